@@ -1,0 +1,344 @@
+-- The shop database: 27 tables, their indexes and the single rows of 小票 and 短信设置.
+-- Dates are ISO text yyyy-MM-dd; yes/no columns are 0/1; amounts, balances,
+-- points and stock are NOT NULL DEFAULT 0 so relative updates never meet NULL.
+
+CREATE TABLE 收衣明细 (
+  id INTEGER NOT NULL DEFAULT 0,
+  收衣单号 INTEGER NOT NULL DEFAULT 0,
+  流水号 TEXT,
+  会员卡号 TEXT,
+  顾客姓名 TEXT,
+  联系电话 TEXT,
+  顾客类型 TEXT,
+  服务项目 TEXT,
+  服装类型 TEXT,
+  服装颜色 TEXT,
+  品牌 TEXT,
+  附件 TEXT,
+  备注 TEXT,
+  衣架 TEXT,
+  存放位置 TEXT,
+  折前价格 REAL NOT NULL DEFAULT 0,
+  折扣 REAL NOT NULL DEFAULT 10,
+  价格 REAL NOT NULL DEFAULT 0,
+  数量 REAL NOT NULL DEFAULT 0,
+  总价格 REAL NOT NULL DEFAULT 0,
+  总折前价格 REAL NOT NULL DEFAULT 0,
+  优惠 REAL NOT NULL DEFAULT 0,
+  付款情况 TEXT,
+  付款卡号 TEXT,
+  付款姓名 TEXT,
+  取走 INTEGER NOT NULL DEFAULT 0,
+  取衣日期 TEXT,
+  取衣时间 TEXT,
+  取衣经手人 TEXT,
+  收衣日期 TEXT,
+  收衣时间 TEXT,
+  收衣经手人 TEXT,
+  预计取衣时间 TEXT,
+  业务员 TEXT,
+  撤单标志 TEXT,
+  撤单说明 TEXT,
+  照片 TEXT,
+  打印 TEXT,
+  打印序号 INTEGER NOT NULL DEFAULT 0,
+  备注1 TEXT,
+  备注2 TEXT,
+  备注3 TEXT,
+  备注4 TEXT,
+  备注5 TEXT,
+  转出打印 TEXT,
+  转出打印序号 INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX 收衣明细_id ON 收衣明细(id);
+CREATE INDEX 收衣明细_收衣单号 ON 收衣明细(收衣单号);
+CREATE INDEX 收衣明细_流水号 ON 收衣明细(流水号);
+CREATE INDEX 收衣明细_会员卡号 ON 收衣明细(会员卡号);
+CREATE INDEX 收衣明细_衣架 ON 收衣明细(衣架);
+CREATE INDEX 收衣明细_收衣日期 ON 收衣明细(收衣日期);
+CREATE INDEX 收衣明细_取衣日期 ON 收衣明细(取衣日期);
+CREATE INDEX 收衣明细_联系电话 ON 收衣明细(联系电话);
+
+CREATE TABLE 收衣单 (
+  收衣单号 INTEGER NOT NULL DEFAULT 0,
+  收衣经手人 TEXT
+);
+CREATE INDEX 收衣单_收衣单号 ON 收衣单(收衣单号);
+
+CREATE TABLE 会员信息 (
+  会员卡号 TEXT,
+  会员姓名 TEXT,
+  会员类型 TEXT,
+  折扣 REAL NOT NULL DEFAULT 10,
+  卡内金额 REAL NOT NULL DEFAULT 0,
+  积分 REAL NOT NULL DEFAULT 0,
+  密码 TEXT,
+  身份证号 TEXT,
+  联系电话 TEXT,
+  地址 TEXT,
+  起用日期 TEXT,
+  介绍人 TEXT
+);
+CREATE INDEX 会员信息_会员卡号 ON 会员信息(会员卡号);
+CREATE INDEX 会员信息_联系电话 ON 会员信息(联系电话);
+
+CREATE TABLE 会员类型 (
+  会员类型 TEXT,
+  折扣 REAL NOT NULL DEFAULT 10
+);
+
+CREATE TABLE 会员参数 (
+  积分比例 REAL NOT NULL DEFAULT 0,
+  贡献积分 REAL NOT NULL DEFAULT 0,
+  方式 INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE TABLE 充值记录 (
+  会员卡号 TEXT,
+  姓名 TEXT,
+  日期 TEXT,
+  时间 TEXT,
+  充值金额 REAL NOT NULL DEFAULT 0,
+  实收金额 REAL NOT NULL DEFAULT 0,
+  经手人 TEXT,
+  业务员 TEXT,
+  备注 TEXT,
+  新卡 INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX 充值记录_会员卡号 ON 充值记录(会员卡号);
+CREATE INDEX 充值记录_日期 ON 充值记录(日期);
+
+CREATE TABLE 收款记录 (
+  金额 REAL NOT NULL DEFAULT 0,
+  日期 TEXT,
+  时间 TEXT,
+  类别 TEXT,
+  经手人 TEXT,
+  卡号 TEXT,
+  姓名 TEXT,
+  优惠 REAL NOT NULL DEFAULT 0
+);
+CREATE INDEX 收款记录_日期 ON 收款记录(日期);
+CREATE INDEX 收款记录_卡号 ON 收款记录(卡号);
+
+CREATE TABLE 会员刷卡记录 (
+  说明 TEXT,
+  收衣单号 INTEGER NOT NULL DEFAULT 0,
+  会员卡号 TEXT,
+  会员姓名 TEXT,
+  总金额 REAL NOT NULL DEFAULT 0,
+  收衣日期 TEXT,
+  收衣时间 TEXT,
+  收衣经手人 TEXT
+);
+CREATE INDEX 会员刷卡记录_会员卡号 ON 会员刷卡记录(会员卡号);
+CREATE INDEX 会员刷卡记录_收衣日期 ON 会员刷卡记录(收衣日期);
+
+CREATE TABLE 流水记录 (
+  会员卡号 TEXT,
+  会员姓名 TEXT,
+  增减积分 REAL NOT NULL DEFAULT 0,
+  增减原因 TEXT,
+  备注 TEXT,
+  日期 TEXT,
+  时间 TEXT,
+  经手人 TEXT
+);
+CREATE INDEX 流水记录_会员卡号 ON 流水记录(会员卡号);
+CREATE INDEX 流水记录_日期 ON 流水记录(日期);
+
+CREATE TABLE 挂失记录 (
+  旧卡号 TEXT,
+  新卡号 TEXT,
+  会员姓名 TEXT,
+  原有金额 REAL NOT NULL DEFAULT 0,
+  日期 TEXT,
+  时间 TEXT,
+  经手人 TEXT
+);
+CREATE INDEX 挂失记录_旧卡号 ON 挂失记录(旧卡号);
+CREATE INDEX 挂失记录_日期 ON 挂失记录(日期);
+
+CREATE TABLE 操作员 (
+  操作员 TEXT,
+  姓名 TEXT,
+  密码 TEXT,
+  "1" INTEGER NOT NULL DEFAULT 0, "2" INTEGER NOT NULL DEFAULT 0, "3" INTEGER NOT NULL DEFAULT 0,
+  "4" INTEGER NOT NULL DEFAULT 0, "5" INTEGER NOT NULL DEFAULT 0, "6" INTEGER NOT NULL DEFAULT 0,
+  "7" INTEGER NOT NULL DEFAULT 0, "8" INTEGER NOT NULL DEFAULT 0, "9" INTEGER NOT NULL DEFAULT 0,
+  "10" INTEGER NOT NULL DEFAULT 0, "11" INTEGER NOT NULL DEFAULT 0, "12" INTEGER NOT NULL DEFAULT 0,
+  "13" INTEGER NOT NULL DEFAULT 0, "14" INTEGER NOT NULL DEFAULT 0, "15" INTEGER NOT NULL DEFAULT 0,
+  "16" INTEGER NOT NULL DEFAULT 0, "17" INTEGER NOT NULL DEFAULT 0, "18" INTEGER NOT NULL DEFAULT 0,
+  "19" INTEGER NOT NULL DEFAULT 0, "20" INTEGER NOT NULL DEFAULT 0, "21" INTEGER NOT NULL DEFAULT 0,
+  "22" INTEGER NOT NULL DEFAULT 0, "23" INTEGER NOT NULL DEFAULT 0, "24" INTEGER NOT NULL DEFAULT 0,
+  "25" INTEGER NOT NULL DEFAULT 0, "26" INTEGER NOT NULL DEFAULT 0, "27" INTEGER NOT NULL DEFAULT 0,
+  "28" INTEGER NOT NULL DEFAULT 0, "29" INTEGER NOT NULL DEFAULT 0, "30" INTEGER NOT NULL DEFAULT 0,
+  "31" INTEGER NOT NULL DEFAULT 0, "32" INTEGER NOT NULL DEFAULT 0, "33" INTEGER NOT NULL DEFAULT 0,
+  "34" INTEGER NOT NULL DEFAULT 0, "35" INTEGER NOT NULL DEFAULT 0, "36" INTEGER NOT NULL DEFAULT 0,
+  "37" INTEGER NOT NULL DEFAULT 0, "38" INTEGER NOT NULL DEFAULT 0, "39" INTEGER NOT NULL DEFAULT 0,
+  "40" INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE 业务员 (
+  业务员 TEXT
+);
+
+CREATE TABLE 服务项目 (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  服务项目 TEXT,
+  项目拼音 TEXT
+);
+
+CREATE TABLE 服装类型 (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  服装类型 TEXT,
+  服务项目 TEXT,
+  价格 REAL NOT NULL DEFAULT 0,
+  编号 TEXT,
+  享受折扣 INTEGER NOT NULL DEFAULT 0,
+  类型拼音 TEXT,
+  项目拼音 TEXT
+);
+CREATE INDEX 服装类型_编号 ON 服装类型(编号);
+CREATE INDEX 服装类型_服务项目 ON 服装类型(服务项目);
+
+CREATE TABLE 服装颜色 (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  服装颜色 TEXT,
+  拼音 TEXT
+);
+
+CREATE TABLE 品牌 (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  品牌 TEXT,
+  拼音 TEXT
+);
+
+CREATE TABLE 瑕疵 (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  瑕疵 TEXT,
+  拼音 TEXT
+);
+
+CREATE TABLE 附件 (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  附件 TEXT,
+  拼音 TEXT
+);
+
+CREATE TABLE 鞋牌 (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  鞋牌 TEXT,
+  状态1 INTEGER NOT NULL DEFAULT 0,
+  状态2 INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX 鞋牌_鞋牌 ON 鞋牌(鞋牌);
+
+CREATE TABLE 商品管理 (
+  商品编号 TEXT,
+  商品名称 TEXT,
+  单位 TEXT,
+  进价 REAL NOT NULL DEFAULT 0,
+  售价 REAL NOT NULL DEFAULT 0,
+  数量 REAL NOT NULL DEFAULT 0
+);
+CREATE INDEX 商品管理_商品编号 ON 商品管理(商品编号);
+
+CREATE TABLE 商品入库记录 (
+  商品编号 TEXT,
+  商品名称 TEXT,
+  单位 TEXT,
+  进价 REAL NOT NULL DEFAULT 0,
+  售价 REAL NOT NULL DEFAULT 0,
+  数量 REAL NOT NULL DEFAULT 0,
+  总进价 REAL NOT NULL DEFAULT 0,
+  总售价 REAL NOT NULL DEFAULT 0,
+  日期 TEXT,
+  经手人 TEXT,
+  备注 TEXT
+);
+CREATE INDEX 商品入库记录_日期 ON 商品入库记录(日期);
+
+CREATE TABLE 商品销售记录 (
+  编号 TEXT,
+  商品编号 TEXT,
+  商品名称 TEXT,
+  单位 TEXT,
+  进价 REAL NOT NULL DEFAULT 0,
+  售价 REAL NOT NULL DEFAULT 0,
+  数量 REAL NOT NULL DEFAULT 0,
+  总进价 REAL NOT NULL DEFAULT 0,
+  总售价 REAL NOT NULL DEFAULT 0,
+  折扣 REAL NOT NULL DEFAULT 10,
+  折后金额 REAL NOT NULL DEFAULT 0,
+  付款方式 TEXT,
+  会员卡号 TEXT,
+  会员姓名 TEXT,
+  业务员 TEXT,
+  日期 TEXT,
+  时间 TEXT,
+  经手人 TEXT,
+  备注1 TEXT,
+  备注2 TEXT,
+  备注3 TEXT
+);
+CREATE INDEX 商品销售记录_编号 ON 商品销售记录(编号);
+CREATE INDEX 商品销售记录_日期 ON 商品销售记录(日期);
+CREATE INDEX 商品销售记录_会员卡号 ON 商品销售记录(会员卡号);
+
+CREATE TABLE 日常支出记录 (
+  支出金额 REAL NOT NULL DEFAULT 0,
+  提款人 TEXT,
+  经手人 TEXT,
+  支出说明 TEXT,
+  日期 TEXT,
+  时间 TEXT
+);
+CREATE INDEX 日常支出记录_日期 ON 日常支出记录(日期);
+
+CREATE TABLE 小票 (
+  店铺 TEXT,
+  票尾 TEXT
+);
+
+CREATE TABLE 短信设置 (
+  用户帐户 TEXT,
+  用户密码 TEXT,
+  签名 TEXT,
+  消费发 INTEGER NOT NULL DEFAULT 0,
+  散客消费发 INTEGER NOT NULL DEFAULT 0,
+  充值发 INTEGER NOT NULL DEFAULT 0,
+  服务电话 TEXT,
+  服务微信 TEXT,
+  消费短信 TEXT,
+  充值短信 TEXT,
+  生日发 INTEGER NOT NULL DEFAULT 0,
+  生日短信 TEXT,
+  欠费发 INTEGER NOT NULL DEFAULT 0,
+  欠费短信 TEXT,
+  备发1 INTEGER NOT NULL DEFAULT 0,
+  备发2 INTEGER NOT NULL DEFAULT 0,
+  备发3 INTEGER NOT NULL DEFAULT 0,
+  备发4 INTEGER NOT NULL DEFAULT 0,
+  备发5 INTEGER NOT NULL DEFAULT 0,
+  短信1 TEXT,
+  短信2 TEXT,
+  短信3 TEXT,
+  短信4 TEXT,
+  短信5 TEXT
+);
+
+CREATE TABLE 价格 (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  价格 REAL NOT NULL DEFAULT 0
+);
+
+CREATE TABLE 店铺信息 (
+  店铺名称 TEXT,
+  地址 TEXT,
+  电话 TEXT
+);
+
+-- The single rows; data initialisation updates them in place.
+INSERT INTO 小票 (店铺, 票尾) VALUES ('', '');
+INSERT INTO 短信设置 (用户帐户) VALUES ('');

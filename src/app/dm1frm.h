@@ -1,0 +1,20 @@
+#pragma once
+// The data module: opens the one connection to the shop database.
+
+#include <QObject>
+#include <QString>
+
+namespace app {
+
+class TDM1 : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM1(QObject* parent = nullptr);
+    /// Opens database/database.db under the program folder with the
+    /// installation's password and makes it the application's connection.
+    /// False (and no file created) when it cannot be opened.
+    bool connectDatabase();
+    void closeDatabase();
+};
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#include "app/maincommands.h"
+
+#include "app/mainfrm.h"
+
+namespace app {
+
+void installMainCommands(TMAIN& main)
+{
+    // Each window's command joins here as the window is built.
+    (void)main;
+}
+
+}  // namespace app

@@ -1,0 +1,608 @@
+#include "app/mainfrm.h"
+
+#include "app/firstrun.h"
+#include "platform/config.h"
+#include "platform/inifile.h"
+#include "platform/jpeg.h"
+#include "platform/paths.h"
+#include "platform/seams.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace app {
+
+namespace {
+
+TMAIN*& mainInstance()
+{
+    static TMAIN* instance = nullptr;
+    return instance;
+}
+
+const QString kSystemTitle = QStringLiteral("收银管理系统");
+
+// A Windows colour value (0x00BBGGRR in decimal); invalid when not an integer.
+QColor windowsColour(const QString& text)
+{
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    if (!ok || v < 0 || v > 0xFFFFFF)
+        return {};
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+MenuItemSpec item(const QString& menu, const QString& caption, const QString& name, int right = 0,
+                  const QString& submenu = QString())
+{
+    return MenuItemSpec{menu, submenu, caption, name, right};
+}
+
+MenuItemSpec separator(const QString& menu) { return MenuItemSpec{menu, QString(), QString(), QString(), 0}; }
+
+}  // namespace
+
+const QList<MenuItemSpec>& mainMenuSpec()
+{
+    static const QList<MenuItemSpec> spec = [] {
+        const QString sys = QStringLiteral("系统设置");
+        const QString mem = QStringLiteral("会员管理");
+        const QString biz = QStringLiteral("基本业务");
+        const QString goods = QStringLiteral("商品管理");
+        const QString rep = QStringLiteral("统计报表");
+        const QString help = QStringLiteral("系统帮助");
+        const QString gift = QStringLiteral("会员赠送积分");
+        return QList<MenuItemSpec>{
+            item(sys, QStringLiteral("操作人员登录密码修改"), QStringLiteral("N2")),
+            item(sys, QStringLiteral("操作人员及权限设置"), QStringLiteral("N4"), 2),
+            item(sys, QStringLiteral("更改店铺名称、背景图片、滚动字幕"), QStringLiteral("N5")),
+            item(sys, QStringLiteral("小票打印、拍照功能及店铺名称设置"), QStringLiteral("N7"), 3),
+            item(sys, QStringLiteral("短信功能设置"), QStringLiteral("N8")),
+            separator(sys),
+            item(sys, QStringLiteral("基础信息设置(服务项目、颜色、瑕疵等)"), QStringLiteral("N9"), 1),
+            item(sys, QStringLiteral("常用快捷操作设置"), QStringLiteral("N38")),
+            item(sys, QStringLiteral("收件自动弹出界面设置"), QStringLiteral("N39")),
+            item(sys, QStringLiteral("牌号管理"), QStringLiteral("N10"), 27),
+            item(sys, QStringLiteral("业务员档案设置"), QStringLiteral("N11"), 28),
+            separator(sys),
+            item(sys, QStringLiteral("数据备份"), QStringLiteral("N3"), 4),
+            item(sys, QStringLiteral("数据恢复"), QStringLiteral("N12")),
+            item(sys, QStringLiteral("历史数据删除"), QStringLiteral("N13")),
+            item(sys, QStringLiteral("数据初始化"), QStringLiteral("N14")),
+            separator(sys),
+            item(sys, QStringLiteral("退出系统"), QStringLiteral("N6")),
+
+            item(mem, QStringLiteral("启用/关闭积分功能、会员积分比例设置"), QStringLiteral("N16")),
+            item(mem, QStringLiteral("会员类型设置"), QStringLiteral("N17"), 34),
+            item(mem, QStringLiteral("会员档案管理"), QStringLiteral("N18"), 10),
+            item(mem, QStringLiteral("新增会员"), QStringLiteral("N19"), 9),
+            item(mem, QStringLiteral("会员充值"), QStringLiteral("N15"), 11),
+            separator(mem),
+            item(mem, QStringLiteral("会员卡挂失/换卡"), QStringLiteral("N20"), 12),
+            separator(mem),
+            item(mem, QStringLiteral("会员密码验证、卡内金额透支设置"), QStringLiteral("N21")),
+            separator(mem),
+            item(mem, QStringLiteral("会员密码修改"), QStringLiteral("N22"), 14),
+            separator(mem),
+            item(mem, QStringLiteral("会员密码忘记"), QStringLiteral("N23")),
+            separator(mem),
+            item(mem, QStringLiteral("单个会员赠送积分"), QStringLiteral("N25"), 0, gift),
+            item(mem, QStringLiteral("全部会员赠送积分"), QStringLiteral("N26"), 0, gift),
+            item(mem, QStringLiteral("会员积分兑换"), QStringLiteral("N27"), 13),
+            separator(mem),
+            item(mem, QStringLiteral("全部会员积分清零"), QStringLiteral("N28")),
+
+            item(biz, QStringLiteral("收件"), QStringLiteral("N30"), 15),
+            item(biz, QStringLiteral("物品送工厂处理/返回"), QStringLiteral("N74"), 7),
+            item(biz, QStringLiteral("付件(修改牌号)"), QStringLiteral("N31"), 16),
+            item(biz, QStringLiteral("欠款统一结账"), QStringLiteral("N32"), 5),
+            separator(biz),
+            item(biz, QStringLiteral("日常收入/支出"), QStringLiteral("N33"), 23),
+
+            item(goods, QStringLiteral("商品库存管理"), QStringLiteral("N49"), 32),
+            item(goods, QStringLiteral("商品销售"), QStringLiteral("N50"), 31),
+            item(goods, QStringLiteral("商品入库记录查询"), QStringLiteral("N51"), 18),
+            item(goods, QStringLiteral("商品销售记录查询"), QStringLiteral("N52"), 33),
+
+            item(rep, QStringLiteral("操作人员收款报表/结账单"), QStringLiteral("N60"), 17),
+            item(rep, QStringLiteral("会员充值历史记录"), QStringLiteral("N61"), 19),
+            item(rep, QStringLiteral("会员卡刷卡记录"), QStringLiteral("N62"), 20),
+            item(rep, QStringLiteral("顾客收/付件消费记录查询"), QStringLiteral("N63"), 21),
+            item(rep, QStringLiteral("会员卡挂失/换卡历史记录"), QStringLiteral("N64"), 25),
+            item(rep, QStringLiteral("业务一览"), QStringLiteral("N65"), 26),
+            item(rep, QStringLiteral("业务员业绩汇总"), QStringLiteral("N66"), 29),
+            separator(rep),
+            item(rep, QStringLiteral("顾客撤单历史记录"), QStringLiteral("N67"), 22),
+            separator(rep),
+            item(rep, QStringLiteral("日常收入/支出报表"), QStringLiteral("N68"), 24),
+            separator(rep),
+            item(rep, QStringLiteral("活跃客户统计"), QStringLiteral("N69")),
+            separator(rep),
+            item(rep, QStringLiteral("会员积分增减历史记录"), QStringLiteral("N70"), 30),
+
+            item(help, QStringLiteral("系统帮助"), QStringLiteral("N80")),
+            item(help, QStringLiteral("常见问题"), QStringLiteral("N81")),
+            item(help, QStringLiteral("关于本系统"), QStringLiteral("N82")),
+        };
+    }();
+    return spec;
+}
+
+const QList<ToolButtonSpec>& toolBarSpec()
+{
+    static const QList<ToolButtonSpec> spec = {
+        {QStringLiteral("收件"), QStringLiteral("RzToolButton1"), QStringLiteral("从顾客手里收取要处理的物品！"),
+         QStringLiteral("N30"), 15},
+        {QStringLiteral("送工厂处理/返回"), QStringLiteral("RzToolButton7"),
+         QStringLiteral("本功能可以点菜单：系统设置→更改店铺名称、背景图片、滚动字幕，找到选项设置停用或启用！"),
+         QStringLiteral("N74"), 7},
+        {QStringLiteral("付件"), QStringLiteral("RzToolButton2"),
+         QStringLiteral("把处理好的物品交付给顾客！在这里可以选择牌号或修改牌号！这里可以进行撤单操作！"),
+         QStringLiteral("N31"), 16},
+        {QStringLiteral("会员管理/新增会员"), QStringLiteral("RzToolButton3"), QStringLiteral("增加会员！"),
+         QStringLiteral("N18"), 10},
+        {QStringLiteral("商品销售"), QStringLiteral("RzToolButton4"), QStringLiteral("商品销售！"), QStringLiteral("N50"), 31},
+        {QStringLiteral("收款(结账)报表"), QStringLiteral("RzToolButton5"), QStringLiteral("收款人员收款报表统计！"),
+         QStringLiteral("N60"), 17},
+        {QStringLiteral("暂时离开"), QStringLiteral("RzToolButton6"), QStringLiteral("暂时离开同时不想关闭软件请点这里！"),
+         QString(), 0},
+        {QStringLiteral("退出"), QStringLiteral("RzToolButton8"), QString(), QStringLiteral("N6"), 0},
+        {QStringLiteral("快捷通道"), QStringLiteral("RzToolButton9"), QString(), QString(), 0},
+    };
+    return spec;
+}
+
+TMAIN::TMAIN(QWidget* parent) : QMainWindow(parent)
+{
+    mainInstance() = this;
+    setObjectName(QStringLiteral("MAIN"));
+
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("mdiArea"));
+    mdi_->setBackground(QColor(0xEE, 0xF3, 0xF8));
+    setCentralWidget(mdi_);
+    image1_ = new QLabel(mdi_->viewport());
+    image1_->setObjectName(QStringLiteral("Image1"));
+    image1_->setScaledContents(true);
+    image1_->hide();
+    label1_ = new QLabel(mdi_->viewport());
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setAlignment(Qt::AlignCenter);
+    label1_->setAttribute(Qt::WA_TranslucentBackground);
+    QFont captionFont = label1_->font();
+    captionFont.setPointSize(28);
+    captionFont.setBold(true);
+    label1_->setFont(captionFont);
+    image1_->lower();
+    mdi_->viewport()->installEventFilter(this);
+
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setSingleShot(true);
+    timer1_->setInterval(1);
+    connect(timer1_, &QTimer::timeout, this, &TMAIN::onLoginTimer);
+    timer3_ = new QTimer(this);
+    timer3_->setObjectName(QStringLiteral("Timer3"));
+    timer3_->setSingleShot(true);
+    timer3_->setInterval(1000);
+    connect(timer3_, &QTimer::timeout, this, &TMAIN::runFirstRunPrompts);
+
+    // The built-in commands of the frame itself.
+    setCommand(QStringLiteral("N6"), [this] { close(); });
+
+    applyDisplaySettings();
+}
+
+TMAIN::~TMAIN()
+{
+    if (mainInstance() == this)
+        mainInstance() = nullptr;
+    delete background_;
+}
+
+TMAIN* TMAIN::instance() { return mainInstance(); }
+
+void TMAIN::buildMenus()
+{
+    QHash<QString, QMenu*> menus;
+    QHash<QString, QMenu*> submenus;
+    static const QHash<QString, QString> shortcuts = {
+        {QStringLiteral("系统设置"), QStringLiteral("F1")},
+        {QStringLiteral("会员管理"), QStringLiteral("F2")},
+        {QStringLiteral("基本业务"), QStringLiteral("F3")},
+        {QStringLiteral("统计报表"), QStringLiteral("F4")},
+    };
+    for (const MenuItemSpec& spec : mainMenuSpec()) {
+        QMenu* menu = menus.value(spec.menu);
+        if (!menu) {
+            const QString key = shortcuts.value(spec.menu);
+            menu = menuBar()->addMenu(key.isEmpty() ? spec.menu : QStringLiteral("%1(&%2)").arg(spec.menu, key));
+            menu->setObjectName(QStringLiteral("menu_") + spec.menu);
+            if (!key.isEmpty()) {
+                auto* drop = new QAction(this);
+                drop->setShortcut(QKeySequence(key));
+                drop->setShortcutContext(Qt::WindowShortcut);
+                connect(drop, &QAction::triggered, this, [this, menu] {
+                    menuBar()->setActiveAction(menu->menuAction());
+                });
+                addAction(drop);
+            }
+            menus.insert(spec.menu, menu);
+        }
+        QMenu* target = menu;
+        if (!spec.submenu.isEmpty()) {
+            target = submenus.value(spec.submenu);
+            if (!target) {
+                target = menu->addMenu(spec.submenu);
+                target->setObjectName(QStringLiteral("menu_") + spec.submenu);
+                submenus.insert(spec.submenu, target);
+            }
+        }
+        if (spec.caption.isEmpty()) {
+            target->addSeparator();
+            continue;
+        }
+        QAction* action = target->addAction(spec.caption);
+        action->setObjectName(spec.name);
+        action->setEnabled(false);  // enabled when a handler is installed
+        const QString name = spec.name;
+        connect(action, &QAction::triggered, this, [this, name] {
+            if (auto it = handlers_.constFind(name); it != handlers_.constEnd() && *it)
+                (*it)();
+        });
+        actions_.insert(spec.name, action);
+    }
+}
+
+void TMAIN::buildToolBar()
+{
+    toolbar_ = new QToolBar(QStringLiteral("工具栏"), this);
+    toolbar_->setObjectName(QStringLiteral("RzToolbar1"));
+    toolbar_->setMovable(false);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar_->setIconSize(QSize(24, 24));
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+
+    auto* quickMenu = new QMenu(this);
+    quickMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    const QList<QPair<QString, QString>> quick = {
+        {QStringLiteral("更改店铺名称、背景图片、滚动字幕"), QStringLiteral("N5")},
+        {QStringLiteral("小票打印、拍照功能及店铺名称设置"), QStringLiteral("N7")},
+        {QStringLiteral("基础信息设置(服务项目、颜色、瑕疵等)"), QStringLiteral("N9")},
+        {QString(), QString()},
+        {QStringLiteral("收件自动弹出界面设置"), QStringLiteral("N39")},
+        {QString(), QString()},
+        {QStringLiteral("收件(从顾客手里收取要处理的物品)"), QStringLiteral("N30")},
+        {QStringLiteral("付件(处理好的物品交付给顾客)"), QStringLiteral("N31")},
+        {QString(), QString()},
+        {QStringLiteral("新增会员"), QStringLiteral("N19")},
+        {QStringLiteral("会员充值"), QStringLiteral("N15")},
+        {QStringLiteral("会员密码验证、卡内金额透支设置"), QStringLiteral("N21")},
+    };
+    int quickIndex = 0;
+    for (const auto& entry : quick) {
+        if (entry.first.isEmpty()) {
+            quickMenu->addSeparator();
+            continue;
+        }
+        QAction* a = quickMenu->addAction(entry.first);
+        a->setObjectName(QStringLiteral("PopupItem%1").arg(++quickIndex));
+        const QString command = entry.second;
+        connect(a, &QAction::triggered, this, [this, command] { InvokeMainCommand(command); });
+    }
+
+    const QList<QStyle::StandardPixmap> icons = {
+        QStyle::SP_FileDialogNewFolder, QStyle::SP_DriveNetIcon,   QStyle::SP_DialogApplyButton,
+        QStyle::SP_FileDialogInfoView,  QStyle::SP_DialogSaveButton, QStyle::SP_FileDialogDetailedView,
+        QStyle::SP_MediaPause,          QStyle::SP_DialogCloseButton, QStyle::SP_ArrowDown,
+    };
+    int index = 0;
+    for (const ToolButtonSpec& spec : toolBarSpec()) {
+        auto* button = new QToolButton(toolbar_);
+        button->setObjectName(spec.name);
+        button->setText(spec.caption);
+        button->setToolTip(spec.hint);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setIcon(style()->standardIcon(icons.value(index++, QStyle::SP_FileIcon)));
+        button->setMinimumSize(QSize(64, 44));
+        button->setAutoRaise(true);
+        QAction* holder = toolbar_->addWidget(button);
+        holder->setObjectName(spec.name + QStringLiteral("Action"));
+        if (spec.name == QLatin1String("RzToolButton9")) {
+            button->setMenu(quickMenu);
+            button->setPopupMode(QToolButton::InstantPopup);
+        } else if (spec.name == QLatin1String("RzToolButton6")) {
+            connect(button, &QToolButton::clicked, this, [this] {
+                if (auto it = handlers_.constFind(QStringLiteral("guaqi")); it != handlers_.constEnd() && *it)
+                    (*it)();
+            });
+        } else if (!spec.command.isEmpty()) {
+            const QString command = spec.command;
+            connect(button, &QToolButton::clicked, this, [this, command] { InvokeMainCommand(command); });
+        }
+        buttons_.insert(spec.name, button);
+        toolbar_->addSeparator();
+    }
+}
+
+void TMAIN::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("RzStatusBar1"));
+    statusOperator_ = new QLabel(bar);
+    statusOperator_->setObjectName(QStringLiteral("RzStatusPane1"));
+    statusOperator_->setAlignment(Qt::AlignCenter);
+    statusOperator_->setMinimumWidth(200);
+    marquee_ = new QLabel(bar);
+    marquee_->setObjectName(QStringLiteral("RzMarqueeStatus1"));
+    clock_ = new QLabel(bar);
+    clock_->setObjectName(QStringLiteral("RzClockStatus1"));
+    clock_->setAlignment(Qt::AlignCenter);
+    clock_->setMinimumWidth(260);
+    bar->addWidget(statusOperator_);
+    bar->addWidget(marquee_, 1);
+    bar->addPermanentWidget(clock_);
+
+    clockTimer_ = new QTimer(this);
+    auto tick = [this] {
+        const QDateTime now = seams::now();
+        const QLocale zh(QLocale::Chinese, QLocale::China);
+        clock_->setText(zh.toString(now.date(), QLocale::LongFormat) + QLatin1Char(' ')
+                        + now.time().toString(QStringLiteral("H:mm:ss")));
+    };
+    connect(clockTimer_, &QTimer::timeout, this, tick);
+    clockTimer_->start(1000);
+    tick();
+
+    marqueeTimer_ = new QTimer(this);
+    connect(marqueeTimer_, &QTimer::timeout, this, [this] {
+        if (marqueeText_.isEmpty()) {
+            marquee_->clear();
+            return;
+        }
+        // Scroll one character at a time through the text and a gap.
+        const QString loop = marqueeText_ + QStringLiteral("          ");
+        marqueeOffset_ = (marqueeOffset_ + 1) % loop.size();
+        marquee_->setText(loop.mid(marqueeOffset_) + loop.left(marqueeOffset_));
+    });
+    marqueeTimer_->start(300);
+}
+
+void TMAIN::applyDisplaySettings()
+{
+    using platform::Settings;
+    resolutionHintAtStart_ = Settings::read(QStringLiteral("分辨率提示"), QStringLiteral("未"));
+    const QString shopName = Settings::read(QStringLiteral("店铺名称"), QString());
+    const QString slogan = Settings::read(QStringLiteral("广告语"), QString());
+    const QString toolColour = Settings::read(QStringLiteral("工具文字颜色"), QStringLiteral("7996684"));
+    const QString captionColour = Settings::read(QStringLiteral("中部文字颜色"), QStringLiteral("32768"));
+    const QString showCaption = Settings::read(QStringLiteral("显示中部文字"), QStringLiteral("是"));
+    const QString factory = Settings::read(QStringLiteral("启用送工厂"), QStringLiteral("是"));
+    QString picture = Settings::read(QStringLiteral("背景"), QString());
+    if (picture.isEmpty())
+        picture = platform::programPath(QStringLiteral("image/001.jpg"));
+
+    if (shopNameAtStart_.isNull())
+        shopNameAtStart_ = shopName;
+    label1_->setVisible(showCaption == QLatin1String("是"));
+    const bool factoryOn = factory == QLatin1String("是");
+    if (QAction* a = actions_.value(QStringLiteral("N74")))
+        a->setVisible(factoryOn);
+    if (QToolButton* b = buttons_.value(QStringLiteral("RzToolButton7"))) {
+        for (QAction* a : toolbar_->actions()) {
+            if (toolbar_->widgetForAction(a) == b)
+                a->setVisible(factoryOn);
+        }
+    }
+    setShopName(shopName);
+    loadBackground(picture);
+    if (const QColor c = windowsColour(toolColour); c.isValid())
+        toolbar_->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(c.name()));
+    if (const QColor c = windowsColour(captionColour); c.isValid()) {
+        QPalette p = label1_->palette();
+        p.setColor(QPalette::WindowText, c);
+        label1_->setPalette(p);
+        label1_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.name()));
+    }
+    setMarqueeText(slogan);
+}
+
+bool TMAIN::loadBackground(const QString& path)
+{
+    image1_->hide();
+    const QImage picture = platform::loadPicture(path);
+    if (picture.isNull())
+        return false;
+    image1_->setPixmap(QPixmap::fromImage(picture));
+    image1_->show();
+    layoutBackground();
+    return true;
+}
+
+void TMAIN::setShopName(const QString& shopName)
+{
+    setWindowTitle(shopName + kSystemTitle + platform::kVersion);
+    label1_->setText(shopName + kSystemTitle);
+    label1_->adjustSize();
+    layoutBackground();
+}
+
+void TMAIN::setMarqueeText(const QString& text)
+{
+    marqueeText_ = text;
+    marqueeOffset_ = 0;
+    marquee_->setText(text);
+}
+
+void TMAIN::setOperatorPane(const QString& text) { statusOperator_->setText(text); }
+
+void TMAIN::layoutBackground()
+{
+    QWidget* area = mdi_->viewport();
+    image1_->setGeometry(area->rect());
+    label1_->adjustSize();
+    // Centred, half a caption's height above the middle.
+    const int left = (area->width() - label1_->width()) / 2;
+    const int top = (area->height() - 2 * label1_->height()) / 2;
+    label1_->move(left, top);
+    image1_->lower();
+}
+
+bool TMAIN::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mdi_->viewport() && event->type() == QEvent::Resize)
+        layoutBackground();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMAIN::ActivateChildByCaption(const QString& caption)
+{
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (sub->windowTitle() == caption) {
+            sub->showNormal();
+            sub->setEnabled(true);
+            sub->show();
+            mdi_->setActiveSubWindow(sub);
+            sub->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
+QMdiSubWindow* TMAIN::addChild(QWidget* window, const QString& caption)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(caption);
+    QMdiSubWindow* sub = mdi_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(caption);
+    sub->show();
+    window->show();
+    mdi_->setActiveSubWindow(sub);
+    return sub;
+}
+
+QList<QWidget*> TMAIN::childWindows() const
+{
+    QList<QWidget*> out;
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        out << sub->widget();
+    return out;
+}
+
+void TMAIN::setCommand(const QString& name, std::function<void()> handler)
+{
+    handlers_.insert(name, std::move(handler));
+    setCommandEnabled(name, granted_.value(name, true));
+}
+
+bool TMAIN::hasCommand(const QString& name) const { return handlers_.contains(name); }
+
+void TMAIN::setCommandEnabled(const QString& name, bool granted)
+{
+    granted_.insert(name, granted);
+    const bool built = handlers_.contains(name);
+    if (QAction* a = actions_.value(name))
+        a->setEnabled(built && granted);
+    for (const ToolButtonSpec& spec : toolBarSpec()) {
+        if (spec.command == name && spec.right != 0) {
+            if (QToolButton* b = buttons_.value(spec.name))
+                b->setEnabled(built && granted);
+        }
+    }
+}
+
+bool TMAIN::InvokeMainCommand(const QString& name)
+{
+    QAction* a = actions_.value(name);
+    if (!a || !a->isEnabled())
+        return false;
+    a->trigger();
+    return true;
+}
+
+QAction* TMAIN::menuItem(const QString& name) const { return actions_.value(name); }
+
+QToolButton* TMAIN::toolButton(const QString& name) const { return buttons_.value(name); }
+
+void TMAIN::applyRights(const std::function<bool(int column)>& granted)
+{
+    for (const MenuItemSpec& spec : mainMenuSpec()) {
+        if (spec.right != 0)
+            setCommandEnabled(spec.name, granted(spec.right));
+    }
+}
+
+void TMAIN::setLoginHandler(std::function<bool()> handler) { loginHandler_ = std::move(handler); }
+
+void TMAIN::setExitPromptHandler(std::function<void(bool)> handler) { exitPromptHandler_ = std::move(handler); }
+
+void TMAIN::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!timer1_->property("fired").toBool()) {
+        timer3_->stop();
+        timer1_->setProperty("fired", true);
+        timer1_->start();
+    }
+}
+
+void TMAIN::onLoginTimer()
+{
+    timer1_->stop();
+    if (loginHandler_ && !loginHandler_()) {
+        terminateWithoutBackup();
+        return;
+    }
+    timer3_->start();
+}
+
+void TMAIN::runFirstRunPrompts()
+{
+    timer3_->stop();
+    runFirstRun(*this, resolutionHintAtStart_);
+}
+
+void TMAIN::terminateWithoutBackup()
+{
+    terminating_ = true;
+    close();
+    QCoreApplication::exit(0);
+}
+
+void TMAIN::closeEvent(QCloseEvent* event)
+{
+    if (terminating_) {
+        event->accept();
+        return;
+    }
+    if (seams::prompts().ask(QStringLiteral("系统提示"), QStringLiteral("确实要退出本系统吗？"), seams::Buttons::OkCancel,
+                             seams::Icon::Question)
+        != seams::Answer::Ok) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    runExitBackup(*this, exitPromptHandler_);
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+}  // namespace app

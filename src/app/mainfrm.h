@@ -1,0 +1,135 @@
+#pragma once
+// The main window: an MDI frame with menus, tool bar, status bar, the
+// background picture and the centre caption.
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace app {
+
+/// One entry of the menu bar: a command with its caption and object name.
+struct MenuItemSpec {
+    QString menu;      ///< top-level menu caption
+    QString submenu;   ///< second level, empty for none
+    QString caption;   ///< empty for a separator
+    QString name;      ///< object name (N1 ... N86)
+    int right = 0;     ///< right column of 操作员 that enables it, 0 for none
+};
+
+/// One tool button.
+struct ToolButtonSpec {
+    QString caption;
+    QString name;      ///< RzToolButton1 ...
+    QString hint;
+    QString command;   ///< object name of the menu item it runs; empty for none
+    int right = 0;
+};
+
+const QList<MenuItemSpec>& mainMenuSpec();
+const QList<ToolButtonSpec>& toolBarSpec();
+
+class TMAIN : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMAIN(QWidget* parent = nullptr);
+    ~TMAIN() override;
+
+    /// The one main window, or null before it is made.
+    static TMAIN* instance();
+
+    /// Reads the display settings and applies them: captions, colours,
+    /// background, marquee, factory switch.
+    void applyDisplaySettings();
+    /// Loads a background picture; hides it when it cannot be loaded.
+    bool loadBackground(const QString& path);
+    /// Sets the shop name in the window caption and the centre caption.
+    void setShopName(const QString& shopName);
+    void setMarqueeText(const QString& text);
+    void setOperatorPane(const QString& text);
+
+    /// Finds an open child window with exactly this caption; restores,
+    /// enables, shows and focuses it. False when there is none.
+    bool ActivateChildByCaption(const QString& caption);
+    /// Adds a child window with the given caption; it is deleted when closed.
+    QMdiSubWindow* addChild(QWidget* window, const QString& caption);
+    QList<QWidget*> childWindows() const;
+
+    /// Gives a menu command its handler. Items without one stay disabled.
+    void setCommand(const QString& name, std::function<void()> handler);
+    bool hasCommand(const QString& name) const;
+    /// Runs a menu command as if chosen; nothing while it is disabled.
+    bool InvokeMainCommand(const QString& name);
+    QAction* menuItem(const QString& name) const;
+    QToolButton* toolButton(const QString& name) const;
+
+    /// Enables the gated items and buttons whose right column is granted.
+    void applyRights(const std::function<bool(int column)>& granted);
+
+    /// Hook run 1 ms after showing: the login. False ends the program.
+    void setLoginHandler(std::function<bool()> handler);
+    /// Hook run by the close flow after the automatic copy; receives whether
+    /// the copy succeeded.
+    void setExitPromptHandler(std::function<void(bool copied)> handler);
+
+    /// Ends the program without the exit question and the automatic copy
+    /// (login 退出, restore, data initialisation).
+    void terminateWithoutBackup();
+
+    /// The first-run prompts (normally run by Timer3).
+    void runFirstRunPrompts();
+
+    QString shopNameAtStart() const { return shopNameAtStart_; }
+    bool closing() const { return closing_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void layoutBackground();
+    void onLoginTimer();
+    void setCommandEnabled(const QString& name, bool enabled);
+
+    QMdiArea* mdi_ = nullptr;
+    QLabel* image1_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QImage* background_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QLabel* statusOperator_ = nullptr;
+    QLabel* marquee_ = nullptr;
+    QLabel* clock_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    QTimer* timer3_ = nullptr;
+    QTimer* clockTimer_ = nullptr;
+    QTimer* marqueeTimer_ = nullptr;
+    QString marqueeText_;
+    int marqueeOffset_ = 0;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QToolButton*> buttons_;
+    QHash<QString, std::function<void()>> handlers_;
+    QHash<QString, bool> granted_;  // rights state per gated item
+    std::function<bool()> loginHandler_;
+    std::function<void(bool)> exitPromptHandler_;
+    QString resolutionHintAtStart_;
+    QString shopNameAtStart_;
+    bool terminating_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace app

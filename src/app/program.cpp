@@ -1,0 +1,49 @@
+#include "app/program.h"
+
+#include "app/dm1frm.h"
+#include "app/maincommands.h"
+#include "app/mainfrm.h"
+#include "app/skin.h"
+#include "app/startuplist.h"
+#include "platform/config.h"
+#include "platform/seams.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+
+namespace app {
+
+int runProgram(QApplication& application)
+{
+    application.setApplicationDisplayName(platform::kAppTitle);
+
+    // A second copy ends at once, without a window or a message. QLockFile
+    // notices a lock left by a crashed process and takes it over.
+    QLockFile instanceLock(QDir::tempPath() + QLatin1Char('/') + platform::kInstanceLockName + QStringLiteral(".lock"));
+    instanceLock.setStaleLockTime(0);
+    if (!instanceLock.tryLock(0))
+        return 0;
+
+    applySkin(application);
+
+    TDM1 dataModule;
+    if (!dataModule.connectDatabase()) {
+        seams::error(QStringLiteral("无法连接到指定的数据库！请重试！"), QStringLiteral("错误"));
+        return 1;
+    }
+
+    int result = 0;
+    {
+        TMAIN mainWindow;
+        createStartupWindows();
+        installMainCommands(mainWindow);
+        mainWindow.showMaximized();
+        result = application.exec();
+        destroyStartupWindows();
+    }
+    dataModule.closeDatabase();
+    return result;
+}
+
+}  // namespace app

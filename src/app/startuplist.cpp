@@ -1,0 +1,101 @@
+#include "app/startuplist.h"
+
+#include <QHash>
+#include <QPointer>
+
+namespace app {
+
+namespace {
+
+QHash<QString, QPointer<QWidget>>& made()
+{
+    static QHash<QString, QPointer<QWidget>> windows;
+    return windows;
+}
+
+StartupEntry entry(int number, const char* className, const char* caption, std::function<QWidget*()> create = {})
+{
+    return StartupEntry{number, QString::fromUtf8(className), QString::fromUtf8(caption), std::move(create)};
+}
+
+}  // namespace
+
+const QList<StartupEntry>& startupList()
+{
+    static const QList<StartupEntry> list = {
+        entry(3, "Txiaci", "选择备注(瑕疵)"),
+        entry(4, "Txiugaihuiyuan", "修改会员信息"),
+        entry(5, "Txuanxiepai", "选择牌号"),
+        entry(6, "Tkaleibiexiugai", "会员类型修改"),
+        entry(7, "Tduoxuanfujian", "选择附件"),
+        entry(8, "Tdanxuanxiangmu", "选择服务项目"),
+        entry(9, "Tpinpai", "选择品牌"),
+        entry(10, "Tyanse", "选择颜色"),
+        entry(11, "Txiugaicaozuoyuan", "修改操作人员"),
+        entry(12, "Txiepai", "牌号管理"),
+        entry(13, "Txiugaileixing", "修改服务项目/物品名称/价格"),
+        entry(14, "Tzengjiashuliang", "增加商品库存数量"),
+        entry(15, "Txiugaikucun", "修改库存商品信息"),
+        entry(16, "Tqiankuantishi", "欠款提示，请您选择"),
+        entry(17, "Tshoujiantishi", "本次收件具体信息，请核对"),
+        entry(18, "Tmima", "请输入会员卡密码"),
+        entry(19, "Tshouyi", "收件"),
+        entry(20, "Tloginform", "系统登陆"),
+        entry(21, "Tfujianxinxi", "准备付件物品的详细信息"),
+        entry(22, "Thuiyuancanshu", "会员密码验证、卡内金额透支设置"),
+        entry(23, "Tdanxuanleixing", "选择物品名称"),
+        entry(24, "Tzhaoling", "收款找零计算"),
+        entry(25, "Thuoyuetongji", "活跃客户统计"),
+        entry(26, "Tweifutongji", "未付款统计"),
+        entry(27, "Tpaihaoshuoming", "本软件关于牌号使用的说明"),
+        entry(28, "Tzhuanchu", "物品送工厂处理/返回"),
+        entry(29, "Tbeifentishi", "退出备份提示"),
+        entry(30, "Txinkafafang", "新增会员"),
+        entry(31, "Twanshan", "修改/完善收件信息"),
+        entry(32, "Tbuxianjin", "补现金"),
+        entry(33, "Tdangejifen", "单个会员赠送积分"),
+        entry(34, "Tduihuan", "积分兑换"),
+        entry(35, "Tsongjifen", "全部会员赠送积分"),
+        entry(36, "Txiangxijilu", "会员积分增减历史记录"),
+        entry(37, "Tjifencanshu", "会员积分比例设置"),
+        entry(38, "Txuankahao", "请选择介绍人卡号"),
+        entry(39, "Tduanxin", "短信功能设置"),
+        entry(40, "Tduanxinhuiyuan", "请选择要发送短信的会员"),
+        entry(41, "Tduanxinneirong", "短信内容"),
+        entry(42, "Ttixingbiaozhun", "卡内金额低于多少元短信提醒"),
+        entry(43, "Tjiezhangdan", "打印结账单"),
+        entry(44, "Txinshangpin", "增加新商品"),
+        entry(45, "Tdayinfenshu", "请填写本次打印小票的份数"),
+        entry(46, "Tchongzhi", "会员充值"),
+        entry(47, "Txuanzeshoujian", "从收件记录中复制"),
+        entry(48, "Tgongzuobiao", "什么是工作表名？"),
+    };
+    return list;
+}
+
+void createStartupWindows()
+{
+    for (const StartupEntry& e : startupList()) {
+        if (!e.create || made().value(e.className))
+            continue;
+        QWidget* w = e.create();
+        if (!w)
+            continue;
+        if (w->objectName().isEmpty())
+            w->setObjectName(e.className.mid(1));
+        if (w->windowTitle().isEmpty())
+            w->setWindowTitle(e.caption);
+        made().insert(e.className, w);
+    }
+}
+
+void destroyStartupWindows()
+{
+    for (auto it = made().begin(); it != made().end(); ++it)
+        delete it.value().data();
+    made().clear();
+}
+
+QWidget* startupWindow(const QString& className) { return made().value(className).data(); }
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+// The one place that changes the state of a tag in 鞋牌.
+//   free:     状态1 = 0, 状态2 = 0
+//   reserved: 状态1 = 1, 状态2 = 0  (on a line of the intake being entered)
+//   occupied: 状态1 = 1, 状态2 = 1  (carried by a saved item not taken or cancelled)
+// States change by tag text (every row with that text), never by id.
+// Callers run these inside their own transaction where they have one.
+
+#include <QString>
+
+namespace platform {
+class Database;
+}
+
+namespace orders {
+
+class TagOccupancy {
+public:
+    /// Frees the tag when at most one untaken, uncancelled item carries it.
+    /// Run it while the leaving item still counts (before marking it).
+    static void releaseTagIfLast(platform::Database& db, const QString& tag);
+    /// A line with this tag was added to the ticket being entered.
+    static void reserve(platform::Database& db, const QString& tag);
+    /// A line with this tag was deleted: free it unless a saved item occupies it.
+    static void unreserve(platform::Database& db, const QString& tag);
+    /// A saved item now hangs on this tag.
+    static void occupy(platform::Database& db, const QString& tag);
+    /// Free unless occupied (an item taken away at once).
+    static void freeUnlessOccupied(platform::Database& db, const QString& tag);
+    /// Intake screen shown: every reservation is dropped, occupied tags stay.
+    static void dropAllReservations(platform::Database& db);
+    /// End of an intake save: reservations of lines not saved are freed.
+    static void releaseUnsavedReservations(platform::Database& db);
+    /// Manual reset of one tag, whatever its state.
+    static void setFree(platform::Database& db, const QString& tag);
+};
+
+}  // namespace orders

@@ -1,0 +1,460 @@
+#include "platform/database.h"
+
+#include "platform/numbers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlcipher/sqlite3.h>
+
+namespace platform {
+
+namespace {
+
+QString errorText(sqlite3* db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database not open");
+}
+
+std::unique_ptr<Database>& appDb()
+{
+    static std::unique_ptr<Database> instance;
+    return instance;
+}
+
+void applyKey(sqlite3* handle, const QString& key)
+{
+    const QByteArray k = key.toUtf8();
+    if (sqlite3_key(handle, k.constData(), k.size()) != SQLITE_OK)
+        throw DbError(errorText(handle));
+}
+
+}  // namespace
+
+DbError::DbError(const QString& message) : std::runtime_error(message.toUtf8().toStdString()) {}
+
+// ---- Row -------------------------------------------------------------------
+
+Row::Row(std::shared_ptr<const QStringList> columns, QVector<QVariant> values)
+    : columns_(std::move(columns)), values_(std::move(values))
+{
+}
+
+const QStringList& Row::columns() const
+{
+    static const QStringList none;
+    return columns_ ? *columns_ : none;
+}
+
+int Row::indexOf(const QString& column) const
+{
+    if (!columns_)
+        return -1;
+    return columns_->indexOf(column);
+}
+
+bool Row::has(const QString& column) const { return indexOf(column) >= 0; }
+
+QVariant Row::value(const QString& column) const
+{
+    const int i = indexOf(column);
+    if (i < 0)
+        throw DbError(QStringLiteral("no column named %1").arg(column));
+    return values_.at(i);
+}
+
+QString Row::text(const QString& column) const
+{
+    const QVariant v = value(column);
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double)
+        return formatNumber(v.toDouble());
+    return v.toString();
+}
+
+double Row::number(const QString& column) const
+{
+    const QVariant v = value(column);
+    if (v.isNull())
+        return 0.0;
+    if (v.typeId() == QMetaType::QString)
+        return parseNumber(v.toString()).value_or(0.0);
+    return v.toDouble();
+}
+
+qint64 Row::integer(const QString& column) const
+{
+    const QVariant v = value(column);
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::Double)
+        return static_cast<qint64>(v.toDouble());
+    return v.toLongLong();
+}
+
+bool Row::flag(const QString& column) const { return integer(column) != 0; }
+
+// ---- Statement -------------------------------------------------------------
+
+Statement::Statement(sqlite3* db, const QString& sql) : db_(db), sql_(sql)
+{
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db_, text.constData(), text.size(), &stmt_, nullptr) != SQLITE_OK) {
+        const QString message = errorText(db_);
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        throw DbError(message);
+    }
+    if (!stmt_)
+        throw DbError(QStringLiteral("empty statement"));
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+Statement& Statement::bind(int position, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (value.isNull() || !value.isValid()) {
+        rc = sqlite3_bind_null(stmt_, position);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(stmt_, position, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+            rc = sqlite3_bind_int64(stmt_, position, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt_, position, value.toDouble());
+            break;
+        case QMetaType::QDate:
+            rc = sqlite3_bind_text(stmt_, position, value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8().constData(), -1,
+                                   SQLITE_TRANSIENT);
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob(stmt_, position, b.constData(), b.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = value.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt_, position, t.constData(), t.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw DbError(errorText(db_));
+    return *this;
+}
+
+Statement& Statement::bindAll(const Params& params)
+{
+    if (params.size() != sqlite3_bind_parameter_count(stmt_))
+        throw DbError(QStringLiteral("statement expects %1 parameters, got %2: %3")
+                          .arg(sqlite3_bind_parameter_count(stmt_))
+                          .arg(params.size())
+                          .arg(sql_));
+    for (int i = 0; i < params.size(); ++i)
+        bind(i + 1, params.at(i));
+    return *this;
+}
+
+bool Statement::next()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw DbError(errorText(db_));
+}
+
+int Statement::execute()
+{
+    while (next()) {
+    }
+    return sqlite3_changes(db_);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QStringList Statement::columnNames() const
+{
+    QStringList names;
+    for (int i = 0; i < columnCount(); ++i)
+        names << QString::fromUtf8(sqlite3_column_name(stmt_, i));
+    return names;
+}
+
+QVariant Statement::columnValue(int index) const
+{
+    switch (sqlite3_column_type(stmt_, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt_, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, index));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index)),
+                                          sqlite3_column_bytes(stmt_, index)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, index)),
+                                   sqlite3_column_bytes(stmt_, index)));
+    default:
+        return QVariant();
+    }
+}
+
+Row Statement::row() const
+{
+    if (!columns_)
+        columns_ = std::make_shared<const QStringList>(columnNames());
+    QVector<QVariant> values;
+    values.reserve(columnCount());
+    for (int i = 0; i < columnCount(); ++i)
+        values << columnValue(i);
+    return Row(columns_, std::move(values));
+}
+
+// ---- Database --------------------------------------------------------------
+
+const QStringList& Database::shopTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("收衣明细"), QStringLiteral("收衣单"),     QStringLiteral("会员信息"),
+        QStringLiteral("会员类型"), QStringLiteral("会员参数"),   QStringLiteral("充值记录"),
+        QStringLiteral("收款记录"), QStringLiteral("会员刷卡记录"), QStringLiteral("流水记录"),
+        QStringLiteral("挂失记录"), QStringLiteral("操作员"),     QStringLiteral("业务员"),
+        QStringLiteral("服务项目"), QStringLiteral("服装类型"),   QStringLiteral("服装颜色"),
+        QStringLiteral("品牌"),     QStringLiteral("瑕疵"),       QStringLiteral("附件"),
+        QStringLiteral("鞋牌"),     QStringLiteral("商品管理"),   QStringLiteral("商品入库记录"),
+        QStringLiteral("商品销售记录"), QStringLiteral("日常支出记录"), QStringLiteral("小票"),
+        QStringLiteral("短信设置"), QStringLiteral("价格"),       QStringLiteral("店铺信息"),
+    };
+    return tables;
+}
+
+Database::Database(sqlite3* db, QString path, QString key) : db_(db), path_(std::move(path)), key_(std::move(key)) {}
+
+Database::~Database() { sqlite3_close_v2(db_); }
+
+sqlite3* Database::openHandle(const QString& path, const QString& key, bool create)
+{
+    sqlite3* handle = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = errorText(handle);
+        sqlite3_close_v2(handle);
+        throw DbError(message);
+    }
+    try {
+        applyKey(handle, key);
+        // The first read proves the key: a wrong one reads as "file is not a database".
+        char* err = nullptr;
+        if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
+            const QString message = QString::fromUtf8(err ? err : "unreadable database");
+            sqlite3_free(err);
+            throw DbError(message);
+        }
+        sqlite3_busy_timeout(handle, 3000);
+        sqlite3_exec(handle, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    } catch (...) {
+        sqlite3_close_v2(handle);
+        throw;
+    }
+    return handle;
+}
+
+std::unique_ptr<Database> Database::open(const QString& path, const QString& key)
+{
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("database file not found: %1").arg(path));
+    std::unique_ptr<Database> database(new Database(openHandle(path, key, false), path, key));
+    const QStringList present = database->tableNames();
+    for (const QString& table : shopTables()) {
+        if (!present.contains(table))
+            throw DbError(QStringLiteral("missing table %1").arg(table));
+    }
+    return database;
+}
+
+std::unique_ptr<Database> Database::create(const QString& path, const QString& key)
+{
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("file already exists: %1").arg(path));
+    return std::unique_ptr<Database>(new Database(openHandle(path, key, true), path, key));
+}
+
+std::unique_ptr<Statement> Database::prepare(const QString& sql) { return std::make_unique<Statement>(db_, sql); }
+
+int Database::exec(const QString& sql, const Params& params)
+{
+    Statement st(db_, sql);
+    st.bindAll(params);
+    return st.execute();
+}
+
+void Database::execScript(const QString& sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(err ? err : "script failed");
+        sqlite3_free(err);
+        throw DbError(message);
+    }
+}
+
+Rows Database::select(const QString& sql, const Params& params)
+{
+    Statement st(db_, sql);
+    st.bindAll(params);
+    Rows rows;
+    while (st.next())
+        rows << st.row();
+    return rows;
+}
+
+Row Database::selectOne(const QString& sql, const Params& params)
+{
+    Statement st(db_, sql);
+    st.bindAll(params);
+    if (st.next())
+        return st.row();
+    return Row();
+}
+
+QVariant Database::scalar(const QString& sql, const Params& params)
+{
+    Statement st(db_, sql);
+    st.bindAll(params);
+    if (st.next())
+        return st.row().value(0);
+    return QVariant();
+}
+
+qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+
+void Database::runInTransaction(const std::function<void()>& work)
+{
+    if (depth_ > 0) {
+        // Join the outer transaction: its commit or rollback decides.
+        ++depth_;
+        try {
+            work();
+        } catch (...) {
+            --depth_;
+            throw;
+        }
+        --depth_;
+        return;
+    }
+    execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    depth_ = 1;
+    try {
+        work();
+        execScript(QStringLiteral("COMMIT"));
+        depth_ = 0;
+    } catch (...) {
+        depth_ = 0;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Database::backupTo(const QString& target) const
+{
+    // Copy into a temporary file next to the target, check it, then rename it
+    // over the target so a failed copy never leaves a torn file behind.
+    const QString temp = target + QStringLiteral(".part");
+    QFile::remove(temp);
+    sqlite3* out = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(temp).constData(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        const QString message = errorText(out);
+        sqlite3_close_v2(out);
+        QFile::remove(temp);
+        throw DbError(message);
+    }
+    auto fail = [&](const QString& message) {
+        sqlite3_close_v2(out);
+        QFile::remove(temp);
+        throw DbError(message);
+    };
+    try {
+        applyKey(out, key_);
+    } catch (const DbError& e) {
+        fail(e.message());
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(out, "main", db_, "main");
+    if (!backup)
+        fail(errorText(out));
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        fail(errorText(out));
+    sqlite3_close_v2(out);
+    // Check the copy opens with the key before it replaces the target.
+    try {
+        auto check = Database::open(temp, key_);
+        if (!check->integrityOk())
+            throw DbError(QStringLiteral("backup copy failed the integrity check"));
+    } catch (const DbError&) {
+        QFile::remove(temp);
+        throw;
+    }
+    if (QFile::exists(target) && !QFile::remove(target)) {
+        QFile::remove(temp);
+        throw DbError(QStringLiteral("cannot replace %1").arg(target));
+    }
+    if (!QFile::rename(temp, target)) {
+        QFile::remove(temp);
+        throw DbError(QStringLiteral("cannot write %1").arg(target));
+    }
+}
+
+bool Database::integrityOk()
+{
+    try {
+        return scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+QStringList Database::tableNames()
+{
+    QStringList names;
+    for (const Row& r : select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name")))
+        names << r.text(QStringLiteral("name"));
+    return names;
+}
+
+// ---- The application's connection ------------------------------------------
+
+Database& db()
+{
+    if (!appDb())
+        throw DbError(QStringLiteral("database not open"));
+    return *appDb();
+}
+
+bool hasDb() { return static_cast<bool>(appDb()); }
+
+void setDb(std::unique_ptr<Database> database) { appDb() = std::move(database); }
+
+std::unique_ptr<Database> takeDb() { return std::move(appDb()); }
+
+}  // namespace platform

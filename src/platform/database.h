@@ -1,0 +1,139 @@
+#pragma once
+// The one owner of the SQLCipher handle. Only the user-interface thread calls it.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+/// Any failure of the database; what() is SQLite's own message (UTF-8).
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+/// One result row with access by column name.
+class Row {
+public:
+    Row() = default;
+    Row(std::shared_ptr<const QStringList> columns, QVector<QVariant> values);
+
+    QVariant value(const QString& column) const;
+    QVariant value(int index) const { return values_.value(index); }
+    /// Text of a column; NULL reads as empty text, numbers in general format.
+    QString text(const QString& column) const;
+    double number(const QString& column) const;
+    qint64 integer(const QString& column) const;
+    bool flag(const QString& column) const;
+    bool has(const QString& column) const;
+    int size() const { return values_.size(); }
+    const QStringList& columns() const;
+    const QVector<QVariant>& values() const { return values_; }
+
+private:
+    int indexOf(const QString& column) const;
+    std::shared_ptr<const QStringList> columns_;
+    QVector<QVariant> values_;
+};
+
+using Rows = QVector<Row>;
+using Params = QVariantList;
+
+/// A prepared statement. Values are only ever bound, never pasted into SQL.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    /// Bind by 1-based position.
+    Statement& bind(int position, const QVariant& value);
+    Statement& bindAll(const Params& params);
+    /// Step once; true while a row is available.
+    bool next();
+    /// Run to completion; returns the number of rows changed.
+    int execute();
+    void reset();
+
+    Row row() const;
+    int columnCount() const;
+    QStringList columnNames() const;
+
+private:
+    QVariant columnValue(int index) const;
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    QString sql_;
+    mutable std::shared_ptr<const QStringList> columns_;
+};
+
+class Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    /// Opens an existing database file with its key. Never creates a file.
+    /// Throws DbError when the file is missing, the key is wrong or a table
+    /// of the shop schema is missing.
+    static std::unique_ptr<Database> open(const QString& path, const QString& key);
+    /// Creates a new, empty encrypted file (build step and tests only).
+    static std::unique_ptr<Database> create(const QString& path, const QString& key);
+
+    QString path() const { return path_; }
+
+    std::unique_ptr<Statement> prepare(const QString& sql);
+    /// Runs one statement with bound parameters; returns rows changed.
+    int exec(const QString& sql, const Params& params = {});
+    /// Runs a script of several statements without parameters (schema files).
+    void execScript(const QString& sql);
+    Rows select(const QString& sql, const Params& params = {});
+    /// First row, or an empty row when there is none.
+    Row selectOne(const QString& sql, const Params& params = {});
+    /// First column of the first row; null when there is no row.
+    QVariant scalar(const QString& sql, const Params& params = {});
+    qint64 lastInsertRowId() const;
+
+    /// Runs work between begin and commit; on any exception rolls back and
+    /// rethrows. Nested calls join the outer transaction.
+    void runInTransaction(const std::function<void()>& work);
+    bool inTransaction() const { return depth_ > 0; }
+
+    /// Writes a consistent copy of the whole database, encrypted with the
+    /// same key, to target (online backup; the target is replaced).
+    void backupTo(const QString& target) const;
+    /// Runs the integrity check; true when the file is sound.
+    bool integrityOk();
+
+    QStringList tableNames();
+
+    /// The table names the shop schema must hold.
+    static const QStringList& shopTables();
+
+private:
+    Database(sqlite3* db, QString path, QString key);
+    static sqlite3* openHandle(const QString& path, const QString& key, bool create);
+    sqlite3* db_;
+    QString path_;
+    QString key_;
+    int depth_ = 0;
+};
+
+/// The application's one connection (the data module sets it).
+Database& db();
+bool hasDb();
+void setDb(std::unique_ptr<Database> database);
+std::unique_ptr<Database> takeDb();
+
+}  // namespace platform

@@ -1,0 +1,131 @@
+#include "testshop.h"
+
+#include "platform/config.h"
+#include "platform/inifile.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace testing {
+
+void ScriptedPrompts::message(const QString& title, const QString& text, seams::Icon icon)
+{
+    shown << Shown{QStringLiteral("message"), title, text, icon};
+}
+
+seams::Answer ScriptedPrompts::ask(const QString& title, const QString& text, seams::Buttons, seams::Icon icon)
+{
+    shown << Shown{QStringLiteral("ask"), title, text, icon};
+    return answers.isEmpty() ? defaultAnswer : answers.dequeue();
+}
+
+void ScriptedPrompts::selfClosingInfo(const QString& text)
+{
+    shown << Shown{QStringLiteral("selfclosing"), QStringLiteral("提示"), text, seams::Icon::Information};
+}
+
+QStringList ScriptedPrompts::texts() const
+{
+    QStringList out;
+    for (const Shown& s : shown)
+        out << s.text;
+    return out;
+}
+
+bool ScriptedPrompts::sawText(const QString& text) const { return texts().contains(text); }
+
+QString ScriptedFileDialogs::saveFile(const QString&, const QString& defaultName, const QString& filter, int* filterIndex)
+{
+    askedFilters << filter;
+    askedDefaults << defaultName;
+    if (choices.isEmpty())
+        return {};
+    const Choice c = choices.dequeue();
+    if (filterIndex)
+        *filterIndex = c.filterIndex;
+    return c.path;
+}
+
+QString ScriptedFileDialogs::openFile(const QString&, const QString& filter)
+{
+    askedFilters << filter;
+    return choices.isEmpty() ? QString() : choices.dequeue().path;
+}
+
+QString ScriptedFileDialogs::folder(const QString&) { return choices.isEmpty() ? QString() : choices.dequeue().path; }
+
+bool copyTree(const QString& from, const QString& to)
+{
+    QDir source(from);
+    if (!source.exists())
+        return false;
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString item = it.next();
+        const QString target = to + QLatin1Char('/') + source.relativeFilePath(item);
+        if (QFileInfo(item).isDir()) {
+            QDir().mkpath(target);
+        } else {
+            QDir().mkpath(QFileInfo(target).path());
+            if (!QFile::copy(item, target))
+                return false;
+        }
+    }
+    return true;
+}
+
+QString TestShop::shippedFolder()
+{
+    const QString fromEnv = qEnvironmentVariable("LAUNDRY_SHIPPED_DIR");
+    return fromEnv.isEmpty() ? QStringLiteral(LAUNDRY_SHIPPED_DEFAULT) : fromEnv;
+}
+
+TestShop::TestShop(bool openDatabase)
+{
+    if (!dir_.isValid() || !copyTree(shippedFolder(), dir_.path()))
+        throw std::runtime_error("cannot make the test program folder");
+    qputenv("LAUNDRY_HOME", QFile::encodeName(dir_.path()));
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    auto clock = std::make_unique<FixedClock>();
+    auto files = std::make_unique<ScriptedFileDialogs>();
+    auto shell = std::make_unique<RecordingShell>();
+    prompts_ = prompts.get();
+    clock_ = clock.get();
+    files_ = files.get();
+    shell_ = shell.get();
+    seams::setPrompts(std::move(prompts));
+    seams::setClock(std::move(clock));
+    seams::setFileDialogs(std::move(files));
+    seams::setShell(std::move(shell));
+    if (openDatabase)
+        reopenDatabase();
+}
+
+TestShop::~TestShop()
+{
+    closeDatabase();
+    qunsetenv("LAUNDRY_HOME");
+}
+
+QString TestShop::path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+
+platform::Database& TestShop::db() { return platform::db(); }
+
+void TestShop::closeDatabase() { platform::setDb(nullptr); }
+
+void TestShop::reopenDatabase()
+{
+    platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
+}
+
+void TestShop::setSetting(const QString& key, const QString& value) { platform::Settings::write(key, value); }
+
+QString TestShop::setting(const QString& key, const QString& def) const { return platform::Settings::read(key, def); }
+
+}  // namespace testing

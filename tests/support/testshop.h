@@ -1,0 +1,112 @@
+#pragma once
+// A fresh program folder with the shipped database, and scripted seams, for
+// one test. Tests read like the operator's story: set up the shop, script
+// the answers, run the window or the logic, check the rows and the boxes.
+
+#include "platform/database.h"
+#include "platform/seams.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace testing {
+
+/// One message box or question that was shown.
+struct Shown {
+    QString kind;  ///< "message", "ask" or "selfclosing"
+    QString title;
+    QString text;
+    seams::Icon icon = seams::Icon::None;
+};
+
+class ScriptedPrompts : public seams::Prompts {
+public:
+    void message(const QString& title, const QString& text, seams::Icon icon) override;
+    seams::Answer ask(const QString& title, const QString& text, seams::Buttons buttons, seams::Icon icon) override;
+    void selfClosingInfo(const QString& text) override;
+
+    /// Answers for the next questions, in order. When none is queued the
+    /// question gets defaultAnswer.
+    QQueue<seams::Answer> answers;
+    seams::Answer defaultAnswer = seams::Answer::Ok;
+    QList<Shown> shown;
+
+    QStringList texts() const;
+    bool sawText(const QString& text) const;
+    void clear() { shown.clear(); }
+};
+
+class FixedClock : public seams::Clock {
+public:
+    QDateTime now() const override { return current; }
+    QDateTime current = QDateTime(QDate(2026, 12, 16), QTime(9, 5, 3));
+};
+
+class ScriptedFileDialogs : public seams::FileDialogs {
+public:
+    QString saveFile(const QString& caption, const QString& defaultName, const QString& filter, int* filterIndex) override;
+    QString openFile(const QString& caption, const QString& filter) override;
+    QString folder(const QString& caption) override;
+
+    struct Choice {
+        QString path;
+        int filterIndex = 1;
+    };
+    QQueue<Choice> choices;
+    QStringList askedFilters;
+    QStringList askedDefaults;
+};
+
+class RecordingShell : public seams::Shell {
+public:
+    bool open(const QString& path) override
+    {
+        opened << path;
+        return true;
+    }
+    QStringList opened;
+};
+
+class TestShop {
+public:
+    /// Copies the shipped program folder into a new temporary folder, points
+    /// the program at it and installs scripted seams. openDatabase: also
+    /// open the connection as the data module does.
+    explicit TestShop(bool openDatabase = true);
+    ~TestShop();
+
+    QString folder() const { return dir_.path(); }
+    QString path(const QString& relative) const;
+    platform::Database& db();
+    void closeDatabase();
+    void reopenDatabase();
+
+    ScriptedPrompts& prompts() { return *prompts_; }
+    FixedClock& clock() { return *clock_; }
+    ScriptedFileDialogs& files() { return *files_; }
+    RecordingShell& shell() { return *shell_; }
+
+    /// Writes a key of myini.ini.
+    void setSetting(const QString& key, const QString& value);
+    QString setting(const QString& key, const QString& def = QString()) const;
+
+    /// The shipped program folder (template of every test shop).
+    static QString shippedFolder();
+
+private:
+    QTemporaryDir dir_;
+    ScriptedPrompts* prompts_;
+    FixedClock* clock_;
+    ScriptedFileDialogs* files_;
+    RecordingShell* shell_;
+};
+
+/// Copies a folder tree.
+bool copyTree(const QString& from, const QString& to);
+
+}  // namespace testing

@@ -1,0 +1,250 @@
+// The shipped database and the thin layer over SQLCipher.
+
+#include "platform/config.h"
+#include "platform/database.h"
+#include "platform/paths.h"
+#include "testshop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using platform::Database;
+using platform::DbError;
+
+class DatabaseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void shippedHasExactlyTheShopTables();
+    void shippedColumns_data();
+    void shippedColumns();
+    void defaultRows_data();
+    void defaultRows();
+    void defaultOperatorAndSingleRows();
+    void wrongPasswordOrMissingFileRefused();
+    void missingTableRefused();
+    void transactionRollsBackWhole();
+    void nestedTransactionJoinsOuter();
+    void valuesAreBoundNotPasted();
+    void isoDatesCompare();
+    void backupCopyOpensWithKey();
+};
+
+void DatabaseTest::shippedHasExactlyTheShopTables()
+{
+    testing::TestShop shop;
+    QStringList expected = Database::shopTables();
+    expected.sort();
+    QCOMPARE(shop.db().tableNames(), expected);
+    QCOMPARE(expected.size(), 27);
+}
+
+void DatabaseTest::shippedColumns_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+    auto cols = [](const char* text) { return QString::fromUtf8(text).split(QLatin1Char(' ')); };
+    QTest::newRow("收衣明细") << QStringLiteral("收衣明细")
+                          << cols("id 收衣单号 流水号 会员卡号 顾客姓名 联系电话 顾客类型 服务项目 服装类型 服装颜色 品牌 附件 备注 衣架 存放位置 "
+                                  "折前价格 折扣 价格 数量 总价格 总折前价格 优惠 付款情况 付款卡号 付款姓名 取走 取衣日期 取衣时间 取衣经手人 "
+                                  "收衣日期 收衣时间 收衣经手人 预计取衣时间 业务员 撤单标志 撤单说明 照片 打印 打印序号 备注1 备注2 备注3 "
+                                  "备注4 备注5 转出打印 转出打印序号");
+    QTest::newRow("会员信息") << QStringLiteral("会员信息")
+                          << cols("会员卡号 会员姓名 会员类型 折扣 卡内金额 积分 密码 身份证号 联系电话 地址 起用日期 介绍人");
+    QTest::newRow("充值记录") << QStringLiteral("充值记录") << cols("会员卡号 姓名 日期 时间 充值金额 实收金额 经手人 业务员 备注 新卡");
+    QTest::newRow("收款记录") << QStringLiteral("收款记录") << cols("金额 日期 时间 类别 经手人 卡号 姓名 优惠");
+    QTest::newRow("会员刷卡记录") << QStringLiteral("会员刷卡记录")
+                            << cols("说明 收衣单号 会员卡号 会员姓名 总金额 收衣日期 收衣时间 收衣经手人");
+    QTest::newRow("流水记录") << QStringLiteral("流水记录") << cols("会员卡号 会员姓名 增减积分 增减原因 备注 日期 时间 经手人");
+    QTest::newRow("挂失记录") << QStringLiteral("挂失记录") << cols("旧卡号 新卡号 会员姓名 原有金额 日期 时间 经手人");
+    QTest::newRow("服装类型") << QStringLiteral("服装类型") << cols("id 服装类型 服务项目 价格 编号 享受折扣 类型拼音 项目拼音");
+    QTest::newRow("鞋牌") << QStringLiteral("鞋牌") << cols("id 鞋牌 状态1 状态2");
+    QTest::newRow("商品销售记录") << QStringLiteral("商品销售记录")
+                            << cols("编号 商品编号 商品名称 单位 进价 售价 数量 总进价 总售价 折扣 折后金额 付款方式 会员卡号 会员姓名 业务员 "
+                                    "日期 时间 经手人 备注1 备注2 备注3");
+    QTest::newRow("商品入库记录") << QStringLiteral("商品入库记录")
+                            << cols("商品编号 商品名称 单位 进价 售价 数量 总进价 总售价 日期 经手人 备注");
+    QTest::newRow("日常支出记录") << QStringLiteral("日常支出记录") << cols("支出金额 提款人 经手人 支出说明 日期 时间");
+    QTest::newRow("短信设置") << QStringLiteral("短信设置")
+                          << cols("用户帐户 用户密码 签名 消费发 散客消费发 充值发 服务电话 服务微信 消费短信 充值短信 生日发 生日短信 欠费发 "
+                                  "欠费短信 备发1 备发2 备发3 备发4 备发5 短信1 短信2 短信3 短信4 短信5");
+    QStringList ops = cols("操作员 姓名 密码");
+    for (int i = 1; i <= 40; ++i)
+        ops << QString::number(i);
+    QTest::newRow("操作员") << QStringLiteral("操作员") << ops;
+}
+
+void DatabaseTest::shippedColumns()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    testing::TestShop shop;
+    QStringList actual;
+    for (const auto& r : shop.db().select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))
+        actual << r.text(QStringLiteral("name"));
+    QCOMPARE(actual, columns);
+}
+
+void DatabaseTest::defaultRows_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("附件") << QStringLiteral("附件") << 8;
+    QTest::newRow("服务项目") << QStringLiteral("服务项目") << 3;
+    QTest::newRow("服装类型") << QStringLiteral("服装类型") << 32;
+    QTest::newRow("服装颜色") << QStringLiteral("服装颜色") << 52;
+    QTest::newRow("品牌") << QStringLiteral("品牌") << 57;
+    QTest::newRow("瑕疵") << QStringLiteral("瑕疵") << 96;
+    QTest::newRow("鞋牌") << QStringLiteral("鞋牌") << 1000;
+    QTest::newRow("操作员") << QStringLiteral("操作员") << 1;
+    QTest::newRow("小票") << QStringLiteral("小票") << 1;
+    QTest::newRow("短信设置") << QStringLiteral("短信设置") << 1;
+    QTest::newRow("会员参数") << QStringLiteral("会员参数") << 1;
+    QTest::newRow("会员信息") << QStringLiteral("会员信息") << 0;
+    QTest::newRow("收衣明细") << QStringLiteral("收衣明细") << 0;
+    QTest::newRow("会员类型") << QStringLiteral("会员类型") << 0;
+    QTest::newRow("业务员") << QStringLiteral("业务员") << 0;
+}
+
+void DatabaseTest::defaultRows()
+{
+    QFETCH(QString, table);
+    QFETCH(int, rows);
+    testing::TestShop shop;
+    // The table name comes from the fixed list above, never from input.
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toInt(), rows);
+}
+
+void DatabaseTest::defaultOperatorAndSingleRows()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    const auto admin = db.selectOne(QStringLiteral("SELECT * FROM 操作员"));
+    QCOMPARE(admin.text(QStringLiteral("操作员")), QStringLiteral("0001"));
+    QCOMPARE(admin.text(QStringLiteral("姓名")), QStringLiteral("系统管理员"));
+    QVERIFY(admin.text(QStringLiteral("密码")).isEmpty());
+    for (int i = 1; i <= 40; ++i)
+        QVERIFY2(admin.flag(QString::number(i)), qPrintable(QString::number(i)));
+
+    const auto receipt = db.selectOne(QStringLiteral("SELECT * FROM 小票"));
+    QCOMPARE(receipt.text(QStringLiteral("店铺")), QStringLiteral("洗衣店(皮具美容店)"));
+    QCOMPARE(receipt.text(QStringLiteral("票尾")), QStringLiteral("谢谢惠顾！"));
+    const auto points = db.selectOne(QStringLiteral("SELECT * FROM 会员参数"));
+    QCOMPARE(points.number(QStringLiteral("积分比例")), 1.0);
+    QCOMPARE(points.number(QStringLiteral("贡献积分")), 10.0);
+    QCOMPARE(points.integer(QStringLiteral("方式")), 1);
+    const auto sms = db.selectOne(QStringLiteral("SELECT * FROM 短信设置"));
+    QCOMPARE(sms.text(QStringLiteral("签名")), QStringLiteral("您的签名"));
+    QVERIFY(!sms.flag(QStringLiteral("消费发")));
+    QCOMPARE(sms.text(QStringLiteral("短信5")), QStringLiteral("无"));
+
+    // Catalogue order and the codes that are not the name's initials.
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 服装类型 FROM 服装类型 WHERE 编号='1'")).toString(), QStringLiteral("衬衫"));
+    QCOMPARE(db.select(QStringLiteral("SELECT 品牌 FROM 品牌 WHERE 拼音='FUN' ORDER BY id")).size(), 2);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 服务项目 FROM 服务项目 ORDER BY id LIMIT 1 OFFSET 2")).toString(),
+             QStringLiteral("皮具洗护"));
+    const auto firstTag = db.selectOne(QStringLiteral("SELECT * FROM 鞋牌 ORDER BY id LIMIT 1"));
+    QCOMPARE(firstTag.text(QStringLiteral("鞋牌")), QStringLiteral("A1"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 鞋牌 FROM 鞋牌 ORDER BY id DESC LIMIT 1")).toString(), QStringLiteral("A1000"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 鞋牌 WHERE 状态1<>0 OR 状态2<>0")).toInt(), 0);
+}
+
+void DatabaseTest::wrongPasswordOrMissingFileRefused()
+{
+    testing::TestShop shop(false);
+    const QString path = platform::databasePath();
+    QVERIFY_THROWS_EXCEPTION(DbError, Database::open(path, QStringLiteral("not-the-key")));
+
+    const QString missing = shop.path(QStringLiteral("database/nothing.db"));
+    QVERIFY_THROWS_EXCEPTION(DbError, Database::open(missing, platform::databasePassword()));
+    QVERIFY(!QFile::exists(missing));
+
+    // A plain file that is no database at all.
+    const QString garbage = shop.path(QStringLiteral("database/garbage.db"));
+    QFile f(garbage);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    QVERIFY_THROWS_EXCEPTION(DbError, Database::open(garbage, platform::databasePassword()));
+}
+
+void DatabaseTest::missingTableRefused()
+{
+    testing::TestShop shop;
+    shop.db().exec(QStringLiteral("DROP TABLE 店铺信息"));
+    shop.closeDatabase();
+    QVERIFY_THROWS_EXCEPTION(DbError, Database::open(platform::databasePath(), platform::databasePassword()));
+}
+
+void DatabaseTest::transactionRollsBackWhole()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    QString message;
+    try {
+        db.runInTransaction([&] {
+            db.exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES (?)"), {QStringLiteral("小王")});
+            db.exec(QStringLiteral("UPDATE 会员参数 SET 积分比例 = ?"), {5});
+            db.exec(QStringLiteral("INSERT INTO 没有的表 VALUES (1)"));
+        });
+        QFAIL("the third statement must fail");
+    } catch (const DbError& e) {
+        message = e.message();
+    }
+    QVERIFY(message.contains(QStringLiteral("没有的表")));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 业务员")).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 积分比例 FROM 会员参数")).toDouble(), 1.0);
+    QVERIFY(!db.inTransaction());
+}
+
+void DatabaseTest::nestedTransactionJoinsOuter()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    try {
+        db.runInTransaction([&] {
+            db.runInTransaction([&] { db.exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('甲')")); });
+            throw DbError(QStringLiteral("later failure"));
+        });
+    } catch (const DbError&) {
+    }
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 业务员")).toInt(), 0);
+}
+
+void DatabaseTest::valuesAreBoundNotPasted()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    const QString nasty = QStringLiteral("x'); DELETE FROM 鞋牌; --");
+    db.exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES (?)"), {nasty});
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 业务员 FROM 业务员")).toString(), nasty);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 鞋牌")).toInt(), 1000);
+    QVERIFY_THROWS_EXCEPTION(DbError, db.exec(QStringLiteral("SELECT ?"), {}));
+}
+
+void DatabaseTest::isoDatesCompare()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    for (const QDate d : {QDate(2020, 1, 5), QDate(2020, 1, 10), QDate(2019, 12, 31)})
+        db.exec(QStringLiteral("INSERT INTO 收款记录 (金额, 日期) VALUES (1, ?)"), {d});
+    const auto rows = db.select(QStringLiteral("SELECT 日期 FROM 收款记录 WHERE 日期 BETWEEN ? AND ? ORDER BY 日期"),
+                                {QDate(2020, 1, 5), QDate(2020, 1, 31)});
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].text(QStringLiteral("日期")), QStringLiteral("2020-01-05"));
+}
+
+void DatabaseTest::backupCopyOpensWithKey()
+{
+    testing::TestShop shop;
+    const QString target = shop.path(QStringLiteral("backup/copy.bak"));
+    QDir().mkpath(shop.path(QStringLiteral("backup")));
+    shop.db().exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('乙')"));
+    shop.db().backupTo(target);
+    auto copy = Database::open(target, platform::databasePassword());
+    QCOMPARE(copy->scalar(QStringLiteral("SELECT 业务员 FROM 业务员")).toString(), QStringLiteral("乙"));
+    QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+}
+
+QTEST_GUILESS_MAIN(DatabaseTest)
+#include "tst_database.moc"
