@@ -1,0 +1,39 @@
+#include "app/windowhelpers.h"
+
+#include "app/session.h"
+#include "platform/database.h"
+#include "platform/seams.h"
+
+namespace app {
+
+bool RunInTransaction(const std::function<void()>& work)
+{
+    try {
+        platform::db().runInTransaction(work);
+        return true;
+    } catch (const std::exception& e) {
+        seams::plain(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool RequireAdministrator(const QString& message, const QString& title)
+{
+    if (isAdministrator())
+        return true;
+    seams::error(message, title);
+    return false;
+}
+
+bool ConfirmThreeTimes(const QString& first, const QString& second, const QString& third, const QString& title)
+{
+    for (const QString& text : {first, second, third}) {
+        if (!seams::okCancel(text, title))
+            return false;
+    }
+    return true;
+}
+
+void CloseInfoBoxLater(const QString& text) { seams::prompts().selfClosingInfo(text); }
+
+}  // namespace app

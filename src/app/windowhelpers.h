@@ -1,0 +1,29 @@
+#pragma once
+// Small behaviours every window shares.
+
+#include <QString>
+
+#include <functional>
+
+namespace app {
+
+/// The commonest administrator refusal.
+inline const QString kAdminOnly = QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行操作！");
+
+/// Runs work in one transaction on the application's connection. On any
+/// error: rolls back, shows the error's own message in a plain box captioned
+/// with the application title, and returns false. True after the commit.
+bool RunInTransaction(const std::function<void()>& work);
+
+/// True for the administrator "0001"; otherwise shows message (error icon)
+/// under title and returns false.
+bool RequireAdministrator(const QString& message = kAdminOnly, const QString& title = QStringLiteral("提示"));
+
+/// Asks up to three OK/Cancel questions; true only when none was cancelled.
+bool ConfirmThreeTimes(const QString& first, const QString& second, const QString& third,
+                       const QString& title = QStringLiteral("提示"));
+
+/// The success box titled "提示" that closes itself after 1.5 s.
+void CloseInfoBoxLater(const QString& text);
+
+}  // namespace app
