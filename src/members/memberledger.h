@@ -92,14 +92,14 @@ void addToPoints(platform::Database& db, const QString& cardNumber, double point
 /// Cash put on a card. The recharge window fills the optional parts; a
 /// top-up during a payment passes the typed amount as credited and received.
 struct CardTopUp {
-    QString cardNumber;
-    QString name;
+    QString cardNumber{};
+    QString name{};
     double credited = 0;  ///< 充值金额, added to the balance
     double received = 0;  ///< 实收金额, the cash taken
-    std::optional<QString> salesperson;
-    std::optional<QString> remark;
-    std::optional<QString> memberType;  ///< set together with the balance
-    std::optional<double> discount;     ///< set together with the balance
+    std::optional<QString> salesperson{};
+    std::optional<QString> remark{};
+    std::optional<QString> memberType{};  ///< set together with the balance
+    std::optional<double> discount{};     ///< set together with the balance
 };
 
 /// The balance update, the 充值记录 row and the 收款记录 row of kind "充值",
@@ -111,10 +111,10 @@ void RecordFirstRecharge(platform::Database& db, const CardTopUp& topUp, const L
 
 /// One row of the money ledger 收款记录.
 struct Payment {
-    QString kind;    ///< one of payment::…
+    QString kind{};    ///< one of payment::…
     double amount = 0;  ///< signed: in positive, out negative
-    std::optional<QString> cardNumber;
-    std::optional<QString> name;
+    std::optional<QString> cardNumber{};
+    std::optional<QString> name{};
     double reference = 0;  ///< 优惠: the writer's reference number (ticket number), else 0
 };
 void RecordPayment(platform::Database& db, const Payment& payment, const LedgerStamp& stamp);
@@ -122,21 +122,21 @@ void RecordPayment(platform::Database& db, const Payment& payment, const LedgerS
 /// One row of the card ledger 会员刷卡记录. The balance change that goes
 /// with it is the paying window's own addToCardBalance.
 struct CardMovement {
-    QString description;  ///< one of card::…
-    std::optional<qint64> ticketNumber;  ///< only on rows that concern one ticket
-    QString cardNumber;
-    QString name;
+    QString description{};  ///< one of card::…
+    std::optional<qint64> ticketNumber{};  ///< only on rows that concern one ticket
+    QString cardNumber{};
+    QString name{};
     double amount = 0;  ///< positive taken from the card, negative given back
 };
 void RecordCardMovement(platform::Database& db, const CardMovement& movement, const LedgerStamp& stamp);
 
 /// A change of a member's points with its 流水记录 row.
 struct PointsChange {
-    QString cardNumber;
-    QString name;
+    QString cardNumber{};
+    QString name{};
     double points = 0;  ///< signed
-    QString reason;     ///< one of points::…
-    QString remark;
+    QString reason{};     ///< one of points::…
+    QString remark{};
 };
 /// The relative update of 积分, then the 流水记录 row; all or nothing.
 void RecordPointsChange(platform::Database& db, const PointsChange& change, const LedgerStamp& stamp);
