@@ -3,7 +3,6 @@
 #include "platform/database.h"
 #include "platform/numbers.h"
 
-#include <cfenv>
 #include <cmath>
 
 namespace orders {
@@ -26,12 +25,12 @@ QString PointsForAmount(const QString& amount, const PointsRule& rule)
     const double quotient = platform::parseNumber(platform::formatNumber(*value / rule.ratio)).value_or(0);
     double whole;
     if (rule.mode == 1) {
-        // Nearest whole number with halves to even; the tiny nudge makes an
-        // exact .5 go up.
-        const int previous = std::fegetround();
-        std::fesetround(FE_TONEAREST);
-        whole = std::nearbyint(quotient + 0.0000000001);
-        std::fesetround(previous);
+        // Nearest whole number with halves to even; the tiny nudge first
+        // makes an exact .5 go up.
+        const double x = quotient + 0.0000000001;
+        whole = std::round(x);
+        if (std::fabs(x - std::trunc(x)) == 0.5)
+            whole = 2.0 * std::round(x / 2.0);
     } else {
         whole = std::trunc(quotient);
     }
