@@ -1,5 +1,9 @@
 #include "app/startuplist.h"
 
+#include "orders/intake/buxianjinfrm.h"
+#include "orders/intake/shoujiantishifrm.h"
+#include "orders/intake/zhaolingfrm.h"
+
 #include <QHash>
 #include <QPointer>
 
@@ -37,14 +41,14 @@ const QList<StartupEntry>& startupList()
         entry(14, "Tzengjiashuliang", "增加商品库存数量"),
         entry(15, "Txiugaikucun", "修改库存商品信息"),
         entry(16, "Tqiankuantishi", "欠款提示，请您选择"),
-        entry(17, "Tshoujiantishi", "本次收件具体信息，请核对"),
+        entry(17, "Tshoujiantishi", "本次收件具体信息，请核对", [] { return new orders::Tshoujiantishi; }),
         entry(18, "Tmima", "请输入会员卡密码"),
         entry(19, "Tshouyi", "收件"),
         entry(20, "Tloginform", "系统登陆"),
         entry(21, "Tfujianxinxi", "准备付件物品的详细信息"),
         entry(22, "Thuiyuancanshu", "会员密码验证、卡内金额透支设置"),
         entry(23, "Tdanxuanleixing", "选择物品名称"),
-        entry(24, "Tzhaoling", "收款找零计算"),
+        entry(24, "Tzhaoling", "收款找零计算", [] { return new orders::Tzhaoling; }),
         entry(25, "Thuoyuetongji", "活跃客户统计"),
         entry(26, "Tweifutongji", "未付款统计"),
         entry(27, "Tpaihaoshuoming", "本软件关于牌号使用的说明"),
@@ -52,7 +56,7 @@ const QList<StartupEntry>& startupList()
         entry(29, "Tbeifentishi", "退出备份提示"),
         entry(30, "Txinkafafang", "新增会员"),
         entry(31, "Twanshan", "修改/完善收件信息"),
-        entry(32, "Tbuxianjin", "补现金"),
+        entry(32, "Tbuxianjin", "补现金", [] { return new orders::Tbuxianjin; }),
         entry(33, "Tdangejifen", "单个会员赠送积分"),
         entry(34, "Tduihuan", "积分兑换"),
         entry(35, "Tsongjifen", "全部会员赠送积分"),
