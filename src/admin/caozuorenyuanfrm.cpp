@@ -45,6 +45,7 @@ Tcaozuorenyuan::Tcaozuorenyuan(QWidget* parent) : QWidget(parent)
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     grid_->setSortingEnabled(true);
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

@@ -13,6 +13,8 @@ const QString kPickupKey = QStringLiteral("正常即时");
 
 QString yesNo(bool on) { return on ? QStringLiteral("是") : QStringLiteral("否"); }
 
+bool isYes(const QString& key) { return app::setting(key) == QStringLiteral("是"); }
+
 }  // namespace
 
 QuickPresets readQuickPresets()
@@ -24,7 +26,7 @@ QuickPresets readQuickPresets()
         p.itemName = app::setting(itemKey(n));
         p.price = app::setting(priceKey(n));
     }
-    out.normalPickup = app::setting(kPickupKey) != QLatin1String("即时");
+    out.normalPickup = app::setting(kPickupKey) != QStringLiteral("即时");
     return out;
 }
 
@@ -62,11 +64,11 @@ void writeQuickPresets(const QuickPresets& presets)
 PopupSwitches readPopupSwitches()
 {
     PopupSwitches s;
-    s.colour = app::settingIsYes(QStringLiteral("弹出颜色"));
-    s.brand = app::settingIsYes(QStringLiteral("弹出品牌"));
-    s.remark = app::settingIsYes(QStringLiteral("弹出备注"));
-    s.accessory = app::settingIsYes(QStringLiteral("弹出附件"));
-    s.tag = app::settingIsYes(QStringLiteral("弹出牌号"));
+    s.colour = isYes(QStringLiteral("弹出颜色"));
+    s.brand = isYes(QStringLiteral("弹出品牌"));
+    s.remark = isYes(QStringLiteral("弹出备注"));
+    s.accessory = isYes(QStringLiteral("弹出附件"));
+    s.tag = isYes(QStringLiteral("弹出牌号"));
     return s;
 }
 

@@ -112,7 +112,7 @@ void OperatorForm::setCheckedColumns(const QSet<int>& columns) { showRightColumn
 
 void OperatorForm::toggleAll()
 {
-    const bool tick = selectAll_->text() == QLatin1String("全选");
+    const bool tick = selectAll_->text() == QStringLiteral("全选");
     for (QCheckBox* box : std::as_const(boxes_))
         box->setChecked(tick);
     selectAll_->setText(tick ? QStringLiteral("全清") : QStringLiteral("全选"));
