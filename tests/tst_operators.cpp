@@ -16,6 +16,7 @@
 #include "testshop.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -243,6 +244,21 @@ void OperatorsTest::newOperatorStoredTrimmedWithHashedPassword()
         QVERIFY(e->text().isEmpty());
     QVERIFY(window.form()->checkedColumns().isEmpty());
     QVERIFY(!window.form()->rightBox(30)->isChecked());
+
+    // Enter walks 编号 -> 姓名 -> 密码 -> 重复密码 -> 保存, and Enter there saves.
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.form()->codeBox()->setFocus();
+    QTest::keyClicks(window.form()->codeBox(), QStringLiteral("0004"));
+    for (QWidget* next : {static_cast<QWidget*>(window.form()->nameBox()), static_cast<QWidget*>(window.form()->passwordBox()),
+                          static_cast<QWidget*>(window.form()->repeatBox()), static_cast<QWidget*>(window.form()->saveButton())}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QVERIFY(admin::operatorRow(QStringLiteral("0004")).size() == 0);
+    QTest::keyClick(window.form()->saveButton(), Qt::Key_Return);
+    QVERIFY(admin::operatorRow(QStringLiteral("0004")).size() > 0);
 
     // An empty password is allowed and stored empty.
     addThroughWindow(QStringLiteral("0003"), QString(), QString(), {});

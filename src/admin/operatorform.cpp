@@ -102,6 +102,7 @@ OperatorForm::OperatorForm(QWidget* parent) : QWidget(parent)
     enterMovesTo(name_, password_);
     enterMovesTo(password_, repeat_);
     enterMovesTo(repeat_, save_);
+    enterPresses(save_, save_);
 
     connect(selectAll_, &QPushButton::clicked, this, &OperatorForm::toggleAll);
 }

@@ -119,7 +119,7 @@ Txinyewu::Txinyewu(Tyewuyuan* list, QWidget* parent) : QDialog(parent), list_(li
     setWindowTitle(QStringLiteral("新增业务员"));
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("Edit1"));
-    name_->setMinimumWidth(180);
+    name_->setMinimumWidth(200);
     save_ = new QPushButton(QStringLiteral("保存"), this);
     save_->setObjectName(QStringLiteral("BitBtn1"));
     exit_ = new QPushButton(QStringLiteral("退出"), this);
