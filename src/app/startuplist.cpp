@@ -1,5 +1,6 @@
 #include "app/startuplist.h"
 
+#include "admin/xiugaicaozuoyuanfrm.h"
 #include "orders/intake/buxianjinfrm.h"
 #include "orders/intake/shoujiantishifrm.h"
 #include "orders/intake/zhaolingfrm.h"
@@ -35,7 +36,7 @@ const QList<StartupEntry>& startupList()
         entry(8, "Tdanxuanxiangmu", "选择服务项目"),
         entry(9, "Tpinpai", "选择品牌"),
         entry(10, "Tyanse", "选择颜色"),
-        entry(11, "Txiugaicaozuoyuan", "修改操作人员"),
+        entry(11, "Txiugaicaozuoyuan", "修改操作人员", [] { return new admin::Txiugaicaozuoyuan; }),
         entry(12, "Txiepai", "牌号管理"),
         entry(13, "Txiugaileixing", "修改服务项目/物品名称/价格"),
         entry(14, "Tzengjiashuliang", "增加商品库存数量"),

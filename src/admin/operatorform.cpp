@@ -1,0 +1,122 @@
+#include "admin/operatorform.h"
+
+#include "admin/formkeys.h"
+#include "admin/operators.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace admin {
+
+QMap<int, QCheckBox*> addRightBoxes(QWidget* parent, QGridLayout* grid, const QString& namePrefix)
+{
+    QMap<int, QCheckBox*> boxes;
+    const QList<RightBox>& rights = operatorRightBoxes();
+    const int perColumn = (rights.size() + 2) / 3;
+    for (int i = 0; i < rights.size(); ++i) {
+        auto* box = new QCheckBox(rights[i].caption, parent);
+        box->setObjectName(namePrefix + QString::number(rights[i].box));
+        grid->addWidget(box, i % perColumn, i / perColumn);
+        boxes.insert(rights[i].box, box);
+    }
+    grid->setHorizontalSpacing(18);
+    return boxes;
+}
+
+void showRightColumns(const QMap<int, QCheckBox*>& boxes, const QSet<int>& columns)
+{
+    for (auto it = boxes.constBegin(); it != boxes.constEnd(); ++it)
+        it.value()->setChecked(columns.contains(rightColumnForBox(it.key())));
+}
+
+QSet<int> tickedRightColumns(const QMap<int, QCheckBox*>& boxes)
+{
+    QSet<int> columns;
+    for (auto it = boxes.constBegin(); it != boxes.constEnd(); ++it) {
+        if (it.value()->isChecked())
+            columns.insert(rightColumnForBox(it.key()));
+    }
+    return columns;
+}
+
+OperatorForm::OperatorForm(QWidget* parent) : QWidget(parent)
+{
+    auto* basic = new QGroupBox(QStringLiteral("基本信息"), this);
+    basic->setObjectName(QStringLiteral("GroupBox1"));
+    code_ = new QLineEdit(basic);
+    code_->setObjectName(QStringLiteral("Edit1"));
+    name_ = new QLineEdit(basic);
+    name_->setObjectName(QStringLiteral("Edit2"));
+    password_ = new QLineEdit(basic);
+    password_->setObjectName(QStringLiteral("Edit3"));
+    repeat_ = new QLineEdit(basic);
+    repeat_->setObjectName(QStringLiteral("Edit4"));
+    for (QLineEdit* e : {password_, repeat_})
+        e->setEchoMode(QLineEdit::Password);
+    auto* form = new QFormLayout(basic);
+    form->addRow(QStringLiteral("编号"), code_);
+    form->addRow(QStringLiteral("姓名"), name_);
+    form->addRow(QStringLiteral("密码"), password_);
+    form->addRow(QStringLiteral("重复密码"), repeat_);
+
+    auto* rights = new QGroupBox(QStringLiteral("权限列表"), this);
+    rights->setObjectName(QStringLiteral("GroupBox2"));
+    auto* rightsLayout = new QVBoxLayout(rights);
+    auto* grid = new QGridLayout;
+    boxes_ = addRightBoxes(rights, grid, QStringLiteral("CheckBox"));
+    rightsLayout->addLayout(grid);
+    selectAll_ = new QPushButton(QStringLiteral("全选"), rights);
+    selectAll_->setObjectName(QStringLiteral("Button1"));
+    auto* selectRow = new QHBoxLayout;
+    selectRow->addStretch(1);
+    selectRow->addWidget(selectAll_);
+    rightsLayout->addLayout(selectRow);
+
+    save_ = new QPushButton(QStringLiteral("保存"), this);
+    save_->setObjectName(QStringLiteral("BitBtn1"));
+    exit_ = new QPushButton(QStringLiteral("退出"), this);
+    exit_->setObjectName(QStringLiteral("BitBtn2"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {selectAll_, save_, exit_}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(90);
+    }
+    buttons->addWidget(save_);
+    buttons->addWidget(exit_);
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(basic);
+    layout->addWidget(rights);
+    layout->addLayout(buttons);
+
+    // Enter: 编号 -> 姓名 -> 密码 -> 重复密码 -> the save button (focus only).
+    enterMovesTo(code_, name_);
+    enterMovesTo(name_, password_);
+    enterMovesTo(password_, repeat_);
+    enterMovesTo(repeat_, save_);
+    enterPresses(save_, save_);
+
+    connect(selectAll_, &QPushButton::clicked, this, &OperatorForm::toggleAll);
+}
+
+QSet<int> OperatorForm::checkedColumns() const { return tickedRightColumns(boxes_); }
+
+void OperatorForm::setCheckedColumns(const QSet<int>& columns) { showRightColumns(boxes_, columns); }
+
+void OperatorForm::toggleAll()
+{
+    const bool tick = selectAll_->text() == QStringLiteral("全选");
+    for (QCheckBox* box : std::as_const(boxes_))
+        box->setChecked(tick);
+    selectAll_->setText(tick ? QStringLiteral("全清") : QStringLiteral("全选"));
+}
+
+}  // namespace admin

@@ -1,0 +1,117 @@
+#include "admin/xiugaimimafrm.h"
+
+#include "admin/formkeys.h"
+#include "admin/operators.h"
+#include "app/session.h"
+#include "app/windowhelpers.h"
+#include "platform/seams.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace admin {
+
+Txiugaimima::Txiugaimima(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("xiugaimima"));
+    setWindowTitle(QStringLiteral("操作人员登录密码修改"));
+
+    auto* group = new QGroupBox(QStringLiteral("登录密码修改"), this);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    label1_ = new QLabel(group);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    old_ = new QLineEdit(group);
+    old_->setObjectName(QStringLiteral("Edit2"));
+    new_ = new QLineEdit(group);
+    new_->setObjectName(QStringLiteral("Edit3"));
+    confirm_ = new QLineEdit(group);
+    confirm_->setObjectName(QStringLiteral("Edit4"));
+    for (QLineEdit* e : {old_, new_, confirm_}) {
+        e->setEchoMode(QLineEdit::Password);
+        e->setMinimumWidth(180);
+    }
+    auto* form = new QFormLayout(group);
+    form->addRow(QStringLiteral("当前操作员："), label1_);
+    form->addRow(QStringLiteral("旧密码"), old_);
+    form->addRow(QStringLiteral("新密码"), new_);
+    form->addRow(QStringLiteral("确认新密码"), confirm_);
+
+    save_ = new QPushButton(QStringLiteral("保存"), this);
+    save_->setObjectName(QStringLiteral("BitBtn1"));
+    exit_ = new QPushButton(QStringLiteral("退出"), this);
+    exit_->setObjectName(QStringLiteral("BitBtn2"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {save_, exit_}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(90);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+
+    enterMovesTo(old_, new_);
+    enterMovesTo(new_, confirm_);
+    enterPresses(confirm_, save_);
+
+    connect(save_, &QPushButton::clicked, this, [this] { save(); });
+    connect(exit_, &QPushButton::clicked, this, [this] { closeWindowOrChild(this); });
+
+    label1_->setText(app::currentOperator());
+}
+
+void Txiugaimima::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        label1_->setText(app::currentOperator());
+        for (QLineEdit* e : {old_, new_, confirm_})
+            e->clear();
+        old_->setFocus();
+    }
+}
+
+bool Txiugaimima::save()
+{
+    for (QLineEdit* e : {old_, new_, confirm_})
+        e->setText(e->text().trimmed());
+    const QString code = label1_->text().trimmed();
+    const QString newPassword = new_->text();
+    OwnPasswordCheck result;
+    try {
+        result = changeOwnPassword(code, old_->text(), newPassword, confirm_->text());
+    } catch (const std::exception& e) {
+        seams::plain(QString::fromUtf8(e.what()));
+        return false;
+    }
+    switch (result) {
+    case OwnPasswordCheck::WrongOldPassword:
+        seams::error(QStringLiteral("旧密码不正确！"), QStringLiteral("错误"));
+        old_->setFocus();
+        return false;
+    case OwnPasswordCheck::NewPasswordsDiffer:
+        seams::error(QStringLiteral("两次新密码不一致！"), QStringLiteral("错误"));
+        confirm_->setFocus();
+        return false;
+    case OwnPasswordCheck::Changed:
+        break;
+    }
+    // The temporary lock now expects the new password.
+    if (code == app::currentOperator())
+        app::setCurrentOperatorPassword(newPassword);
+    app::CloseInfoBoxLater(QStringLiteral("操作员密码修改成功！下次登陆请输入新密码！"));
+    closeWindowOrChild(this);
+    return true;
+}
+
+}  // namespace admin
