@@ -3,6 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# QLatin1String reads its bytes as Latin-1: Chinese text in it never compares equal.
+if grep -rnP 'QLatin1(String|Char)\("[^"]*[^\x00-\x7F]' src tests; then
+  echo "Chinese text inside QLatin1String: use QStringLiteral" >&2
+  exit 1
+fi
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)"

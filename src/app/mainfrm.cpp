@@ -185,6 +185,7 @@ TMAIN::TMAIN(QWidget* parent) : QMainWindow(parent)
     captionFont.setPointSize(28);
     captionFont.setBold(true);
     label1_->setFont(captionFont);
+    setCaptionColour(QColor(0, 128, 0));  // designed colour, kept when the setting is not a number
     image1_->lower();
     mdi_->viewport()->installEventFilter(this);
 
@@ -324,10 +325,10 @@ void TMAIN::buildToolBar()
         button->setAutoRaise(true);
         QAction* holder = toolbar_->addWidget(button);
         holder->setObjectName(spec.name + QStringLiteral("Action"));
-        if (spec.name == QLatin1String("RzToolButton9")) {
+        if (spec.name == QStringLiteral("RzToolButton9")) {
             button->setMenu(quickMenu);
             button->setPopupMode(QToolButton::InstantPopup);
-        } else if (spec.name == QLatin1String("RzToolButton6")) {
+        } else if (spec.name == QStringLiteral("RzToolButton6")) {
             connect(button, &QToolButton::clicked, this, [this] {
                 if (auto it = handlers_.constFind(QStringLiteral("guaqi")); it != handlers_.constEnd() && *it)
                     (*it)();
@@ -400,8 +401,8 @@ void TMAIN::applyDisplaySettings()
 
     if (shopNameAtStart_.isNull())
         shopNameAtStart_ = shopName;
-    label1_->setVisible(showCaption == QLatin1String("是"));
-    const bool factoryOn = factory == QLatin1String("是");
+    label1_->setVisible(showCaption == QStringLiteral("是"));
+    const bool factoryOn = factory == QStringLiteral("是");
     if (QAction* a = actions_.value(QStringLiteral("N74")))
         a->setVisible(factoryOn);
     if (QToolButton* b = buttons_.value(QStringLiteral("RzToolButton7"))) {
@@ -414,12 +415,8 @@ void TMAIN::applyDisplaySettings()
     loadBackground(picture);
     if (const QColor c = windowsColour(toolColour); c.isValid())
         toolbar_->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(c.name()));
-    if (const QColor c = windowsColour(captionColour); c.isValid()) {
-        QPalette p = label1_->palette();
-        p.setColor(QPalette::WindowText, c);
-        label1_->setPalette(p);
-        label1_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.name()));
-    }
+    if (const QColor c = windowsColour(captionColour); c.isValid())
+        setCaptionColour(c);
     setMarqueeText(slogan);
 }
 
@@ -448,6 +445,13 @@ void TMAIN::setMarqueeText(const QString& text)
     marqueeText_ = text;
     marqueeOffset_ = 0;
     marquee_->setText(text);
+}
+
+void TMAIN::setCaptionColour(const QColor& colour)
+{
+    QPalette p = label1_->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label1_->setPalette(p);
 }
 
 void TMAIN::setOperatorPane(const QString& text) { statusOperator_->setText(text); }

@@ -58,6 +58,7 @@ public:
     void setShopName(const QString& shopName);
     void setMarqueeText(const QString& text);
     void setOperatorPane(const QString& text);
+    void setCaptionColour(const QColor& colour);
 
     /// Finds an open child window with exactly this caption; restores,
     /// enables, shows and focuses it. False when there is none.
