@@ -131,9 +131,9 @@ void showAbout()
 void actOnBackupChoice(app::TMAIN& main, const QString& choice)
 {
     try {
-        if (choice == QLatin1String("备份"))
+        if (choice == QStringLiteral("备份"))
             main.InvokeMainCommand(QStringLiteral("N3"));
-        else if (choice == QLatin1String("不提醒"))
+        else if (choice == QStringLiteral("不提醒"))
             app::writeSetting(QStringLiteral("备份提示"), QStringLiteral("否"));
     } catch (...) {
         // Nothing here may keep the program from closing.
