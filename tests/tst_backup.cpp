@@ -88,6 +88,7 @@ private slots:
     void init() { app::setCurrentOperator(QStringLiteral("0001"), QString()); }
 
     void restoreRoundTrip();
+    void restoreThroughMenuEndsProgramWithoutExitCopy();
     void badFilesRefused_data();
     void badFilesRefused();
     void restoreRefusedOrCancelled_data();
@@ -129,6 +130,28 @@ void BackupTest::restoreRoundTrip()
     QCOMPARE(kept.size(), 1);
     auto safety = platform::Database::open(shop.path(QStringLiteral("backup/") + kept.first()), platform::databasePassword());
     QCOMPARE(paymentsOfKind(*safety, QStringLiteral("备份之后")), 1);
+}
+
+void BackupTest::restoreThroughMenuEndsProgramWithoutExitCopy()
+{
+    TestShop shop;
+    const QString backup = shop.path(QStringLiteral("saved.bak"));
+    QVERIFY(admin::makeBackupCopy(backup));
+    QFile::remove(admin::exitBackupPath(QDate(2026, 12, 16)));
+    app::TMAIN main;
+    admin::installBackupCommands(main);
+    main.show();
+    shop.files().choices.enqueue({backup});
+    QTimer::singleShot(0, qApp, [&] {
+        main.InvokeMainCommand(QStringLiteral("N12"));
+        if (main.isVisible())
+            QCoreApplication::exit(1);  // the command did not end the program
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!main.isVisible());
+    QVERIFY(shop.prompts().sawText(QStringLiteral("恢复数据成功！请您重新运行软件！")));
+    QVERIFY(!shop.prompts().sawText(QStringLiteral("确实要退出本系统吗？")));
+    QVERIFY(!QFile::exists(admin::exitBackupPath(QDate(2026, 12, 16))));
 }
 
 void BackupTest::badFilesRefused_data()

@@ -111,6 +111,10 @@ void openHistoryPurge(app::TMAIN& main)
     QMdiSubWindow* sub = main.addChild(new Tzhengli, caption);
     // 310 from the left and 150 from the top of the frame's client area.
     if (sub) {
+        // A minimise button and a close box.
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        sub->show();
         sub->adjustSize();
         sub->move(310, 150);
     }
