@@ -109,9 +109,9 @@ void openHistoryPurge(app::TMAIN& main)
     if (main.ActivateChildByCaption(caption))
         return;
     QMdiSubWindow* sub = main.addChild(new Tzhengli, caption);
-    // 310 from the left and 150 from the top of the frame's client area.
     if (sub) {
-        // A minimise button and a close box.
+        // A minimise button and a close box, 310 from the left and 150 from
+        // the top of the frame's client area.
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
         sub->show();
