@@ -1,12 +1,95 @@
 #include "admin/backup.h"
 
+#include "platform/config.h"
 #include "platform/database.h"
 #include "platform/paths.h"
 #include "platform/seams.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace admin {
+
+namespace {
+
+QStringList columnsOf(platform::Database& database, const QString& table)
+{
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    QStringList names;
+    for (const platform::Row& r : database.select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted)))
+        names << r.text(QStringLiteral("name"));
+    return names;
+}
+
+// Copies a file byte for byte and forces it to disk before returning.
+bool copyToDisk(const QString& from, const QString& to, QString* error)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = in.errorString();
+        return false;
+    }
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = out.errorString();
+        return false;
+    }
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+            *error = in.errorString();
+            return false;
+        }
+        if (out.write(chunk) != chunk.size()) {
+            *error = out.errorString();
+            return false;
+        }
+    }
+    if (!out.flush()) {
+        *error = out.errorString();
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    if (::fsync(out.handle()) != 0) {
+        *error = QStringLiteral("cannot write %1 to disk").arg(to);
+        return false;
+    }
+#endif
+    return true;
+}
+
+// Replaces target by source in one step (the rename replaces an existing file).
+bool replaceFile(const QString& source, const QString& target, QString* error)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(source).toStdString()),
+                            std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
+    if (ec) {
+        *error = QString::fromStdString(ec.message());
+        return false;
+    }
+    return true;
+}
+
+// Journal files SQLite keeps beside a database; a left-over one must never
+// be applied to the file that replaces the database.
+void removeJournals(const QString& databaseFile)
+{
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(databaseFile + QLatin1String(suffix));
+}
+
+}  // namespace
 
 QString exitBackupPath(const QDate& day)
 {
@@ -18,13 +101,149 @@ bool makeExitBackup(QString* error)
     try {
         if (!QDir().mkpath(platform::programPath(QStringLiteral("backup"))))
             throw platform::DbError(QStringLiteral("cannot create the backup folder"));
-        platform::db().backupTo(exitBackupPath(seams::today()));
+        return makeBackupCopy(exitBackupPath(seams::today()), error);
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+QString manualBackupTarget(const QString& chosen)
+{
+    if (chosen.isEmpty())
+        return {};
+    return chosen + QStringLiteral(".bak");
+}
+
+bool makeBackupCopy(const QString& target, QString* error)
+{
+    try {
+        if (target.isEmpty())
+            throw platform::DbError(QStringLiteral("no backup file named"));
+        platform::Database& database = platform::db();
+        // A copy taken in the middle of a save would not be what the shop sees.
+        if (database.inTransaction())
+            throw platform::DbError(QStringLiteral("a save is still running"));
+        if (QFileInfo(target).absoluteFilePath() == QFileInfo(database.path()).absoluteFilePath())
+            throw platform::DbError(QStringLiteral("the backup cannot replace the database itself"));
+        database.backupTo(target);
         return true;
     } catch (const std::exception& e) {
         if (error)
             *error = QString::fromUtf8(e.what());
         return false;
     }
+}
+
+bool isRestorableBackup(const QString& file, QString* why)
+{
+    QString reason;
+    try {
+        if (file.isEmpty() || !QFileInfo(file).isFile())
+            throw platform::DbError(QStringLiteral("file not found"));
+        // Open checks the key and the 27 tables.
+        auto candidate = platform::Database::open(file, platform::databasePassword());
+        if (!candidate->integrityOk())
+            throw platform::DbError(QStringLiteral("the file failed the integrity check"));
+        if (platform::hasDb()) {
+            for (const QString& table : platform::Database::shopTables()) {
+                const QStringList present = columnsOf(*candidate, table);
+                const QSet<QString> have(present.begin(), present.end());
+                for (const QString& column : columnsOf(platform::db(), table)) {
+                    if (!have.contains(column))
+                        throw platform::DbError(QStringLiteral("table %1 lacks column %2").arg(table, column));
+                }
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        reason = QString::fromUtf8(e.what());
+    }
+    if (why)
+        *why = reason;
+    return false;
+}
+
+QString safetyCopyPath(const QDateTime& stamp)
+{
+    const QString base = platform::programPath(QStringLiteral("backup/恢复前-%1").arg(stamp.toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+    QString path = base + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = base + QStringLiteral("-%1.bak").arg(n);
+    return path;
+}
+
+RestoreResult restoreFrom(const QString& file)
+{
+    RestoreResult result;
+    const QString live = platform::databasePath();
+    const QString incoming = live + QStringLiteral(".restore");
+    QFile::remove(incoming);
+    removeJournals(incoming);
+
+    // 1. Copy the chosen file beside the database and check the copy itself,
+    //    so what is checked is exactly what will be put in place.
+    QString why;
+    if (!copyToDisk(file, incoming, &why)) {
+        QFile::remove(incoming);
+        result.error = why;
+        return result;
+    }
+    if (!isRestorableBackup(incoming, &why)) {
+        QFile::remove(incoming);
+        removeJournals(incoming);
+        result.error = why;
+        return result;
+    }
+    removeJournals(incoming);
+
+    // 2. Keep the current database.
+    if (!QDir().mkpath(platform::programPath(QStringLiteral("backup")))) {
+        QFile::remove(incoming);
+        result.error = QStringLiteral("cannot create the backup folder");
+        return result;
+    }
+    const QString safety = safetyCopyPath(seams::now());
+    bool kept = false;
+    if (platform::hasDb())
+        kept = makeBackupCopy(safety, &why);
+    else
+        kept = copyToDisk(live, safety, &why);
+    if (!kept) {
+        QFile::remove(safety);
+        QFile::remove(incoming);
+        result.error = why;
+        return result;
+    }
+    result.safetyCopy = safety;
+
+    // 3. Close the connection: nothing may write to the old file from now on,
+    //    and nothing is written to the new one by this program either.
+    platform::setDb(nullptr);
+    removeJournals(live);
+
+    // 4. Put the checked copy in place in one rename.
+    if (!replaceFile(incoming, live, &why)) {
+        QFile::remove(incoming);
+        result.error = why;
+        return result;
+    }
+
+    // 5. Prove the database in place opens; otherwise put the kept one back.
+    try {
+        auto check = platform::Database::open(live, platform::databasePassword());
+        check.reset();
+        removeJournals(live);
+        result.restored = true;
+    } catch (const std::exception& e) {
+        result.error = QString::fromUtf8(e.what());
+        QString ignored;
+        const QString back = live + QStringLiteral(".restore");
+        if (copyToDisk(safety, back, &ignored))
+            replaceFile(back, live, &ignored);
+    }
+    return result;
 }
 
 }  // namespace admin

@@ -1,7 +1,9 @@
 #pragma once
-// Copies of the shop database: the automatic copy on exit.
+// Copies of the shop database: the automatic copy on exit, manual backups and
+// restoring a backup over the database.
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 namespace admin {
@@ -11,5 +13,35 @@ QString exitBackupPath(const QDate& day);
 /// Copies the open database to the day's automatic backup, creating the
 /// folder when missing. False when the copy could not be made and checked.
 bool makeExitBackup(QString* error = nullptr);
+
+/// The file a manual backup writes: the chosen name with ".bak" appended,
+/// always (x.bak becomes x.bak.bak). Empty for an empty name.
+QString manualBackupTarget(const QString& chosen);
+/// Writes a consistent copy of the open database to target (replacing it)
+/// and checks that it opens with the key. False when no sound copy was made;
+/// a failed copy leaves no file behind.
+bool makeBackupCopy(const QString& target, QString* error = nullptr);
+
+/// True when file is a shop database this installation can use: it opens
+/// with the key, passes the integrity check and holds every shop table with
+/// the columns of the open database.
+bool isRestorableBackup(const QString& file, QString* why = nullptr);
+
+/// The copy of the current database taken before a restore replaces it:
+/// backup/恢复前-<yyyyMMdd-HHmmss>.bak, with a number added when taken.
+QString safetyCopyPath(const QDateTime& stamp);
+
+struct RestoreResult {
+    bool restored = false;
+    QString safetyCopy;  ///< the copy of the replaced database, when one was made
+    QString error;       ///< why nothing was restored
+};
+
+/// Puts a backup in place of the database. The file is first copied next
+/// to the database and checked; a bad one is refused and the database is
+/// left untouched. A good one replaces the database in one rename after a
+/// safety copy of the current one. The application's connection is closed
+/// before the replacement and stays closed (the program ends afterwards).
+RestoreResult restoreFrom(const QString& file);
 
 }  // namespace admin

@@ -1,6 +1,7 @@
 #include "app/maincommands.h"
 
 #include "admin/operatorcommands.h"
+#include "admin/backupcommands.h"
 #include "app/mainfrm.h"
 
 namespace app {
@@ -10,6 +11,7 @@ void installMainCommands(TMAIN& main)
     // Each window's command joins here as the window is built.
     (void)main;
     admin::installOperatorCommands(main);
+    admin::installBackupCommands(main);
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include "orders/intake/buxianjinfrm.h"
 #include "orders/intake/shoujiantishifrm.h"
 #include "orders/intake/zhaolingfrm.h"
+#include "admin/beifentishifrm.h"
 
 #include <QHash>
 #include <QPointer>
@@ -54,7 +55,7 @@ const QList<StartupEntry>& startupList()
         entry(26, "Tweifutongji", "未付款统计"),
         entry(27, "Tpaihaoshuoming", "本软件关于牌号使用的说明"),
         entry(28, "Tzhuanchu", "物品送工厂处理/返回"),
-        entry(29, "Tbeifentishi", "退出备份提示"),
+        entry(29, "Tbeifentishi", "退出备份提示", [] { return new admin::Tbeifentishi; }),
         entry(30, "Txinkafafang", "新增会员"),
         entry(31, "Twanshan", "修改/完善收件信息"),
         entry(32, "Tbuxianjin", "补现金", [] { return new orders::Tbuxianjin; }),

@@ -1,0 +1,172 @@
+#include "admin/backupcommands.h"
+
+#include "admin/backup.h"
+#include "admin/beifentishifrm.h"
+#include "admin/datainit.h"
+#include "admin/guanyufrm.h"
+#include "admin/guaqifrm.h"
+#include "admin/zhenglifrm.h"
+#include "app/mainfrm.h"
+#include "app/settingkeys.h"
+#include "app/startuplist.h"
+#include "app/windowhelpers.h"
+#include "platform/seams.h"
+
+#include <QMdiSubWindow>
+
+#include <memory>
+
+namespace admin {
+
+namespace {
+
+const QString kBakFilter = QStringLiteral("BAK文件|*.BAK|所有文件|*.*");
+
+// The date the program started: the manual backup dialog's default name.
+QDate& startDate()
+{
+    static QDate day;
+    return day;
+}
+
+void endProgram()
+{
+    if (app::TMAIN* main = app::TMAIN::instance())
+        main->terminateWithoutBackup();
+}
+
+}  // namespace
+
+bool runManualBackup()
+{
+    const QDate started = startDate().isValid() ? startDate() : seams::today();
+    int filterIndex = 1;
+    const QString chosen = seams::fileDialogs().saveFile(QStringLiteral("数据备份"), started.toString(QStringLiteral("yyyy-M-d")),
+                                                         kBakFilter, &filterIndex);
+    if (chosen.isEmpty())
+        return false;
+    if (makeBackupCopy(manualBackupTarget(chosen))) {
+        seams::info(QStringLiteral("备份数据成功！说明：备份产生的文件是无法打开的，作用是如果电脑或软件出了问题，可以重新安装软件后恢复备份，"
+                                   "没有问题就把备份保留，不用处理！"));
+        return true;
+    }
+    seams::error(QStringLiteral("备份数据失败，请重试！!"), QStringLiteral("错误"));
+    return false;
+}
+
+bool runRestore()
+{
+    if (!app::RequireAdministrator(
+            QStringLiteral("只有系统管理员有数据恢复的权限！请用系统管理员身份登陆后进行数据恢复操作！")))
+        return false;
+    const QString text = QStringLiteral("确实进行数据库恢复？如果进行本项操作，将要覆盖原来数据库中所有的数据！该操作不可恢复！");
+    if (!app::ConfirmThreeTimes(text, QStringLiteral("再次核对：") + text,
+                                QStringLiteral("为了防止错误操作，第三次进行核对：") + text))
+        return false;
+    const QString file = seams::fileDialogs().openFile(QStringLiteral("数据恢复"), kBakFilter);
+    if (file.isEmpty())
+        return false;
+    const RestoreResult result = restoreFrom(file);
+    if (result.restored)
+        seams::info(QStringLiteral("恢复数据成功！请您重新运行软件！"));
+    else
+        seams::error(QStringLiteral("恢复数据失败，请重新打开软件再次恢复！"), QStringLiteral("错误"));
+    endProgram();
+    return result.restored;
+}
+
+bool runDataInitialisation()
+{
+    if (!app::RequireAdministrator(
+            QStringLiteral("只有系统管理员有数据初始化权限！请用系统管理员身份登陆后进行数据初始化操作！")))
+        return false;
+    const QString text = QStringLiteral("确实进行数据初始化？如果进行本项操作，将要清空数据库中的全部内容！该操作不可恢复！");
+    if (!app::ConfirmThreeTimes(text, QStringLiteral("再次核对：") + text,
+                                QStringLiteral("为了防止错误操作，第三次进行核对：") + text, QStringLiteral("数据初始化")))
+        return false;
+    try {
+        initialiseData();
+    } catch (const std::exception& e) {
+        // Nothing was changed; the program keeps running.
+        seams::plain(QString::fromUtf8(e.what()));
+        return false;
+    }
+    seams::info(QStringLiteral("初始化成功！请重新打开软件继续使用！"));
+    endProgram();
+    return true;
+}
+
+void openHistoryPurge(app::TMAIN& main)
+{
+    if (!app::RequireAdministrator(
+            QStringLiteral("只有系统管理员有历史数据删除权限！请用系统管理员身份登陆后进行历史数据删除操作！")))
+        return;
+    const QString text = QStringLiteral("确实进行历史数据删除？如果进行本项操作，将要清空数据库中的部分内容！该操作不可恢复！");
+    if (!app::ConfirmThreeTimes(text, QStringLiteral("再次核对：") + text,
+                                QStringLiteral("为了防止错误操作，第三次进行核对：") + text, QStringLiteral("历史数据删除")))
+        return;
+    const QString caption = QStringLiteral("历史数据删除");
+    if (main.ActivateChildByCaption(caption))
+        return;
+    QMdiSubWindow* sub = main.addChild(new Tzhengli, caption);
+    if (sub) {
+        // A minimise button and a close box, 310 from the left and 150 from
+        // the top of the frame's client area.
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        sub->show();
+        sub->adjustSize();
+        sub->move(310, 150);
+    }
+}
+
+void showTemporaryLock()
+{
+    Tguaqi lock(app::TMAIN::instance());
+    lock.exec();
+}
+
+void showAbout()
+{
+    Tguanyu about(app::TMAIN::instance());
+    about.exec();
+}
+
+void actOnBackupChoice(app::TMAIN& main, const QString& choice)
+{
+    try {
+        if (choice == QStringLiteral("备份"))
+            main.InvokeMainCommand(QStringLiteral("N3"));
+        else if (choice == QStringLiteral("不提醒"))
+            app::writeSetting(QStringLiteral("备份提示"), QStringLiteral("否"));
+    } catch (...) {
+        // Nothing here may keep the program from closing.
+    }
+}
+
+void runExitPrompt(app::TMAIN& main, bool copied)
+{
+    std::unique_ptr<Tbeifentishi> own;
+    Tbeifentishi* prompt = app::startupWindowAs<Tbeifentishi>(QStringLiteral("Tbeifentishi"));
+    if (!prompt) {
+        own = std::make_unique<Tbeifentishi>();
+        prompt = own.get();
+    }
+    prompt->setAutomaticCopyMade(copied);
+    prompt->exec();
+    actOnBackupChoice(main, prompt->BackupChoice);
+}
+
+void installBackupCommands(app::TMAIN& main)
+{
+    startDate() = seams::today();
+    main.setCommand(QStringLiteral("N3"), [] { runManualBackup(); });
+    main.setCommand(QStringLiteral("N12"), [] { runRestore(); });
+    main.setCommand(QStringLiteral("N13"), [&main] { openHistoryPurge(main); });
+    main.setCommand(QStringLiteral("N14"), [] { runDataInitialisation(); });
+    main.setCommand(QStringLiteral("N82"), [] { showAbout(); });
+    main.setCommand(QStringLiteral("guaqi"), [] { showTemporaryLock(); });
+    main.setExitPromptHandler([&main](bool copied) { runExitPrompt(main, copied); });
+}
+
+}  // namespace admin

@@ -1,0 +1,42 @@
+#include "admin/datainit.h"
+
+#include "platform/database.h"
+#include "platform/schema.h"
+
+#include <QRegularExpression>
+
+namespace admin {
+
+QStringList tablesEmptiedByDefaults()
+{
+    static const QRegularExpression deleteAll(QStringLiteral("^\\s*DELETE\\s+FROM\\s+([^\\s;]+)\\s*;"),
+                                              QRegularExpression::CaseInsensitiveOption
+                                                  | QRegularExpression::MultilineOption);
+    QStringList tables;
+    auto it = deleteAll.globalMatch(platform::defaultsSql());
+    while (it.hasNext()) {
+        const QString table = it.next().captured(1);
+        if (!tables.contains(table))
+            tables << table;
+    }
+    return tables;
+}
+
+void initialiseData()
+{
+    platform::Database& database = platform::db();
+    const QStringList emptied = tablesEmptiedByDefaults();
+    const QString script = platform::defaultsSql();
+    database.runInTransaction([&] {
+        // Counters of emptied tables start again, as in a new installation.
+        const bool hasCounters =
+            database.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")).toInt() > 0;
+        if (hasCounters) {
+            for (const QString& table : emptied)
+                database.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {table});
+        }
+        database.execScript(script);
+    });
+}
+
+}  // namespace admin

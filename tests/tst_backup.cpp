@@ -1,0 +1,417 @@
+// Backups, restore and the exit backup prompt: the shop's only copy of its data.
+
+#include "admin/backup.h"
+#include "admin/backupcommands.h"
+#include "admin/beifentishifrm.h"
+#include "app/mainfrm.h"
+#include "app/session.h"
+#include "platform/config.h"
+#include "platform/database.h"
+#include "platform/paths.h"
+#include "testshop.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using testing::TestShop;
+
+namespace {
+
+void addPayment(double amount, const QString& kind)
+{
+    platform::db().exec(QStringLiteral("INSERT INTO 收款记录 (金额, 日期, 时间, 类别, 经手人) VALUES (?, ?, '9:00:00', ?, '0001')"),
+                        {amount, QDate(2026, 12, 16), kind});
+}
+
+int paymentsOfKind(platform::Database& database, const QString& kind)
+{
+    return database.scalar(QStringLiteral("SELECT count(*) FROM 收款记录 WHERE 类别 = ?"), {kind}).toInt();
+}
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QStringList filesIn(const QString& folder, const QString& pattern)
+{
+    return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
+}
+
+// Runs work once the next modal dialog is up (the exit prompt). The watch
+// ends with the returned object, so it never outlives the test's variables.
+std::unique_ptr<QTimer> whenModalShown(std::function<void(QWidget*)> work)
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(5);
+    QTimer* t = timer.get();
+    QObject::connect(t, &QTimer::timeout, t, [t, work] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            t->stop();
+            work(modal);
+        }
+    });
+    timer->start();
+    return timer;
+}
+
+// Closes the main window from inside the application's event loop, as a
+// click would; the loop ends with the close as in the running program.
+bool closeMainWindow(app::TMAIN& main)
+{
+    bool closed = false;
+    QTimer::singleShot(0, qApp, [&] {
+        closed = main.close();
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    return closed;
+}
+
+}  // namespace
+
+class BackupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { app::setCurrentOperator(QStringLiteral("0001"), QString()); }
+
+    void restoreRoundTrip();
+    void restoreThroughMenuEndsProgramWithoutExitCopy();
+    void badFilesRefused_data();
+    void badFilesRefused();
+    void restoreRefusedOrCancelled_data();
+    void restoreRefusedOrCancelled();
+    void manualBackupAppendsBak_data();
+    void manualBackupAppendsBak();
+    void manualBackupCancelledOrFailed();
+    void exitBackupCreatesFolderAndKeepsLatest();
+    void exitPromptChoices_data();
+    void exitPromptChoices();
+    void closingMainWindowRunsCopyAndPrompt();
+    void failedExitCopyIsNotClaimed();
+};
+
+void BackupTest::restoreRoundTrip()
+{
+    TestShop shop;
+    addPayment(10, QStringLiteral("在备份中"));
+    const QString backup = shop.path(QStringLiteral("saved.bak"));
+    QVERIFY(admin::makeBackupCopy(backup));
+    addPayment(20, QStringLiteral("备份之后"));
+
+    shop.files().choices.enqueue({backup});
+    QVERIFY(admin::runRestore());
+    QVERIFY(shop.prompts().sawText(QStringLiteral("恢复数据成功！请您重新运行软件！")));
+    QCOMPARE(shop.prompts().shown.last().title, QStringLiteral("提示"));
+    // The connection was closed before the file was replaced and stays closed.
+    QVERIFY(!platform::hasDb());
+
+    shop.reopenDatabase();
+    QCOMPARE(paymentsOfKind(shop.db(), QStringLiteral("在备份中")), 1);
+    QCOMPARE(paymentsOfKind(shop.db(), QStringLiteral("备份之后")), 0);
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 鞋牌")).toInt(), 1000);
+    QVERIFY(shop.db().integrityOk());
+    QVERIFY(!QFile::exists(platform::databasePath() + QStringLiteral(".restore")));
+
+    // The database as it was before the restore is kept in backup/.
+    const QStringList kept = filesIn(shop.path(QStringLiteral("backup")), QStringLiteral("恢复前-*.bak"));
+    QCOMPARE(kept.size(), 1);
+    auto safety = platform::Database::open(shop.path(QStringLiteral("backup/") + kept.first()), platform::databasePassword());
+    QCOMPARE(paymentsOfKind(*safety, QStringLiteral("备份之后")), 1);
+}
+
+void BackupTest::restoreThroughMenuEndsProgramWithoutExitCopy()
+{
+    TestShop shop;
+    const QString backup = shop.path(QStringLiteral("saved.bak"));
+    QVERIFY(admin::makeBackupCopy(backup));
+    QFile::remove(admin::exitBackupPath(QDate(2026, 12, 16)));
+    app::TMAIN main;
+    admin::installBackupCommands(main);
+    main.show();
+    shop.files().choices.enqueue({backup});
+    QTimer::singleShot(0, qApp, [&] {
+        main.InvokeMainCommand(QStringLiteral("N12"));
+        if (main.isVisible())
+            QCoreApplication::exit(1);  // the command did not end the program
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!main.isVisible());
+    QVERIFY(shop.prompts().sawText(QStringLiteral("恢复数据成功！请您重新运行软件！")));
+    QVERIFY(!shop.prompts().sawText(QStringLiteral("确实要退出本系统吗？")));
+    QVERIFY(!QFile::exists(admin::exitBackupPath(QDate(2026, 12, 16))));
+}
+
+void BackupTest::badFilesRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("garbage") << "garbage";
+    QTest::newRow("truncated backup") << "truncated";
+    QTest::newRow("empty file") << "empty";
+    QTest::newRow("other key") << "otherkey";
+    QTest::newRow("missing table") << "missingtable";
+    QTest::newRow("missing file") << "missing";
+}
+
+void BackupTest::badFilesRefused()
+{
+    QFETCH(QString, kind);
+    TestShop shop;
+    addPayment(5, QStringLiteral("现金"));
+    const QString bad = shop.path(QStringLiteral("bad.bak"));
+    if (kind == QLatin1String("garbage")) {
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray junk;
+        for (int i = 0; i < 20000; ++i)
+            junk.append(char((i * 7919) % 251));
+        f.write(junk);
+    } else if (kind == QLatin1String("truncated")) {
+        const QString good = shop.path(QStringLiteral("good.bak"));
+        QVERIFY(admin::makeBackupCopy(good));
+        QFile in(good);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QFile out(bad);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(in.read(in.size() / 2));
+    } else if (kind == QLatin1String("empty")) {
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else if (kind == QLatin1String("otherkey")) {
+        auto other = platform::Database::create(bad, QStringLiteral("another-password"));
+        other->execScript(QStringLiteral("CREATE TABLE 收款记录 (金额 REAL)"));
+    } else if (kind == QLatin1String("missingtable")) {
+        QVERIFY(admin::makeBackupCopy(bad));
+        auto copy = platform::Database::open(bad, platform::databasePassword());
+        copy->execScript(QStringLiteral("DROP TABLE 鞋牌"));
+    }
+
+    const QByteArray before = fileHash(platform::databasePath());
+    shop.files().choices.enqueue({bad});
+    QVERIFY(!admin::runRestore());
+    QVERIFY(shop.prompts().sawText(QStringLiteral("恢复数据失败，请重新打开软件再次恢复！")));
+    QCOMPARE(shop.prompts().shown.last().title, QStringLiteral("错误"));
+    QCOMPARE(shop.prompts().shown.last().icon, seams::Icon::Error);
+
+    // The live database is untouched and still the one in use.
+    QVERIFY(platform::hasDb());
+    QCOMPARE(fileHash(platform::databasePath()), before);
+    QCOMPARE(paymentsOfKind(shop.db(), QStringLiteral("现金")), 1);
+    QVERIFY(!QFile::exists(platform::databasePath() + QStringLiteral(".restore")));
+}
+
+void BackupTest::restoreRefusedOrCancelled_data()
+{
+    QTest::addColumn<QString>("operatorCode");
+    QTest::addColumn<int>("okAnswers");
+    QTest::addColumn<QString>("expectedText");
+    QTest::newRow("not the administrator") << "0002" << 3
+                                           << "只有系统管理员有数据恢复的权限！请用系统管理员身份登陆后进行数据恢复操作！";
+    QTest::newRow("cancel at the third question") << "0001" << 2 << "";
+    QTest::newRow("cancel at the first question") << "0001" << 0 << "";
+}
+
+void BackupTest::restoreRefusedOrCancelled()
+{
+    QFETCH(QString, operatorCode);
+    QFETCH(int, okAnswers);
+    QFETCH(QString, expectedText);
+    TestShop shop;
+    app::setCurrentOperator(operatorCode, QString());
+    const QString backup = shop.path(QStringLiteral("saved.bak"));
+    QVERIFY(admin::makeBackupCopy(backup));
+    addPayment(20, QStringLiteral("备份之后"));
+    for (int i = 0; i < okAnswers; ++i)
+        shop.prompts().answers.enqueue(seams::Answer::Ok);
+    shop.prompts().answers.enqueue(seams::Answer::Cancel);
+    shop.files().choices.enqueue({backup});
+
+    QVERIFY(!admin::runRestore());
+    QCOMPARE(shop.files().askedFilters.size(), 0);
+    if (!expectedText.isEmpty())
+        QVERIFY(shop.prompts().sawText(expectedText));
+    QCOMPARE(paymentsOfKind(shop.db(), QStringLiteral("备份之后")), 1);
+    QVERIFY(filesIn(shop.path(QStringLiteral("backup")), QStringLiteral("恢复前-*")).isEmpty());
+}
+
+void BackupTest::manualBackupAppendsBak_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain name") << "2024-5-1" << "2024-5-1.bak";
+    QTest::newRow("name already ending in .bak") << "x.bak" << "x.bak.bak";
+    QTest::newRow("upper-case extension") << "y.BAK" << "y.BAK.bak";
+}
+
+void BackupTest::manualBackupAppendsBak()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    TestShop shop;
+    shop.clock().current = QDateTime(QDate(2024, 5, 1), QTime(8, 0));
+    app::TMAIN main;
+    admin::installBackupCommands(main);
+    addPayment(7, QStringLiteral("在备份中"));
+
+    shop.files().choices.enqueue({shop.path(chosen)});
+    QVERIFY(main.InvokeMainCommand(QStringLiteral("N3")));
+    QCOMPARE(shop.files().askedDefaults, QStringList{QStringLiteral("2024-5-1")});
+    QCOMPARE(shop.files().askedFilters, QStringList{QStringLiteral("BAK文件|*.BAK|所有文件|*.*")});
+    QVERIFY(shop.prompts().sawText(
+        QStringLiteral("备份数据成功！说明：备份产生的文件是无法打开的，作用是如果电脑或软件出了问题，可以重新安装软件后恢复备份，"
+                       "没有问题就把备份保留，不用处理！")));
+    QVERIFY(!QFile::exists(shop.path(chosen)));
+    QVERIFY(QFile::exists(shop.path(written)));
+    auto copy = platform::Database::open(shop.path(written), platform::databasePassword());
+    QVERIFY(copy->integrityOk());
+    QCOMPARE(paymentsOfKind(*copy, QStringLiteral("在备份中")), 1);
+}
+
+void BackupTest::manualBackupCancelledOrFailed()
+{
+    TestShop shop;
+    const QStringList before = QDir(shop.folder()).entryList(QDir::Files);
+
+    // A cancelled dialog copies nothing and shows nothing.
+    QVERIFY(!admin::runManualBackup());
+    QCOMPARE(shop.prompts().shown.size(), 0);
+    QCOMPARE(QDir(shop.folder()).entryList(QDir::Files), before);
+
+    // A target that cannot be written: the failure box, no file left behind.
+    shop.files().choices.enqueue({shop.path(QStringLiteral("no-such-folder/x"))});
+    QVERIFY(!admin::runManualBackup());
+    QCOMPARE(shop.prompts().shown.size(), 1);
+    QCOMPARE(shop.prompts().shown.first().text, QStringLiteral("备份数据失败，请重试！!"));
+    QCOMPARE(shop.prompts().shown.first().title, QStringLiteral("错误"));
+    QVERIFY(!QFile::exists(shop.path(QStringLiteral("no-such-folder"))));
+}
+
+void BackupTest::exitBackupCreatesFolderAndKeepsLatest()
+{
+    TestShop shop;
+    QDir(shop.path(QStringLiteral("backup"))).removeRecursively();
+    addPayment(1, QStringLiteral("第一次退出"));
+    QVERIFY(admin::makeExitBackup());
+    addPayment(2, QStringLiteral("第二次退出"));
+    QVERIFY(admin::makeExitBackup());
+
+    QCOMPARE(filesIn(shop.path(QStringLiteral("backup")), QStringLiteral("*")), QStringList{QStringLiteral("2026-12-16.bak")});
+    auto copy = platform::Database::open(admin::exitBackupPath(QDate(2026, 12, 16)), platform::databasePassword());
+    QCOMPARE(paymentsOfKind(*copy, QStringLiteral("第二次退出")), 1);
+}
+
+void BackupTest::exitPromptChoices_data()
+{
+    QTest::addColumn<QString>("button");  // object name, or "close" for the close box
+    QTest::addColumn<bool>("backupRight");
+    QTest::addColumn<int>("dialogsOpened");
+    QTest::addColumn<QString>("reminder");
+    QTest::newRow("再次备份 with right 4") << "BitBtn1" << true << 1 << "是";
+    QTest::newRow("再次备份 without right 4") << "BitBtn1" << false << 0 << "是";
+    QTest::newRow("不手动备份") << "BitBtn2" << true << 0 << "是";
+    QTest::newRow("下次不提醒备份") << "BitBtn3" << true << 0 << "否";
+    QTest::newRow("close box") << "close" << true << 0 << "是";
+}
+
+void BackupTest::exitPromptChoices()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, backupRight);
+    QFETCH(int, dialogsOpened);
+    QFETCH(QString, reminder);
+    TestShop shop;
+    app::TMAIN main;
+    admin::installBackupCommands(main);
+    main.applyRights([&](int column) { return column != 4 || backupRight; });
+
+    QString shownText;
+    auto watch = whenModalShown([&](QWidget* modal) {
+        auto* prompt = qobject_cast<admin::Tbeifentishi*>(modal);
+        if (!prompt)
+            return;
+        shownText = prompt->Label1->text();
+        if (button == QLatin1String("close"))
+            prompt->close();
+        else
+            prompt->findChild<QPushButton*>(button)->click();
+    });
+    admin::runExitPrompt(main, true);
+
+    QVERIFY(shownText.startsWith(QStringLiteral("退出系统前软件已经自动进行数据备份！")));
+    QCOMPARE(shop.files().askedDefaults.size(), dialogsOpened);
+    QCOMPARE(shop.setting(QStringLiteral("备份提示"), QStringLiteral("是")), reminder);
+}
+
+void BackupTest::closingMainWindowRunsCopyAndPrompt()
+{
+    TestShop shop;
+    app::TMAIN main;
+    admin::installBackupCommands(main);
+    QFile::remove(admin::exitBackupPath(QDate(2026, 12, 16)));
+
+    // 下次不提醒备份 at the first exit ...
+    bool prompted = false;
+    auto watch = whenModalShown([&](QWidget* modal) {
+        if (auto* prompt = qobject_cast<admin::Tbeifentishi*>(modal)) {
+            prompted = true;
+            prompt->BitBtn3->click();
+        }
+    });
+    QVERIFY(closeMainWindow(main));
+    QVERIFY(prompted);
+    QVERIFY(QFile::exists(admin::exitBackupPath(QDate(2026, 12, 16))));
+    QCOMPARE(shop.setting(QStringLiteral("备份提示")), QStringLiteral("否"));
+
+    // ... and the next exit copies again without a prompt.
+    QFile::remove(admin::exitBackupPath(QDate(2026, 12, 16)));
+    app::TMAIN again;
+    admin::installBackupCommands(again);
+    prompted = false;
+    watch = whenModalShown([&](QWidget* modal) {
+        if (auto* prompt = qobject_cast<admin::Tbeifentishi*>(modal)) {
+            prompted = true;
+            prompt->close();
+        }
+    });
+    QVERIFY(closeMainWindow(again));
+    QVERIFY(!prompted);
+    QVERIFY(QFile::exists(admin::exitBackupPath(QDate(2026, 12, 16))));
+}
+
+void BackupTest::failedExitCopyIsNotClaimed()
+{
+    TestShop shop;
+    app::TMAIN main;
+    admin::installBackupCommands(main);
+    // A file where the backup folder should be: the automatic copy cannot be made.
+    QDir(shop.path(QStringLiteral("backup"))).removeRecursively();
+    QFile blocker(shop.path(QStringLiteral("backup")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    QString shownText;
+    auto watch = whenModalShown([&](QWidget* modal) {
+        if (auto* prompt = qobject_cast<admin::Tbeifentishi*>(modal)) {
+            shownText = prompt->Label1->text();
+            prompt->BitBtn2->click();
+        }
+    });
+    QVERIFY(closeMainWindow(main));
+    QVERIFY(shownText.contains(QStringLiteral("失败")));
+    QVERIFY(!shownText.contains(QStringLiteral("已经自动进行数据备份")));
+}
+
+QTEST_MAIN(BackupTest)
+#include "tst_backup.moc"
