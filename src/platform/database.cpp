@@ -7,6 +7,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <cstdio>
+
 namespace platform {
 
 namespace {
@@ -415,11 +417,9 @@ void Database::backupTo(const QString& target) const
         QFile::remove(temp);
         throw;
     }
-    if (QFile::exists(target) && !QFile::remove(target)) {
-        QFile::remove(temp);
-        throw DbError(QStringLiteral("cannot replace %1").arg(target));
-    }
-    if (!QFile::rename(temp, target)) {
+    // rename() replaces the target in one step: an older copy of the same
+    // name stays intact until the new one is complete and checked.
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(temp);
         throw DbError(QStringLiteral("cannot write %1").arg(target));
     }
