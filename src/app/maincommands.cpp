@@ -1,5 +1,6 @@
 #include "app/maincommands.h"
 
+#include "admin/dayinshezhifrm.h"
 #include "app/mainfrm.h"
 
 namespace app {
@@ -8,6 +9,7 @@ void installMainCommands(TMAIN& main)
 {
     // Each window's command joins here as the window is built.
     (void)main;
+    admin::installPrintCommands(main);
 }
 
 }  // namespace app
