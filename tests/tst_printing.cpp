@@ -5,6 +5,7 @@
 #include "admin/dayinshezhifrm.h"
 #include "admin/printreceipt.h"
 #include "app/mainfrm.h"
+#include "app/startuplist.h"
 #include "platform/printing.h"
 #include "platform/receipt.h"
 #include "printrecorder.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -140,6 +143,8 @@ private slots:
     void copiesPromptCanBeSwitchedOff();
     void renderedReceiptHoldsItsText_data();
     void renderedReceiptHoldsItsText();
+    void longReceiptGoesOnSeveralPages();
+    void copiesPromptIsLongLived();
     void settingsWindowLoads_data();
     void settingsWindowLoads();
     void settingsWindowSaves();
@@ -424,6 +429,38 @@ void PrintingTest::renderedReceiptHoldsItsText()
     QVERIFY(height > 40 && height < 200);
 }
 
+void PrintingTest::longReceiptGoesOnSeveralPages()
+{
+    ReceiptDocument doc(QStringLiteral("操作人员收款报表"));
+    for (int i = 1; i <= 600; ++i)
+        doc.pair(QStringLiteral("第%1笔：").arg(i), QString::number(i * 10));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    QVERIFY(platform::renderReceiptToPdf(doc, {80, 76, 4}, pdf));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(30000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
+    QVERIFY2(pages.hasMatch() && pages.captured(1).toInt() > 1, qPrintable(out));
+    const QString text = testing::pdfText(pdf);
+    QVERIFY(text.contains(QStringLiteral("第1笔：")));
+    QVERIFY(text.contains(QStringLiteral("第600笔：")));
+    QVERIFY(text.contains(QStringLiteral("6000")));
+}
+
+void PrintingTest::copiesPromptIsLongLived()
+{
+    testing::TestShop shop;
+    const auto& list = app::startupList();
+    const auto it = std::find_if(list.begin(), list.end(), [](const app::StartupEntry& e) { return e.number == 45; });
+    QVERIFY(it != list.end() && it->create);
+    std::unique_ptr<QWidget> made(it->create());
+    auto* prompt = qobject_cast<admin::Tdayinfenshu*>(made.get());
+    QVERIFY(prompt);
+    QCOMPARE(prompt->windowTitle(), QStringLiteral("请填写本次打印小票的份数"));
+}
+
 void PrintingTest::settingsWindowLoads_data()
 {
     QTest::addColumn<QString>("width");
@@ -628,6 +665,10 @@ void PrintingTest::backgroundChosenOrCleared()
     QCOMPARE(shop.setting(QStringLiteral("背景")), bogus);
     QVERIFY(image->isHidden());
     QVERIFY(shop.prompts().shown.isEmpty());
+
+    // The cash-drawer document is opened with the shell, even when missing.
+    w.drawerHelpButton->click();
+    QCOMPARE(shop.shell().opened, QStringList{shop.path(QStringLiteral("设置开钱箱-打印后自动走纸设置方法.DOC"))});
 }
 
 void PrintingTest::menuCommandOpensWindow()

@@ -110,7 +110,6 @@ Tdayinshezhi::Tdayinshezhi(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dayinshezhi"));
     setWindowTitle(QStringLiteral("小票打印、拍照功能及店铺名称设置"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     checkBoxes_.resize(17);
     auto* columns = new QHBoxLayout;
@@ -118,7 +117,8 @@ Tdayinshezhi::Tdayinshezhi(QWidget* parent) : QDialog(parent)
     left->addWidget(buildShopPanel());
     left->addWidget(buildPrintPanel(), 1);
     columns->addLayout(left, 5);
-    columns->addWidget(buildOptionsPanel(), 6);
+    columns->addWidget(buildOptionsPanel(), 5);
+    columns->addWidget(buildNotesPanel(), 4);
 
     saveButton = new QPushButton(QStringLiteral("保存"), this);
     testButton = new QPushButton(QStringLiteral("小票打印测试"), this);
@@ -261,6 +261,20 @@ QWidget* Tdayinshezhi::buildOptionsPanel()
     for (int n = 9; n <= 16; ++n)
         factoryGrid->addWidget(checkBoxes_[n], 1 + (n - 9) / 4, (n - 9) % 4);
 
+    v->addWidget(photoBox);
+    v->addWidget(checkBoxes_[1]);
+    v->addWidget(checkBoxes_[2]);
+    v->addWidget(intakeBox);
+    v->addWidget(factoryBox);
+    v->addStretch();
+    return panel;
+}
+
+QWidget* Tdayinshezhi::buildNotesPanel()
+{
+    auto* panel = new QWidget(this);
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(0, 0, 0, 0);
     auto* drawerBox = new QGroupBox(QStringLiteral("小票打印机控制钱箱、打印后自动空白走纸设置"), panel);
     auto* drawer = new QVBoxLayout(drawerBox);
     drawer->addWidget(redNote(QStringLiteral("小票打印机打印后自动打开钱箱、打印后自动空白走纸，都在小票打印机驱动程序的"
@@ -284,11 +298,6 @@ QWidget* Tdayinshezhi::buildOptionsPanel()
     notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
     (new QVBoxLayout(notesBox))->addWidget(notes);
 
-    v->addWidget(photoBox);
-    v->addWidget(checkBoxes_[1]);
-    v->addWidget(checkBoxes_[2]);
-    v->addWidget(intakeBox);
-    v->addWidget(factoryBox);
     v->addWidget(drawerBox);
     v->addWidget(notesBox);
     v->addStretch();

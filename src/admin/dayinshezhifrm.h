@@ -68,6 +68,7 @@ private:
     QWidget* buildShopPanel();
     QWidget* buildPrintPanel();
     QWidget* buildOptionsPanel();
+    QWidget* buildNotesPanel();
     QString chosenWidth() const;
     QString chosenMargin() const;
 
