@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -149,6 +150,8 @@ private slots:
     void settingsWindowLoads();
     void settingsWindowSaves();
     void settingsWindowRefusesBlankShopName();
+    void missingReceiptRowIsWrittenAgain();
+    void unwritableSettingsReportSaveFailure();
     void testPrintUsesChoicesOnScreen_data();
     void testPrintUsesChoicesOnScreen();
     void backgroundChosenOrCleared();
@@ -592,6 +595,38 @@ void PrintingTest::settingsWindowRefusesBlankShopName()
     QCOMPARE(shop.prompts().shown[0].icon, seams::Icon::Error);
     QCOMPARE(shop.setting(QStringLiteral("店铺名称")), QStringLiteral("原来的店"));
     QCOMPARE(shop.setting(QStringLiteral("宽度"), QStringLiteral("<missing>")), QStringLiteral("<missing>"));
+}
+
+void PrintingTest::missingReceiptRowIsWrittenAgain()
+{
+    testing::TestShop shop;
+    shop.db().exec(QStringLiteral("delete from 小票"));
+    admin::Tdayinshezhi w;
+    QCOMPARE(w.Memo2->toPlainText(), QString());
+    QVERIFY(shop.prompts().shown.isEmpty());
+    w.Edit1->setText(QStringLiteral("小洁洗衣"));
+    w.Memo2->setPlainText(QStringLiteral("谢谢"));
+    w.save();
+    const platform::Rows rows = shop.db().select(QStringLiteral("select 店铺, 票尾 from 小票"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].text(QStringLiteral("店铺")), QStringLiteral("小洁洗衣"));
+    QCOMPARE(rows[0].text(QStringLiteral("票尾")), QStringLiteral("谢谢"));
+}
+
+void PrintingTest::unwritableSettingsReportSaveFailure()
+{
+    testing::TestShop shop;
+    QFile::remove(shop.path(QStringLiteral("myini.ini")));
+    QVERIFY(QDir().mkpath(shop.path(QStringLiteral("myini.ini"))));  // cannot be replaced by a file
+    admin::Tdayinshezhi w;
+    w.show();
+    w.Edit1->setText(QStringLiteral("小洁洗衣"));
+    w.Memo2->setPlainText(QStringLiteral("新的票尾"));
+    w.save();
+    QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("保存失败！")});
+    QCOMPARE(shop.prompts().shown[0].icon, seams::Icon::Error);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(shop.db().scalar(QStringLiteral("select 票尾 from 小票")).toString(), QStringLiteral("谢谢惠顾！"));
 }
 
 void PrintingTest::testPrintUsesChoicesOnScreen_data()

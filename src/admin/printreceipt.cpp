@@ -83,6 +83,8 @@ QString printQuestion(const QString& action)
 ReceiptRow ReceiptRow::read()
 {
     const platform::Row row = platform::db().selectOne(QStringLiteral("select * from 小票 "));
+    if (row.size() == 0)
+        return {};  // no row yet: receipts print without shop name and footer
     return {row.text(QStringLiteral("店铺")), row.text(QStringLiteral("票尾"))};
 }
 
