@@ -516,9 +516,10 @@ void PrintingTest::settingsWindowLoads()
     QVERIFY(!w.checkBox(16)->isChecked());  // 转折扣 default 否
     QVERIFY(shop.prompts().shown.isEmpty());
 
-    if (QTest::currentDataTag() == QByteArray("defaults")) {
+    const QString grabs = qEnvironmentVariable("KEEP_WINDOW_GRABS");
+    if (!grabs.isEmpty() && QTest::currentDataTag() == QByteArray("defaults")) {
         w.resize(w.sizeHint());
-        w.grab().save(QStringLiteral("/tmp/dayinshezhi.png"));
+        w.grab().save(grabs + QStringLiteral("/dayinshezhi.png"));
     }
 }
 
@@ -732,7 +733,8 @@ void PrintingTest::menuCommandOpensWindow()
     admin::Tdayinfenshu prompt;
     prompt.DefaultCopies = 2;
     prompt.show();
-    prompt.grab().save(QStringLiteral("/tmp/dayinfenshu.png"));
+    if (const QString grabs = qEnvironmentVariable("KEEP_WINDOW_GRABS"); !grabs.isEmpty())
+        prompt.grab().save(grabs + QStringLiteral("/dayinfenshu.png"));
     QCOMPARE(prompt.spinner()->value(), 2);
     QCOMPARE(prompt.CopyCount, QStringLiteral("1"));
     prompt.hide();
