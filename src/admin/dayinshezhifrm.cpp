@@ -38,13 +38,13 @@ std::function<void(bool)>& photoListener()
     return listener;
 }
 
-// The check boxes: number, caption, key, and its default when missing.
-struct CheckSpec {
+// The check boxes: number, caption and the key each one saves.
+struct CheckItem {
     int number;
     const char* caption;
     const char* key;
 };
-const CheckSpec kChecks[] = {
+const CheckItem kChecks[] = {
     {1, "显示登陆界面“登陆后修改密码”的提示", "登陆提示"},
     {2, "显示退出时”再次手动备份“的提示", "备份提示"},
     {3, "颜色", "收颜色"},
@@ -243,7 +243,7 @@ QWidget* Tdayinshezhi::buildOptionsPanel()
     photoRow->addWidget(redNote(QStringLiteral("先打开摄像\n头后开软件！"), photoBox));
     photoRow->addStretch();
 
-    for (const CheckSpec& c : kChecks) {
+    for (const CheckItem& c : kChecks) {
         auto* box = new QCheckBox(QString::fromUtf8(c.caption), panel);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(c.number));
         checkBoxes_[c.number] = box;
@@ -324,7 +324,7 @@ void Tdayinshezhi::loadSettings()
     check(RadioGroup3, app::setting(QStringLiteral("左边距"), QStringLiteral("4")) == QLatin1String("2") ? 0 : 1);
     check(RadioGroup4, app::setting(QStringLiteral("拍照"), kYes) == kNo ? 1 : 0);
     check(RadioGroup5, app::setting(QStringLiteral("打印份数提示"), kNo) == kNo ? 1 : 0);
-    for (const CheckSpec& c : kChecks) {
+    for (const CheckItem& c : kChecks) {
         const QString key = QString::fromUtf8(c.key);
         checkBoxes_[c.number]->setChecked(app::setting(key) == kYes);
     }
@@ -403,7 +403,7 @@ void Tdayinshezhi::save()
         if (photoListener())
             photoListener()(photoOn);
         app::writeSetting(QStringLiteral("打印份数提示"), yesNo(RadioGroup5->checkedId() != 1));
-        for (const CheckSpec& c : kChecks)
+        for (const CheckItem& c : kChecks)
             app::writeSetting(QString::fromUtf8(c.key), yesNo(checkBoxes_[c.number]->isChecked()));
 
         platform::Database& db = platform::db();
