@@ -2,6 +2,7 @@
 
 #include "admin/operatorcommands.h"
 #include "admin/backupcommands.h"
+#include "admin/dayinshezhifrm.h"
 #include "app/mainfrm.h"
 
 namespace app {
@@ -12,6 +13,7 @@ void installMainCommands(TMAIN& main)
     (void)main;
     admin::installOperatorCommands(main);
     admin::installBackupCommands(main);
+    admin::installPrintCommands(main);
 }
 
 }  // namespace app

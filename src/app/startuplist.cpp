@@ -5,6 +5,7 @@
 #include "orders/intake/shoujiantishifrm.h"
 #include "orders/intake/zhaolingfrm.h"
 #include "admin/beifentishifrm.h"
+#include "admin/dayinfenshufrm.h"
 
 #include <QHash>
 #include <QPointer>
@@ -71,7 +72,7 @@ const QList<StartupEntry>& startupList()
         entry(42, "Ttixingbiaozhun", "卡内金额低于多少元短信提醒"),
         entry(43, "Tjiezhangdan", "打印结账单"),
         entry(44, "Txinshangpin", "增加新商品"),
-        entry(45, "Tdayinfenshu", "请填写本次打印小票的份数"),
+        entry(45, "Tdayinfenshu", "请填写本次打印小票的份数", [] { return new admin::Tdayinfenshu; }),
         entry(46, "Tchongzhi", "会员充值"),
         entry(47, "Txuanzeshoujian", "从收件记录中复制"),
         entry(48, "Tgongzuobiao", "什么是工作表名？"),

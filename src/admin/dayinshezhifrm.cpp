@@ -1,0 +1,475 @@
+#include "admin/dayinshezhifrm.h"
+
+#include "admin/printreceipt.h"
+#include "app/mainfrm.h"
+#include "app/settingkeys.h"
+#include "platform/database.h"
+#include "platform/paths.h"
+#include "platform/printing.h"
+#include "platform/seams.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace admin {
+
+namespace {
+
+const QString kYes = QStringLiteral("是");
+const QString kNo = QStringLiteral("否");
+constexpr int kScrollingTextLimit = 250;
+
+std::function<void(bool)>& photoListener()
+{
+    static std::function<void(bool)> listener;
+    return listener;
+}
+
+// The check boxes: number, caption and the key each one saves.
+struct CheckItem {
+    int number;
+    const char* caption;
+    const char* key;
+};
+const CheckItem kChecks[] = {
+    {1, "显示登陆界面“登陆后修改密码”的提示", "登陆提示"},
+    {2, "显示退出时”再次手动备份“的提示", "备份提示"},
+    {3, "颜色", "收颜色"},
+    {4, "品牌", "收品牌"},
+    {5, "瑕疵", "收瑕疵"},
+    {6, "附件", "收附件"},
+    {7, "牌号", "收牌号"},
+    {8, "折扣", "收折扣"},
+    {9, "折前价格", "转折前价格"},
+    {10, "会员卡号", "转会员卡号"},
+    {11, "顾客姓名", "转顾客姓名"},
+    {12, "颜色", "转颜色"},
+    {13, "品牌", "转品牌"},
+    {14, "瑕疵", "转瑕疵"},
+    {15, "附件", "转附件"},
+    {16, "折扣", "转折扣"},
+};
+
+const char* const kWidths[] = {"58", "76", "80", "120"};
+
+QButtonGroup* radioGroup(QGroupBox* box, const QStringList& captions, int columns)
+{
+    auto* group = new QButtonGroup(box);
+    auto* grid = new QGridLayout(box);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* b = new QRadioButton(captions[i], box);
+        group->addButton(b, i);
+        grid->addWidget(b, i / columns, i % columns);
+    }
+    return group;
+}
+
+QLabel* redNote(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    return l;
+}
+
+void check(QButtonGroup* group, int id)
+{
+    if (QAbstractButton* b = group->button(id))
+        b->setChecked(true);
+}
+
+// The document on the cash drawer, under its base name in whatever format it ships.
+QString drawerHelpPath()
+{
+    const QString base = QStringLiteral("设置开钱箱-打印后自动走纸设置方法");
+    const QString doc = platform::programPath(base + QStringLiteral(".DOC"));
+    if (QFileInfo::exists(doc))
+        return doc;
+    const QStringList found = QDir(platform::programFolder()).entryList({base + QStringLiteral(".*")}, QDir::Files);
+    return found.isEmpty() ? doc : platform::programPath(found.first());
+}
+
+}  // namespace
+
+void setPhotoSwitchListener(std::function<void(bool photoOn)> listener) { photoListener() = std::move(listener); }
+
+Tdayinshezhi::Tdayinshezhi(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dayinshezhi"));
+    setWindowTitle(QStringLiteral("小票打印、拍照功能及店铺名称设置"));
+
+    checkBoxes_.resize(17);
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(buildShopPanel());
+    left->addWidget(buildPrintPanel(), 1);
+    columns->addLayout(left, 5);
+    columns->addWidget(buildOptionsPanel(), 5);
+    columns->addWidget(buildNotesPanel(), 4);
+
+    saveButton = new QPushButton(QStringLiteral("保存"), this);
+    testButton = new QPushButton(QStringLiteral("小票打印测试"), this);
+    exitButton = new QPushButton(QStringLiteral("退出"), this);
+    for (QPushButton* b : {saveButton, testButton, exitButton}) {
+        b->setMinimumSize(120, 34);
+        b->setAutoDefault(false);
+    }
+    connect(saveButton, &QPushButton::clicked, this, &Tdayinshezhi::save);
+    connect(testButton, &QPushButton::clicked, this, &Tdayinshezhi::testPrint);
+    connect(exitButton, &QPushButton::clicked, this, &QDialog::close);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(saveButton);
+    buttons->addWidget(testButton);
+    buttons->addWidget(exitButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addLayout(buttons);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Memo1, Edit4, Memo2})
+        w->installEventFilter(this);
+    loadSettings();
+}
+
+QWidget* Tdayinshezhi::buildShopPanel()
+{
+    auto* box = new QGroupBox(QStringLiteral("店铺名称、滚动字幕及背景图片"), this);
+    auto* grid = new QGridLayout(box);
+    Edit1 = new QLineEdit(box);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Memo1 = new QPlainTextEdit(box);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setTabChangesFocus(true);
+    Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 3 + 12);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+        // The status bar takes at most 250 characters.
+        const QString text = Memo1->toPlainText();
+        if (text.size() > kScrollingTextLimit) {
+            Memo1->setPlainText(text.left(kScrollingTextLimit));
+            Memo1->moveCursor(QTextCursor::End);
+        }
+    });
+    Edit4 = new QLineEdit(box);
+    Edit4->setObjectName(QStringLiteral("Edit4"));
+    pictureButton = new QPushButton(QStringLiteral("..."), box);
+    pictureButton->setAutoDefault(false);
+    pictureButton->setFixedWidth(36);
+    connect(pictureButton, &QPushButton::clicked, this, &Tdayinshezhi::chooseBackground);
+
+    grid->addWidget(new QLabel(QStringLiteral("店铺名称"), box), 0, 0);
+    grid->addWidget(Edit1, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("滚动字幕"), box), 1, 0, Qt::AlignTop);
+    grid->addWidget(Memo1, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("背景图片"), box), 2, 0);
+    grid->addWidget(Edit4, 2, 1);
+    grid->addWidget(pictureButton, 2, 2);
+    grid->setColumnStretch(1, 1);
+    return box;
+}
+
+QWidget* Tdayinshezhi::buildPrintPanel()
+{
+    auto* panel = new QWidget(this);
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto* widthBox = new QGroupBox(QStringLiteral("请选择您使用的打印纸张的宽度"), panel);
+    RadioGroup1 = radioGroup(widthBox, {QStringLiteral("58 毫米"), QStringLiteral("76 毫米"), QStringLiteral("80毫米"),
+                                        QStringLiteral("120 毫米")}, 4);
+    auto* marginBox = new QGroupBox(QStringLiteral("请选择小票的左边距"), panel);
+    RadioGroup3 = radioGroup(marginBox, {QStringLiteral("0.2  厘米"), QStringLiteral("0.4  厘米")}, 2);
+
+    auto* footerBox = new QGroupBox(QStringLiteral("小票尾部文字"), panel);
+    Memo2 = new QPlainTextEdit(footerBox);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setTabChangesFocus(true);
+    Memo2->setFixedHeight(Memo2->fontMetrics().lineSpacing() * 3 + 12);
+    (new QVBoxLayout(footerBox))->addWidget(Memo2);
+
+    auto* previewBox = new QGroupBox(QStringLiteral("打印是否预览？"), panel);
+    RadioGroup2 = radioGroup(previewBox, {QStringLiteral("预览后打印"), QStringLiteral("不预览直接打印")}, 2);
+
+    auto* copiesRow = new QHBoxLayout;
+    RzSpinner1 = new QSpinBox(panel);
+    RzSpinner1->setObjectName(QStringLiteral("RzSpinner1"));
+    RzSpinner1->setRange(1, 99);
+    RzSpinner1->setMinimumWidth(70);
+    copiesRow->addWidget(new QLabel(QStringLiteral("小票默认一次打印"), panel));
+    copiesRow->addWidget(RzSpinner1);
+    copiesRow->addWidget(new QLabel(QStringLiteral("份"), panel));
+    copiesRow->addStretch();
+
+    auto* askBox = new QGroupBox(QStringLiteral("打印时是否再次提示选择打印份数？"), panel);
+    RadioGroup5 = radioGroup(askBox, {QStringLiteral("提示，再次选择份数"), QStringLiteral("直接打印设置的份数")}, 2);
+
+    v->addWidget(widthBox);
+    v->addWidget(marginBox);
+    v->addWidget(footerBox);
+    v->addWidget(previewBox);
+    v->addLayout(copiesRow);
+    v->addWidget(askBox);
+    v->addStretch();
+    return panel;
+}
+
+QWidget* Tdayinshezhi::buildOptionsPanel()
+{
+    auto* panel = new QWidget(this);
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto* photoBox = new QGroupBox(QStringLiteral("拍照功能设置"), panel);
+    RadioGroup4 = new QButtonGroup(photoBox);
+    auto* photoRow = new QHBoxLayout(photoBox);
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QRadioButton(i == 0 ? QStringLiteral("启用拍照功能") : QStringLiteral("关闭拍照功能"), photoBox);
+        RadioGroup4->addButton(b, i);
+        photoRow->addWidget(b);
+    }
+    photoRow->addWidget(redNote(QStringLiteral("先打开摄像\n头后开软件！"), photoBox));
+    photoRow->addStretch();
+
+    for (const CheckItem& c : kChecks) {
+        auto* box = new QCheckBox(QString::fromUtf8(c.caption), panel);
+        box->setObjectName(QStringLiteral("CheckBox%1").arg(c.number));
+        checkBoxes_[c.number] = box;
+    }
+
+    auto* intakeBox = new QGroupBox(QStringLiteral("收件小票打印项目设置"), panel);
+    auto* intakeGrid = new QGridLayout(intakeBox);
+    intakeGrid->addWidget(new QLabel(QStringLiteral("请勾选需要打印的项目"), intakeBox), 0, 0, 1, 4);
+    for (int n = 3; n <= 8; ++n)
+        intakeGrid->addWidget(checkBoxes_[n], 1 + (n - 3) / 3, (n - 3) % 3);
+
+    auto* factoryBox = new QGroupBox(QStringLiteral("送工厂处理(转出)小票打印项目设置"), panel);
+    auto* factoryGrid = new QGridLayout(factoryBox);
+    factoryGrid->addWidget(new QLabel(QStringLiteral("请勾选需要打印的项目"), factoryBox), 0, 0, 1, 4);
+    for (int n = 9; n <= 16; ++n)
+        factoryGrid->addWidget(checkBoxes_[n], 1 + (n - 9) / 4, (n - 9) % 4);
+
+    v->addWidget(photoBox);
+    v->addWidget(checkBoxes_[1]);
+    v->addWidget(checkBoxes_[2]);
+    v->addWidget(intakeBox);
+    v->addWidget(factoryBox);
+    v->addStretch();
+    return panel;
+}
+
+QWidget* Tdayinshezhi::buildNotesPanel()
+{
+    auto* panel = new QWidget(this);
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* drawerBox = new QGroupBox(QStringLiteral("小票打印机控制钱箱、打印后自动空白走纸设置"), panel);
+    auto* drawer = new QVBoxLayout(drawerBox);
+    drawer->addWidget(redNote(QStringLiteral("小票打印机打印后自动打开钱箱、打印后自动空白走纸，都在小票打印机驱动程序的"
+                                             "“打印首选项”里设置，与本软件无关。设置方法请点下面的按钮查看。"),
+                              drawerBox));
+    drawerHelpButton = new QPushButton(QStringLiteral("查看如何设置开钱箱以及打印后自动空白走纸"), drawerBox);
+    drawerHelpButton->setAutoDefault(false);
+    connect(drawerHelpButton, &QPushButton::clicked, this, &Tdayinshezhi::openDrawerHelp);
+    drawer->addWidget(drawerHelpButton);
+
+    auto* notesBox = new QGroupBox(QStringLiteral("说明"), panel);
+    auto* notes = new QLabel(
+        QStringLiteral("1、店铺名称会打印在小票上。\n"
+                       "2、请先安装小票打印机的驱动程序，并把小票打印机设为默认打印机。\n"
+                       "3、请选择打印纸张的宽度、小票的左边距，填写小票尾部文字，选择是否预览和打印份数。\n"
+                       "4、启用拍照功能需要先安装好摄像头。\n"
+                       "5、可以选择是否显示登陆时和退出时的提示。\n"
+                       "6、设置好后请点“保存”，然后点“小票打印测试”检查打印效果。"),
+        notesBox);
+    notes->setWordWrap(true);
+    notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    (new QVBoxLayout(notesBox))->addWidget(notes);
+
+    v->addWidget(drawerBox);
+    v->addWidget(notesBox);
+    v->addStretch();
+    return panel;
+}
+
+void Tdayinshezhi::loadSettings()
+{
+    Edit1->setText(app::setting(QStringLiteral("店铺名称"), QString()));
+    Memo1->setPlainText(app::setting(QStringLiteral("广告语"), QString()));
+    Edit4->setText(app::setting(QStringLiteral("背景"), QString()));
+    // A copies value that is not a whole number reads as one copy.
+    bool ok = false;
+    const int copies = app::setting(QStringLiteral("份数"), QStringLiteral("1")).trimmed().toInt(&ok);
+    RzSpinner1->setValue(ok ? copies : 1);
+
+    const QString width = app::setting(QStringLiteral("宽度"), QStringLiteral("58"));
+    check(RadioGroup1, 1);
+    for (int i = 0; i < 4; ++i) {
+        if (width == QLatin1String(kWidths[i]))
+            check(RadioGroup1, i);
+    }
+    check(RadioGroup2, app::setting(QStringLiteral("预览"), kNo) == kNo ? 1 : 0);
+    check(RadioGroup3, app::setting(QStringLiteral("左边距"), QStringLiteral("4")) == QLatin1String("2") ? 0 : 1);
+    check(RadioGroup4, app::setting(QStringLiteral("拍照"), kYes) == kNo ? 1 : 0);
+    check(RadioGroup5, app::setting(QStringLiteral("打印份数提示"), kNo) == kNo ? 1 : 0);
+    for (const CheckItem& c : kChecks) {
+        const QString key = QString::fromUtf8(c.key);
+        checkBoxes_[c.number]->setChecked(app::setting(key) == kYes);
+    }
+    try {
+        Memo2->setPlainText(ReceiptRow::read().footer.trimmed());
+    } catch (const std::exception& e) {
+        seams::error(QString::fromUtf8(e.what()));
+    }
+}
+
+void Tdayinshezhi::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Edit1->setFocus();
+}
+
+bool Tdayinshezhi::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QWidget* next = nullptr;
+            if (watched == Edit1)
+                next = Memo1;
+            else if (watched == Memo1)
+                next = Edit4;
+            else if (watched == Edit4)
+                next = RadioGroup1->checkedButton();
+            else if (watched == Memo2)
+                next = RzSpinner1;
+            if (next) {
+                next->setFocus();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString Tdayinshezhi::chosenWidth() const
+{
+    const int id = RadioGroup1->checkedId();
+    return id >= 0 && id < 4 ? QString::fromLatin1(kWidths[id]) : QString();
+}
+
+QString Tdayinshezhi::chosenMargin() const
+{
+    return RadioGroup3->checkedId() == 0 ? QStringLiteral("2") : QStringLiteral("4");
+}
+
+void Tdayinshezhi::save()
+{
+    const QString shop = Edit1->text().trimmed();
+    const QString slogan = Memo1->toPlainText().trimmed();
+    const QString footer = Memo2->toPlainText().trimmed();
+    Edit1->setText(shop);
+    Memo1->setPlainText(slogan);
+    Memo2->setPlainText(footer);
+    if (shop.isEmpty()) {
+        seams::error(QStringLiteral("店铺名称不能为空！"));
+        Edit1->setFocus();
+        return;
+    }
+
+    const bool photoOn = RadioGroup4->checkedId() != 1;
+    try {
+        auto yesNo = [](bool on) { return on ? kYes : kNo; };
+        app::writeSetting(QStringLiteral("店铺名称"), shop);
+        app::writeSetting(QStringLiteral("广告语"), slogan);
+        app::writeSetting(QStringLiteral("背景"), Edit4->text());
+        app::writeSetting(QStringLiteral("份数"), QString::number(RzSpinner1->value()));
+        app::writeSetting(QStringLiteral("宽度"), chosenWidth());
+        app::writeSetting(QStringLiteral("预览"), yesNo(RadioGroup2->checkedId() != 1));
+        app::writeSetting(QStringLiteral("左边距"), chosenMargin());
+        app::writeSetting(QStringLiteral("拍照"), yesNo(photoOn));
+        if (photoListener())
+            photoListener()(photoOn);
+        app::writeSetting(QStringLiteral("打印份数提示"), yesNo(RadioGroup5->checkedId() != 1));
+        for (const CheckItem& c : kChecks)
+            app::writeSetting(QString::fromUtf8(c.key), yesNo(checkBoxes_[c.number]->isChecked()));
+
+        platform::Database& db = platform::db();
+        db.runInTransaction([&] {
+            const QString update = QStringLiteral("update 小票 set 店铺 = ?, 票尾 = ?");
+            if (db.exec(update, {shop, footer}) == 0)
+                db.exec(QStringLiteral("insert into 小票 (店铺, 票尾) values (?, ?)"), {shop, footer});
+        });
+    } catch (...) {
+        seams::error(QStringLiteral("保存失败！"));
+        close();
+        return;
+    }
+
+    if (app::TMAIN* main = app::TMAIN::instance()) {
+        main->setShopName(shop);
+        main->setMarqueeText(slogan);
+    }
+    seams::info(QStringLiteral("保存成功！说明：如果您设置了“启用拍照功能”，请您先把摄像头安装好后再启动软件，否则无法拍照！"));
+}
+
+platform::ReceiptDocument Tdayinshezhi::testReceipt(int widthMm)
+{
+    platform::ReceiptDocument doc(QStringLiteral("小票打印测试"));
+    doc.text(QStringLiteral("恭喜！%1MM宽度打印机可以正常打印！").arg(widthMm));
+    return doc;
+}
+
+void Tdayinshezhi::testPrint()
+{
+    try {
+        const std::optional<ReceiptTemplate> chosen = chooseTemplate(chosenWidth(), chosenMargin(), true);
+        if (!chosen)
+            return;
+        platform::receiptPrinter().preview(testReceipt(chosen->layoutWidthMm), chosen->paper());
+    } catch (...) {
+        // A test print that fails shows nothing; the settings stay as they are.
+    }
+}
+
+void Tdayinshezhi::chooseBackground()
+{
+    const QString file = seams::fileDialogs().openFile(
+        QStringLiteral("请选择背景图片"), QStringLiteral("图片文件|*.jpg;*.jpeg;*.bmp;*.png|所有文件|*.*"));
+    if (!file.isEmpty())
+        Edit4->setText(QFileInfo(file).absoluteFilePath());
+    try {
+        app::writeSetting(QStringLiteral("背景"), Edit4->text());
+    } catch (...) {
+        seams::error(QStringLiteral("保存失败！"));
+    }
+    if (app::TMAIN* main = app::TMAIN::instance()) {
+        const QString picture = Edit4->text().isEmpty() ? platform::programPath(QStringLiteral("image/001.jpg"))
+                                                        : Edit4->text();
+        main->loadBackground(picture);
+    }
+}
+
+void Tdayinshezhi::openDrawerHelp() { seams::shell().open(drawerHelpPath()); }
+
+void installPrintCommands(app::TMAIN& main)
+{
+    main.setCommand(QStringLiteral("N7"), [] {
+        Tdayinshezhi window(app::TMAIN::instance());
+        window.exec();
+    });
+}
+
+}  // namespace admin

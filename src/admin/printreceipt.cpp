@@ -1,0 +1,157 @@
+#include "admin/printreceipt.h"
+
+#include "admin/dayinfenshufrm.h"
+#include "app/settingkeys.h"
+#include "app/startuplist.h"
+#include "platform/database.h"
+#include "platform/seams.h"
+
+#include <memory>
+
+namespace admin {
+
+namespace {
+
+// A whole number in decimal digits (an optional sign, blanks around allowed).
+std::optional<int> wholeNumber(const QString& text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok, 10);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+// The number of copies: asked through the prompt when switched on, else 份数.
+std::optional<int> copiesToPrint(const PrintSettings& settings, bool mayAsk)
+{
+    QString count = settings.copies;
+    if (mayAsk && settings.askCopies == QStringLiteral("是")) {
+        const std::optional<int> preset = wholeNumber(settings.copies);
+        if (!preset)
+            return std::nullopt;
+        count = AskCopyCount(*preset).trimmed();
+        if (count.isEmpty())
+            count = QStringLiteral("0");
+    }
+    return wholeNumber(count);
+}
+
+}  // namespace
+
+PrintSettings PrintSettings::read(const QString& previewDefault)
+{
+    PrintSettings s;
+    s.leftMargin = app::setting(QStringLiteral("左边距"), QStringLiteral("4"));
+    s.width = app::setting(QStringLiteral("宽度"), QStringLiteral("58"));
+    s.copies = app::setting(QStringLiteral("份数"), QStringLiteral("1"));
+    s.askCopies = app::setting(QStringLiteral("打印份数提示"), QStringLiteral("否"));
+    s.preview = app::setting(QStringLiteral("预览"), previewDefault);
+    return s;
+}
+
+std::optional<ReceiptTemplate> chooseTemplate(const QString& width, const QString& leftMargin, bool has80mmLayout)
+{
+    struct Row {
+        const char* width;
+        int mm;
+        int report;  // number of the 4 mm template; the 2 mm one adds 100
+    };
+    static const Row rows[] = {{"58", 58, 3}, {"76", 76, 2}, {"80", 80, 4}, {"120", 120, 1}};
+    for (const Row& r : rows) {
+        if (width != QLatin1String(r.width))
+            continue;
+        ReceiptTemplate t;
+        t.paperWidthMm = r.mm;
+        t.layoutWidthMm = r.mm;
+        int report = r.report;
+        if (r.mm == 80 && !has80mmLayout) {
+            t.layoutWidthMm = 76;
+            report = 2;
+        }
+        const bool fourMm = leftMargin == QLatin1String("4");
+        t.leftMarginMm = fourMm ? 4 : 2;
+        t.name = QStringLiteral("RMReport%1").arg(fourMm ? report : report + 100);
+        return t;
+    }
+    return std::nullopt;
+}
+
+QString printQuestion(const QString& action)
+{
+    return action + QStringLiteral("成功！打印小票吗？点“是”打印；点“否”不打印！");
+}
+
+ReceiptRow ReceiptRow::read()
+{
+    const platform::Row row = platform::db().selectOne(QStringLiteral("select * from 小票 "));
+    if (row.size() == 0)
+        return {};  // no row yet: receipts print without shop name and footer
+    return {row.text(QStringLiteral("店铺")), row.text(QStringLiteral("票尾"))};
+}
+
+QString AskCopyCount(int defaultCopies)
+{
+    // The long-lived prompt when the program made it; a fresh one otherwise.
+    std::unique_ptr<Tdayinfenshu> own;
+    Tdayinfenshu* prompt = app::startupWindowAs<Tdayinfenshu>(QStringLiteral("Tdayinfenshu"));
+    if (!prompt) {
+        own = std::make_unique<Tdayinfenshu>();
+        prompt = own.get();
+    }
+    prompt->DefaultCopies = defaultCopies;
+    prompt->exec();
+    return prompt->CopyCount;
+}
+
+void PrintReceipt(const PrintSettings& settings, const PrintJob& job)
+{
+    if (!job.question.isEmpty() && !seams::yesNo(job.question, QStringLiteral("询问")))
+        return;
+    try {
+        std::optional<int> copies;
+        if (job.copiesFirst) {
+            copies = copiesToPrint(settings, job.copiesPrompt);
+            if (!copies)
+                return;
+        }
+        const std::optional<ReceiptTemplate> chosen =
+            chooseTemplate(settings.width, settings.leftMargin, job.has80mmLayout);
+        platform::ReceiptDocument document;
+        if (chosen && job.build)
+            document = job.build(*chosen);
+        if (!job.copiesFirst) {
+            copies = copiesToPrint(settings, job.copiesPrompt);
+            if (!copies)
+                return;
+        }
+        if (!chosen)
+            return;
+
+        platform::ReceiptPrinter& printer = platform::receiptPrinter();
+        const bool preview = settings.preview == QStringLiteral("是") || !printer.hasDefaultPrinter();
+        for (int i = 0; i < *copies; ++i) {
+            if (preview)
+                printer.preview(document, chosen->paper());
+            else if (!printer.print(document, chosen->paper()))
+                return;
+        }
+    } catch (...) {
+        // The work is committed; a failed print must not undo or disturb it.
+    }
+}
+
+void addReceiptHead(platform::ReceiptDocument& document, const QString& shop, const QString& title)
+{
+    document.heading(shop);
+    if (!title.isEmpty())
+        document.heading(title, 1.1);
+}
+
+void addReceiptFooter(platform::ReceiptDocument& document, const QString& footer)
+{
+    document.rule(true);
+    if (!footer.trimmed().isEmpty())
+        document.text(footer, platform::ReceiptAlign::Center);
+    document.space(8);
+}
+
+}  // namespace admin

@@ -1,0 +1,81 @@
+#pragma once
+// The shop's print rule for receipts, vouchers and reports: ask whether to
+// print, how many copies, which layout for the paper width and left margin,
+// then print each copy on the default printer or show it in the preview.
+
+#include "platform/printing.h"
+#include "platform/receipt.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace admin {
+
+/// The five print settings, read at the start of a printing handler.
+struct PrintSettings {
+    QString leftMargin = QStringLiteral("4");
+    QString width = QStringLiteral("58");
+    QString copies = QStringLiteral("1");
+    QString askCopies = QStringLiteral("否");
+    QString preview = QStringLiteral("否");
+
+    /// Reads 左边距, 宽度, 份数, 打印份数提示 and 预览; previewDefault is the
+    /// reader's default of 预览 (the pickup screen's reprint reads "是").
+    static PrintSettings read(const QString& previewDefault = QStringLiteral("否"));
+};
+
+/// The layout a window prints with.
+struct ReceiptTemplate {
+    int layoutWidthMm = 58;  ///< which of the window's layouts: 58, 76, 80 or 120
+    int paperWidthMm = 58;   ///< the paper it goes on
+    int leftMarginMm = 4;    ///< 4 or 2
+    QString name;            ///< RMReport3, RMReport103, ...
+
+    platform::PaperLayout paper() const { return {paperWidthMm, layoutWidthMm, leftMarginMm}; }
+};
+
+/// Chooses the layout by 宽度 and 左边距: "4" the 4 mm set, anything else the
+/// 2 mm set; a width other than 58, 76, 80 and 120 chooses nothing. A window
+/// without its own 80 mm layout prints 80 mm paper with its 76 mm layout.
+std::optional<ReceiptTemplate> chooseTemplate(const QString& width, const QString& leftMargin, bool has80mmLayout);
+
+/// The print question for an action: action + "成功！打印小票吗？…".
+QString printQuestion(const QString& action);
+
+/// The single row of 小票, read afresh.
+struct ReceiptRow {
+    QString shop;    ///< 店铺
+    QString footer;  ///< 票尾
+    static ReceiptRow read();
+};
+
+/// Shows the copies prompt Tdayinfenshu with DefaultCopies and returns its CopyCount.
+QString AskCopyCount(int defaultCopies);
+
+/// What a printing window hands to PrintReceipt.
+struct PrintJob {
+    /// The question asked first (title "询问", Yes/No); empty for commands that only print.
+    QString question;
+    /// The window has its own 80 mm layout.
+    bool has80mmLayout = false;
+    /// False: never ask the copies, print 份数.
+    bool copiesPrompt = true;
+    /// Ask the copies before the receipt's data is read.
+    bool copiesFirst = false;
+    /// Builds the receipt for the chosen layout; reads the data it prints.
+    std::function<platform::ReceiptDocument(const ReceiptTemplate&)> build;
+};
+
+/// Runs the print rule after the window's work is committed. Nothing after
+/// the question reports an error: a failing print leaves the work as it is.
+/// Without a default printer each copy is shown in the preview instead.
+void PrintReceipt(const PrintSettings& settings, const PrintJob& job);
+
+/// Adds the usual receipt head: the shop name and, when given, the title under it.
+void addReceiptHead(platform::ReceiptDocument& document, const QString& shop, const QString& title = {});
+/// Adds the footer text of 小票 after a thin rule, with blank paper for tearing off.
+void addReceiptFooter(platform::ReceiptDocument& document, const QString& footer);
+
+}  // namespace admin

@@ -1,0 +1,57 @@
+#pragma once
+// Receipt paper and the printer seam. A receipt is drawn on a page as wide
+// as the paper, as tall as its content, with the layout's left margin. The
+// program prints through receiptPrinter(); tests install their own printer
+// (for instance one that renders every print to a PDF file).
+
+#include "platform/receipt.h"
+
+#include <QString>
+
+#include <memory>
+
+class QPrinter;
+
+namespace platform {
+
+/// The paper a receipt goes on and the layout drawn on it.
+struct PaperLayout {
+    int paperWidthMm = 58;   ///< 58, 76, 80 or 120
+    int layoutWidthMm = 58;  ///< the layout's own paper width (a 76 mm layout may go on 80 mm paper)
+    int leftMarginMm = 4;    ///< 4 or 2
+
+    /// Width of the printed band: the layout's paper width less the
+    /// printer's unprintable edges.
+    qreal contentWidthMm() const;
+    qreal topMarginMm() const { return 2; }
+    qreal bottomMarginMm() const { return 4; }
+};
+
+/// Page height for a document: its content plus the top and bottom margins
+/// (a receipt is cut to its content). Measured on device.
+qreal receiptPageHeightMm(const ReceiptDocument& document, const PaperLayout& paper, QPaintDevice* device);
+
+/// Gives printer a page that fits the document and draws it. False when the
+/// printer could not be started or a page could not be added.
+bool renderReceipt(QPrinter& printer, const ReceiptDocument& document, const PaperLayout& paper);
+
+/// Renders a document to a PDF file (tests, archives).
+bool renderReceiptToPdf(const ReceiptDocument& document, const PaperLayout& paper, const QString& path);
+
+class ReceiptPrinter {
+public:
+    virtual ~ReceiptPrinter() = default;
+    /// True when the system has a default printer.
+    virtual bool hasDefaultPrinter() = 0;
+    /// Prints one copy on the default printer without a print dialog.
+    /// False when it could not be printed.
+    virtual bool print(const ReceiptDocument& document, const PaperLayout& paper) = 0;
+    /// Shows one copy in the modal preview window; the operator may print from there.
+    virtual void preview(const ReceiptDocument& document, const PaperLayout& paper) = 0;
+};
+
+ReceiptPrinter& receiptPrinter();
+/// Replaces the printer; returns the one it replaced. Tests use this.
+std::unique_ptr<ReceiptPrinter> setReceiptPrinter(std::unique_ptr<ReceiptPrinter> printer);
+
+}  // namespace platform
