@@ -613,6 +613,4 @@ void ReportGrid::updateFooter()
     footer_->update();
 }
 
-int ReportGrid::sourceRow(int row) const { return row >= 0 && row < model_->order.size() ? model_->order.at(row) : -1; }
-
 }  // namespace app

@@ -107,7 +107,6 @@ protected:
 private:
     void updateFooter();
     void applyColumnLayout();
-    int sourceRow(int row) const;
     QTableView* view_;
     GridFooter* footer_;
     QWidget* findBar_;
