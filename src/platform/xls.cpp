@@ -225,7 +225,11 @@ bool xlsFile(const ExportTable& table, QByteArray* file, QString* error)
                          .arg(kXlsMaxColumns);
         return false;
     }
-    const QByteArray workbook = xlsWorkbookStream(table);
+    QByteArray workbook = xlsWorkbookStream(table);
+    // Small streams would go into the compound file's mini stream, which some
+    // Excel versions refuse for the Workbook; zeros after the last EOF are ignored.
+    if (workbook.size() < 4096)
+        workbook.append(QByteArray(4096 - workbook.size(), '\0'));
 
     static const bool ready = [] {
         gsf_init();
