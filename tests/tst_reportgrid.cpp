@@ -5,7 +5,9 @@
 #include "testshop.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -241,6 +243,19 @@ void ReportGridTest::tooltipOnlyForCutText()
     grid.setQuery(QString::fromUtf8(kItemsSql));
     QCOMPARE(grid.cutTextTip(0, 2), longName);  // 90 px cannot hold it
     QCOMPARE(grid.cutTextTip(0, 3), QString());  // 干洗 fits
+
+    // Hovering over the cut cell shows its whole text.
+    grid.resize(600, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QWidget* viewport = grid.view()->viewport();
+    const QPoint at = grid.view()->visualRect(grid.view()->model()->index(0, 2)).center();
+    QHelpEvent hover(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), longName);
+    QToolTip::hideText();
+
     grid.view()->setColumnWidth(2, 600);
     QCOMPARE(grid.cutTextTip(0, 2), QString());
 }
