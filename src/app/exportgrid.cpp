@@ -1,15 +1,76 @@
 #include "app/exportgrid.h"
 
 #include "app/reportgrid.h"
+#include "app/windowhelpers.h"
+#include "platform/seams.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace app {
 
+using platform::ExportFormat;
+
+ExportFormat exportFormatForFilter(int filterIndex)
+{
+    switch (filterIndex) {
+    case 1: return ExportFormat::Text;
+    case 2: return ExportFormat::Csv;
+    case 3: return ExportFormat::Html;
+    case 4: return ExportFormat::Rtf;
+    default: return ExportFormat::Xls;
+    }
+}
+
+QString exportExtension(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Text: return QStringLiteral("txt");
+    case ExportFormat::Csv: return QStringLiteral("csv");
+    case ExportFormat::Html: return QStringLiteral("htm");
+    case ExportFormat::Rtf: return QStringLiteral("rtf");
+    case ExportFormat::Xls: return QStringLiteral("xls");
+    }
+    return QStringLiteral("xls");
+}
+
+QString withExportExtension(const QString& path, ExportFormat format)
+{
+    const QString ext = exportExtension(format);
+    if (path.endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive))
+        return path;
+    return path + QLatin1Char('.') + ext;
+}
+
 bool ExportGrid(ReportGrid& grid, const QString& defaultFileName)
 {
-    // Filled in with the export writers.
-    (void)grid;
-    (void)defaultFileName;
-    return false;
+    int filterIndex = 5;
+    const QString chosen = seams::fileDialogs().saveFile(QStringLiteral("导出数据"), defaultFileName, kExportFilter, &filterIndex);
+    if (chosen.isEmpty())
+        return false;
+    const ExportFormat format = exportFormatForFilter(filterIndex);
+    const QString path = withExportExtension(chosen, format);
+    const QString shown = QDir::toNativeSeparators(path);
+
+    if (QFileInfo::exists(path)) {
+        if (QFileInfo(path).isDir()) {
+            seams::error(QStringLiteral("导出数据失败！\n“%1”是一个文件夹，请另选文件名。").arg(shown));
+            return false;
+        }
+        if (!seams::yesNo(QStringLiteral("%1 已存在。\n要替换它吗？").arg(shown), QStringLiteral("确认另存为")))
+            return false;
+    }
+
+    platform::ExportTable table = grid.exportTable();
+    table.name = QFileInfo(path).completeBaseName();
+    QString why;
+    if (!platform::writeExport(path, format, table, &why)) {
+        seams::error(QStringLiteral("导出数据失败！\n%1\n%2").arg(shown, why));
+        return false;
+    }
+    CloseInfoBoxLater(QStringLiteral("导出数据成功！"));
+    seams::shell().open(path);
+    return true;
 }
 
 }  // namespace app

@@ -1,8 +1,10 @@
 #pragma once
 // The read-only grid every list and report uses: a table view over the rows
-// of one query, with column titles, hidden columns and a footer row.
+// of one query, with column titles, hidden columns, a footer row aligned
+// under the columns, row colours, sorting by the titles and a find box.
 
 #include "platform/database.h"
+#include "platform/export.h"
 
 #include <QColor>
 #include <QTableView>
@@ -11,10 +13,12 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
 
 namespace app {
 
 class RowsModel;
+class GridFooter;
 
 /// One shown column: the query's field, its title and width.
 struct GridColumn {
@@ -26,6 +30,13 @@ struct GridColumn {
 
 /// What the footer shows under a column.
 enum class FooterKind { None, Sum, Count, Text };
+
+/// One key of the grid's order: a field and its direction.
+struct SortKey {
+    QString field;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    bool operator==(const SortKey&) const = default;
+};
 
 class ReportGrid : public QWidget {
     Q_OBJECT
@@ -41,22 +52,48 @@ public:
     /// Shows rows already read.
     void setRows(const platform::Rows& rows);
 
+    /// Rows and positions below are in the order shown (after sorting).
     int rowCount() const;
     /// The row under the cursor; -1 when the grid is empty.
     int currentRow() const;
     void setCurrentRow(int row);
+    /// The row at a position; an empty row when there is no such row.
     const platform::Row& rowAt(int row) const;
-    /// Text of a field of a row as the grid shows it.
+    /// Text of a field of a row as the grid shows it; empty for a missing row.
     QString textAt(int row, const QString& field) const;
-    /// Titles and texts of the visible columns, in view order (used by export).
+    /// The stored value of a field of a row; null for a missing row or field.
+    QVariant valueAt(int row, const QString& field) const;
+    /// Titles and fields of the visible columns, in view order (used by export).
     QStringList visibleTitles() const;
     QStringList visibleFields() const;
+    /// Every row of the visible columns as shown, for the export writers.
+    platform::ExportTable exportTable() const;
 
     void setFooter(const QString& field, FooterKind kind, const QString& text = QString());
-    /// Footer text under a field as shown.
+    /// Footer text under a field as shown (sums rounded to fen).
     QString footerText(const QString& field) const;
     /// Rows for which paint returns a valid colour are drawn in that text colour.
     void setRowColour(std::function<QColor(const platform::Row&)> paint);
+    /// The text colour of a shown row (invalid for the normal colour).
+    QColor rowColour(int row) const;
+
+    /// Sorts by these keys, first key first. Empty keeps the query's order.
+    void setSortKeys(const QList<SortKey>& keys);
+    QList<SortKey> sortKeys() const;
+    /// What a click on a column title does: sort by that column alone
+    /// (again: the other way round); with addToSort (Ctrl held) add it as a
+    /// further key or turn its direction.
+    void sortByColumn(int column, bool addToSort);
+
+    /// Shows the find box (Ctrl+F) and puts the cursor in it.
+    void showFindBar();
+    /// Finds the next row after the current one whose shown text contains
+    /// text (ignoring case), wrapping at the end; moves the cursor there.
+    bool findNext(const QString& text);
+
+    /// The whole text of a cell when its column is too narrow to show it
+    /// (the tooltip); empty when it fits.
+    QString cutTextTip(int row, int column) const;
 
     QTableView* view() const { return view_; }
 
@@ -64,14 +101,23 @@ signals:
     void rowActivated(int row);
     void currentRowChanged(int row);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void updateFooter();
+    void applyColumnLayout();
     QTableView* view_;
-    QWidget* footer_;
+    GridFooter* footer_;
+    QWidget* findBar_;
+    QLineEdit* findEdit_;
+    QLabel* findResult_;
     RowsModel* model_;
     QString sql_;
     platform::Params params_;
     QHash<QString, QPair<FooterKind, QString>> footers_;
+    Qt::KeyboardModifiers clickModifiers_;
+    friend class GridFooter;
 };
 
 }  // namespace app

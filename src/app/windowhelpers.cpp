@@ -1,5 +1,6 @@
 #include "app/windowhelpers.h"
 
+#include "app/mainfrm.h"
 #include "app/session.h"
 #include "platform/database.h"
 #include "platform/seams.h"
@@ -35,5 +36,19 @@ bool ConfirmThreeTimes(const QString& first, const QString& second, const QStrin
 }
 
 void CloseInfoBoxLater(const QString& text) { seams::prompts().selfClosingInfo(text); }
+
+bool ActivateChildByCaption(const QString& caption)
+{
+    TMAIN* main = TMAIN::instance();
+    if (!main || caption.isEmpty())
+        return false;
+    return main->ActivateChildByCaption(caption);
+}
+
+bool InvokeMainCommand(const QString& name)
+{
+    TMAIN* main = TMAIN::instance();
+    return main && main->InvokeMainCommand(name);
+}
 
 }  // namespace app

@@ -23,7 +23,17 @@ bool RequireAdministrator(const QString& message = kAdminOnly, const QString& ti
 bool ConfirmThreeTimes(const QString& first, const QString& second, const QString& third,
                        const QString& title = QStringLiteral("提示"));
 
-/// The success box titled "提示" that closes itself after 1.5 s.
+/// The success box titled "提示" that closes itself after 1.5 s (only that
+/// box, never another one titled "提示"); the caller goes on as after OK.
 void CloseInfoBoxLater(const QString& text);
+
+/// Restores, enables, shows and focuses the main window's open child window
+/// with exactly this caption. False when there is none, no main window, or
+/// the caption is empty; the caller then creates the window.
+bool ActivateChildByCaption(const QString& caption);
+
+/// Runs a main-menu command (object name such as "N15") as if chosen in the
+/// menu. Does nothing and returns false while the item is disabled.
+bool InvokeMainCommand(const QString& name);
 
 }  // namespace app

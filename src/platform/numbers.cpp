@@ -6,15 +6,22 @@ namespace platform {
 
 QString formatNumber(double value)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value) || value == 0.0)
         return QStringLiteral("0");
     QString text = QString::number(value, 'g', 15);
-    if (text == QLatin1String("-0"))
-        return QStringLiteral("0");
-    // Qt writes exponents as e+15; the general format of the shop writes E15.
-    if (text.contains(QLatin1Char('e'))) {
-        text.replace(QLatin1String("e+"), QLatin1String("E"));
-        text.replace(QLatin1Char('e'), QLatin1Char('E'));
+    // Qt writes exponents as e+15 or e-05; the general format writes E15 and E-5.
+    const int e = text.indexOf(QLatin1Char('e'));
+    if (e >= 0) {
+        const QString mantissa = text.left(e);
+        QString exponent = text.mid(e + 1);
+        QString sign;
+        if (exponent.startsWith(QLatin1Char('-')))
+            sign = QStringLiteral("-");
+        if (exponent.startsWith(QLatin1Char('-')) || exponent.startsWith(QLatin1Char('+')))
+            exponent.remove(0, 1);
+        while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
+            exponent.remove(0, 1);
+        text = mantissa + QLatin1Char('E') + sign + exponent;
     }
     return text;
 }
@@ -23,10 +30,10 @@ double roundToFen(double value)
 {
     if (!std::isfinite(value))
         return 0.0;
-    // Go through the 15-digit text first so 2.675 stored as 2.67499999 still
-    // rounds the way a cashier reads it.
-    const double clean = through15Digits(value);
-    double r = std::round(clean * 100.0) / 100.0;
+    // Scale first, then clean the product through the 15-digit text, so 2.675
+    // (stored as 2.67499999…) rounds to 2.68 the way a cashier reads it.
+    const double cents = through15Digits(through15Digits(value) * 100.0);
+    double r = std::round(cents) / 100.0;
     if (r == 0.0)
         r = 0.0;  // no negative zero
     return r;
@@ -46,6 +53,8 @@ std::optional<double> parseNumber(const QString& text)
 
 double through15Digits(double value)
 {
+    if (!std::isfinite(value))
+        return value;
     return QString::number(value, 'g', 15).toDouble();
 }
 

@@ -1,0 +1,167 @@
+#include "app/keyfilters.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QValidator>
+
+namespace app {
+
+namespace {
+
+using CharTest = std::function<bool(QChar)>;
+
+bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+// Runs an action when Enter is pressed in the watched widget and swallows the key.
+class EnterFilter : public QObject {
+public:
+    EnterFilter(QObject* parent, std::function<void()> action) : QObject(parent), action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+            if (action_)
+                action_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+void installEnter(QWidget* edit, std::function<void()> action)
+{
+    if (!edit)
+        return;
+    auto* filter = new EnterFilter(edit, std::move(action));
+    edit->installEventFilter(filter);
+    // An editable combo box passes keys through its own line edit.
+    if (auto* combo = qobject_cast<QComboBox*>(edit); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(filter);
+}
+
+bool allAllowed(const QString& text, const CharTest& allowed)
+{
+    for (QChar c : text) {
+        if (!allowed(c))
+            return false;
+    }
+    return true;
+}
+
+// Guards every way text gets in without a key press: paste, drag and drop,
+// and the commit of an input method all pass through the validator.
+class CharValidator : public QValidator {
+public:
+    CharValidator(QObject* parent, CharTest allowed) : QValidator(parent), allowed_(std::move(allowed)) {}
+    State validate(QString& input, int&) const override
+    {
+        return allAllowed(input, allowed_) ? Acceptable : Invalid;
+    }
+
+private:
+    CharTest allowed_;
+};
+
+// Swallows typed characters the field does not take, and strips them from
+// the text an input method commits (Chinese characters never get in).
+class CharFilter : public QObject {
+public:
+    CharFilter(QObject* parent, CharTest allowed) : QObject(parent), allowed_(std::move(allowed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text();
+            // Control keys (Backspace, Enter, Ctrl+C/V/X/Z…) keep their meaning;
+            // what they insert is checked by the validator.
+            if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
+                return false;
+            return !allAllowed(text, allowed_);
+        }
+        if (event->type() == QEvent::InputMethod) {
+            auto* im = static_cast<QInputMethodEvent*>(event);
+            if (im->preeditString().isEmpty() && allAllowed(im->commitString(), allowed_))
+                return false;
+            QString kept;
+            for (QChar c : im->commitString()) {
+                if (allowed_(c))
+                    kept += c;
+            }
+            // No composition is shown in the field; only allowed characters are committed.
+            QInputMethodEvent filtered;
+            filtered.setCommitString(kept);
+            QCoreApplication::sendEvent(watched, &filtered);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CharTest allowed_;
+};
+
+void installChars(QLineEdit* edit, const CharTest& allowed)
+{
+    if (!edit)
+        return;
+    edit->installEventFilter(new CharFilter(edit, allowed));
+    edit->setValidator(new CharValidator(edit, allowed));
+}
+
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+}  // namespace
+
+void EnterMovesFocus(QWidget* edit, QWidget* next)
+{
+    QPointer<QWidget> target(next);
+    installEnter(edit, [target] {
+        if (target)
+            target->setFocus(Qt::TabFocusReason);
+    });
+}
+
+void EnterMovesFocus(QWidget* edit, QAbstractButton* button)
+{
+    QPointer<QAbstractButton> target(button);
+    installEnter(edit, [target] {
+        if (target && target->isEnabled())
+            target->click();
+    });
+}
+
+void EnterMovesFocus(QWidget* edit, std::function<void()> action) { installEnter(edit, std::move(action)); }
+
+bool numericCharAllowed(QChar c)
+{
+    return isAsciiDigit(c) || c == QLatin1Char('-') || c == QLatin1Char('.');
+}
+
+bool digitsCharAllowed(QChar c) { return isAsciiDigit(c); }
+
+bool decimalCharAllowed(QChar c, bool allowMinus)
+{
+    return isAsciiDigit(c) || c == QLatin1Char('.') || (allowMinus && c == QLatin1Char('-'));
+}
+
+void NumericKeyFilter(QLineEdit* edit) { installChars(edit, numericCharAllowed); }
+
+void DigitsKeyFilter(QLineEdit* edit) { installChars(edit, digitsCharAllowed); }
+
+void DecimalKeyFilter(QLineEdit* edit, bool allowMinus)
+{
+    installChars(edit, [allowMinus](QChar c) { return decimalCharAllowed(c, allowMinus); });
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+// Writers of exported tables: tab-separated text, CSV, HTML, RTF and Excel 97
+// workbooks. They take plain titles and rows (no widgets) and write the file
+// atomically: a failed write leaves nothing under the chosen name.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace platform {
+
+/// One exported table. A cell is empty when null, a number when it holds a
+/// numeric value, text otherwise.
+struct ExportTable {
+    QStringList titles;
+    QList<QVariantList> rows;
+    QList<int> widths;  ///< optional column widths in pixels
+    QString name;       ///< optional document title (HTML title)
+};
+
+enum class ExportFormat { Text, Csv, Html, Rtf, Xls };
+
+/// True for cells written as numbers.
+bool isNumberCell(const QVariant& cell);
+/// A cell as text: numbers in the general number format, null as empty.
+QString exportCellText(const QVariant& cell);
+
+/// Tab-separated UTF-8 (with BOM), titles first, CRLF line ends; tabs and
+/// line breaks inside a cell become spaces.
+QByteArray textExport(const ExportTable& table);
+/// Comma-separated UTF-8 with BOM, quoted where needed, CRLF line ends.
+QByteArray csvExport(const ExportTable& table);
+/// A UTF-8 HTML page with one table, titles in the head row.
+QByteArray htmlExport(const ExportTable& table);
+/// An RTF document with one table; non-ASCII text as \uN? escapes.
+QByteArray rtfExport(const ExportTable& table);
+
+/// Writes table to path in format through a temporary file that replaces
+/// path only when complete. False with a Chinese reason in error otherwise.
+bool writeExport(const QString& path, ExportFormat format, const ExportTable& table, QString* error = nullptr);
+
+}  // namespace platform

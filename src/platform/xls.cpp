@@ -1,0 +1,265 @@
+#include "platform/xls.h"
+
+#include <QtEndian>
+
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-utils.h>
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Record identifiers of BIFF8.
+enum : quint16 {
+    kBof = 0x0809,
+    kEof = 0x000A,
+    kCodepage = 0x0042,
+    kWindow1 = 0x003D,
+    kFont = 0x0031,
+    kXf = 0x00E0,
+    kStyle = 0x0293,
+    kBoundSheet = 0x0085,
+    kColInfo = 0x007D,
+    kDimensions = 0x0200,
+    kNumber = 0x0203,
+    kLabel = 0x0204,
+    kWindow2 = 0x023E,
+};
+
+constexpr quint16 kCellXf = 15;   // first cell format after the 15 style formats
+constexpr quint16 kTitleXf = 16;  // bold cell format for the title row
+
+class Record {
+public:
+    Record& u8(quint8 v)
+    {
+        data_.append(char(v));
+        return *this;
+    }
+    Record& u16(quint16 v)
+    {
+        char b[2];
+        qToLittleEndian(v, b);
+        data_.append(b, 2);
+        return *this;
+    }
+    Record& u32(quint32 v)
+    {
+        char b[4];
+        qToLittleEndian(v, b);
+        data_.append(b, 4);
+        return *this;
+    }
+    Record& f64(double v)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        char b[8];
+        qToLittleEndian(bits, b);
+        data_.append(b, 8);
+        return *this;
+    }
+    // UTF-16 characters without a length (the caller writes the length field).
+    Record& utf16(const QString& s)
+    {
+        for (QChar c : s)
+            u16(c.unicode());
+        return *this;
+    }
+    const QByteArray& data() const { return data_; }
+
+private:
+    QByteArray data_;
+};
+
+void put(QByteArray& stream, quint16 id, const Record& body)
+{
+    char head[4];
+    qToLittleEndian(id, head);
+    qToLittleEndian(quint16(body.data().size()), head + 2);
+    stream.append(head, 4);
+    stream.append(body.data());
+}
+
+// Cuts a text to n UTF-16 units without splitting a surrogate pair.
+QString cut(const QString& s, int n)
+{
+    if (s.size() <= n)
+        return s;
+    int end = n;
+    if (end > 0 && s.at(end - 1).isHighSurrogate())
+        --end;
+    return s.left(end);
+}
+
+Record bof(quint16 type)
+{
+    Record r;
+    r.u16(0x0600).u16(type).u16(0x0DBB).u16(0x07CC).u32(0).u32(0x06);
+    return r;
+}
+
+Record font(bool bold)
+{
+    const QString name = QStringLiteral("宋体");
+    Record r;
+    r.u16(220)                  // height in twentieths of a point (11 pt)
+        .u16(0)                 // attributes
+        .u16(0x7FFF)            // automatic colour
+        .u16(bold ? 700 : 400)  // weight
+        .u16(0)                 // no super/subscript
+        .u8(0)                  // no underline
+        .u8(0)                  // family
+        .u8(0x86)               // GB2312 character set
+        .u8(0)
+        .u8(quint8(name.size()))
+        .u8(1)  // uncompressed UTF-16
+        .utf16(name);
+    return r;
+}
+
+Record xf(quint16 fontIndex, bool style)
+{
+    Record r;
+    r.u16(fontIndex)
+        .u16(0)                         // General number format
+        .u16(style ? 0xFFF5 : 0x0001)   // style: locked, parent none; cell: locked, parent 0
+        .u8(0x20)                       // general alignment, bottom
+        .u8(0)                          // rotation
+        .u8(0)                          // indent
+        .u8(style ? 0x00 : 0xF8)        // attributes used
+        .u32(0)                         // borders
+        .u32(0)
+        .u16(0x20C0);                   // pattern colours
+    return r;
+}
+
+Record label(int row, int col, quint16 xfIndex, const QString& text)
+{
+    const QString t = cut(text, kXlsMaxLabel);
+    Record r;
+    r.u16(quint16(row)).u16(quint16(col)).u16(xfIndex).u16(quint16(t.size())).u8(1).utf16(t);
+    return r;
+}
+
+Record number(int row, int col, double value)
+{
+    Record r;
+    r.u16(quint16(row)).u16(quint16(col)).u16(kCellXf).f64(value);
+    return r;
+}
+
+}  // namespace
+
+QByteArray xlsWorkbookStream(const ExportTable& table)
+{
+    const int columns = int(qMin<qsizetype>(table.titles.size(), kXlsMaxColumns));
+    const int rowCount = int(qMin<qsizetype>(table.rows.size() + 1, kXlsMaxRows));
+
+    // Workbook globals.
+    QByteArray g;
+    put(g, kBof, bof(0x0005));
+    put(g, kCodepage, Record().u16(1200));
+    put(g, kWindow1, Record().u16(0).u16(0).u16(0x3A5C).u16(0x2328).u16(0x38).u16(0).u16(0).u16(1).u16(0x258));
+    // Fonts 0 to 3 are the defaults; index 4 is never used in BIFF, so the
+    // bold title font is number 5.
+    for (int i = 0; i < 4; ++i)
+        put(g, kFont, font(false));
+    put(g, kFont, font(true));
+    for (int i = 0; i < 15; ++i)
+        put(g, kXf, xf(0, true));
+    put(g, kXf, xf(0, false));
+    put(g, kXf, xf(5, false));
+    put(g, kStyle, Record().u16(0x8000).u8(0).u8(0xFF));
+    const QString sheetName = QStringLiteral("Sheet1");
+    const int boundSheetAt = g.size();
+    put(g, kBoundSheet, Record().u32(0).u16(0).u8(quint8(sheetName.size())).u8(1).utf16(sheetName));
+    put(g, kEof, Record());
+
+    // The sheet's position goes into BOUNDSHEET.
+    qToLittleEndian(quint32(g.size()), g.data() + boundSheetAt + 4);
+
+    QByteArray s;
+    put(s, kBof, bof(0x0010));
+    for (int c = 0; c < columns; ++c) {
+        const int px = c < table.widths.size() ? table.widths.at(c) : 80;
+        const quint16 width = quint16(qBound(256, px * 256 / 7, 255 * 256));
+        put(s, kColInfo, Record().u16(quint16(c)).u16(quint16(c)).u16(width).u16(kCellXf).u16(0).u16(0));
+    }
+    put(s, kDimensions, Record().u32(0).u32(quint32(columns ? rowCount : 0)).u16(0).u16(quint16(columns)).u16(0));
+    for (int c = 0; c < columns; ++c)
+        put(s, kLabel, label(0, c, kTitleXf, table.titles.at(c)));
+    for (int r = 0; r + 1 < rowCount; ++r) {
+        const QVariantList& row = table.rows.at(r);
+        for (int c = 0; c < columns && c < row.size(); ++c) {
+            const QVariant& cell = row.at(c);
+            if (isNumberCell(cell))
+                put(s, kNumber, number(r + 1, c, cell.toDouble()));
+            else if (const QString text = exportCellText(cell); !text.isEmpty())
+                put(s, kLabel, label(r + 1, c, kCellXf, text));
+        }
+    }
+    put(s, kWindow2, Record().u16(0x06B6).u16(0).u16(0).u16(0x40).u16(0).u16(0).u16(0).u32(0));
+    put(s, kEof, Record());
+    return g + s;
+}
+
+bool xlsFile(const ExportTable& table, QByteArray* file, QString* error)
+{
+    if (table.rows.size() + 1 > kXlsMaxRows) {
+        if (error)
+            *error = QStringLiteral("数据共有%1行，超过了Excel表格每页最多%2行的限制，请改用文本或CSV格式导出！")
+                         .arg(table.rows.size())
+                         .arg(kXlsMaxRows - 1);
+        return false;
+    }
+    if (table.titles.size() > kXlsMaxColumns) {
+        if (error)
+            *error = QStringLiteral("数据共有%1列，超过了Excel表格最多%2列的限制，请改用文本或CSV格式导出！")
+                         .arg(table.titles.size())
+                         .arg(kXlsMaxColumns);
+        return false;
+    }
+    QByteArray workbook = xlsWorkbookStream(table);
+    // Small streams would go into the compound file's mini stream, which some
+    // Excel versions refuse for the Workbook; zeros after the last EOF are ignored.
+    if (workbook.size() < 4096)
+        workbook.append(QByteArray(4096 - workbook.size(), '\0'));
+
+    static const bool ready = [] {
+        gsf_init();
+        return true;
+    }();
+    (void)ready;
+
+    GsfOutput* memory = gsf_output_memory_new();
+    GsfOutfile* ole = gsf_outfile_msole_new(memory);
+    GsfOutput* stream = ole ? gsf_outfile_new_child(ole, "Workbook", FALSE) : nullptr;
+    bool ok = stream && gsf_output_write(stream, size_t(workbook.size()), reinterpret_cast<const guint8*>(workbook.constData()));
+    if (stream) {
+        ok = gsf_output_close(stream) && ok;
+        g_object_unref(stream);
+    }
+    if (ole) {
+        ok = gsf_output_close(GSF_OUTPUT(ole)) && ok;
+        g_object_unref(ole);
+    }
+    if (ok && file) {
+        const auto size = gsf_output_size(memory);
+        const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory));
+        ok = bytes != nullptr && size > 0;
+        if (ok)
+            *file = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    }
+    g_object_unref(memory);
+    if (!ok && error)
+        *error = QStringLiteral("无法生成Excel表格文件。");
+    return ok;
+}
+
+}  // namespace platform

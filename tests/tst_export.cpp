@@ -1,0 +1,498 @@
+// Grid export: the save dialog, the choice of format and extension, the
+// five writers read back, and failed writes that leave nothing behind.
+
+#include "app/exportgrid.h"
+#include "app/reportgrid.h"
+#include "platform/export.h"
+#include "platform/xls.h"
+#include "testshop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <freexl.h>
+
+using platform::ExportFormat;
+
+namespace {
+
+// Chinese text, a card number with leading zeros, decimals, whole numbers,
+// empty cells, separators and a line break inside a cell, a character
+// beyond the basic plane, and a column the operator does not see.
+const char* kGridSql =
+    "SELECT 1 AS k, '张三' AS 姓名, '0001' AS 卡号, 120.5 AS 金额, 3 AS 数量, NULL AS 备注, '内部' AS 隐藏 "
+    "UNION ALL SELECT 2, '李四,\"小李\"', '0002', -7.25, 0, '第一行' || char(10) || '第二行', '内部' "
+    "UNION ALL SELECT 3, '𠮷野家	干洗', NULL, NULL, 12, '{备注}\\', '内部' "
+    "ORDER BY k";
+
+QList<app::GridColumn> gridColumns()
+{
+    return {{QStringLiteral("姓名"), QStringLiteral("顾客姓名"), 120},
+            {QStringLiteral("卡号"), QStringLiteral("会员卡号"), 80},
+            {QStringLiteral("金额"), QStringLiteral("金额"), 70},
+            {QStringLiteral("数量"), QStringLiteral("数量"), 50},
+            {QStringLiteral("备注"), QStringLiteral("备注"), 120},
+            {QStringLiteral("隐藏"), QStringLiteral("隐藏"), 50, false}};
+}
+
+const QStringList kTitles = {QStringLiteral("顾客姓名"), QStringLiteral("会员卡号"), QStringLiteral("金额"),
+                             QStringLiteral("数量"), QStringLiteral("备注")};
+
+// What each cell holds, as text; numbers marked.
+struct Expected {
+    QString text;
+    bool number = false;
+    double value = 0;
+};
+QList<QList<Expected>> expectedRows()
+{
+    return {
+        {{QStringLiteral("张三")}, {QStringLiteral("0001")}, {QStringLiteral("120.5"), true, 120.5}, {QStringLiteral("3"), true, 3}, {QString()}},
+        {{QStringLiteral("李四,\"小李\"")}, {QStringLiteral("0002")}, {QStringLiteral("-7.25"), true, -7.25}, {QStringLiteral("0"), true, 0},
+         {QStringLiteral("第一行\n第二行")}},
+        {{QStringLiteral("𠮷野家\t干洗")}, {QString()}, {QString()}, {QStringLiteral("12"), true, 12}, {QStringLiteral("{备注}\\")}},
+    };
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QList<QStringList> parseCsv(const QString& text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            row << field;
+            field.clear();
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+            row << field;
+            rows << row;
+            row.clear();
+            field.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    return rows;
+}
+
+// RTF back to text: \uN? escapes and \line.
+QString rtfToText(const QByteArray& rtf)
+{
+    QString text = QString::fromLatin1(rtf);
+    static const QRegularExpression u(QStringLiteral("\\\\u(-?\\d+)\\?"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = u.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        out += QChar(char16_t(m.captured(1).toInt() & 0xFFFF));
+        last = m.capturedEnd();
+    }
+    out += text.mid(last);
+    out.replace(QStringLiteral("\\line "), QStringLiteral("\n"));
+    out.replace(QStringLiteral("\\tab "), QStringLiteral("\t"));
+    out.replace(QStringLiteral("\\{"), QStringLiteral("{"));
+    out.replace(QStringLiteral("\\}"), QStringLiteral("}"));
+    out.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    return out;
+}
+
+struct XlsCell {
+    int type = FREEXL_CELL_NULL;
+    QString text;
+    double number = 0;
+};
+
+QList<QList<XlsCell>> readXls(const QString& path, bool* ok)
+{
+    QList<QList<XlsCell>> out;
+    *ok = false;
+    const void* handle = nullptr;
+    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
+        freexl_close(handle);
+        return out;
+    }
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if (freexl_select_active_worksheet(handle, 0) == FREEXL_OK && freexl_worksheet_dimensions(handle, &rows, &cols) == FREEXL_OK) {
+        *ok = true;
+        for (unsigned int r = 0; r < rows; ++r) {
+            QList<XlsCell> row;
+            for (unsigned short c = 0; c < cols; ++c) {
+                FreeXL_CellValue v;
+                XlsCell cell;
+                if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) {
+                    *ok = false;
+                    continue;
+                }
+                cell.type = v.type;
+                if (v.type == FREEXL_CELL_TEXT || v.type == FREEXL_CELL_SST_TEXT)
+                    cell.text = QString::fromUtf8(v.value.text_value);
+                else if (v.type == FREEXL_CELL_DOUBLE)
+                    cell.number = v.value.double_value;
+                else if (v.type == FREEXL_CELL_INT)
+                    cell.number = v.value.int_value;
+                row << cell;
+            }
+            out << row;
+        }
+    }
+    freexl_close(handle);
+    return out;
+}
+
+void fillGrid(app::ReportGrid& grid)
+{
+    grid.setColumns(gridColumns());
+    grid.setQuery(QString::fromUtf8(kGridSql));
+}
+
+QStringList leftovers(const QString& dir, const QString& keep)
+{
+    QStringList names = QDir(dir).entryList(QDir::Files);
+    names.removeAll(keep);
+    return names;
+}
+
+}  // namespace
+
+class ExportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void extensionRule_data();
+    void extensionRule();
+    void cancelWritesNothing();
+    void existingFileAsksFirst();
+    void unwritablePlaceIsReported();
+    void failedWriteKeepsOldFile();
+    void exportsShownOrderAndColumns();
+    void xlsLongTextAndTypes();
+    void emptyGridExports();
+};
+
+void ExportTest::roundTrip_data()
+{
+    QTest::addColumn<int>("filterIndex");
+    QTest::addColumn<QString>("ext");
+    QTest::newRow("text") << 1 << "txt";
+    QTest::newRow("csv") << 2 << "csv";
+    QTest::newRow("html") << 3 << "htm";
+    QTest::newRow("rtf") << 4 << "rtf";
+    QTest::newRow("excel") << 5 << "xls";
+}
+
+void ExportTest::roundTrip()
+{
+    QFETCH(int, filterIndex);
+    QFETCH(QString, ext);
+    testing::TestShop shop;
+    app::ReportGrid grid;
+    fillGrid(grid);
+    QCOMPARE(grid.rowCount(), 3);
+
+    shop.files().choices.enqueue({shop.path(QStringLiteral("会员档案")), filterIndex});
+    QVERIFY(app::ExportGrid(grid, QStringLiteral("会员档案")));
+    const QString path = shop.path(QStringLiteral("会员档案.") + ext);
+
+    // The dialog, the success box and the shell.
+    QCOMPARE(shop.files().askedDefaults, QStringList{QStringLiteral("会员档案")});
+    QCOMPARE(shop.files().askedFilters, QStringList{QStringLiteral("文本|*.TXT|CSV|*.CSV|HTML|*.HTM|RTF|*.RTF|EXCEL表格|*.XLS")});
+    QCOMPARE(shop.prompts().shown.size(), 1);
+    QCOMPARE(shop.prompts().shown[0].kind, QStringLiteral("selfclosing"));
+    QCOMPARE(shop.prompts().shown[0].text, QStringLiteral("导出数据成功！"));
+    QCOMPARE(shop.shell().opened, QStringList{path});
+    QVERIFY(QFile::exists(path));
+
+    const QList<QList<Expected>> rows = expectedRows();
+    const QByteArray bytes = readAll(path);
+    if (ext == QLatin1String("txt") || ext == QLatin1String("csv")) {
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QString text = QString::fromUtf8(bytes.mid(3));
+        QList<QStringList> read;
+        if (ext == QLatin1String("txt")) {
+            QStringList lines = text.split(QStringLiteral("\r\n"));
+            QCOMPARE(lines.takeLast(), QString());
+            for (const QString& line : lines)
+                read << line.split(QLatin1Char('\t'));
+        } else {
+            read = parseCsv(text);
+        }
+        QCOMPARE(read.size(), rows.size() + 1);
+        QCOMPARE(read[0], kTitles);
+        for (int r = 0; r < rows.size(); ++r) {
+            QStringList want;
+            for (const Expected& e : rows[r]) {
+                QString t = e.text;
+                if (ext == QLatin1String("txt"))
+                    t.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+                want << t;
+            }
+            QCOMPARE(read[r + 1], want);
+        }
+    } else if (ext == QLatin1String("htm")) {
+        const QString html = QString::fromUtf8(bytes);
+        QVERIFY(html.contains(QStringLiteral("charset=\"utf-8\"")));
+        for (const QString& t : kTitles)
+            QVERIFY(html.contains(QStringLiteral("<th>") + t + QStringLiteral("</th>")));
+        for (const auto& row : rows) {
+            for (const Expected& e : row) {
+                QString t = e.text.toHtmlEscaped();
+                t.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+                QVERIFY2(html.contains(QStringLiteral(">") + t + QStringLiteral("</td>")), qPrintable(e.text));
+            }
+        }
+    } else if (ext == QLatin1String("rtf")) {
+        QVERIFY(bytes.startsWith("{\\rtf1"));
+        // Pure ASCII: every Chinese character as a \uN? escape.
+        for (char c : bytes)
+            QVERIFY(uchar(c) < 0x80);
+        QVERIFY(bytes.contains("\\u24352?\\u19977?"));  // 张三
+        QVERIFY(bytes.contains("\\u-10174?\\u-8265?"));  // 𠮷 as its two UTF-16 halves
+        const QString text = rtfToText(bytes);
+        for (const QString& t : kTitles)
+            QVERIFY(text.contains(t));
+        for (const auto& row : rows) {
+            for (const Expected& e : row)
+                QVERIFY2(text.contains(e.text), qPrintable(e.text));
+        }
+    } else {
+        bool ok = false;
+        const auto sheet = readXls(path, &ok);
+        QVERIFY(ok);
+        QCOMPARE(sheet.size(), rows.size() + 1);
+        for (int c = 0; c < kTitles.size(); ++c) {
+            QCOMPARE(sheet[0][c].type, FREEXL_CELL_TEXT);
+            QCOMPARE(sheet[0][c].text, kTitles[c]);
+        }
+        for (int r = 0; r < rows.size(); ++r) {
+            QCOMPARE(sheet[r + 1].size(), kTitles.size());
+            for (int c = 0; c < kTitles.size(); ++c) {
+                const Expected& e = rows[r][c];
+                const XlsCell& got = sheet[r + 1][c];
+                if (e.number) {
+                    QVERIFY2(got.type == FREEXL_CELL_DOUBLE || got.type == FREEXL_CELL_INT, qPrintable(e.text));
+                    QCOMPARE(got.number, e.value);
+                } else if (e.text.isEmpty()) {
+                    QCOMPARE(got.type, FREEXL_CELL_NULL);
+                } else {
+                    QCOMPARE(got.type, FREEXL_CELL_TEXT);
+                    QCOMPARE(got.text, e.text);
+                }
+            }
+        }
+    }
+    QCOMPARE(leftovers(shop.folder(), QFileInfo(path).fileName()).filter(QStringLiteral("会员档案")), QStringList());
+}
+
+void ExportTest::extensionRule_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("filterIndex");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("xls kept") << "list.xls" << 5 << "list.xls";
+    QTest::newRow("xls added") << "list" << 5 << "list.xls";
+    QTest::newRow("html gets htm") << "list.html" << 3 << "list.html.htm";
+    QTest::newRow("upper case kept") << "LIST.TXT" << 1 << "LIST.TXT";
+    QTest::newRow("name ending in letters only") << "mycsv" << 2 << "mycsv.csv";
+    QTest::newRow("other extension") << "list.xls" << 1 << "list.xls.txt";
+    QTest::newRow("rtf") << "报表.Rtf" << 4 << "报表.Rtf";
+    QTest::newRow("unknown entry is excel") << "list" << 0 << "list.xls";
+}
+
+void ExportTest::extensionRule()
+{
+    QFETCH(QString, chosen);
+    QFETCH(int, filterIndex);
+    QFETCH(QString, written);
+    testing::TestShop shop;
+    app::ReportGrid grid;
+    fillGrid(grid);
+    shop.files().choices.enqueue({shop.path(chosen), filterIndex});
+    QVERIFY(app::ExportGrid(grid, QStringLiteral("x")));
+    QVERIFY(QFile::exists(shop.path(written)));
+    QCOMPARE(shop.shell().opened, QStringList{shop.path(written)});
+    if (chosen != written)
+        QVERIFY(!QFile::exists(shop.path(chosen)));
+}
+
+void ExportTest::cancelWritesNothing()
+{
+    testing::TestShop shop;
+    app::ReportGrid grid;
+    fillGrid(grid);
+    const QStringList before = QDir(shop.folder()).entryList(QDir::Files);
+    QVERIFY(!app::ExportGrid(grid, QStringLiteral("会员档案")));
+    QCOMPARE(QDir(shop.folder()).entryList(QDir::Files), before);
+    QVERIFY(shop.prompts().shown.isEmpty());
+    QVERIFY(shop.shell().opened.isEmpty());
+}
+
+void ExportTest::existingFileAsksFirst()
+{
+    testing::TestShop shop;
+    app::ReportGrid grid;
+    fillGrid(grid);
+    const QString path = shop.path(QStringLiteral("旧.csv"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    // No: the old file stays.
+    shop.files().choices.enqueue({shop.path(QStringLiteral("旧")), 2});
+    shop.prompts().answers.enqueue(seams::Answer::No);
+    QVERIFY(!app::ExportGrid(grid, QStringLiteral("旧")));
+    QCOMPARE(readAll(path), QByteArray("old"));
+    QCOMPARE(shop.prompts().shown.size(), 1);
+    QCOMPARE(shop.prompts().shown[0].kind, QStringLiteral("ask"));
+    QVERIFY(shop.prompts().shown[0].text.contains(QStringLiteral("已存在")));
+    QVERIFY(shop.shell().opened.isEmpty());
+
+    // Yes: replaced.
+    shop.prompts().clear();
+    shop.files().choices.enqueue({shop.path(QStringLiteral("旧")), 2});
+    shop.prompts().answers.enqueue(seams::Answer::Yes);
+    QVERIFY(app::ExportGrid(grid, QStringLiteral("旧")));
+    QVERIFY(readAll(path).contains("张三"));
+    QVERIFY(shop.prompts().sawText(QStringLiteral("导出数据成功！")));
+}
+
+void ExportTest::unwritablePlaceIsReported()
+{
+    testing::TestShop shop;
+    app::ReportGrid grid;
+    fillGrid(grid);
+    // A folder that does not exist (its parent is a file).
+    const QString blocker = shop.path(QStringLiteral("myini.ini"));
+    QVERIFY(QFile::exists(blocker));
+    shop.files().choices.enqueue({blocker + QStringLiteral("/导出/会员档案"), 1});
+    QVERIFY(!app::ExportGrid(grid, QStringLiteral("会员档案")));
+    QCOMPARE(shop.prompts().shown.size(), 1);
+    QCOMPARE(shop.prompts().shown[0].icon, seams::Icon::Error);
+    QVERIFY(shop.prompts().shown[0].text.startsWith(QStringLiteral("导出数据失败！")));
+    QVERIFY(!shop.prompts().sawText(QStringLiteral("导出数据成功！")));
+    QVERIFY(shop.shell().opened.isEmpty());
+
+    // A name that is a folder.
+    shop.prompts().clear();
+    QDir(shop.folder()).mkdir(QStringLiteral("报表.txt"));
+    shop.files().choices.enqueue({shop.path(QStringLiteral("报表.txt")), 1});
+    QVERIFY(!app::ExportGrid(grid, QStringLiteral("报表")));
+    QVERIFY(shop.prompts().shown[0].text.startsWith(QStringLiteral("导出数据失败！")));
+    QVERIFY(QFileInfo(shop.path(QStringLiteral("报表.txt"))).isDir());
+}
+
+void ExportTest::failedWriteKeepsOldFile()
+{
+    // Too many rows for an Excel 97 sheet: refused with a clear text, the
+    // old workbook of that name untouched, no temporary file left.
+    testing::TestShop shop;
+    app::ReportGrid grid;
+    grid.setColumns({{QStringLiteral("n"), QStringLiteral("编号"), 60}});
+    grid.setQuery(QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 65536) SELECT n FROM s"));
+    QCOMPARE(grid.rowCount(), 65536);
+    const QString path = shop.path(QStringLiteral("大表.xls"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("previous workbook");
+    }
+    shop.files().choices.enqueue({path, 5});
+    shop.prompts().answers.enqueue(seams::Answer::Yes);
+    QVERIFY(!app::ExportGrid(grid, QStringLiteral("大表")));
+    QCOMPARE(readAll(path), QByteArray("previous workbook"));
+    QVERIFY(shop.prompts().texts().last().contains(QStringLiteral("超过了Excel表格")));
+    QCOMPARE(leftovers(shop.folder(), QStringLiteral("大表.xls")).filter(QStringLiteral("大表")), QStringList());
+
+    // The same rows go out as CSV.
+    shop.files().choices.enqueue({path, 2});
+    QVERIFY(app::ExportGrid(grid, QStringLiteral("大表")));
+    QCOMPARE(readAll(path + QStringLiteral(".csv")).count('\n'), 65537);
+}
+
+void ExportTest::exportsShownOrderAndColumns()
+{
+    testing::TestShop shop;
+    app::ReportGrid grid;
+    fillGrid(grid);
+    grid.setSortKeys({{QStringLiteral("金额"), Qt::DescendingOrder}});
+    const platform::ExportTable table = grid.exportTable();
+    QCOMPARE(table.titles, kTitles);
+    QCOMPARE(table.widths, (QList<int>{120, 80, 70, 50, 120}));
+    QCOMPARE(table.rows.size(), 3);
+    QCOMPARE(table.rows[0][0].toString(), QStringLiteral("张三"));
+    QCOMPARE(table.rows[1][0].toString(), QStringLiteral("李四,\"小李\""));
+    QVERIFY(table.rows[2][2].isNull());
+    for (const QVariantList& row : table.rows)
+        QCOMPARE(row.size(), 5);
+}
+
+void ExportTest::xlsLongTextAndTypes()
+{
+    testing::TestShop shop;
+    platform::ExportTable table;
+    table.titles = {QStringLiteral("说明"), QStringLiteral("金额")};
+    const QString longText = QString(300, QChar(0x6D17));  // 洗 × 300
+    table.rows << QVariantList{longText, 0.1 + 0.2} << QVariantList{QStringLiteral("12"), qlonglong(7)};
+    const QString path = shop.path(QStringLiteral("长.xls"));
+    QString why;
+    QVERIFY2(platform::writeExport(path, ExportFormat::Xls, table, &why), qPrintable(why));
+    bool ok = false;
+    const auto sheet = readXls(path, &ok);
+    QVERIFY(ok);
+    QCOMPARE(sheet[1][0].text, longText.left(platform::kXlsMaxLabel));
+    QCOMPARE(sheet[1][1].number, 0.1 + 0.2);
+    // Text that looks like a number stays text; whole numbers are numbers.
+    QCOMPARE(sheet[2][0].type, FREEXL_CELL_TEXT);
+    QCOMPARE(sheet[2][0].text, QStringLiteral("12"));
+    QCOMPARE(sheet[2][1].number, 7.0);
+}
+
+void ExportTest::emptyGridExports()
+{
+    testing::TestShop shop;
+    app::ReportGrid grid;
+    grid.setColumns(gridColumns());
+    grid.setQuery(QStringLiteral("SELECT 会员姓名 AS 姓名 FROM 会员信息 WHERE 0"));
+    QCOMPARE(grid.rowCount(), 0);
+    for (int index = 1; index <= 5; ++index)
+        shop.files().choices.enqueue({shop.path(QStringLiteral("空")), index});
+    for (int index = 1; index <= 5; ++index)
+        QVERIFY(app::ExportGrid(grid, QStringLiteral("空")));
+    bool ok = false;
+    const auto sheet = readXls(shop.path(QStringLiteral("空.xls")), &ok);
+    QVERIFY(ok);
+    QCOMPARE(sheet.size(), 1);
+    QCOMPARE(sheet[0][0].text, QStringLiteral("顾客姓名"));
+    QCOMPARE(QString::fromUtf8(readAll(shop.path(QStringLiteral("空.txt"))).mid(3)),
+             kTitles.join(QLatin1Char('\t')) + QStringLiteral("\r\n"));
+}
+
+QTEST_MAIN(ExportTest)
+#include "tst_export.moc"

@@ -1,0 +1,360 @@
+// The shared read-only grid: rows of a query, footer, row colours, sorting
+// by the titles, the find box, tooltips for cut text and missing rows.
+
+#include "app/reportgrid.h"
+#include "testshop.h"
+
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QToolTip>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+void addItems(platform::Database& db)
+{
+    struct Item {
+        const char* name;
+        const char* service;
+        double price;
+        int cancelled;
+    };
+    const Item items[] = {
+        {"张三", "干洗", 35, 0}, {"李四", "水洗", 10.005, 1}, {"王五", "干洗", 2, 0},
+        {"阿花", "熨烫", 0.1, 0}, {"", "水洗", 0.2, 0},       {"张三", "水洗", 12.5, 0},
+    };
+    int n = 0;
+    for (const Item& i : items) {
+        db.exec(QStringLiteral("INSERT INTO 收衣明细 (收衣单号, 顾客姓名, 服务项目, 价格, 撤单标志, 收衣日期) VALUES (?, ?, ?, ?, ?, ?)"),
+                {QStringLiteral("S%1").arg(++n, 3, 10, QLatin1Char('0')), QString::fromUtf8(i.name), QString::fromUtf8(i.service),
+                 i.price, i.cancelled, QDate(2026, 12, n)});
+    }
+}
+
+const char* kItemsSql = "SELECT rowid AS id, 收衣单号, 顾客姓名, 服务项目, 价格, 撤单标志, 收衣日期 FROM 收衣明细 ORDER BY 收衣单号";
+
+QList<app::GridColumn> itemColumns()
+{
+    return {{QStringLiteral("id"), QStringLiteral("id"), 40, false},
+            {QStringLiteral("收衣单号"), QStringLiteral("收衣单号"), 80},
+            {QStringLiteral("顾客姓名"), QStringLiteral("顾客姓名"), 90},
+            {QStringLiteral("服务项目"), QStringLiteral("服务项目"), 80},
+            {QStringLiteral("价格"), QStringLiteral("价格"), 70},
+            {QStringLiteral("收衣日期"), QStringLiteral("收衣日期"), 100}};
+}
+
+QStringList column(const app::ReportGrid& grid, const QString& field)
+{
+    QStringList out;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        out << grid.textAt(r, field);
+    return out;
+}
+
+}  // namespace
+
+class ReportGridTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsOfQueryAndFooter();
+    void sortByTitles_data();
+    void sortByTitles();
+    void titleClicksWithCtrl();
+    void cursorStaysOnRecordWhenSorted();
+    void missingRowsAreSafe();
+    void rowColourFollowsSort();
+    void tooltipOnlyForCutText();
+    void findBox();
+    void largeTable();
+    void footerSitsUnderColumns();
+};
+
+void ReportGridTest::rowsOfQueryAndFooter()
+{
+    testing::TestShop shop;
+    addItems(shop.db());
+    app::ReportGrid grid;
+    grid.setColumns(itemColumns());
+    grid.setQuery(QString::fromUtf8(kItemsSql));
+    QCOMPARE(grid.rowCount(), 6);
+    QCOMPARE(grid.currentRow(), 0);
+    QCOMPARE(grid.visibleTitles(), (QStringList{"收衣单号", "顾客姓名", "服务项目", "价格", "收衣日期"}));
+    QCOMPARE(grid.textAt(1, QStringLiteral("价格")), QStringLiteral("10.005"));
+    QCOMPARE(grid.textAt(0, QStringLiteral("收衣日期")), QStringLiteral("2026-12-01"));
+
+    grid.setFooter(QStringLiteral("收衣单号"), app::FooterKind::Text, QStringLiteral("合计"));
+    grid.setFooter(QStringLiteral("顾客姓名"), app::FooterKind::Count);
+    grid.setFooter(QStringLiteral("价格"), app::FooterKind::Sum);
+    QCOMPARE(grid.footerText(QStringLiteral("收衣单号")), QStringLiteral("合计"));
+    QCOMPARE(grid.footerText(QStringLiteral("顾客姓名")), QStringLiteral("6"));
+    // 35 + 10.005 + 2 + 0.1 + 0.2 + 12.5, rounded to fen.
+    QCOMPARE(grid.footerText(QStringLiteral("价格")), QStringLiteral("59.81"));
+    QCOMPARE(grid.footerText(QStringLiteral("服务项目")), QString());
+
+    // A refresh shows new rows and new sums, keeping the cursor.
+    grid.setCurrentRow(2);
+    shop.db().exec(QStringLiteral("DELETE FROM 收衣明细 WHERE 收衣单号 = ?"), {QStringLiteral("S006")});
+    grid.refresh();
+    QCOMPARE(grid.rowCount(), 5);
+    QCOMPARE(grid.currentRow(), 2);
+    QCOMPARE(grid.footerText(QStringLiteral("价格")), QStringLiteral("47.31"));
+    QCOMPARE(grid.footerText(QStringLiteral("顾客姓名")), QStringLiteral("5"));
+}
+
+void ReportGridTest::sortByTitles_data()
+{
+    QTest::addColumn<QList<app::SortKey>>("keys");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("expected");
+    using app::SortKey;
+    // Code-point order: 张 U+5F20, 李 U+674E, 王 U+738B, 阿 U+963F; empty first.
+    QTest::newRow("chinese by code point") << QList<SortKey>{{"顾客姓名", Qt::AscendingOrder}} << "顾客姓名"
+                                           << QStringList{"", "张三", "张三", "李四", "王五", "阿花"};
+    QTest::newRow("chinese descending") << QList<SortKey>{{"顾客姓名", Qt::DescendingOrder}} << "顾客姓名"
+                                        << QStringList{"阿花", "王五", "李四", "张三", "张三", ""};
+    QTest::newRow("numbers by value") << QList<SortKey>{{"价格", Qt::AscendingOrder}} << "价格"
+                                      << QStringList{"0.1", "0.2", "2", "10.005", "12.5", "35"};
+    QTest::newRow("two keys") << QList<SortKey>{{"服务项目", Qt::AscendingOrder}, {"价格", Qt::DescendingOrder}} << "收衣单号"
+                              << QStringList{"S001", "S003", "S006", "S002", "S005", "S004"};
+    QTest::newRow("no keys keeps query order") << QList<SortKey>{} << "收衣单号"
+                                               << QStringList{"S001", "S002", "S003", "S004", "S005", "S006"};
+}
+
+void ReportGridTest::sortByTitles()
+{
+    QFETCH(QList<app::SortKey>, keys);
+    QFETCH(QString, field);
+    QFETCH(QStringList, expected);
+    testing::TestShop shop;
+    addItems(shop.db());
+    app::ReportGrid grid;
+    grid.setColumns(itemColumns());
+    grid.setQuery(QString::fromUtf8(kItemsSql));
+    grid.setSortKeys(keys);
+    QCOMPARE(column(grid, field), expected);
+    // The order holds over a refresh.
+    grid.refresh();
+    QCOMPARE(column(grid, field), expected);
+}
+
+void ReportGridTest::titleClicksWithCtrl()
+{
+    testing::TestShop shop;
+    addItems(shop.db());
+    app::ReportGrid grid;
+    grid.resize(600, 300);
+    grid.setColumns(itemColumns());
+    grid.setQuery(QString::fromUtf8(kItemsSql));
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QHeaderView* header = grid.view()->horizontalHeader();
+    auto clickTitle = [&](int section, Qt::KeyboardModifiers mods) {
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, mods, at);
+    };
+    using app::SortKey;
+    clickTitle(3, Qt::NoModifier);  // 服务项目
+    QCOMPARE(grid.sortKeys(), (QList<SortKey>{{"服务项目", Qt::AscendingOrder}}));
+    clickTitle(4, Qt::ControlModifier);  // then 价格
+    QCOMPARE(grid.sortKeys(), (QList<SortKey>{{"服务项目", Qt::AscendingOrder}, {"价格", Qt::AscendingOrder}}));
+    QCOMPARE(column(grid, QStringLiteral("收衣单号")), (QStringList{"S003", "S001", "S005", "S002", "S006", "S004"}));
+    QVERIFY(grid.view()->model()->headerData(4, Qt::Horizontal).toString().endsWith(QStringLiteral("▲2")));
+    clickTitle(4, Qt::ControlModifier);  // 价格 turned round
+    QCOMPARE(grid.sortKeys(), (QList<SortKey>{{"服务项目", Qt::AscendingOrder}, {"价格", Qt::DescendingOrder}}));
+    clickTitle(2, Qt::NoModifier);  // a plain click sorts by that title alone
+    QCOMPARE(grid.sortKeys(), (QList<SortKey>{{"顾客姓名", Qt::AscendingOrder}}));
+    clickTitle(2, Qt::NoModifier);
+    QCOMPARE(grid.sortKeys(), (QList<SortKey>{{"顾客姓名", Qt::DescendingOrder}}));
+    QCOMPARE(grid.view()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("顾客姓名 ▼"));
+}
+
+void ReportGridTest::cursorStaysOnRecordWhenSorted()
+{
+    testing::TestShop shop;
+    addItems(shop.db());
+    app::ReportGrid grid;
+    grid.setColumns(itemColumns());
+    grid.setQuery(QString::fromUtf8(kItemsSql));
+    grid.setCurrentRow(3);  // S004 阿花
+    grid.setSortKeys({{QStringLiteral("价格"), Qt::AscendingOrder}});
+    QCOMPARE(grid.textAt(grid.currentRow(), QStringLiteral("收衣单号")), QStringLiteral("S004"));
+    QCOMPARE(grid.currentRow(), 0);
+    // The hidden key column goes with the row.
+    QCOMPARE(grid.valueAt(grid.currentRow(), QStringLiteral("id")).toLongLong(), 4);
+}
+
+void ReportGridTest::missingRowsAreSafe()
+{
+    testing::TestShop shop;
+    app::ReportGrid grid;
+    grid.setColumns(itemColumns());
+    grid.setQuery(QString::fromUtf8(kItemsSql));
+    QCOMPARE(grid.rowCount(), 0);
+    QCOMPARE(grid.currentRow(), -1);
+    QCOMPARE(grid.rowAt(0).size(), 0);
+    QCOMPARE(grid.rowAt(-1).size(), 0);
+    QCOMPARE(grid.textAt(5, QStringLiteral("顾客姓名")), QString());
+    QVERIFY(grid.valueAt(0, QStringLiteral("id")).isNull());
+    grid.setCurrentRow(3);
+    QCOMPARE(grid.currentRow(), -1);
+    QVERIFY(!grid.findNext(QStringLiteral("张")));
+    QCOMPARE(grid.cutTextTip(0, 1), QString());
+    QVERIFY(!grid.rowColour(0).isValid());
+    grid.sortByColumn(99, false);
+    QVERIFY(grid.sortKeys().isEmpty());
+    grid.setFooter(QStringLiteral("价格"), app::FooterKind::Sum);
+    QCOMPARE(grid.footerText(QStringLiteral("价格")), QStringLiteral("0"));
+    // A field the query does not have reads empty.
+    addItems(shop.db());
+    grid.refresh();
+    QCOMPARE(grid.textAt(0, QStringLiteral("没有这一列")), QString());
+}
+
+void ReportGridTest::rowColourFollowsSort()
+{
+    testing::TestShop shop;
+    addItems(shop.db());
+    app::ReportGrid grid;
+    grid.setColumns(itemColumns());
+    grid.setQuery(QString::fromUtf8(kItemsSql));
+    grid.setRowColour([](const platform::Row& r) { return r.flag(QStringLiteral("撤单标志")) ? QColor(Qt::red) : QColor(); });
+    grid.setSortKeys({{QStringLiteral("价格"), Qt::DescendingOrder}});  // S002 (10.005) comes third
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        const bool cancelled = grid.textAt(r, QStringLiteral("收衣单号")) == QLatin1String("S002");
+        QCOMPARE(grid.rowColour(r), cancelled ? QColor(Qt::red) : QColor());
+        const QVariant fg = grid.view()->model()->index(r, 2).data(Qt::ForegroundRole);
+        QCOMPARE(fg.isValid(), cancelled);
+    }
+    QCOMPARE(grid.textAt(2, QStringLiteral("收衣单号")), QStringLiteral("S002"));
+}
+
+void ReportGridTest::tooltipOnlyForCutText()
+{
+    testing::TestShop shop;
+    const QString longName = QStringLiteral("上海市浦东新区世纪大道一百号某某大厦");
+    shop.db().exec(QStringLiteral("INSERT INTO 收衣明细 (收衣单号, 顾客姓名, 服务项目) VALUES (?, ?, ?)"),
+                   {QStringLiteral("S001"), longName, QStringLiteral("干洗")});
+    app::ReportGrid grid;
+    grid.setColumns(itemColumns());
+    grid.setQuery(QString::fromUtf8(kItemsSql));
+    QCOMPARE(grid.cutTextTip(0, 2), longName);  // 90 px cannot hold it
+    QCOMPARE(grid.cutTextTip(0, 3), QString());  // 干洗 fits
+
+    // Hovering over the cut cell shows its whole text.
+    grid.resize(600, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QWidget* viewport = grid.view()->viewport();
+    const QPoint at = grid.view()->visualRect(grid.view()->model()->index(0, 2)).center();
+    QHelpEvent hover(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), longName);
+    QToolTip::hideText();
+
+    grid.view()->setColumnWidth(2, 600);
+    QCOMPARE(grid.cutTextTip(0, 2), QString());
+}
+
+void ReportGridTest::findBox()
+{
+    testing::TestShop shop;
+    addItems(shop.db());
+    app::ReportGrid grid;
+    grid.resize(600, 300);
+    grid.setColumns(itemColumns());
+    grid.setQuery(QString::fromUtf8(kItemsSql));
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowActive(&grid));
+    auto* bar = grid.findChild<QWidget*>(QStringLiteral("findBar"));
+    auto* edit = grid.findChild<QLineEdit*>(QStringLiteral("findEdit"));
+    auto* result = grid.findChild<QLabel*>(QStringLiteral("findResult"));
+    QVERIFY(bar && edit && result);
+    QVERIFY(!bar->isVisible());
+
+    grid.view()->setFocus();
+    QTest::keyClick(grid.view(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(bar->isVisible());
+    QVERIFY(edit->hasFocus());
+
+    // 张三 is on S001 and S006; from S001 the next one is S006, then back.
+    edit->setText(QStringLiteral("张三"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(grid.textAt(grid.currentRow(), QStringLiteral("收衣单号")), QStringLiteral("S006"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(grid.textAt(grid.currentRow(), QStringLiteral("收衣单号")), QStringLiteral("S001"));
+    // Any shown column, ignoring case of Latin letters; hidden columns not searched.
+    QVERIFY(grid.findNext(QStringLiteral("s004")));
+    QCOMPARE(grid.currentRow(), 3);
+    QVERIFY(grid.findNext(QStringLiteral("熨烫")));
+    QCOMPARE(grid.currentRow(), 3);
+    QVERIFY(grid.findNext(QStringLiteral("2026-12-05")));
+    QCOMPARE(grid.currentRow(), 4);
+
+    edit->clear();
+    edit->setText(QStringLiteral("赵六"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(grid.currentRow(), 4);
+    QCOMPARE(result->text(), QStringLiteral("找不到“赵六”"));
+
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QVERIFY(!bar->isVisible());
+}
+
+void ReportGridTest::largeTable()
+{
+    // 50 000 rows open, sort and sum without trouble.
+    testing::TestShop shop;
+    app::ReportGrid grid;
+    grid.setColumns({{QStringLiteral("n"), QStringLiteral("编号"), 60}, {QStringLiteral("名称"), QStringLiteral("名称"), 100},
+                     {QStringLiteral("金额"), QStringLiteral("金额"), 80}});
+    grid.setFooter(QStringLiteral("金额"), app::FooterKind::Sum);
+    grid.setQuery(QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 50000) "
+                                 "SELECT n, '客户' || (n % 97) AS 名称, (n % 100) / 10.0 AS 金额 FROM s"));
+    QCOMPARE(grid.rowCount(), 50000);
+    QCOMPARE(grid.footerText(QStringLiteral("金额")), QStringLiteral("247500"));
+    grid.setSortKeys({{QStringLiteral("金额"), Qt::DescendingOrder}, {QStringLiteral("n"), Qt::AscendingOrder}});
+    QCOMPARE(grid.textAt(0, QStringLiteral("n")), QStringLiteral("99"));
+    QCOMPARE(grid.textAt(49999, QStringLiteral("n")), QStringLiteral("50000"));
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.view()->scrollToBottom();
+    QVERIFY(grid.view()->verticalScrollBar()->value() > 0);
+}
+
+void ReportGridTest::footerSitsUnderColumns()
+{
+    testing::TestShop shop;
+    addItems(shop.db());
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("收件明细"));
+    auto* grid = new app::ReportGrid(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(grid);
+    grid->setColumns(itemColumns());
+    grid->setQuery(QString::fromUtf8(kItemsSql));
+    grid->setFooter(QStringLiteral("收衣单号"), app::FooterKind::Text, QStringLiteral("合计"));
+    grid->setFooter(QStringLiteral("顾客姓名"), app::FooterKind::Count);
+    grid->setFooter(QStringLiteral("价格"), app::FooterKind::Sum);
+    grid->setRowColour([](const platform::Row& r) { return r.flag(QStringLiteral("撤单标志")) ? QColor(Qt::red) : QColor(); });
+    grid->setSortKeys({{QStringLiteral("服务项目"), Qt::AscendingOrder}, {QStringLiteral("价格"), Qt::DescendingOrder}});
+    window.resize(520, 260);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* footer = grid->findChild<QWidget*>(QStringLiteral("footer"));
+    QVERIFY(footer && footer->isVisible());
+    QCOMPARE(footer->mapTo(grid, QPoint(0, 0)).y(), grid->view()->geometry().bottom() + 1);
+    QCOMPARE(footer->width(), grid->view()->width());
+    const QImage shot = window.grab().toImage();
+    QVERIFY(!shot.isNull());
+    if (const QString dir = qEnvironmentVariable("LAUNDRY_GRAB_DIR"); !dir.isEmpty())
+        shot.save(dir + QStringLiteral("/reportgrid.png"));
+}
+
+QTEST_MAIN(ReportGridTest)
+#include "tst_reportgrid.moc"
