@@ -1,6 +1,7 @@
 #include "app/maincommands.h"
 
 #include "app/mainfrm.h"
+#include "orders/catalogue/cataloguecommands.h"
 
 namespace app {
 
@@ -8,6 +9,7 @@ void installMainCommands(TMAIN& main)
 {
     // Each window's command joins here as the window is built.
     (void)main;
+    orders::installCatalogueCommands(main);
 }
 
 }  // namespace app
