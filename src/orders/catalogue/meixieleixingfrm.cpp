@@ -57,7 +57,7 @@ Tmeixieleixing::Tmeixieleixing(QWidget* parent) : QDialog(parent)
                            {QStringLiteral("服装类型"), QStringLiteral("物品名称"), 160},
                            {QStringLiteral("价格"), QStringLiteral("价格（元）"), 70},
                            {QStringLiteral("编号"), QStringLiteral("快捷编号"), 65},
-                           {QStringLiteral("享受折扣"), QStringLiteral("是否享受折扣"), 85}});
+                           {QStringLiteral("享受折扣"), QStringLiteral("是否享受折扣"), 100}});
     DBGridEh1->setFooter(QStringLiteral("服务项目"), app::FooterKind::Text, QStringLiteral("合计数量"));
     DBGridEh1->setFooter(QStringLiteral("服装类型"), app::FooterKind::Count);
     DBGridEh1->view()->setToolTip(QStringLiteral("单击列头可排序！"));

@@ -35,6 +35,7 @@ QWidget* openPickListWindow()
     auto* window = new Txiangmu;
     if (main) {
         QMdiSubWindow* sub = main->addChild(window, kPickListCaption);
+        sub->resize(480, 510);
         sub->move(400, 0);
     } else {
         window->setAttribute(Qt::WA_DeleteOnClose);

@@ -220,7 +220,7 @@ Tpiliangfaka::Tpiliangfaka(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("后   缀"), Edit2);
     form->addRow(QStringLiteral("起始牌号"), Edit4);
     form->addRow(QStringLiteral("牌号数量"), Edit5);
-    Edit1->setMinimumWidth(220);
+    Edit1->setMinimumWidth(260);
 
     auto* note = new QLabel(QStringLiteral("说明：前缀和后缀可以不填；起始牌号是不带前缀和后缀的数字，最多可以有40位（前面可以补0）；"
                                            "新增牌号数量较大时需要几分钟时间，请耐心等待！"),
