@@ -38,6 +38,7 @@ private slots:
     void addDialog();
     void nameOfSpacesIsEmpty();
     void codeMayBeSavedEmpty();
+    void enterInCodeBoxSaves();
     void deleteOneDeletesThatRow();
     void deleteAllRefusedToOperator();
     void deleteAllCancelledAtThirdQuestion();
@@ -115,6 +116,21 @@ void PickListsTest::codeMayBeSavedEmpty()
     dialog.Edit2->clear();
     dialog.BitBtn1->click();
     QCOMPARE(shop.db().scalar(QStringLiteral("SELECT 拼音 FROM 服装颜色 WHERE 服装颜色 = '湖蓝'")).toString(), QString());
+}
+
+void PickListsTest::enterInCodeBoxSaves()
+{
+    testing::TestShop shop;
+    orders::PickItemDialog dialog(PickKind::Brand);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.Edit1->setText(QStringLiteral("abc服饰"));
+    QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), dialog.Edit2);
+    QTest::keyClick(dialog.Edit2, Qt::Key_Return);
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT 拼音 FROM 品牌 WHERE 品牌 = 'abc服饰'")).toString(), QStringLiteral("abcFS"));
+    QCOMPARE(QApplication::focusWidget(), dialog.Edit1);
 }
 
 void PickListsTest::deleteOneDeletesThatRow()

@@ -60,6 +60,7 @@ private slots:
     void batchRefused_data();
     void batchRefused();
     void batchDialogSaves();
+    void batchDialogEnterMovesFocus();
     void stateChanges_data();
     void stateChanges();
     void releaseTagIfLastWithTwoItems();
@@ -179,6 +180,30 @@ void TagsTest::batchDialogSaves()
     dialog.Edit5->setText(QStringLiteral("-"));
     QVERIFY(shop.prompts().sawText(QStringLiteral("新增牌号数量不能为负！")));
     QVERIFY(dialog.Edit5->text().isEmpty());
+}
+
+void TagsTest::batchDialogEnterMovesFocus()
+{
+    testing::TestShop shop;
+    orders::Tpiliangfaka dialog;
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(QApplication::focusWidget(), dialog.Edit1);
+    QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), dialog.Edit2);
+    QTest::keyClick(dialog.Edit2, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), dialog.Edit4);
+    QTest::keyClicks(dialog.Edit4, QStringLiteral("0a1"));
+    QCOMPARE(dialog.Edit4->text(), QStringLiteral("01"));
+    QTest::keyClick(dialog.Edit4, Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), dialog.Edit5);
+    QTest::keyClicks(dialog.Edit5, QStringLiteral("2"));
+    // Enter in the count box goes to 保存 without pressing it.
+    QTest::keyClick(dialog.Edit5, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), dialog.BitBtn1);
+    QCOMPARE(poolTags(shop.db()).size(), 1000);
+    QVERIFY(shop.prompts().shown.isEmpty());
 }
 
 void TagsTest::stateChanges_data()
