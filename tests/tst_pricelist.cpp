@@ -73,6 +73,7 @@ private slots:
     void newDialogProposesCodesAndSaves();
     void newDialogRefusesDuplicate();
     void priceBoxTakesOnlyNumericKeys();
+    void enterMovesThroughNewDialog();
     void editDialogFromList();
     void deleteAllRefusedToOperator();
     void deleteAllByAdministrator();
@@ -299,6 +300,26 @@ void PriceListTest::priceBoxTakesOnlyNumericKeys()
     QCOMPARE(dialog.Edit1->text(), QStringLiteral("12.5-"));
     QTest::keyClick(dialog.Edit1, Qt::Key_Backspace);
     QCOMPARE(dialog.Edit1->text(), QStringLiteral("12.5"));
+}
+
+void PriceListTest::enterMovesThroughNewDialog()
+{
+    testing::TestShop shop;
+    orders::Txinxiangmu dialog;
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(QApplication::focusWidget(), dialog.ComboBox2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), dialog.ComboBox1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), dialog.Edit2);
+    QTest::keyClick(dialog.Edit2, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), dialog.Edit1);
+    // The price box swallows every other character, but Enter still moves on.
+    QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), dialog.discountYes);
+    QVERIFY(shop.prompts().shown.isEmpty());
 }
 
 void PriceListTest::editDialogFromList()
