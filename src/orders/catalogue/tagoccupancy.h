@@ -1,5 +1,5 @@
 #pragma once
-// The one place that changes the state of a tag in 鞋牌.
+// The one place that changes the state of a tag in 鞋牌, and the rows of the pool.
 //   free:     状态1 = 0, 状态2 = 0
 //   reserved: 状态1 = 1, 状态2 = 0  (on a line of the intake being entered)
 //   occupied: 状态1 = 1, 状态2 = 1  (carried by a saved item not taken or cancelled)
