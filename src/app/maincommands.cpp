@@ -4,6 +4,7 @@
 #include "admin/backupcommands.h"
 #include "admin/dayinshezhifrm.h"
 #include "app/mainfrm.h"
+#include "orders/catalogue/cataloguecommands.h"
 
 namespace app {
 
@@ -14,6 +15,7 @@ void installMainCommands(TMAIN& main)
     admin::installOperatorCommands(main);
     admin::installBackupCommands(main);
     admin::installPrintCommands(main);
+    orders::installCatalogueCommands(main);
 }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include "orders/intake/zhaolingfrm.h"
 #include "admin/beifentishifrm.h"
 #include "admin/dayinfenshufrm.h"
+#include "orders/catalogue/priceitemdialogs.h"
+#include "orders/catalogue/xiepaifrm.h"
 
 #include <QHash>
 #include <QPointer>
@@ -41,6 +43,9 @@ const QList<StartupEntry>& startupList()
         entry(11, "Txiugaicaozuoyuan", "修改操作人员", [] { return new admin::Txiugaicaozuoyuan; }),
         entry(12, "Txiepai", "牌号管理"),
         entry(13, "Txiugaileixing", "修改服务项目/物品名称/价格"),
+        entry(11, "Txiugaicaozuoyuan", "修改操作人员"),
+        entry(12, "Txiepai", "牌号管理", [] { return new orders::Txiepai; }),
+        entry(13, "Txiugaileixing", "修改服务项目/物品名称/价格", [] { return new orders::Txiugaileixing; }),
         entry(14, "Tzengjiashuliang", "增加商品库存数量"),
         entry(15, "Txiugaikucun", "修改库存商品信息"),
         entry(16, "Tqiankuantishi", "欠款提示，请您选择"),

@@ -1,5 +1,5 @@
 #pragma once
-// The one place that changes the state of a tag in 鞋牌.
+// The one place that changes the state of a tag in 鞋牌, and the rows of the pool.
 //   free:     状态1 = 0, 状态2 = 0
 //   reserved: 状态1 = 1, 状态2 = 0  (on a line of the intake being entered)
 //   occupied: 状态1 = 1, 状态2 = 1  (carried by a saved item not taken or cancelled)
@@ -33,6 +33,19 @@ public:
     static void releaseUnsavedReservations(platform::Database& db);
     /// Manual reset of one tag, whatever its state.
     static void setFree(platform::Database& db, const QString& tag);
+
+    // The pool itself (tag window and batch add).
+    /// Adds one tag to the pool, free. A text already in the pool gets one more row.
+    static void addFree(platform::Database& db, const QString& tag);
+    /// True when the pool holds a row with exactly this text.
+    static bool inPool(platform::Database& db, const QString& tag);
+    /// Renames a tag: the untaken items on it (cancelled ones included) follow,
+    /// taken items keep the old text; the flags stay. Run it in a transaction.
+    static void rename(platform::Database& db, const QString& oldTag, const QString& newTag);
+    /// Deletes one row of the pool by id, whatever its state; items keep their text.
+    static int removeRow(platform::Database& db, qint64 id);
+    /// Empties the pool.
+    static void removeAll(platform::Database& db);
 };
 
 }  // namespace orders

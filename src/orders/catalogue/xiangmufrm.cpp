@@ -1,0 +1,216 @@
+#include "orders/catalogue/xiangmufrm.h"
+
+#include "app/mainfrm.h"
+#include "app/reportgrid.h"
+#include "app/windowhelpers.h"
+#include "orders/catalogue/catalogueui.h"
+#include "platform/database.h"
+#include "platform/pinyin.h"
+#include "platform/seams.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace orders {
+
+QWidget* openPickListWindow()
+{
+    app::TMAIN* main = app::TMAIN::instance();
+    if (main && main->ActivateChildByCaption(kPickListCaption)) {
+        for (QWidget* w : main->childWindows()) {
+            if (w && w->windowTitle() == kPickListCaption)
+                return w;
+        }
+        return nullptr;
+    }
+    auto* window = new Txiangmu;
+    if (main) {
+        QMdiSubWindow* sub = main->addChild(window, kPickListCaption);
+        sub->resize(480, 510);
+        sub->move(400, 0);
+    } else {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowTitle(kPickListCaption);
+        window->show();
+    }
+    return window;
+}
+
+Txiangmu::Txiangmu(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Txiangmu"));
+    setWindowTitle(QStringLiteral("基本信息设置"));
+    setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
+    resize(460, 470);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    for (const PickListSpec& spec : pickLists()) {
+        auto* page = new QWidget(PageControl1);
+        auto* grid = new app::ReportGrid(page);
+        grid->setObjectName(QStringLiteral("DBGridEh_") + spec.table);
+        grid->setColumns({{QStringLiteral("id"), QStringLiteral("id"), 40, false}, {spec.table, spec.gridTitle, 200}});
+        grid->view()->horizontalHeader()->setStretchLastSection(true);
+        grids_ << grid;
+
+        auto* add = new QPushButton(spec.addCaption, page);
+        add->setObjectName(spec.addButton);
+        auto* one = new QPushButton(spec.deleteOneCaption, page);
+        one->setObjectName(spec.deleteOneButton);
+        auto* all = new QPushButton(spec.deleteAllCaption, page);
+        all->setObjectName(spec.deleteAllButton);
+        auto* buttons = new QVBoxLayout;
+        for (QPushButton* b : {add, one, all}) {
+            b->setAutoDefault(false);
+            b->setMinimumHeight(32);
+            buttons->addWidget(b);
+        }
+        buttons->addStretch(1);
+        auto* layout = new QHBoxLayout(page);
+        layout->addWidget(grid, 1);
+        layout->addLayout(buttons);
+        PageControl1->addTab(page, spec.tabCaption);
+
+        const PickKind kind = spec.kind;
+        connect(add, &QPushButton::clicked, this, [this, kind] { addItem(kind); });
+        connect(one, &QPushButton::clicked, this, [this, kind] { deleteCurrent(kind); });
+        connect(all, &QPushButton::clicked, this, [this, kind] { deleteAll(kind); });
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1);
+    reload();
+}
+
+QPushButton* Txiangmu::button(const QString& objectName) const { return findChild<QPushButton*>(objectName); }
+
+void Txiangmu::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    reload();
+}
+
+void Txiangmu::reload()
+{
+    for (const PickListSpec& spec : pickLists())
+        grid(spec.kind)->setQuery(spec.listSql());
+    PageControl1->setCurrentIndex(0);
+}
+
+void Txiangmu::addItem(PickKind kind)
+{
+    PickItemDialog dialog(kind, this);
+    connect(&dialog, &PickItemDialog::saved, this, [this, kind] { grid(kind)->refresh(); });
+    dialog.exec();
+}
+
+void Txiangmu::deleteCurrent(PickKind kind)
+{
+    app::ReportGrid* g = grid(kind);
+    const int row = g->currentRow();
+    if (row < 0)
+        return;
+    const qint64 id = g->rowAt(row).integer(QStringLiteral("id"));
+    if (seams::prompts().ask(QStringLiteral("删除询问"), pickList(kind).deleteOneQuestion(), seams::Buttons::OkCancel,
+                             seams::Icon::Question) != seams::Answer::Ok)
+        return;
+    app::RunInTransaction([&] { deletePickItem(platform::db(), kind, id); });
+    g->refresh();
+}
+
+void Txiangmu::deleteAll(PickKind kind)
+{
+    const PickListSpec& spec = pickList(kind);
+    if (!app::RequireAdministrator(QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行此操作！")))
+        return;
+    if (!app::ConfirmThreeTimes(spec.deleteAllQuestion(1), spec.deleteAllQuestion(2), spec.deleteAllQuestion(3),
+                                QStringLiteral("删除询问")))
+        return;
+    if (app::RunInTransaction([&] { deleteAllPickItems(platform::db(), kind); }))
+        seams::info(spec.deletedAllText);
+    grid(kind)->refresh();
+}
+
+PickItemDialog::PickItemDialog(PickKind kind, QWidget* parent) : QDialog(parent), kind_(kind)
+{
+    const PickListSpec& spec = pickList(kind);
+    setObjectName(spec.dialogClass);
+    setWindowTitle(spec.dialogCaption());
+    setModal(true);
+
+    auto* box = new QGroupBox(this);
+    Edit1 = new QLineEdit(box);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMinimumWidth(220);
+    Edit2 = new QLineEdit(box);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(new QLabel(spec.noun, box), 0, 0);
+    grid->addWidget(Edit1, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("拼音"), box), 1, 0);
+    grid->addWidget(Edit2, 1, 1);
+
+    BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(false);
+    BitBtn3 = new QPushButton(QStringLiteral("退出"), this);
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn3->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(box);
+    layout->addLayout(buttons);
+
+    connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& t) { Edit2->setText(platform::PinyinInitials(t)); });
+    enterMovesFocus(Edit1, Edit2);
+    enterPresses(Edit2, BitBtn1);
+    connect(BitBtn1, &QPushButton::clicked, this, &PickItemDialog::save);
+    connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PickItemDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Edit1->clear();
+    Edit2->clear();
+    Edit1->setFocus();
+}
+
+void PickItemDialog::save()
+{
+    const QString name = Edit1->text().trimmed();
+    const QString code = Edit2->text().trimmed();
+    {
+        const QSignalBlocker block(Edit1);
+        Edit1->setText(name);
+    }
+    Edit2->setText(code);
+    const QString refusal = checkPickName(platform::db(), kind_, name);
+    if (!refusal.isEmpty()) {
+        seams::error(refusal);
+        if (!name.isEmpty())
+            Edit1->clear();
+        Edit1->setFocus();
+        return;
+    }
+    if (!app::RunInTransaction([&] { insertPickItem(platform::db(), kind_, name, code); }))
+        return;
+    app::CloseInfoBoxLater(pickList(kind_).savedText());
+    emit saved();
+    Edit1->clear();
+    Edit2->clear();
+    Edit1->setFocus();
+}
+
+}  // namespace orders

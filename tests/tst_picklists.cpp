@@ -1,0 +1,220 @@
+// The four pick lists: add dialogs with their quick codes, deletions, the
+// window and the chooser that opens it.
+
+#include "app/mainfrm.h"
+#include "app/reportgrid.h"
+#include "app/session.h"
+#include "orders/catalogue/cataloguecommands.h"
+#include "orders/catalogue/meixieleixingfrm.h"
+#include "orders/catalogue/picklists.h"
+#include "orders/catalogue/xiangmufrm.h"
+#include "testshop.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using orders::PickKind;
+
+Q_DECLARE_METATYPE(PickKind)
+
+namespace {
+
+int rows(platform::Database& db, PickKind kind)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(orders::pickList(kind).table)).toInt();
+}
+
+}  // namespace
+
+class PickListsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { app::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x")); }
+
+    void addDialog_data();
+    void addDialog();
+    void nameOfSpacesIsEmpty();
+    void codeMayBeSavedEmpty();
+    void enterInCodeBoxSaves();
+    void deleteOneDeletesThatRow();
+    void deleteAllRefusedToOperator();
+    void deleteAllCancelledAtThirdQuestion();
+    void deleteAllByAdministrator();
+    void chooserOpensOneWindowPerCaption();
+    void menuCommandsInstalled();
+};
+
+void PickListsTest::addDialog_data()
+{
+    QTest::addColumn<PickKind>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("exists");
+    QTest::newRow("colour") << PickKind::Colour << "大红" << "DH" << "新增颜色" << "新增颜色成功！" << "此颜色已经存在！";
+    QTest::newRow("defect") << PickKind::Defect << "轻微褪色" << "QWTS" << "新增备注(瑕疵)" << "新增备注(瑕疵)成功！" << "此备注(瑕疵)已经存在！";
+    QTest::newRow("brand") << PickKind::Brand << "七匹狼" << "QPL" << "新增品牌" << "新增品牌成功！" << "此品牌已经存在！";
+    QTest::newRow("accessory") << PickKind::Accessory << "肩带" << "JD" << "新增附件" << "新增附件成功！" << "此附件已经存在！";
+}
+
+void PickListsTest::addDialog()
+{
+    QFETCH(PickKind, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, code);
+    QFETCH(QString, caption);
+    QFETCH(QString, saved);
+    QFETCH(QString, exists);
+    testing::TestShop shop;
+    platform::Database& db = shop.db();
+    orders::PickItemDialog dialog(kind);
+    QCOMPARE(dialog.windowTitle(), caption);
+    QSignalSpy added(&dialog, &orders::PickItemDialog::saved);
+    dialog.show();
+    const int before = rows(db, kind);
+    dialog.Edit1->setText(QStringLiteral(" ") + name);
+    QCOMPARE(dialog.Edit2->text(), QStringLiteral(" ") + code);
+    dialog.BitBtn1->click();
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(shop.prompts().shown.last().kind, QStringLiteral("selfclosing"));
+    QCOMPARE(shop.prompts().shown.last().text, saved);
+    QCOMPARE(rows(db, kind), before + 1);
+    const QString table = orders::pickList(kind).table;
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 拼音 FROM %1 WHERE %1 = ?").arg(table), {name}).toString(), code);
+    QVERIFY(dialog.Edit1->text().isEmpty());
+
+    // The same name again is refused and the box emptied.
+    dialog.Edit1->setText(name);
+    dialog.BitBtn1->click();
+    QCOMPARE(shop.prompts().shown.last().text, exists);
+    QCOMPARE(shop.prompts().shown.last().icon, seams::Icon::Error);
+    QVERIFY(dialog.Edit1->text().isEmpty());
+    QCOMPARE(rows(db, kind), before + 1);
+}
+
+void PickListsTest::nameOfSpacesIsEmpty()
+{
+    testing::TestShop shop;
+    for (const orders::PickListSpec& spec : orders::pickLists()) {
+        const int before = rows(shop.db(), spec.kind);
+        QCOMPARE(orders::checkPickName(shop.db(), spec.kind, QStringLiteral("   ")), spec.emptyNameText());
+        QCOMPARE(rows(shop.db(), spec.kind), before);
+    }
+    QCOMPARE(orders::pickList(PickKind::Defect).emptyNameText(), QStringLiteral("备注(瑕疵)不能为空！"));
+}
+
+void PickListsTest::codeMayBeSavedEmpty()
+{
+    testing::TestShop shop;
+    orders::PickItemDialog dialog(PickKind::Colour);
+    dialog.show();
+    dialog.Edit1->setText(QStringLiteral("湖蓝"));
+    dialog.Edit2->clear();
+    dialog.BitBtn1->click();
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT 拼音 FROM 服装颜色 WHERE 服装颜色 = '湖蓝'")).toString(), QString());
+}
+
+void PickListsTest::enterInCodeBoxSaves()
+{
+    testing::TestShop shop;
+    orders::PickItemDialog dialog(PickKind::Brand);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.Edit1->setText(QStringLiteral("abc服饰"));
+    QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), dialog.Edit2);
+    QTest::keyClick(dialog.Edit2, Qt::Key_Return);
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT 拼音 FROM 品牌 WHERE 品牌 = 'abc服饰'")).toString(), QStringLiteral("abcFS"));
+    QCOMPARE(QApplication::focusWidget(), dialog.Edit1);
+}
+
+void PickListsTest::deleteOneDeletesThatRow()
+{
+    testing::TestShop shop;
+    platform::Database& db = shop.db();
+    // Two rows with one name (as an old database may hold): only the chosen one goes.
+    db.exec(QStringLiteral("INSERT INTO 品牌 (品牌, 拼音) VALUES ('同名', 'a'), ('同名', 'b')"));
+    orders::Txiangmu window;
+    window.show();
+    app::ReportGrid* grid = window.grid(PickKind::Brand);
+    const int last = grid->rowCount() - 1;
+    grid->setCurrentRow(last);
+    shop.prompts().answers << seams::Answer::Cancel;
+    window.button(QStringLiteral("BitBtn12"))->click();
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 品牌 WHERE 品牌 = '同名'")).toInt(), 2);
+    window.button(QStringLiteral("BitBtn12"))->click();
+    QCOMPARE(shop.prompts().shown.last().title, QStringLiteral("删除询问"));
+    QCOMPARE(shop.prompts().shown.last().text, QStringLiteral("确实要删除选中的品牌？该操作不可恢复！"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(拼音) FROM 品牌 WHERE 品牌 = '同名'")).toString(), QStringLiteral("a"));
+    QCOMPARE(grid->rowCount(), last);
+}
+
+void PickListsTest::deleteAllRefusedToOperator()
+{
+    testing::TestShop shop;
+    app::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
+    orders::Txiangmu window;
+    const int before = rows(shop.db(), PickKind::Brand);
+    window.button(QStringLiteral("BitBtn18"))->click();
+    QCOMPARE(shop.prompts().texts(), QStringList{"只有系统管理员有此权限！请用系统管理员身份登陆后进行此操作！"});
+    QCOMPARE(rows(shop.db(), PickKind::Brand), before);
+}
+
+void PickListsTest::deleteAllCancelledAtThirdQuestion()
+{
+    testing::TestShop shop;
+    orders::Txiangmu window;
+    const int before = rows(shop.db(), PickKind::Colour);
+    shop.prompts().answers << seams::Answer::Ok << seams::Answer::Ok << seams::Answer::Cancel;
+    window.button(QStringLiteral("BitBtn14"))->click();
+    QCOMPARE(shop.prompts().texts(), (QStringList{"确实要删除全部颜色？该操作不可恢复！", "再次询问：确实要删除全部颜色？该操作不可恢复！",
+                                                  "第三次询问：确实要删除全部颜色？该操作不可恢复！"}));
+    QCOMPARE(rows(shop.db(), PickKind::Colour), before);
+}
+
+void PickListsTest::deleteAllByAdministrator()
+{
+    testing::TestShop shop;
+    orders::Txiangmu window;
+    window.button(QStringLiteral("BitBtn3"))->click();
+    QCOMPARE(rows(shop.db(), PickKind::Accessory), 0);
+    QVERIFY(rows(shop.db(), PickKind::Colour) > 0);
+    QCOMPARE(shop.prompts().shown.last().text, QStringLiteral("附件全部删除！"));
+    QCOMPARE(shop.prompts().shown.last().kind, QStringLiteral("message"));
+    QCOMPARE(window.grid(PickKind::Accessory)->rowCount(), 0);
+}
+
+void PickListsTest::chooserOpensOneWindowPerCaption()
+{
+    testing::TestShop shop;
+    app::TMAIN main;
+    orders::Tshezhineirong chooser;
+    chooser.BitBtn2->click();
+    chooser.BitBtn2->click();
+    int open = 0;
+    for (QWidget* w : main.childWindows())
+        open += w->windowTitle() == orders::kPickListCaption ? 1 : 0;
+    QCOMPARE(open, 1);
+    auto* window = qobject_cast<orders::Txiangmu*>(main.childWindows().first());
+    QVERIFY(window);
+    QCOMPARE(window->PageControl1->count(), 4);
+    QCOMPARE(window->PageControl1->tabText(1), QStringLiteral("备注(瑕疵)设置"));
+    QCOMPARE(window->grid(PickKind::Colour)->rowCount(), rows(shop.db(), PickKind::Colour));
+}
+
+void PickListsTest::menuCommandsInstalled()
+{
+    testing::TestShop shop;
+    app::TMAIN main;
+    orders::installCatalogueCommands(main);
+    QVERIFY(main.hasCommand(QStringLiteral("N9")));
+    QVERIFY(main.hasCommand(QStringLiteral("N10")));
+}
+
+QTEST_MAIN(PickListsTest)
+#include "tst_picklists.moc"
