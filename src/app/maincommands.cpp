@@ -1,13 +1,14 @@
 #include "app/maincommands.h"
 
 #include "app/mainfrm.h"
+#include "app/systemcommands.h"
 
 namespace app {
 
 void installMainCommands(TMAIN& main)
 {
-    // Each window's command joins here as the window is built.
-    (void)main;
+    // One line per subsystem's install function.
+    installSystemCommands(main);
 }
 
 }  // namespace app
