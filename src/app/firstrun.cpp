@@ -17,7 +17,7 @@ void runFirstRun(TMAIN& main, const QString& resolutionHintAtStart)
         seams::info(QStringLiteral("请设置您的店铺名称、选择自己喜欢的背景图片、设置滚动字幕和设置小票打印功能以及拍照功能！"));
         main.InvokeMainCommand(QStringLiteral("N7"));
     }
-    if (resolutionHintAtStart == QLatin1String("未")) {
+    if (resolutionHintAtStart == QStringLiteral("未")) {
         seams::prompts().message(
             QStringLiteral("温馨提示"),
             QStringLiteral("本软件使用的最佳电脑分辨率为1280*768，建议调整电脑分辨率为1280*768以便达到软件的最佳显示效果！"
@@ -38,7 +38,7 @@ void runExitBackup(TMAIN& main, const std::function<void(bool copied)>& prompt)
     try {
         const QString remind = platform::Settings::read(QStringLiteral("备份提示"), QStringLiteral("是"));
         const bool copied = admin::makeExitBackup();
-        if (remind == QLatin1String("是") && prompt)
+        if (remind == QStringLiteral("是") && prompt)
             prompt(copied);
     } catch (...) {
         // Nothing in the exit backup may keep the program from closing.

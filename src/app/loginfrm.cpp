@@ -141,7 +141,7 @@ void Tloginform::showEvent(QShowEvent* event)
 
 void Tloginform::prepare()
 {
-    setLayoutMode(setting(kHintKey) == QLatin1String("是"));
+    setLayoutMode(setting(kHintKey) == QStringLiteral("是"));
 
     codes_.clear();
     passwords_.clear();

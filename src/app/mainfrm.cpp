@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -68,6 +69,15 @@ QIcon badgeIcon(const QString& glyph, const QColor& colour)
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+// Ends the message loop. Outside a running loop (tests drive the window
+// directly) there is nothing to end, and asking would make every later loop
+// of the thread return at once.
+void quitMessageLoop()
+{
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 MenuItemSpec item(const QString& menu, const QString& caption, const QString& name, int right = 0,
@@ -481,8 +491,8 @@ void TMAIN::applyDisplaySettings()
 
     if (shopNameAtStart_.isNull())
         shopNameAtStart_ = shopName;
-    setCaptionVisible(showCaption == QLatin1String("是"));
-    setFactoryVisible(factory == QLatin1String("是"));
+    setCaptionVisible(showCaption == QStringLiteral("是"));
+    setFactoryVisible(factory == QStringLiteral("是"));
     setShopName(shopName);
     loadBackground(picture);
     setToolBarColour(toolColour);
@@ -707,7 +717,7 @@ void TMAIN::terminateWithoutBackup()
 {
     terminating_ = true;
     close();
-    QCoreApplication::exit(0);
+    quitMessageLoop();
 }
 
 void TMAIN::closeEvent(QCloseEvent* event)
@@ -725,7 +735,7 @@ void TMAIN::closeEvent(QCloseEvent* event)
     closing_ = true;
     runExitBackup(*this, exitPromptHandler_);
     event->accept();
-    QCoreApplication::exit(0);
+    quitMessageLoop();
 }
 
 }  // namespace app

@@ -95,7 +95,7 @@ QString setting(const QString& key) { return platform::Settings::read(key, setti
 
 QString setting(const QString& key, const QString& readerDefault) { return platform::Settings::read(key, readerDefault); }
 
-bool settingIsYes(const QString& key) { return setting(key) == QLatin1String("是"); }
+bool settingIsYes(const QString& key) { return setting(key) == QStringLiteral("是"); }
 
 void writeSetting(const QString& key, const QString& value) { platform::Settings::write(key, value); }
 
