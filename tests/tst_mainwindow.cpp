@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "testshop.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -59,6 +60,7 @@ private slots:
     void shopDisplayRefusesEmptyColour_data();
     void shopDisplayRefusesEmptyColour();
     void shopDisplayChoosers();
+    void shopDisplayUnwritableSettingsFile();
     void shopDisplayReadAgainAtNextStart();
     void pointsReset_data();
     void pointsReset();
@@ -295,6 +297,22 @@ void MainWindowTest::shopDisplayChoosers()
     QCOMPARE(window.Edit1->text(), shop.path(QStringLiteral("image/001.jpg")));
     // Nothing is saved before 保存.
     QCOMPARE(shop.setting(QStringLiteral("背景"), QStringLiteral("-")), QStringLiteral("-"));
+}
+
+void MainWindowTest::shopDisplayUnwritableSettingsFile()
+{
+    testing::TestShop shop;
+    QFile::remove(shop.path(QStringLiteral("myini.ini")));
+    QVERIFY(QDir().mkpath(shop.path(QStringLiteral("myini.ini"))));  // a folder in its place
+    const QString receiptShop = shop.db().scalar(QStringLiteral("SELECT 店铺 FROM 小票")).toString();
+    TMAIN main;
+    Tbeijing window;
+    window.Edit5->setText(QStringLiteral("小白洗衣店"));
+    QVERIFY(!window.save());
+    QCOMPARE(shop.prompts().shown.size(), 1);
+    QVERIFY(shop.prompts().shown.first().text.contains(QStringLiteral("myini.ini")));
+    QCOMPARE(main.windowTitle(), QStringLiteral("收银管理系统V10.1"));
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT 店铺 FROM 小票")).toString(), receiptShop);
 }
 
 void MainWindowTest::shopDisplayReadAgainAtNextStart()

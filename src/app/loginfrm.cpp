@@ -213,10 +213,12 @@ void Tloginform::codeBoxLeft()
 {
     // A code typed in another letter case becomes the listed one.
     const int index = listedIndex();
-    if (index >= 0 && cbusername->currentText() != codes_.at(index))
+    if (index < 0)
+        return;
+    if (cbusername->currentIndex() != index)
         cbusername->setCurrentIndex(index);
-    else if (index >= 0 && cbusername->currentIndex() != index)
-        cbusername->setCurrentIndex(index);
+    if (cbusername->currentText() != codes_.at(index))
+        cbusername->setEditText(codes_.at(index));
 }
 
 bool Tloginform::eventFilter(QObject* watched, QEvent* event)
@@ -289,8 +291,7 @@ void Tloginform::login()
         return;
     }
 
-    if (cbusername->currentIndex() != index)
-        cbusername->setCurrentIndex(index);
+    codeBoxLeft();
     setCurrentOperator(code, typed);
     if (TMAIN* main = TMAIN::instance()) {
         main->setOperatorPane(QStringLiteral("当前操作人员为:") + code);
