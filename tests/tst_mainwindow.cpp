@@ -1,195 +1,480 @@
-// The main window: captions, colours, background and factory switch from the
-// settings file; the first-run prompts; the closing flow and its backup.
+// The main window's display settings, the shop display settings window and
+// the main window's own commands.
 
-#include "admin/backup.h"
+#include "app/beijingfrm.h"
+#include "app/helpdocs.h"
+#include "app/maincommands.h"
 #include "app/mainfrm.h"
-#include "platform/config.h"
-#include "platform/database.h"
+#include "app/session.h"
+#include "app/settingkeys.h"
 #include "platform/paths.h"
 #include "testshop.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QMdiSubWindow>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+using app::TMAIN;
+using app::Tbeijing;
+
+namespace {
+
+const QString kShipped = QStringLiteral("澄沐洗衣(皮具美容)店");
+
+void addMember(const QString& card, double points)
+{
+    platform::db().exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 积分) VALUES (?, ?, ?)"),
+                        {card, QStringLiteral("会员") + card, points});
+}
+
+bool toolButtonShown(TMAIN& main, const QString& name)
+{
+    QToolButton* button = main.toolButton(name);
+    for (QAction* a : main.findChild<QToolBar*>(QStringLiteral("RzToolbar1"))->actions()) {
+        if (main.findChild<QToolBar*>(QStringLiteral("RzToolbar1"))->widgetForAction(a) == button)
+            return a->isVisible();
+    }
+    return false;
+}
+
+}  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    void init() { app::setCurrentOperator(QStringLiteral("0001"), QString()); }
     void noSettingsFile();
-    void settingsDrivenLook_data();
-    void settingsDrivenLook();
-    void missingBackgroundStaysHidden();
-    void firstRunPrompts();
-    void cancelAtExitKeepsEverything();
-    void okAtExitCopiesDatabase();
-    void childWindowReusedByCaption();
-    void disabledCommandDoesNothing();
+    void settingsAtStart_data();
+    void settingsAtStart();
+    void everySettingReadsItsDefaultWithoutFile_data();
+    void everySettingReadsItsDefaultWithoutFile();
+    void shopDisplayStartsFromTheSettings();
+    void shopDisplaySaveShowsAtOnce_data();
+    void shopDisplaySaveShowsAtOnce();
+    void shopDisplayRefusesEmptyColour_data();
+    void shopDisplayRefusesEmptyColour();
+    void shopDisplayChoosers();
+    void shopDisplayUnwritableSettingsFile();
+    void shopDisplayReadAgainAtNextStart();
+    void pointsReset_data();
+    void pointsReset();
+    void helpDocuments_data();
+    void helpDocuments();
+    void missingHelpDocumentIsReported();
+    void commandsWithoutWindowStayDisabled();
+    void functionKeysDropTheMenus_data();
+    void functionKeysDropTheMenus();
 };
 
 void MainWindowTest::noSettingsFile()
 {
     testing::TestShop shop;
-    QVERIFY(QFile::remove(shop.path(QStringLiteral("myini.ini"))));
-    app::TMAIN main;
+    QFile::remove(shop.path(QStringLiteral("myini.ini")));
+    TMAIN main;
     QCOMPARE(main.windowTitle(), QStringLiteral("收银管理系统V10.1"));
-    auto* caption = main.findChild<QLabel*>(QStringLiteral("Label1"));
-    QVERIFY(caption);
-    QCOMPARE(caption->text(), QStringLiteral("收银管理系统"));
-    QVERIFY(!caption->isHidden());
-    QCOMPARE(caption->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-    QVERIFY(main.menuItem(QStringLiteral("N74"))->isVisible());
-    auto* picture = main.findChild<QLabel*>(QStringLiteral("Image1"));
-    QVERIFY(!picture->isHidden());
-    QVERIFY(!picture->pixmap().isNull());
-}
-
-void MainWindowTest::settingsDrivenLook_data()
-{
-    QTest::addColumn<QString>("shop");
-    QTest::addColumn<QString>("showCaption");
-    QTest::addColumn<QString>("factory");
-    QTest::addColumn<QString>("captionColour");
-    QTest::addColumn<QColor>("expected");
-    QTest::newRow("shown, blue, factory off") << QStringLiteral("干净洗衣店") << QStringLiteral("是") << QStringLiteral("否")
-                                              << QStringLiteral("16711680") << QColor(0, 0, 255);
-    QTest::newRow("hidden, bad colour, factory on") << QString() << QStringLiteral("否") << QStringLiteral("是")
-                                                    << QStringLiteral("红色") << QColor(0, 128, 0);
-}
-
-void MainWindowTest::settingsDrivenLook()
-{
-    QFETCH(QString, shop);
-    QFETCH(QString, showCaption);
-    QFETCH(QString, factory);
-    QFETCH(QString, captionColour);
-    QFETCH(QColor, expected);
-    testing::TestShop testShop;
-    testShop.setSetting(QStringLiteral("店铺名称"), shop);
-    testShop.setSetting(QStringLiteral("显示中部文字"), showCaption);
-    testShop.setSetting(QStringLiteral("启用送工厂"), factory);
-    testShop.setSetting(QStringLiteral("中部文字颜色"), captionColour);
-    app::TMAIN main;
-    main.show();
-    QCOMPARE(main.windowTitle(), shop + QStringLiteral("收银管理系统V10.1"));
-    auto* caption = main.findChild<QLabel*>(QStringLiteral("Label1"));
-    QCOMPARE(caption->text(), shop + QStringLiteral("收银管理系统"));
-    QCOMPARE(caption->isVisible(), showCaption == QStringLiteral("是"));
-    if (captionColour == QStringLiteral("红色")) {
-        // A colour that is not a number leaves the designed green.
-        QCOMPARE(caption->palette().color(QPalette::WindowText), expected);
-    } else {
-        QCOMPARE(caption->palette().color(QPalette::WindowText), expected);
-    }
-    const bool factoryOn = factory == QStringLiteral("是");
-    QCOMPARE(main.menuItem(QStringLiteral("N74"))->isVisible(), factoryOn);
-    QCOMPARE(main.toolButton(QStringLiteral("RzToolButton7"))->isVisible(), factoryOn);
-}
-
-void MainWindowTest::missingBackgroundStaysHidden()
-{
-    testing::TestShop shop;
-    shop.setSetting(QStringLiteral("背景"), shop.path(QStringLiteral("image/none.jpg")));
-    app::TMAIN main;
-    QVERIFY(main.findChild<QLabel*>(QStringLiteral("Image1"))->isHidden());
+    QCOMPARE(main.captionText(), QStringLiteral("收银管理系统"));
+    QCOMPARE(main.captionColour(), QColor(0, 128, 0));
+    QCOMPARE(main.toolBarColour(), QColor(12, 5, 122));
+    QVERIFY(main.captionShown());
+    QVERIFY(main.factoryShown());
+    QVERIFY(toolButtonShown(main, QStringLiteral("RzToolButton7")));
+    QVERIFY(main.backgroundShown());  // image/001.jpg
+    QVERIFY(main.marqueeText().isEmpty());
     QVERIFY(shop.prompts().shown.isEmpty());
-    // A file that is not a picture at all is hidden too.
-    QFile junk(shop.path(QStringLiteral("image/junk.jpg")));
-    QVERIFY(junk.open(QIODevice::WriteOnly));
-    junk.write("\xFF\xD8 this is not a jpeg");
-    junk.close();
-    QVERIFY(!main.loadBackground(junk.fileName()));
-    QVERIFY(main.findChild<QLabel*>(QStringLiteral("Image1"))->isHidden());
-}
 
-void MainWindowTest::firstRunPrompts()
-{
-    testing::TestShop shop;  // the shipped settings still name the shipped shop
-    app::TMAIN main;
-    bool receiptSettingsOpened = false;
-    main.setCommand(QStringLiteral("N7"), [&] { receiptSettingsOpened = true; });
+    // After the login the resolution hint comes once and is then marked done.
     main.runFirstRunPrompts();
-    QVERIFY(shop.prompts().sawText(
-        QStringLiteral("请设置您的店铺名称、选择自己喜欢的背景图片、设置滚动字幕和设置小票打印功能以及拍照功能！")));
-    QVERIFY(receiptSettingsOpened);
-    QCOMPARE(shop.prompts().shown.last().title, QStringLiteral("温馨提示"));
+    QCOMPARE(shop.prompts().shown.size(), 1);
+    QCOMPARE(shop.prompts().shown.first().title, QStringLiteral("温馨提示"));
     QCOMPARE(shop.setting(QStringLiteral("分辨率提示")), QStringLiteral("已"));
+}
 
-    // Next start: neither prompt again once the shop is named and the hint shown.
-    shop.setSetting(QStringLiteral("店铺名称"), QStringLiteral("干净洗衣店"));
-    shop.prompts().clear();
-    app::TMAIN again;
-    again.runFirstRunPrompts();
+void MainWindowTest::settingsAtStart_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("captionShown");
+    QTest::addColumn<bool>("factoryShown");
+    QTest::addColumn<bool>("backgroundShown");
+    QTest::addColumn<QColor>("captionColour");
+
+    const QColor green(0, 128, 0);
+    QTest::newRow("caption off") << "显示中部文字" << "否" << false << true << true << green;
+    QTest::newRow("factory off") << "启用送工厂" << "否" << true << false << true << green;
+    QTest::newRow("missing picture") << "背景" << "/nowhere/none.jpg" << true << true << false << green;
+    QTest::newRow("empty picture means the default") << "背景" << "" << true << true << true << green;
+    QTest::newRow("colour is not a number") << "中部文字颜色" << "绿色" << true << true << true << QColor();
+    QTest::newRow("red caption") << "中部文字颜色" << "255" << true << true << true << QColor(255, 0, 0);
+}
+
+void MainWindowTest::settingsAtStart()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(bool, captionShown);
+    QFETCH(bool, factoryShown);
+    QFETCH(bool, backgroundShown);
+    QFETCH(QColor, captionColour);
+
+    testing::TestShop shop;
+    shop.setSetting(key, value);
+    TMAIN main;
+    QCOMPARE(main.captionShown(), captionShown);
+    QCOMPARE(main.factoryShown(), factoryShown);
+    QCOMPARE(toolButtonShown(main, QStringLiteral("RzToolButton7")), factoryShown);
+    QCOMPARE(main.backgroundShown(), backgroundShown);
+    QCOMPARE(main.captionColour(), captionColour);
+    QCOMPARE(main.windowTitle(), kShipped + QStringLiteral("收银管理系统V10.1"));
     QVERIFY(shop.prompts().shown.isEmpty());
 }
 
-void MainWindowTest::cancelAtExitKeepsEverything()
+void MainWindowTest::everySettingReadsItsDefaultWithoutFile_data()
 {
-    testing::TestShop shop;
-    app::TMAIN main;
-    main.show();
-    auto* child = new QWidget;
-    main.addChild(child, QStringLiteral("付件(修改牌号)"));
-    shop.prompts().answers.enqueue(seams::Answer::Cancel);
-    QVERIFY(!main.close());
-    QVERIFY(main.isVisible());
-    QCOMPARE(main.childWindows().size(), 1);
-    QCOMPARE(shop.prompts().shown.first().title, QStringLiteral("系统提示"));
-    QCOMPARE(shop.prompts().shown.first().text, QStringLiteral("确实要退出本系统吗？"));
-    QVERIFY(!QFile::exists(admin::exitBackupPath(shop.clock().current.date())));
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    const QList<std::pair<const char*, const char*>> rows = {
+        {"宽度", "58"},       {"左边距", "4"},        {"份数", "1"},        {"打印份数提示", "否"}, {"预览", "否"},
+        {"拍照", "是"},       {"弹出颜色", "是"},     {"弹出牌号", "是"},   {"转折扣", "否"},       {"转附件", "是"},
+        {"常用价格7", "7"},   {"常用服务项目3", ""},  {"正常即时", "即时"}, {"价格方式", "正常"},   {"间隔", "3"},
+        {"付款", "已"},       {"需要密码", "是"},     {"透支", "否"},       {"顺序", "0"},          {"a10", "167"},
+        {"a15", "60"},        {"L20", "80"},          {"L27", "90"},        {"q17", "122"},         {"Z10", "170"},
+        {"登陆提示", "是"},   {"备份提示", "是"},     {"分辨率提示", "未"}, {"工具文字颜色", "7996684"},
+    };
+    for (const auto& [key, value] : rows)
+        QTest::newRow(key) << QString::fromUtf8(key) << QString::fromUtf8(value);
 }
 
-void MainWindowTest::okAtExitCopiesDatabase()
+void MainWindowTest::everySettingReadsItsDefaultWithoutFile()
 {
-    testing::TestShop shop;
-    QDir(shop.path(QStringLiteral("backup"))).removeRecursively();  // the copy makes the folder itself
-    shop.db().exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('老张')"));
-    app::TMAIN main;
-    bool promptSawCopy = false;
-    main.setExitPromptHandler([&](bool copied) { promptSawCopy = copied; });
-    main.show();
-    shop.prompts().answers.enqueue(seams::Answer::Ok);
-    QVERIFY(main.close());
-    const QString copy = shop.path(QStringLiteral("backup/2026-12-16.bak"));
-    QCOMPARE(admin::exitBackupPath(shop.clock().current.date()), copy);
-    QVERIFY(QFile::exists(copy));
-    QVERIFY(promptSawCopy);
-    auto reopened = platform::Database::open(copy, platform::databasePassword());
-    QCOMPARE(reopened->scalar(QStringLiteral("SELECT 业务员 FROM 业务员")).toString(), QStringLiteral("老张"));
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    testing::TestShop shop(false);
+    QFile::remove(shop.path(QStringLiteral("myini.ini")));
+    QVERIFY(app::isKnownSetting(key));
+    QCOMPARE(app::setting(key), expected);
+    // A key present with an empty value reads as empty.
+    app::writeSetting(key, QString());
+    QCOMPARE(app::setting(key), QString());
 }
 
-void MainWindowTest::childWindowReusedByCaption()
+void MainWindowTest::shopDisplayStartsFromTheSettings()
 {
     testing::TestShop shop;
-    app::TMAIN main;
-    main.show();
-    QVERIFY(!main.ActivateChildByCaption(QStringLiteral("会员档案管理")));
-    auto* first = new QWidget;
-    QMdiSubWindow* sub = main.addChild(first, QStringLiteral("会员档案管理"));
-    sub->showMinimized();
-    QVERIFY(main.ActivateChildByCaption(QStringLiteral("会员档案管理")));
-    QVERIFY(!sub->isMinimized());
-    QVERIFY(!main.ActivateChildByCaption(QStringLiteral("会员卡档案管理")));
-    sub->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!main.ActivateChildByCaption(QStringLiteral("会员档案管理")));
+    QFile::remove(shop.path(QStringLiteral("myini.ini")));
+    Tbeijing window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("更改店铺名称、背景图片、滚动字幕"));
+    QVERIFY(window.Edit5->text().isEmpty());
+    QVERIFY(window.Edit1->text().isEmpty());
+    QCOMPARE(window.Edit2->text(), QStringLiteral("7996684"));
+    QCOMPARE(window.Edit3->text(), QStringLiteral("32768"));
+    QVERIFY(window.showCaption->isChecked());
+    QVERIFY(window.factoryOn->isChecked());
+
+    shop.setSetting(QStringLiteral("显示中部文字"), QStringLiteral("否"));
+    shop.setSetting(QStringLiteral("启用送工厂"), QStringLiteral("不知道"));
+    Tbeijing again;
+    QVERIFY(again.hideCaption->isChecked());
+    QVERIFY(again.factoryOff->isChecked());
 }
 
-void MainWindowTest::disabledCommandDoesNothing()
+void MainWindowTest::shopDisplaySaveShowsAtOnce_data()
+{
+    QTest::addColumn<QString>("shopName");
+    QTest::addColumn<QString>("picture");   // relative to the program folder unless absolute
+    QTest::addColumn<QString>("captionColour");
+    QTest::addColumn<bool>("showCaption");
+    QTest::addColumn<bool>("factory");
+    QTest::addColumn<bool>("expectCaptionShown");
+    QTest::addColumn<QColor>("expectCaptionColour");
+    QTest::addColumn<bool>("expectBackground");
+
+    const QColor green(0, 128, 0);
+    QTest::newRow("everything on") << " 小白洗衣店 " << "image/001.jpg" << "16711680" << true << true << true
+                                   << QColor(0, 0, 255) << true;
+    QTest::newRow("caption hidden, factory off") << "小白洗衣店" << "image/001.jpg" << "255" << false << false << false
+                                                 << QColor(255, 0, 0) << true;
+    QTest::newRow("empty picture shows the default") << "小白洗衣店" << "" << "32768" << true << true << true << green
+                                                     << true;
+    QTest::newRow("missing picture hidden") << "小白洗衣店" << "/nowhere/none.jpg" << "32768" << true << true << true
+                                            << green << false;
+    QTest::newRow("caption colour not a number keeps caption") << "小白洗衣店" << "" << "蓝" << false << true << true
+                                                               << green << true;
+    QTest::newRow("empty shop name") << "" << "" << "32768" << true << true << true << green << true;
+}
+
+void MainWindowTest::shopDisplaySaveShowsAtOnce()
+{
+    QFETCH(QString, shopName);
+    QFETCH(QString, picture);
+    QFETCH(QString, captionColour);
+    QFETCH(bool, showCaption);
+    QFETCH(bool, factory);
+    QFETCH(bool, expectCaptionShown);
+    QFETCH(QColor, expectCaptionColour);
+    QFETCH(bool, expectBackground);
+
+    testing::TestShop shop;
+    TMAIN main;
+    const QString picturePath = picture.isEmpty() || picture.startsWith(QLatin1Char('/')) ? picture : shop.path(picture);
+    Tbeijing window;
+    window.Edit5->setText(shopName);
+    window.Edit1->setText(picturePath);
+    window.Edit2->setText(QStringLiteral("255"));
+    window.Edit3->setText(captionColour);
+    window.Edit4->setText(QStringLiteral(" 欢迎光临 "));
+    (showCaption ? window.showCaption : window.hideCaption)->setChecked(true);
+    (factory ? window.factoryOn : window.factoryOff)->setChecked(true);
+    QVERIFY(window.save());
+
+    const QString trimmed = shopName.trimmed();
+    QCOMPARE(main.windowTitle(), trimmed + QStringLiteral("收银管理系统V10.1"));
+    QCOMPARE(main.captionText(), trimmed + QStringLiteral("收银管理系统"));
+    QCOMPARE(main.marqueeText(), QStringLiteral("欢迎光临"));
+    QCOMPARE(main.toolBarColour(), QColor(255, 0, 0));
+    QCOMPARE(main.captionShown(), expectCaptionShown);
+    QCOMPARE(main.captionColour(), expectCaptionColour);
+    QCOMPARE(main.factoryShown(), factory);
+    QCOMPARE(toolButtonShown(main, QStringLiteral("RzToolButton7")), factory);
+    QCOMPARE(main.backgroundShown(), expectBackground);
+    QVERIFY(shop.prompts().shown.isEmpty());
+
+    // The keys as typed, and the receipt row's shop name trimmed.
+    QCOMPARE(shop.setting(QStringLiteral("店铺名称")), trimmed);  // the settings file keeps no outer blanks
+    QCOMPARE(shop.setting(QStringLiteral("背景"), QStringLiteral("-")), picturePath);
+    QCOMPARE(shop.setting(QStringLiteral("中部文字颜色")), captionColour);
+    QCOMPARE(shop.setting(QStringLiteral("显示中部文字")), showCaption ? QStringLiteral("是") : QStringLiteral("否"));
+    QCOMPARE(shop.setting(QStringLiteral("启用送工厂")), factory ? QStringLiteral("是") : QStringLiteral("否"));
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT 店铺 FROM 小票")).toString(), trimmed);
+}
+
+void MainWindowTest::shopDisplayRefusesEmptyColour_data()
+{
+    QTest::addColumn<QString>("toolColour");
+    QTest::addColumn<QString>("captionColour");
+    QTest::newRow("tool bar colour empty") << "" << "32768";
+    QTest::newRow("caption colour blank") << "7996684" << "  ";
+}
+
+void MainWindowTest::shopDisplayRefusesEmptyColour()
+{
+    QFETCH(QString, toolColour);
+    QFETCH(QString, captionColour);
+    testing::TestShop shop;
+    TMAIN main;
+    Tbeijing window;
+    window.Edit5->setText(QStringLiteral("新店名"));
+    window.Edit2->setText(toolColour);
+    window.Edit3->setText(captionColour);
+    QVERIFY(!window.save());
+    QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("请您选择颜色!")});
+    QCOMPARE(shop.prompts().shown.first().icon, seams::Icon::Error);
+    QCOMPARE(shop.setting(QStringLiteral("店铺名称")), kShipped);
+    QCOMPARE(main.captionText(), kShipped + QStringLiteral("收银管理系统"));
+}
+
+void MainWindowTest::shopDisplayChoosers()
 {
     testing::TestShop shop;
-    app::TMAIN main;
-    int runs = 0;
-    main.setCommand(QStringLiteral("N15"), [&] { ++runs; });
-    QVERIFY(main.InvokeMainCommand(QStringLiteral("N15")));
-    main.applyRights([](int column) { return column != 11; });
-    QVERIFY(!main.InvokeMainCommand(QStringLiteral("N15")));
-    QCOMPARE(runs, 1);
-    // A command whose window is not built yet stays disabled.
-    QVERIFY(!main.menuItem(QStringLiteral("N60"))->isEnabled());
+    Tbeijing window;
+    QList<QColor> answers = {QColor(0x11, 0x22, 0x33), QColor()};
+    const app::ColourChooser previous = app::setColourChooser([&answers](const QColor&) { return answers.takeFirst(); });
+    window.SpeedButton2->click();
+    QCOMPARE(window.Edit2->text(), QStringLiteral("3351057"));  // 0x332211
+    window.SpeedButton3->click();                                // cancelled: unchanged
+    QCOMPARE(window.Edit3->text(), QStringLiteral("32768"));
+    app::setColourChooser(previous);
+
+    shop.files().choices.enqueue({shop.path(QStringLiteral("image/001.jpg")), 1});
+    window.SpeedButton1->click();
+    QCOMPARE(window.Edit1->text(), shop.path(QStringLiteral("image/001.jpg")));
+    window.SpeedButton1->click();  // cancelled: unchanged
+    QCOMPARE(window.Edit1->text(), shop.path(QStringLiteral("image/001.jpg")));
+    // Nothing is saved before 保存.
+    QCOMPARE(shop.setting(QStringLiteral("背景"), QStringLiteral("-")), QStringLiteral("-"));
+}
+
+void MainWindowTest::shopDisplayUnwritableSettingsFile()
+{
+    testing::TestShop shop;
+    QFile::remove(shop.path(QStringLiteral("myini.ini")));
+    QVERIFY(QDir().mkpath(shop.path(QStringLiteral("myini.ini"))));  // a folder in its place
+    const QString receiptShop = shop.db().scalar(QStringLiteral("SELECT 店铺 FROM 小票")).toString();
+    TMAIN main;
+    Tbeijing window;
+    window.Edit5->setText(QStringLiteral("小白洗衣店"));
+    QVERIFY(!window.save());
+    QCOMPARE(shop.prompts().shown.size(), 1);
+    QVERIFY(shop.prompts().shown.first().text.contains(QStringLiteral("myini.ini")));
+    QCOMPARE(main.windowTitle(), QStringLiteral("收银管理系统V10.1"));
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT 店铺 FROM 小票")).toString(), receiptShop);
+}
+
+void MainWindowTest::shopDisplayReadAgainAtNextStart()
+{
+    testing::TestShop shop;
+    {
+        TMAIN main;
+        app::installMainCommands(main);
+        QVERIFY(main.menuItem(QStringLiteral("N5"))->isEnabled());
+        Tbeijing window;
+        window.Edit5->setText(QStringLiteral("小白洗衣店"));
+        window.Edit3->setText(QStringLiteral("255"));
+        window.factoryOff->setChecked(true);
+        window.hideCaption->setChecked(true);
+        QVERIFY(window.save());
+    }
+    TMAIN next;
+    QCOMPARE(next.windowTitle(), QStringLiteral("小白洗衣店收银管理系统V10.1"));
+    QVERIFY(!next.factoryShown());
+    QVERIFY(!next.captionShown());
+    QCOMPARE(next.captionColour(), QColor(255, 0, 0));
+    QVERIFY(next.shopNameAtStart() != kShipped);
+}
+
+void MainWindowTest::pointsReset_data()
+{
+    QTest::addColumn<QString>("operatorCode");
+    QTest::addColumn<QList<int>>("answers");  // 1 OK, 0 Cancel
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<QString>("lastText");
+
+    const QString refused = QStringLiteral("只有系统管理员有积分清零的权限！请用系统管理员身份登陆后进行积分清零操作！");
+    QTest::newRow("not the administrator") << "0002" << QList<int>{} << 0 << false << refused;
+    QTest::newRow("cancel at first") << "0001" << QList<int>{0} << 1 << false << QString();
+    QTest::newRow("cancel at third") << "0001" << QList<int>{1, 1, 0} << 3 << false << QString();
+    QTest::newRow("confirmed") << "0001" << QList<int>{1, 1, 1} << 3 << true << QStringLiteral("全部会员积分清零成功！");
+}
+
+void MainWindowTest::pointsReset()
+{
+    QFETCH(QString, operatorCode);
+    QFETCH(QList<int>, answers);
+    QFETCH(int, questions);
+    QFETCH(bool, reset);
+    QFETCH(QString, lastText);
+
+    testing::TestShop shop;
+    addMember(QStringLiteral("1001"), 120.5);
+    addMember(QStringLiteral("1002"), 7);
+    const qint64 ledgerRows = shop.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 流水记录")).toLongLong();
+    app::setCurrentOperator(operatorCode, QString());
+    TMAIN main;
+    app::installMainCommands(main);
+    for (int a : answers)
+        shop.prompts().answers.enqueue(a ? seams::Answer::Ok : seams::Answer::Cancel);
+    QVERIFY(main.InvokeMainCommand(QStringLiteral("N28")));
+
+    int asked = 0;
+    for (const testing::Shown& s : shop.prompts().shown) {
+        if (s.kind == QLatin1String("ask")) {
+            ++asked;
+            QCOMPARE(s.title, QStringLiteral("提示"));
+            QVERIFY(s.text.endsWith(QStringLiteral("该操作不可恢复！请谨慎操作！")));
+        }
+    }
+    QCOMPARE(asked, questions);
+    if (questions == 3)
+        QVERIFY(shop.prompts().shown.at(2).text.startsWith(QStringLiteral("为了防止错误操作，第三次进行核对：确实进行全部会员积分清零？")));
+    if (!lastText.isEmpty())
+        QCOMPARE(shop.prompts().shown.last().text, lastText);
+    else
+        QCOMPARE(shop.prompts().shown.size(), questions);
+
+    const double total = shop.db().scalar(QStringLiteral("SELECT SUM(积分) FROM 会员信息")).toDouble();
+    QCOMPARE(total, reset ? 0.0 : 127.5);
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 流水记录")).toLongLong(), ledgerRows);
+}
+
+void MainWindowTest::helpDocuments_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("document");
+    QTest::newRow("系统帮助") << "N80" << app::kHelpDocument;
+    QTest::newRow("常见问题") << "N81" << app::kFaqDocument;
+}
+
+void MainWindowTest::helpDocuments()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, document);
+    testing::TestShop shop;
+    TMAIN main;
+    app::installMainCommands(main);
+    QVERIFY(main.InvokeMainCommand(command));
+    QCOMPARE(shop.shell().opened, QStringList{shop.path(document)});
+    QVERIFY(shop.prompts().shown.isEmpty());
+    // Every shipped help document is readable text.
+    for (const QString& name : {app::kHelpDocument, app::kFaqDocument, app::kCashDrawerDocument, app::kExcelFormatDocument}) {
+        QFile file(shop.path(name));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(QStringLiteral("洗衣")) || name != app::kHelpDocument);
+    }
+}
+
+void MainWindowTest::missingHelpDocumentIsReported()
+{
+    testing::TestShop shop;
+    QFile::remove(shop.path(app::kFaqDocument));
+    TMAIN main;
+    app::installMainCommands(main);
+    QVERIFY(main.InvokeMainCommand(QStringLiteral("N81")));
+    QVERIFY(shop.shell().opened.isEmpty());
+    QCOMPARE(shop.prompts().shown.size(), 1);
+    QCOMPARE(shop.prompts().shown.first().icon, seams::Icon::Error);
+}
+
+void MainWindowTest::commandsWithoutWindowStayDisabled()
+{
+    testing::TestShop shop;
+    TMAIN main;
+    app::installMainCommands(main);
+    // 收件 has no window yet: its item, tool button and quick item do nothing.
+    QVERIFY(!main.menuItem(QStringLiteral("N30"))->isEnabled());
+    QVERIFY(!main.toolButton(QStringLiteral("RzToolButton1"))->isEnabled());
+    QVERIFY(!main.InvokeMainCommand(QStringLiteral("N30")));
+    QMenu* quick = main.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    for (QAction* a : quick->actions()) {
+        if (a->isSeparator())
+            continue;
+        const QString command = a->property("command").toString();
+        QCOMPARE(a->isEnabled(), main.hasCommand(command));
+    }
+    // The quick item of the shop display settings is there and enabled.
+    QVERIFY(main.hasCommand(QStringLiteral("N5")));
+    QVERIFY(main.toolButton(QStringLiteral("RzToolButton8"))->isEnabled());  // 退出
+}
+
+void MainWindowTest::functionKeysDropTheMenus_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("F1") << int(Qt::Key_F1) << "系统设置";
+    QTest::newRow("F2") << int(Qt::Key_F2) << "会员管理";
+    QTest::newRow("F3") << int(Qt::Key_F3) << "基本业务";
+    QTest::newRow("F4") << int(Qt::Key_F4) << "统计报表";
+}
+
+void MainWindowTest::functionKeysDropTheMenus()
+{
+    QFETCH(int, key);
+    QFETCH(QString, menu);
+    testing::TestShop shop;
+    TMAIN main;
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QMenu* dropped = main.findChild<QMenu*>(QStringLiteral("menu_") + menu);
+    QVERIFY(dropped);
+    QTest::keyClick(&main, Qt::Key(key));
+    QTRY_VERIFY(dropped->isVisible());
+    dropped->hide();
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -562,7 +562,7 @@ void PrintingTest::settingsWindowSaves()
     QCOMPARE(w.Edit1->text(), QStringLiteral("小洁洗衣"));
     QCOMPARE(main.windowTitle(), QStringLiteral("小洁洗衣收银管理系统V10.1"));
     QCOMPARE(main.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("小洁洗衣收银管理系统"));
-    QCOMPARE(main.findChild<QLabel*>(QStringLiteral("RzMarqueeStatus1"))->text(), QStringLiteral("开业大酬宾"));
+    QCOMPARE(main.marqueeText(), QStringLiteral("开业大酬宾"));
     QCOMPARE(photoCalls, 1);
     QVERIFY(!photoState);
     QCOMPARE(shop.prompts().shown.size(), 1);
@@ -702,9 +702,9 @@ void PrintingTest::backgroundChosenOrCleared()
     QVERIFY(image->isHidden());
     QVERIFY(shop.prompts().shown.isEmpty());
 
-    // The cash-drawer document is opened with the shell, even when missing.
+    // The cash-drawer document shipped in the program folder is opened with the shell.
     w.drawerHelpButton->click();
-    QCOMPARE(shop.shell().opened, QStringList{shop.path(QStringLiteral("设置开钱箱-打印后自动走纸设置方法.DOC"))});
+    QCOMPARE(shop.shell().opened, QStringList{shop.path(QStringLiteral("设置开钱箱-打印后自动走纸设置方法.html"))});
 }
 
 void PrintingTest::menuCommandOpensWindow()

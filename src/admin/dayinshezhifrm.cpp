@@ -1,5 +1,7 @@
 #include "admin/dayinshezhifrm.h"
 
+#include "app/helpdocs.h"
+
 #include "admin/printreceipt.h"
 #include "app/mainfrm.h"
 #include "app/settingkeys.h"
@@ -89,17 +91,6 @@ void check(QButtonGroup* group, int id)
 {
     if (QAbstractButton* b = group->button(id))
         b->setChecked(true);
-}
-
-// The document on the cash drawer, under its base name in whatever format it ships.
-QString drawerHelpPath()
-{
-    const QString base = QStringLiteral("设置开钱箱-打印后自动走纸设置方法");
-    const QString doc = platform::programPath(base + QStringLiteral(".DOC"));
-    if (QFileInfo::exists(doc))
-        return doc;
-    const QStringList found = QDir(platform::programFolder()).entryList({base + QStringLiteral(".*")}, QDir::Files);
-    return found.isEmpty() ? doc : platform::programPath(found.first());
 }
 
 }  // namespace
@@ -462,7 +453,7 @@ void Tdayinshezhi::chooseBackground()
     }
 }
 
-void Tdayinshezhi::openDrawerHelp() { seams::shell().open(drawerHelpPath()); }
+void Tdayinshezhi::openDrawerHelp() { app::openHelpDocument(app::kCashDrawerDocument); }
 
 void installPrintCommands(app::TMAIN& main)
 {

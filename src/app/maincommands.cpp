@@ -1,17 +1,18 @@
 #include "app/maincommands.h"
 
-#include "admin/operatorcommands.h"
 #include "admin/backupcommands.h"
 #include "admin/dayinshezhifrm.h"
+#include "admin/operatorcommands.h"
 #include "app/mainfrm.h"
+#include "app/systemcommands.h"
 #include "orders/catalogue/cataloguecommands.h"
 
 namespace app {
 
 void installMainCommands(TMAIN& main)
 {
-    // Each window's command joins here as the window is built.
-    (void)main;
+    // One line per subsystem's install function.
+    installSystemCommands(main);
     admin::installOperatorCommands(main);
     admin::installBackupCommands(main);
     admin::installPrintCommands(main);

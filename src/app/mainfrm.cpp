@@ -1,6 +1,7 @@
 #include "app/mainfrm.h"
 
 #include "app/firstrun.h"
+#include "app/settingkeys.h"
 #include "platform/config.h"
 #include "platform/inifile.h"
 #include "platform/jpeg.h"
@@ -8,6 +9,11 @@
 #include "platform/seams.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPixmap>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -18,6 +24,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -34,14 +41,43 @@ TMAIN*& mainInstance()
 
 const QString kSystemTitle = QStringLiteral("收银管理系统");
 
-// A Windows colour value (0x00BBGGRR in decimal); invalid when not an integer.
-QColor windowsColour(const QString& text)
+// A tool bar icon: a rounded badge in the button's colour with one white
+// character on it, drawn at two sizes so it stays sharp.
+QIcon badgeIcon(const QString& glyph, const QColor& colour)
 {
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok);
-    if (!ok || v < 0 || v > 0xFFFFFF)
-        return {};
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+    QIcon icon;
+    for (int size : {32, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const QRectF box(size * 0.04, size * 0.04, size * 0.92, size * 0.92);
+        QLinearGradient fill(box.topLeft(), box.bottomLeft());
+        fill.setColorAt(0, colour.lighter(135));
+        fill.setColorAt(1, colour.darker(115));
+        painter.setPen(QPen(colour.darker(140), size / 32.0));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(box, size * 0.2, size * 0.2);
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(int(size * 0.56));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(box, Qt::AlignCenter, glyph);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+// Ends the message loop. Outside a running loop (tests drive the window
+// directly) there is nothing to end, and asking would make every later loop
+// of the thread return at once.
+void quitMessageLoop()
+{
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 MenuItemSpec item(const QString& menu, const QString& caption, const QString& name, int right = 0,
@@ -157,17 +193,68 @@ const QList<ToolButtonSpec>& toolBarSpec()
         {QStringLiteral("收款(结账)报表"), QStringLiteral("RzToolButton5"), QStringLiteral("收款人员收款报表统计！"),
          QStringLiteral("N60"), 17},
         {QStringLiteral("暂时离开"), QStringLiteral("RzToolButton6"), QStringLiteral("暂时离开同时不想关闭软件请点这里！"),
-         QString(), 0},
+         QStringLiteral("guaqi"), 0},
         {QStringLiteral("退出"), QStringLiteral("RzToolButton8"), QString(), QStringLiteral("N6"), 0},
         {QStringLiteral("快捷通道"), QStringLiteral("RzToolButton9"), QString(), QString(), 0},
     };
     return spec;
 }
 
+MarqueeStatus::MarqueeStatus(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("RzMarqueeStatus1"));
+    timer_ = new QTimer(this);
+    timer_->setInterval(18);
+    connect(timer_, &QTimer::timeout, this, &MarqueeStatus::step);
+}
+
+void MarqueeStatus::setText(const QString& text)
+{
+    text_ = text;
+    offset_ = 0;
+    update();
+}
+
+QSize MarqueeStatus::sizeHint() const { return QSize(300, fontMetrics().height() + 4); }
+
+void MarqueeStatus::step()
+{
+    if (text_.isEmpty())
+        return;
+    // The text enters at the right edge and leaves at the left, then again.
+    const int span = width() + fontMetrics().horizontalAdvance(text_);
+    offset_ = (offset_ + 1) % qMax(1, span);
+    update();
+}
+
+void MarqueeStatus::paintEvent(QPaintEvent*)
+{
+    if (text_.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const int x = width() - offset_;
+    painter.drawText(QRect(x, 0, fontMetrics().horizontalAdvance(text_) + 4, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, text_);
+}
+
+void MarqueeStatus::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    timer_->start();
+}
+
+void MarqueeStatus::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    timer_->stop();
+}
+
 TMAIN::TMAIN(QWidget* parent) : QMainWindow(parent)
 {
     mainInstance() = this;
     setObjectName(QStringLiteral("MAIN"));
+    setWindowIcon(badgeIcon(QStringLiteral("洗"), QColor(0x2E, 0x6D, 0xB4)));
 
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("mdiArea"));
@@ -181,11 +268,11 @@ TMAIN::TMAIN(QWidget* parent) : QMainWindow(parent)
     label1_->setObjectName(QStringLiteral("Label1"));
     label1_->setAlignment(Qt::AlignCenter);
     label1_->setAttribute(Qt::WA_TranslucentBackground);
-    QFont captionFont = label1_->font();
-    captionFont.setPointSize(28);
+    label1_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont captionFont(QStringLiteral("Noto Serif CJK SC"));
+    captionFont.setPointSize(36);
     captionFont.setBold(true);
     label1_->setFont(captionFont);
-    setCaptionColour(QColor(0, 128, 0));  // designed colour, kept when the setting is not a number
     image1_->lower();
     mdi_->viewport()->installEventFilter(this);
 
@@ -214,7 +301,6 @@ TMAIN::~TMAIN()
 {
     if (mainInstance() == this)
         mainInstance() = nullptr;
-    delete background_;
 }
 
 TMAIN* TMAIN::instance() { return mainInstance(); }
@@ -232,11 +318,13 @@ void TMAIN::buildMenus()
     for (const MenuItemSpec& spec : mainMenuSpec()) {
         QMenu* menu = menus.value(spec.menu);
         if (!menu) {
+            // F1 to F4 drop their menu down; the key is shown beside the caption.
             const QString key = shortcuts.value(spec.menu);
-            menu = menuBar()->addMenu(key.isEmpty() ? spec.menu : QStringLiteral("%1(&%2)").arg(spec.menu, key));
+            menu = menuBar()->addMenu(key.isEmpty() ? spec.menu : QStringLiteral("%1(%2)").arg(spec.menu, key));
             menu->setObjectName(QStringLiteral("menu_") + spec.menu);
             if (!key.isEmpty()) {
                 auto* drop = new QAction(this);
+                drop->setObjectName(QStringLiteral("drop_") + key);
                 drop->setShortcut(QKeySequence(key));
                 drop->setShortcutContext(Qt::WindowShortcut);
                 connect(drop, &QAction::triggered, this, [this, menu] {
@@ -263,11 +351,16 @@ void TMAIN::buildMenus()
         action->setObjectName(spec.name);
         action->setEnabled(false);  // enabled when a handler is installed
         const QString name = spec.name;
-        connect(action, &QAction::triggered, this, [this, name] {
-            if (auto it = handlers_.constFind(name); it != handlers_.constEnd() && *it)
-                (*it)();
-        });
+        connect(action, &QAction::triggered, this, [this, name] { runHandler(name); });
         actions_.insert(spec.name, action);
+    }
+}
+
+void TMAIN::runHandler(const QString& name)
+{
+    if (auto it = handlers_.constFind(name); it != handlers_.constEnd() && *it) {
+        const std::function<void()> handler = *it;  // the handler may replace itself
+        handler();
     }
 }
 
@@ -276,12 +369,15 @@ void TMAIN::buildToolBar()
     toolbar_ = new QToolBar(QStringLiteral("工具栏"), this);
     toolbar_->setObjectName(QStringLiteral("RzToolbar1"));
     toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    toolbar_->setIconSize(QSize(24, 24));
+    toolbar_->setIconSize(QSize(32, 32));
     addToolBar(Qt::TopToolBarArea, toolbar_);
+    setContextMenuPolicy(Qt::NoContextMenu);
 
-    auto* quickMenu = new QMenu(this);
-    quickMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    quickMenu_ = new QMenu(this);
+    quickMenu_->setObjectName(QStringLiteral("PopupMenu1"));
     const QList<QPair<QString, QString>> quick = {
         {QStringLiteral("更改店铺名称、背景图片、滚动字幕"), QStringLiteral("N5")},
         {QStringLiteral("小票打印、拍照功能及店铺名称设置"), QStringLiteral("N7")},
@@ -299,19 +395,24 @@ void TMAIN::buildToolBar()
     int quickIndex = 0;
     for (const auto& entry : quick) {
         if (entry.first.isEmpty()) {
-            quickMenu->addSeparator();
+            quickMenu_->addSeparator();
             continue;
         }
-        QAction* a = quickMenu->addAction(entry.first);
+        QAction* a = quickMenu_->addAction(entry.first);
         a->setObjectName(QStringLiteral("PopupItem%1").arg(++quickIndex));
+        a->setProperty("command", entry.second);
+        a->setEnabled(false);  // until the command it runs is part of the program
         const QString command = entry.second;
         connect(a, &QAction::triggered, this, [this, command] { InvokeMainCommand(command); });
     }
 
-    const QList<QStyle::StandardPixmap> icons = {
-        QStyle::SP_FileDialogNewFolder, QStyle::SP_DriveNetIcon,   QStyle::SP_DialogApplyButton,
-        QStyle::SP_FileDialogInfoView,  QStyle::SP_DialogSaveButton, QStyle::SP_FileDialogDetailedView,
-        QStyle::SP_MediaPause,          QStyle::SP_DialogCloseButton, QStyle::SP_ArrowDown,
+    // Caption glyph and colour of each button's icon, in tool bar order.
+    const QList<QPair<QString, QColor>> icons = {
+        {QStringLiteral("收"), QColor(0x1F, 0x6F, 0xC5)}, {QStringLiteral("厂"), QColor(0x13, 0x8D, 0x90)},
+        {QStringLiteral("付"), QColor(0x2E, 0x9B, 0x45)}, {QStringLiteral("会"), QColor(0xE0, 0x8A, 0x1E)},
+        {QStringLiteral("售"), QColor(0x8E, 0x44, 0xAD)}, {QStringLiteral("账"), QColor(0x34, 0x49, 0x8C)},
+        {QStringLiteral("离"), QColor(0x7F, 0x8C, 0x8D)}, {QStringLiteral("退"), QColor(0xC0, 0x39, 0x2B)},
+        {QStringLiteral("快"), QColor(0xD4, 0xA0, 0x17)},
     };
     int index = 0;
     for (const ToolButtonSpec& spec : toolBarSpec()) {
@@ -320,22 +421,26 @@ void TMAIN::buildToolBar()
         button->setText(spec.caption);
         button->setToolTip(spec.hint);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setIcon(style()->standardIcon(icons.value(index++, QStyle::SP_FileIcon)));
-        button->setMinimumSize(QSize(64, 44));
+        const auto icon = icons.value(index++, {QStringLiteral("?"), QColor(Qt::gray)});
+        button->setIcon(badgeIcon(icon.first, icon.second));
+        button->setIconSize(QSize(32, 32));
+        button->setMinimumSize(QSize(76, 58));
         button->setAutoRaise(true);
         QAction* holder = toolbar_->addWidget(button);
         holder->setObjectName(spec.name + QStringLiteral("Action"));
-        if (spec.name == QStringLiteral("RzToolButton9")) {
-            button->setMenu(quickMenu);
+        if (spec.name == QLatin1String("RzToolButton9")) {
+            button->setMenu(quickMenu_);
             button->setPopupMode(QToolButton::InstantPopup);
-        } else if (spec.name == QStringLiteral("RzToolButton6")) {
-            connect(button, &QToolButton::clicked, this, [this] {
-                if (auto it = handlers_.constFind(QStringLiteral("guaqi")); it != handlers_.constEnd() && *it)
-                    (*it)();
-            });
         } else if (!spec.command.isEmpty()) {
+            // Disabled until the command it runs is part of the program.
+            button->setEnabled(spec.name == QLatin1String("RzToolButton8"));
             const QString command = spec.command;
-            connect(button, &QToolButton::clicked, this, [this, command] { InvokeMainCommand(command); });
+            connect(button, &QToolButton::clicked, this, [this, command] {
+                if (actions_.contains(command))
+                    InvokeMainCommand(command);
+                else
+                    runHandler(command);
+            });
         }
         buttons_.insert(spec.name, button);
         toolbar_->addSeparator();
@@ -346,12 +451,12 @@ void TMAIN::buildStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("RzStatusBar1"));
+    bar->setSizeGripEnabled(false);
     statusOperator_ = new QLabel(bar);
     statusOperator_->setObjectName(QStringLiteral("RzStatusPane1"));
     statusOperator_->setAlignment(Qt::AlignCenter);
-    statusOperator_->setMinimumWidth(200);
-    marquee_ = new QLabel(bar);
-    marquee_->setObjectName(QStringLiteral("RzMarqueeStatus1"));
+    statusOperator_->setMinimumWidth(220);
+    marquee_ = new MarqueeStatus(bar);
     clock_ = new QLabel(bar);
     clock_->setObjectName(QStringLiteral("RzClockStatus1"));
     clock_->setAlignment(Qt::AlignCenter);
@@ -360,69 +465,45 @@ void TMAIN::buildStatusBar()
     bar->addWidget(marquee_, 1);
     bar->addPermanentWidget(clock_);
 
+    // The long date and the long time of the counter's clock.
     clockTimer_ = new QTimer(this);
     auto tick = [this] {
         const QDateTime now = seams::now();
         const QLocale zh(QLocale::Chinese, QLocale::China);
-        clock_->setText(zh.toString(now.date(), QLocale::LongFormat) + QLatin1Char(' ')
+        clock_->setText(zh.toString(now.date(), QStringLiteral("yyyy年M月d日 dddd")) + QLatin1Char(' ')
                         + now.time().toString(QStringLiteral("H:mm:ss")));
     };
     connect(clockTimer_, &QTimer::timeout, this, tick);
     clockTimer_->start(1000);
     tick();
-
-    marqueeTimer_ = new QTimer(this);
-    connect(marqueeTimer_, &QTimer::timeout, this, [this] {
-        if (marqueeText_.isEmpty()) {
-            marquee_->clear();
-            return;
-        }
-        // Scroll one character at a time through the text and a gap.
-        const QString loop = marqueeText_ + QStringLiteral("          ");
-        marqueeOffset_ = (marqueeOffset_ + 1) % loop.size();
-        marquee_->setText(loop.mid(marqueeOffset_) + loop.left(marqueeOffset_));
-    });
-    marqueeTimer_->start(300);
 }
 
 void TMAIN::applyDisplaySettings()
 {
-    using platform::Settings;
-    resolutionHintAtStart_ = Settings::read(QStringLiteral("分辨率提示"), QStringLiteral("未"));
-    const QString shopName = Settings::read(QStringLiteral("店铺名称"), QString());
-    const QString slogan = Settings::read(QStringLiteral("广告语"), QString());
-    const QString toolColour = Settings::read(QStringLiteral("工具文字颜色"), QStringLiteral("7996684"));
-    const QString captionColour = Settings::read(QStringLiteral("中部文字颜色"), QStringLiteral("32768"));
-    const QString showCaption = Settings::read(QStringLiteral("显示中部文字"), QStringLiteral("是"));
-    const QString factory = Settings::read(QStringLiteral("启用送工厂"), QStringLiteral("是"));
-    QString picture = Settings::read(QStringLiteral("背景"), QString());
-    if (picture.isEmpty())
-        picture = platform::programPath(QStringLiteral("image/001.jpg"));
+    resolutionHintAtStart_ = setting(QStringLiteral("分辨率提示"));
+    const QString shopName = setting(QStringLiteral("店铺名称"));
+    const QString slogan = setting(QStringLiteral("广告语"));
+    const QString toolColour = setting(QStringLiteral("工具文字颜色"));
+    const QString captionColour = setting(QStringLiteral("中部文字颜色"));
+    const QString showCaption = setting(QStringLiteral("显示中部文字"));
+    const QString factory = setting(QStringLiteral("启用送工厂"));
+    const QString picture = backgroundPicturePath(setting(QStringLiteral("背景")));
 
     if (shopNameAtStart_.isNull())
         shopNameAtStart_ = shopName;
-    label1_->setVisible(showCaption == QStringLiteral("是"));
-    const bool factoryOn = factory == QStringLiteral("是");
-    if (QAction* a = actions_.value(QStringLiteral("N74")))
-        a->setVisible(factoryOn);
-    if (QToolButton* b = buttons_.value(QStringLiteral("RzToolButton7"))) {
-        for (QAction* a : toolbar_->actions()) {
-            if (toolbar_->widgetForAction(a) == b)
-                a->setVisible(factoryOn);
-        }
-    }
+    setCaptionVisible(showCaption == QStringLiteral("是"));
+    setFactoryVisible(factory == QStringLiteral("是"));
     setShopName(shopName);
     loadBackground(picture);
-    if (const QColor c = windowsColour(toolColour); c.isValid())
-        toolbar_->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(c.name()));
-    if (const QColor c = windowsColour(captionColour); c.isValid())
-        setCaptionColour(c);
+    setToolBarColour(toolColour);
+    setCaptionColour(captionColour);
     setMarqueeText(slogan);
 }
 
 bool TMAIN::loadBackground(const QString& path)
 {
     image1_->hide();
+    image1_->clear();
     const QImage picture = platform::loadPicture(path);
     if (picture.isNull())
         return false;
@@ -440,21 +521,62 @@ void TMAIN::setShopName(const QString& shopName)
     layoutBackground();
 }
 
-void TMAIN::setMarqueeText(const QString& text)
-{
-    marqueeText_ = text;
-    marqueeOffset_ = 0;
-    marquee_->setText(text);
-}
-
-void TMAIN::setCaptionColour(const QColor& colour)
-{
-    QPalette p = label1_->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label1_->setPalette(p);
-}
+void TMAIN::setMarqueeText(const QString& text) { marquee_->setText(text); }
 
 void TMAIN::setOperatorPane(const QString& text) { statusOperator_->setText(text); }
+
+bool TMAIN::setToolBarColour(const QString& value)
+{
+    const QColor c = colourFromSetting(value);
+    if (!c.isValid())
+        return false;
+    toolBarColour_ = c;
+    toolbar_->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(c.name()));
+    return true;
+}
+
+bool TMAIN::setCaptionColour(const QString& value)
+{
+    const QColor c = colourFromSetting(value);
+    if (!c.isValid())
+        return false;
+    captionColour_ = c;
+    QPalette p = label1_->palette();
+    p.setColor(QPalette::WindowText, c);
+    label1_->setPalette(p);
+    label1_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.name()));
+    return true;
+}
+
+void TMAIN::setCaptionVisible(bool visible) { label1_->setVisible(visible); }
+
+void TMAIN::setFactoryVisible(bool visible)
+{
+    if (QAction* a = actions_.value(QStringLiteral("N74")))
+        a->setVisible(visible);
+    if (QToolButton* b = buttons_.value(QStringLiteral("RzToolButton7"))) {
+        for (QAction* a : toolbar_->actions()) {
+            if (toolbar_->widgetForAction(a) == b)
+                a->setVisible(visible);
+        }
+    }
+}
+
+QString TMAIN::marqueeText() const { return marquee_->text(); }
+
+QString TMAIN::operatorPaneText() const { return statusOperator_->text(); }
+
+QString TMAIN::captionText() const { return label1_->text(); }
+
+bool TMAIN::captionShown() const { return !label1_->isHidden(); }
+
+bool TMAIN::factoryShown() const
+{
+    const QAction* a = actions_.value(QStringLiteral("N74"));
+    return a && a->isVisible();
+}
+
+bool TMAIN::backgroundShown() const { return !image1_->isHidden(); }
 
 void TMAIN::layoutBackground()
 {
@@ -526,10 +648,17 @@ void TMAIN::setCommandEnabled(const QString& name, bool granted)
     if (QAction* a = actions_.value(name))
         a->setEnabled(built && granted);
     for (const ToolButtonSpec& spec : toolBarSpec()) {
-        if (spec.command == name && spec.right != 0) {
-            if (QToolButton* b = buttons_.value(spec.name))
-                b->setEnabled(built && granted);
-        }
+        if (spec.command != name)
+            continue;
+        // Buttons without a right column follow only whether the command exists.
+        if (QToolButton* b = buttons_.value(spec.name))
+            b->setEnabled(built && (spec.right == 0 || granted));
+    }
+    // A quick-access item is never disabled by rights (it then does nothing),
+    // only while its command is not part of the program.
+    for (QAction* a : quickMenu_->actions()) {
+        if (a->property("command").toString() == name)
+            a->setEnabled(built);
     }
 }
 
@@ -588,7 +717,7 @@ void TMAIN::terminateWithoutBackup()
 {
     terminating_ = true;
     close();
-    QCoreApplication::exit(0);
+    quitMessageLoop();
 }
 
 void TMAIN::closeEvent(QCloseEvent* event)
@@ -606,7 +735,7 @@ void TMAIN::closeEvent(QCloseEvent* event)
     closing_ = true;
     runExitBackup(*this, exitPromptHandler_);
     event->accept();
-    QCoreApplication::exit(0);
+    quitMessageLoop();
 }
 
 }  // namespace app

@@ -40,6 +40,27 @@ struct ToolButtonSpec {
 const QList<MenuItemSpec>& mainMenuSpec();
 const QList<ToolButtonSpec>& toolBarSpec();
 
+/// The scrolling text of the status bar: moves one pixel every 18 ms.
+class MarqueeStatus : public QWidget {
+    Q_OBJECT
+public:
+    explicit MarqueeStatus(QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void step();
+    QString text_;
+    int offset_ = 0;
+    QTimer* timer_ = nullptr;
+};
+
 class TMAIN : public QMainWindow {
     Q_OBJECT
 public:
@@ -58,7 +79,24 @@ public:
     void setShopName(const QString& shopName);
     void setMarqueeText(const QString& text);
     void setOperatorPane(const QString& text);
-    void setCaptionColour(const QColor& colour);
+    /// Tool bar font colour from a colour setting; false (and unchanged) when
+    /// the text is not a usable colour value.
+    bool setToolBarColour(const QString& value);
+    /// Centre caption font colour from a colour setting; false (and unchanged)
+    /// when the text is not a usable colour value.
+    bool setCaptionColour(const QString& value);
+    void setCaptionVisible(bool visible);
+    /// Shows or hides the factory menu item and tool button.
+    void setFactoryVisible(bool visible);
+
+    QString marqueeText() const;
+    QString operatorPaneText() const;
+    QString captionText() const;
+    QColor captionColour() const { return captionColour_; }
+    QColor toolBarColour() const { return toolBarColour_; }
+    bool captionShown() const;
+    bool factoryShown() const;
+    bool backgroundShown() const;
 
     /// Finds an open child window with exactly this caption; restores,
     /// enables, shows and focuses it. False when there is none.
@@ -106,21 +144,21 @@ private:
     void layoutBackground();
     void onLoginTimer();
     void setCommandEnabled(const QString& name, bool enabled);
+    void runHandler(const QString& name);
 
     QMdiArea* mdi_ = nullptr;
     QLabel* image1_ = nullptr;
     QLabel* label1_ = nullptr;
-    QImage* background_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     QLabel* statusOperator_ = nullptr;
-    QLabel* marquee_ = nullptr;
+    MarqueeStatus* marquee_ = nullptr;
     QLabel* clock_ = nullptr;
     QTimer* timer1_ = nullptr;
     QTimer* timer3_ = nullptr;
     QTimer* clockTimer_ = nullptr;
-    QTimer* marqueeTimer_ = nullptr;
-    QString marqueeText_;
-    int marqueeOffset_ = 0;
+    QMenu* quickMenu_ = nullptr;
+    QColor captionColour_;
+    QColor toolBarColour_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QToolButton*> buttons_;
     QHash<QString, std::function<void()>> handlers_;

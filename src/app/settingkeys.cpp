@@ -1,8 +1,11 @@
 #include "app/settingkeys.h"
 
 #include "platform/inifile.h"
+#include "platform/paths.h"
 
 #include <QHash>
+
+#include <climits>
 
 namespace app {
 
@@ -79,6 +82,15 @@ const QHash<QString, QString>& defaults()
 
 QString settingDefault(const QString& key) { return defaults().value(key); }
 
+bool isKnownSetting(const QString& key) { return defaults().contains(key); }
+
+QStringList knownSettings()
+{
+    QStringList keys = defaults().keys();
+    keys.sort();
+    return keys;
+}
+
 QString setting(const QString& key) { return platform::Settings::read(key, settingDefault(key)); }
 
 QString setting(const QString& key, const QString& readerDefault) { return platform::Settings::read(key, readerDefault); }
@@ -86,5 +98,27 @@ QString setting(const QString& key, const QString& readerDefault) { return platf
 bool settingIsYes(const QString& key) { return setting(key) == QStringLiteral("是"); }
 
 void writeSetting(const QString& key, const QString& value) { platform::Settings::write(key, value); }
+
+QString backgroundPicturePath(const QString& value)
+{
+    return value.isEmpty() ? platform::programPath(QStringLiteral("image/001.jpg")) : value;
+}
+
+QColor colourFromSetting(const QString& text, bool* isInteger)
+{
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    if (isInteger)
+        *isInteger = ok && v >= INT_MIN && v <= INT_MAX;
+    if (!ok || v < 0 || v > 0xFFFFFF)
+        return {};
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+QString settingFromColour(const QColor& colour)
+{
+    const qlonglong v = qlonglong(colour.red()) | (qlonglong(colour.green()) << 8) | (qlonglong(colour.blue()) << 16);
+    return QString::number(v);
+}
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "admin/dayinfenshufrm.h"
 #include "orders/catalogue/priceitemdialogs.h"
 #include "orders/catalogue/xiepaifrm.h"
+#include "app/loginfrm.h"
 
 #include <QHash>
 #include <QPointer>
@@ -52,7 +53,7 @@ const QList<StartupEntry>& startupList()
         entry(17, "Tshoujiantishi", "本次收件具体信息，请核对", [] { return new orders::Tshoujiantishi; }),
         entry(18, "Tmima", "请输入会员卡密码"),
         entry(19, "Tshouyi", "收件"),
-        entry(20, "Tloginform", "系统登陆"),
+        entry(20, "Tloginform", "系统登陆", [] { return new Tloginform; }),
         entry(21, "Tfujianxinxi", "准备付件物品的详细信息"),
         entry(22, "Thuiyuancanshu", "会员密码验证、卡内金额透支设置"),
         entry(23, "Tdanxuanleixing", "选择物品名称"),

@@ -1,0 +1,22 @@
+#include "app/helpdocs.h"
+
+#include "platform/paths.h"
+#include "platform/seams.h"
+
+#include <QFileInfo>
+
+namespace app {
+
+QString helpDocumentPath(const QString& name) { return platform::programPath(name); }
+
+bool openHelpDocument(const QString& name)
+{
+    const QString path = helpDocumentPath(name);
+    if (!QFileInfo(path).isFile() || !seams::shell().open(path)) {
+        seams::error(QStringLiteral("无法打开帮助文档“%1”，请检查程序文件夹中是否有这个文件！").arg(path));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app
