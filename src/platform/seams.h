@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -25,6 +26,8 @@ public:
     virtual Answer ask(const QString& title, const QString& text, Buttons buttons, Icon icon) = 0;
     /// An information box titled "提示" that closes itself after 1.5 s.
     virtual void selfClosingInfo(const QString& text) = 0;
+    /// Asks for one line of text, starting from initial; nothing when cancelled.
+    virtual std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) = 0;
 };
 
 class Clock {
