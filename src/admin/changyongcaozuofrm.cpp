@@ -1,6 +1,6 @@
 #include "admin/changyongcaozuofrm.h"
 
-#include "admin/formkeys.h"
+#include "app/keyfilters.h"
 #include "admin/intakepresets.h"
 #include "app/windowhelpers.h"
 #include "platform/seams.h"
@@ -50,7 +50,7 @@ Tchangyongcaozuo::Tchangyongcaozuo(QWidget* parent) : QDialog(parent)
         service_[i] = makeEdit(group, kBoxNumbers[i][0]);
         item_[i] = makeEdit(group, kBoxNumbers[i][1]);
         price_[i] = makeEdit(group, kBoxNumbers[i][2]);
-        price_[i]->setValidator(new PriceCharsValidator(price_[i]));
+        app::NumericKeyFilter(price_[i]);
         form->addWidget(new QLabel(QStringLiteral("常用服务项目"), group), 0, 0);
         form->addWidget(service_[i], 0, 1, 1, 3);
         form->addWidget(new QLabel(QStringLiteral("常用物品名称"), group), 1, 0);
@@ -96,12 +96,12 @@ Tchangyongcaozuo::Tchangyongcaozuo(QWidget* parent) : QDialog(parent)
     // Enter: service -> item name -> price -> next preset's service; the
     // last price saves.
     for (int i = 0; i < 10; ++i) {
-        enterMovesTo(service_[i], item_[i]);
-        enterMovesTo(item_[i], price_[i]);
+        app::EnterMovesFocus(service_[i], item_[i]);
+        app::EnterMovesFocus(item_[i], price_[i]);
         if (i < 9)
-            enterMovesTo(price_[i], service_[i + 1]);
+            app::EnterMovesFocus(price_[i], service_[i + 1]);
         else
-            enterPresses(price_[i], save_);
+            app::EnterMovesFocus(price_[i], save_);
     }
     QWidget* previous = nullptr;
     for (int i = 0; i < 10; ++i) {

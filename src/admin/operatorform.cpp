@@ -1,6 +1,6 @@
 #include "admin/operatorform.h"
 
-#include "admin/formkeys.h"
+#include "app/keyfilters.h"
 #include "admin/operators.h"
 
 #include <QCheckBox>
@@ -98,11 +98,11 @@ OperatorForm::OperatorForm(QWidget* parent) : QWidget(parent)
     layout->addLayout(buttons);
 
     // Enter: 编号 -> 姓名 -> 密码 -> 重复密码 -> the save button (focus only).
-    enterMovesTo(code_, name_);
-    enterMovesTo(name_, password_);
-    enterMovesTo(password_, repeat_);
-    enterMovesTo(repeat_, save_);
-    enterPresses(save_, save_);
+    app::EnterMovesFocus(code_, name_);
+    app::EnterMovesFocus(name_, password_);
+    app::EnterMovesFocus(password_, repeat_);
+    app::EnterMovesFocus(repeat_, static_cast<QWidget*>(save_));
+    app::EnterMovesFocus(save_, save_);
 
     connect(selectAll_, &QPushButton::clicked, this, &OperatorForm::toggleAll);
 }

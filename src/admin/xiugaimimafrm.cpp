@@ -1,6 +1,7 @@
 #include "admin/xiugaimimafrm.h"
 
 #include "admin/formkeys.h"
+#include "app/keyfilters.h"
 #include "admin/operators.h"
 #include "app/session.h"
 #include "app/windowhelpers.h"
@@ -59,9 +60,9 @@ Txiugaimima::Txiugaimima(QWidget* parent) : QWidget(parent)
     layout->addWidget(group);
     layout->addLayout(buttons);
 
-    enterMovesTo(old_, new_);
-    enterMovesTo(new_, confirm_);
-    enterPresses(confirm_, save_);
+    app::EnterMovesFocus(old_, new_);
+    app::EnterMovesFocus(new_, confirm_);
+    app::EnterMovesFocus(confirm_, save_);
 
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     connect(exit_, &QPushButton::clicked, this, [this] { closeWindowOrChild(this); });

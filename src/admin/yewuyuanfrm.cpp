@@ -1,6 +1,6 @@
 #include "admin/yewuyuanfrm.h"
 
-#include "admin/formkeys.h"
+#include "app/keyfilters.h"
 #include "admin/salespeople.h"
 #include "app/windowhelpers.h"
 #include "platform/seams.h"
@@ -139,7 +139,7 @@ Txinyewu::Txinyewu(Tyewuyuan* list, QWidget* parent) : QDialog(parent), list_(li
     layout->addLayout(row);
     layout->addLayout(buttons);
 
-    enterPresses(name_, save_);
+    app::EnterMovesFocus(name_, save_);
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
 }
