@@ -1,7 +1,8 @@
 #include "admin/changyongcaozuofrm.h"
 
-#include "app/keyfilters.h"
+#include "admin/formparts.h"
 #include "admin/intakepresets.h"
+#include "app/keyfilters.h"
 #include "app/windowhelpers.h"
 #include "platform/seams.h"
 
@@ -75,14 +76,8 @@ Tchangyongcaozuo::Tchangyongcaozuo(QWidget* parent) : QDialog(parent)
     radios->addWidget(instant_);
     radios->addStretch(1);
 
-    save_ = new QPushButton(QStringLiteral("保存"), this);
-    save_->setObjectName(QStringLiteral("Button1"));
-    exit_ = new QPushButton(QStringLiteral("退出"), this);
-    exit_->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton* b : {save_, exit_}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-    }
+    save_ = formButton(QStringLiteral("保存"), QStringLiteral("Button1"), this);
+    exit_ = formButton(QStringLiteral("退出"), QStringLiteral("Button2"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(save_);

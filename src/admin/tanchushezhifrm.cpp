@@ -1,5 +1,6 @@
 #include "admin/tanchushezhifrm.h"
 
+#include "admin/formparts.h"
 #include "admin/intakepresets.h"
 #include "app/windowhelpers.h"
 #include "platform/seams.h"
@@ -47,22 +48,12 @@ Ttanchushezhi::Ttanchushezhi(QWidget* parent) : QDialog(parent)
     // The service and item-name pickers always open: the box stays ticked.
     connect(service_, &QCheckBox::clicked, this, [this] { service_->setChecked(true); });
 
-    save_ = new QPushButton(QStringLiteral("保存"), this);
-    save_->setObjectName(QStringLiteral("Button1"));
-    exit_ = new QPushButton(QStringLiteral("退出"), this);
-    exit_->setObjectName(QStringLiteral("Button2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* b : {save_, exit_}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
+    save_ = formButton(QStringLiteral("保存"), QStringLiteral("Button1"), this);
+    exit_ = formButton(QStringLiteral("退出"), QStringLiteral("Button2"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(centredButtonRow({save_, exit_}));
 
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
