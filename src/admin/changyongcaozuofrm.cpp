@@ -3,7 +3,6 @@
 #include "admin/formparts.h"
 #include "admin/intakepresets.h"
 #include "app/keyfilters.h"
-#include "app/windowhelpers.h"
 #include "platform/seams.h"
 
 #include <QGridLayout>
@@ -148,15 +147,7 @@ bool Tchangyongcaozuo::save()
         item_[i]->setText(clean.presets[i].itemName);
         price_[i]->setText(clean.presets[i].price);
     }
-    try {
-        writeQuickPresets(clean);
-    } catch (const std::exception&) {
-        seams::error(QStringLiteral("保存失败！"));
-        return false;
-    }
-    app::CloseInfoBoxLater(QStringLiteral("常用快捷操作项目保存成功！"));
-    accept();
-    return true;
+    return saveAndAccept(this, [&] { writeQuickPresets(clean); }, QStringLiteral("常用快捷操作项目保存成功！"));
 }
 
 }  // namespace admin

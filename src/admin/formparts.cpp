@@ -1,5 +1,9 @@
 #include "admin/formparts.h"
 
+#include "app/windowhelpers.h"
+#include "platform/seams.h"
+
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -24,6 +28,19 @@ QHBoxLayout* centredButtonRow(std::initializer_list<QPushButton*> buttons)
         row->addWidget(b);
     row->addStretch(1);
     return row;
+}
+
+bool saveAndAccept(QDialog* window, const std::function<void()>& write, const QString& doneText)
+{
+    try {
+        write();
+    } catch (const std::exception&) {
+        seams::error(QStringLiteral("保存失败！"));
+        return false;
+    }
+    app::CloseInfoBoxLater(doneText);
+    window->accept();
+    return true;
 }
 
 void closeWindowOrChild(QWidget* window)

@@ -2,8 +2,6 @@
 
 #include "admin/formparts.h"
 #include "admin/intakepresets.h"
-#include "app/windowhelpers.h"
-#include "platform/seams.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -85,15 +83,7 @@ bool Ttanchushezhi::save()
     s.remark = remark_->isChecked();
     s.accessory = accessory_->isChecked();
     s.tag = tag_->isChecked();
-    try {
-        writePopupSwitches(s);
-    } catch (const std::exception&) {
-        seams::error(QStringLiteral("保存失败！"));
-        return false;
-    }
-    app::CloseInfoBoxLater(QStringLiteral("保存成功！下次收件选择服务项目时本次设置生效！"));
-    accept();
-    return true;
+    return saveAndAccept(this, [&] { writePopupSwitches(s); }, QStringLiteral("保存成功！下次收件选择服务项目时本次设置生效！"));
 }
 
 }  // namespace admin
