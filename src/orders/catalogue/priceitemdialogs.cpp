@@ -189,6 +189,7 @@ Txinxiangmu::Txinxiangmu(QWidget* parent)
     app::EnterMovesFocus(ComboBox2, ComboBox1);
     app::EnterMovesFocus(ComboBox1, Edit2);
     app::EnterMovesFocus(Edit2, Edit1);
+    // The price hands the focus to the discount choice (as a control, not a button press).
     app::EnterMovesFocus(Edit1, static_cast<QWidget*>(discountYes));
     connect(ComboBox2, &QComboBox::activated, this, [this](int) { ComboBox1->setFocus(); });
     connect(ComboBox1, &QComboBox::activated, this, [this](int) { Edit2->setFocus(); });
@@ -233,6 +234,7 @@ Txiugaileixing::Txiugaileixing(QWidget* parent)
     app::EnterMovesFocus(ComboBox2, ComboBox1);
     app::EnterMovesFocus(ComboBox1, Edit2);
     app::EnterMovesFocus(Edit2, Edit1);
+    // The price hands the focus to the discount choice (as a control, not a button press).
     app::EnterMovesFocus(Edit1, static_cast<QWidget*>(discountYes));
     app::EnterMovesFocus(Edit3, static_cast<QWidget*>(discountYes));
     app::EnterMovesFocus(Edit4, static_cast<QWidget*>(discountYes));

@@ -250,6 +250,7 @@ Tpiliangfaka::Tpiliangfaka(QWidget* parent) : QDialog(parent)
     app::EnterMovesFocus(Edit1, Edit2);
     app::EnterMovesFocus(Edit2, Edit4);
     app::EnterMovesFocus(Edit4, Edit5);
+    // The last box hands the focus to 保存 without pressing it.
     app::EnterMovesFocus(Edit5, static_cast<QWidget*>(BitBtn1));
 
     connect(Edit5, &QLineEdit::textChanged, this, [this](const QString& t) {
