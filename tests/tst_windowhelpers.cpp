@@ -28,7 +28,6 @@ public:
     void message(const QString&, const QString&, seams::Icon) override {}
     seams::Answer ask(const QString&, const QString&, seams::Buttons, seams::Icon) override { return Answer::Cancel; }
     void selfClosingInfo(const QString&) override {}
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
 };
 
 int memberCount() { return platform::db().scalar(QStringLiteral("SELECT COUNT(*) FROM 会员信息")).toInt(); }
