@@ -1,8 +1,8 @@
 // What the intake save relies on: the points an amount earns, the numbers of
 // tickets, running numbers and item rows, and the three small dialogs.
 
+#include "app/keyfilters.h"
 #include "orders/intake/buxianjinfrm.h"
-#include "orders/intake/dialogsupport.h"
 #include "orders/intake/numbering.h"
 #include "orders/intake/points.h"
 #include "orders/intake/shoujiantishifrm.h"
@@ -180,8 +180,8 @@ void IntakeSaveTest::keyFilter()
     QFETCH(QString, numeric);
     QFETCH(QString, decimal);
     QLineEdit n, d;
-    AmountKeyFilter::install(&n, AmountKeyFilter::Mode::Numeric);
-    AmountKeyFilter::install(&d, AmountKeyFilter::Mode::Decimal);
+    app::NumericKeyFilter(&n);
+    app::DecimalKeyFilter(&d);
     QTest::keyClicks(&n, typed);
     QTest::keyClicks(&d, typed);
     QCOMPARE(n.text(), numeric);
@@ -189,8 +189,8 @@ void IntakeSaveTest::keyFilter()
     QTest::keyClick(&n, Qt::Key_Backspace);
     QCOMPARE(n.text(), numeric.chopped(1));
     // Only ASCII digits count.
-    for (auto mode : {AmountKeyFilter::Mode::Numeric, AmountKeyFilter::Mode::Decimal})
-        QVERIFY(!AmountKeyFilter::allows(mode, QChar(0xFF11)));
+    QVERIFY(!app::numericCharAllowed(QChar(0xFF11)));
+    QVERIFY(!app::decimalCharAllowed(QChar(0xFF11)));
 }
 
 void IntakeSaveTest::topUp_data()

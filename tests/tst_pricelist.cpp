@@ -6,6 +6,7 @@
 #include "orders/catalogue/meixieleixingfrm.h"
 #include "orders/catalogue/priceitemdialogs.h"
 #include "orders/catalogue/pricelist.h"
+#include "platform/sqltext.h"
 #include "testshop.h"
 
 #include <QLineEdit>
@@ -234,7 +235,7 @@ void PriceListTest::search()
     db.runInTransaction([&] { orders::insertPriceItem(db, item("其他", "a_b", "77", "1")); });
     db.exec(QStringLiteral("UPDATE 服装类型 SET 项目拼音 = '', 类型拼音 = '' WHERE 编号 = '77'"));
     QStringList found;
-    for (const platform::Row& r : db.select(orders::priceSearchSql(), {orders::containsPattern(typed)}))
+    for (const platform::Row& r : db.select(orders::priceSearchSql(), {platform::containsPattern(typed)}))
         found << r.text(QStringLiteral("服装类型"));
     QCOMPARE(found, names);
 }

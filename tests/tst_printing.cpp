@@ -150,6 +150,7 @@ private slots:
     void settingsWindowLoads();
     void settingsWindowSaves();
     void settingsWindowRefusesBlankShopName();
+    void settingsWindowEnterMovesOn();
     void missingReceiptRowIsWrittenAgain();
     void unwritableSettingsReportSaveFailure();
     void testPrintUsesChoicesOnScreen_data();
@@ -596,6 +597,29 @@ void PrintingTest::settingsWindowRefusesBlankShopName()
     QCOMPARE(shop.prompts().shown[0].icon, seams::Icon::Error);
     QCOMPARE(shop.setting(QStringLiteral("店铺名称")), QStringLiteral("原来的店"));
     QCOMPARE(shop.setting(QStringLiteral("宽度"), QStringLiteral("<missing>")), QStringLiteral("<missing>"));
+}
+
+void PrintingTest::settingsWindowEnterMovesOn()
+{
+    testing::TestShop shop;
+    admin::Tdayinshezhi w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.Edit1->setFocus();
+    QTest::keyClick(w.Edit1, Qt::Key_Return);
+    QVERIFY(w.Memo1->hasFocus());
+    // The marquee and the footer take no line breaks from Enter.
+    const QString marquee = w.Memo1->toPlainText();
+    QTest::keyClick(w.Memo1, Qt::Key_Return);
+    QCOMPARE(w.Memo1->toPlainText(), marquee);
+    QVERIFY(w.Edit4->hasFocus());
+    QTest::keyClick(w.Edit4, Qt::Key_Return);
+    QVERIFY(w.RadioGroup1->checkedButton() && w.RadioGroup1->checkedButton()->hasFocus());
+    w.Memo2->setFocus();
+    const QString footer = w.Memo2->toPlainText();
+    QTest::keyClick(w.Memo2, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(w.Memo2->toPlainText(), footer);
+    QVERIFY(w.RzSpinner1->hasFocus());
 }
 
 void PrintingTest::missingReceiptRowIsWrittenAgain()

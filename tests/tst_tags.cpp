@@ -2,7 +2,6 @@
 
 #include "app/reportgrid.h"
 #include "app/session.h"
-#include "orders/catalogue/catalogueui.h"
 #include "orders/catalogue/tagoccupancy.h"
 #include "orders/catalogue/tagpool.h"
 #include "orders/catalogue/xiepaifrm.h"
@@ -11,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <algorithm>
 
 using orders::TagOccupancy;
 
@@ -52,7 +53,6 @@ class TagsTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { app::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x")); }
-    void cleanup() { orders::setTextQuestion({}); }
 
     void shippedTagsAreFree();
     void batch_data();
@@ -322,16 +322,15 @@ void TagsTest::renameFromWindow()
 {
     testing::TestShop shop;
     addItem(shop.db(), QStringLiteral("A1"));
-    QStringList asked;
-    orders::setTextQuestion([&](const QString& title, const QString& prompt, const QString& initial) -> std::optional<QString> {
-        asked << title << prompt << initial;
-        return asked.size() == 3 ? QStringLiteral("A2") : QStringLiteral("Z1");
-    });
+    shop.prompts().textAnswers << QStringLiteral("A2") << QStringLiteral("Z1");
     orders::Txiepai window;
     window.show();
     window.DBGridEh1->setCurrentRow(0);
     window.N1->trigger();
-    QCOMPARE(asked, (QStringList{"请输入", "请输入新牌号          ", "A1"}));
+    const auto asked = std::find_if(shop.prompts().shown.cbegin(), shop.prompts().shown.cend(),
+                                    [](const testing::Shown& s) { return s.kind == QStringLiteral("askText"); });
+    QVERIFY(asked != shop.prompts().shown.cend());
+    QCOMPARE((QStringList{asked->title, asked->text, asked->initial}), (QStringList{"请输入", "请输入新牌号          ", "A1"}));
     QCOMPARE(shop.prompts().shown.last().text, QStringLiteral("该牌号已经存在！"));
     QCOMPARE(shop.prompts().shown.last().icon, seams::Icon::Error);
     window.N1->trigger();
@@ -344,16 +343,12 @@ void TagsTest::renameRefusedToOperator()
 {
     testing::TestShop shop;
     app::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
-    bool asked = false;
-    orders::setTextQuestion([&](const QString&, const QString&, const QString&) -> std::optional<QString> {
-        asked = true;
-        return QStringLiteral("Z1");
-    });
+    shop.prompts().textAnswers << QStringLiteral("Z1");
     orders::Txiepai window;
     window.show();
     window.N1->trigger();
     QCOMPARE(shop.prompts().texts(), QStringList{"只有系统管理员有修改权限！请用系统管理员身份登陆后进行修改操作！"});
-    QVERIFY(!asked);
+    QCOMPARE(shop.prompts().textAnswers.size(), 1);
     QCOMPARE(poolTags(shop.db()).first(), QStringLiteral("A1"));
 }
 

@@ -1,6 +1,6 @@
 #include "admin/caozuorenyuanfrm.h"
 
-#include "admin/formkeys.h"
+#include "admin/formparts.h"
 #include "admin/operatorform.h"
 #include "admin/operators.h"
 #include "admin/xinzengcaozuorenyuanfrm.h"

@@ -1,8 +1,8 @@
 #include "admin/changyongcaozuofrm.h"
 
-#include "admin/formkeys.h"
+#include "admin/formparts.h"
 #include "admin/intakepresets.h"
-#include "app/windowhelpers.h"
+#include "app/keyfilters.h"
 #include "platform/seams.h"
 
 #include <QGridLayout>
@@ -50,7 +50,7 @@ Tchangyongcaozuo::Tchangyongcaozuo(QWidget* parent) : QDialog(parent)
         service_[i] = makeEdit(group, kBoxNumbers[i][0]);
         item_[i] = makeEdit(group, kBoxNumbers[i][1]);
         price_[i] = makeEdit(group, kBoxNumbers[i][2]);
-        price_[i]->setValidator(new PriceCharsValidator(price_[i]));
+        app::NumericKeyFilter(price_[i]);
         form->addWidget(new QLabel(QStringLiteral("常用服务项目"), group), 0, 0);
         form->addWidget(service_[i], 0, 1, 1, 3);
         form->addWidget(new QLabel(QStringLiteral("常用物品名称"), group), 1, 0);
@@ -75,14 +75,8 @@ Tchangyongcaozuo::Tchangyongcaozuo(QWidget* parent) : QDialog(parent)
     radios->addWidget(instant_);
     radios->addStretch(1);
 
-    save_ = new QPushButton(QStringLiteral("保存"), this);
-    save_->setObjectName(QStringLiteral("Button1"));
-    exit_ = new QPushButton(QStringLiteral("退出"), this);
-    exit_->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton* b : {save_, exit_}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-    }
+    save_ = formButton(QStringLiteral("保存"), QStringLiteral("Button1"), this);
+    exit_ = formButton(QStringLiteral("退出"), QStringLiteral("Button2"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(save_);
@@ -96,12 +90,12 @@ Tchangyongcaozuo::Tchangyongcaozuo(QWidget* parent) : QDialog(parent)
     // Enter: service -> item name -> price -> next preset's service; the
     // last price saves.
     for (int i = 0; i < 10; ++i) {
-        enterMovesTo(service_[i], item_[i]);
-        enterMovesTo(item_[i], price_[i]);
+        app::EnterMovesFocus(service_[i], item_[i]);
+        app::EnterMovesFocus(item_[i], price_[i]);
         if (i < 9)
-            enterMovesTo(price_[i], service_[i + 1]);
+            app::EnterMovesFocus(price_[i], service_[i + 1]);
         else
-            enterPresses(price_[i], save_);
+            app::EnterMovesFocus(price_[i], save_);
     }
     QWidget* previous = nullptr;
     for (int i = 0; i < 10; ++i) {
@@ -153,15 +147,7 @@ bool Tchangyongcaozuo::save()
         item_[i]->setText(clean.presets[i].itemName);
         price_[i]->setText(clean.presets[i].price);
     }
-    try {
-        writeQuickPresets(clean);
-    } catch (const std::exception&) {
-        seams::error(QStringLiteral("保存失败！"));
-        return false;
-    }
-    app::CloseInfoBoxLater(QStringLiteral("常用快捷操作项目保存成功！"));
-    accept();
-    return true;
+    return saveAndAccept(this, [&] { writeQuickPresets(clean); }, QStringLiteral("常用快捷操作项目保存成功！"));
 }
 
 }  // namespace admin

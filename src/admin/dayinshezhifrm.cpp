@@ -3,6 +3,7 @@
 #include "app/helpdocs.h"
 
 #include "admin/printreceipt.h"
+#include "app/keyfilters.h"
 #include "app/mainfrm.h"
 #include "app/settingkeys.h"
 #include "platform/database.h"
@@ -17,7 +18,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -131,8 +131,15 @@ Tdayinshezhi::Tdayinshezhi(QWidget* parent) : QDialog(parent)
     layout->addLayout(columns, 1);
     layout->addLayout(buttons);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Memo1, Edit4, Memo2})
-        w->installEventFilter(this);
+    // Enter: shop name -> marquee -> picture path -> the chosen paper width;
+    // in the receipt footer it goes on to the copies.
+    app::EnterMovesFocus(Edit1, Memo1);
+    app::EnterMovesFocus(Memo1, Edit4);
+    app::EnterMovesFocus(Edit4, [this] {
+        if (QAbstractButton* width = RadioGroup1->checkedButton())
+            width->setFocus(Qt::TabFocusReason);
+    });
+    app::EnterMovesFocus(Memo2, RzSpinner1);
     loadSettings();
 }
 
@@ -332,28 +339,6 @@ void Tdayinshezhi::showEvent(QShowEvent* event)
     Edit1->setFocus();
 }
 
-bool Tdayinshezhi::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            QWidget* next = nullptr;
-            if (watched == Edit1)
-                next = Memo1;
-            else if (watched == Memo1)
-                next = Edit4;
-            else if (watched == Edit4)
-                next = RadioGroup1->checkedButton();
-            else if (watched == Memo2)
-                next = RzSpinner1;
-            if (next) {
-                next->setFocus();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 QString Tdayinshezhi::chosenWidth() const
 {

@@ -1,7 +1,9 @@
 #include "admin/operatorform.h"
 
-#include "admin/formkeys.h"
+#include "admin/formparts.h"
 #include "admin/operators.h"
+#include "app/keyfilters.h"
+#include "platform/seams.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -71,38 +73,26 @@ OperatorForm::OperatorForm(QWidget* parent) : QWidget(parent)
     auto* grid = new QGridLayout;
     boxes_ = addRightBoxes(rights, grid, QStringLiteral("CheckBox"));
     rightsLayout->addLayout(grid);
-    selectAll_ = new QPushButton(QStringLiteral("全选"), rights);
-    selectAll_->setObjectName(QStringLiteral("Button1"));
+    selectAll_ = formButton(QStringLiteral("全选"), QStringLiteral("Button1"), rights);
     auto* selectRow = new QHBoxLayout;
     selectRow->addStretch(1);
     selectRow->addWidget(selectAll_);
     rightsLayout->addLayout(selectRow);
 
-    save_ = new QPushButton(QStringLiteral("保存"), this);
-    save_->setObjectName(QStringLiteral("BitBtn1"));
-    exit_ = new QPushButton(QStringLiteral("退出"), this);
-    exit_->setObjectName(QStringLiteral("BitBtn2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* b : {selectAll_, save_, exit_}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-    }
-    buttons->addWidget(save_);
-    buttons->addWidget(exit_);
-    buttons->addStretch(1);
+    save_ = formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    exit_ = formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(basic);
     layout->addWidget(rights);
-    layout->addLayout(buttons);
+    layout->addLayout(centredButtonRow({save_, exit_}));
 
     // Enter: 编号 -> 姓名 -> 密码 -> 重复密码 -> the save button (focus only).
-    enterMovesTo(code_, name_);
-    enterMovesTo(name_, password_);
-    enterMovesTo(password_, repeat_);
-    enterMovesTo(repeat_, save_);
-    enterPresses(save_, save_);
+    app::EnterMovesFocus(code_, name_);
+    app::EnterMovesFocus(name_, password_);
+    app::EnterMovesFocus(password_, repeat_);
+    app::EnterMovesFocus(repeat_, static_cast<QWidget*>(save_));
+    app::EnterMovesFocus(save_, save_);
 
     connect(selectAll_, &QPushButton::clicked, this, &OperatorForm::toggleAll);
 }
@@ -117,6 +107,26 @@ void OperatorForm::toggleAll()
     for (QCheckBox* box : std::as_const(boxes_))
         box->setChecked(tick);
     selectAll_->setText(tick ? QStringLiteral("全清") : QStringLiteral("全选"));
+}
+
+QString OperatorForm::trimmedCode()
+{
+    const QString code = code_->text().trimmed();
+    code_->setText(code);
+    return code;
+}
+
+void OperatorForm::showRefusal(OperatorCheck check)
+{
+    seams::error(operatorCheckText(check));
+    if (check == OperatorCheck::PasswordMismatch) {
+        password_->clear();
+        repeat_->clear();
+        password_->setFocus();
+    } else {
+        code_->clear();
+        code_->setFocus();
+    }
 }
 
 }  // namespace admin

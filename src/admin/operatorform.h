@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace admin {
 
+enum class OperatorCheck;
+
 /// Makes the 33 right check boxes (named prefix + box number) into grid,
 /// in three columns in box order; returns them by box number.
 QMap<int, QCheckBox*> addRightBoxes(QWidget* parent, QGridLayout* grid, const QString& namePrefix);
@@ -42,6 +44,12 @@ public:
     void setCheckedColumns(const QSet<int>& columns);
     /// "全选"/"全清".
     void toggleAll();
+
+    /// The code as typed, trimmed back into its box.
+    QString trimmedCode();
+    /// Shows why a save was refused and empties what is to be typed again:
+    /// both passwords after a mismatch, otherwise the code.
+    void showRefusal(OperatorCheck check);
 
 private:
     QLineEdit* code_;

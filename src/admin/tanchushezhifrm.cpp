@@ -1,8 +1,7 @@
 #include "admin/tanchushezhifrm.h"
 
+#include "admin/formparts.h"
 #include "admin/intakepresets.h"
-#include "app/windowhelpers.h"
-#include "platform/seams.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -47,22 +46,12 @@ Ttanchushezhi::Ttanchushezhi(QWidget* parent) : QDialog(parent)
     // The service and item-name pickers always open: the box stays ticked.
     connect(service_, &QCheckBox::clicked, this, [this] { service_->setChecked(true); });
 
-    save_ = new QPushButton(QStringLiteral("保存"), this);
-    save_->setObjectName(QStringLiteral("Button1"));
-    exit_ = new QPushButton(QStringLiteral("退出"), this);
-    exit_->setObjectName(QStringLiteral("Button2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* b : {save_, exit_}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
+    save_ = formButton(QStringLiteral("保存"), QStringLiteral("Button1"), this);
+    exit_ = formButton(QStringLiteral("退出"), QStringLiteral("Button2"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(centredButtonRow({save_, exit_}));
 
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
@@ -94,15 +83,7 @@ bool Ttanchushezhi::save()
     s.remark = remark_->isChecked();
     s.accessory = accessory_->isChecked();
     s.tag = tag_->isChecked();
-    try {
-        writePopupSwitches(s);
-    } catch (const std::exception&) {
-        seams::error(QStringLiteral("保存失败！"));
-        return false;
-    }
-    app::CloseInfoBoxLater(QStringLiteral("保存成功！下次收件选择服务项目时本次设置生效！"));
-    accept();
-    return true;
+    return saveAndAccept(this, [&] { writePopupSwitches(s); }, QStringLiteral("保存成功！下次收件选择服务项目时本次设置生效！"));
 }
 
 }  // namespace admin

@@ -3,7 +3,6 @@
 #include "admin/operatorform.h"
 #include "admin/operators.h"
 #include "app/windowhelpers.h"
-#include "platform/seams.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,21 +47,11 @@ void Txiugaicaozuoyuan::load()
 
 bool Txiugaicaozuoyuan::save()
 {
-    QLineEdit* codeBox = form_->codeBox();
-    const QString code = codeBox->text().trimmed();
-    codeBox->setText(code);
+    const QString code = form_->trimmedCode();
     const QString password = form_->passwordBox()->text();
     const OperatorCheck check = checkEditedOperator(code, password, form_->repeatBox()->text());
     if (check != OperatorCheck::Ok) {
-        seams::error(operatorCheckText(check));
-        if (check == OperatorCheck::PasswordMismatch) {
-            form_->passwordBox()->clear();
-            form_->repeatBox()->clear();
-            form_->passwordBox()->setFocus();
-        } else {
-            codeBox->clear();
-            codeBox->setFocus();
-        }
+        form_->showRefusal(check);
         return false;
     }
     const QString name = form_->nameBox()->text();

@@ -1,7 +1,8 @@
 #include "admin/xiugaimimafrm.h"
 
-#include "admin/formkeys.h"
+#include "admin/formparts.h"
 #include "admin/operators.h"
+#include "app/keyfilters.h"
 #include "app/session.h"
 #include "app/windowhelpers.h"
 #include "platform/seams.h"
@@ -42,26 +43,16 @@ Txiugaimima::Txiugaimima(QWidget* parent) : QWidget(parent)
     form->addRow(QStringLiteral("新密码"), new_);
     form->addRow(QStringLiteral("确认新密码"), confirm_);
 
-    save_ = new QPushButton(QStringLiteral("保存"), this);
-    save_->setObjectName(QStringLiteral("BitBtn1"));
-    exit_ = new QPushButton(QStringLiteral("退出"), this);
-    exit_->setObjectName(QStringLiteral("BitBtn2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* b : {save_, exit_}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
+    save_ = formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    exit_ = formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(centredButtonRow({save_, exit_}));
 
-    enterMovesTo(old_, new_);
-    enterMovesTo(new_, confirm_);
-    enterPresses(confirm_, save_);
+    app::EnterMovesFocus(old_, new_);
+    app::EnterMovesFocus(new_, confirm_);
+    app::EnterMovesFocus(confirm_, save_);
 
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     connect(exit_, &QPushButton::clicked, this, [this] { closeWindowOrChild(this); });

@@ -1,7 +1,8 @@
 #include "admin/yewuyuanfrm.h"
 
-#include "admin/formkeys.h"
+#include "admin/formparts.h"
 #include "admin/salespeople.h"
+#include "app/keyfilters.h"
 #include "app/windowhelpers.h"
 #include "platform/seams.h"
 
@@ -48,22 +49,12 @@ Tyewuyuan::Tyewuyuan(QWidget* parent) : QDialog(parent)
     connect(grid_, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint& at) { popup->popup(grid_->viewport()->mapToGlobal(at)); });
 
-    add_ = new QPushButton(QStringLiteral("新增"), this);
-    add_->setObjectName(QStringLiteral("BitBtn1"));
-    delete_ = new QPushButton(QStringLiteral("删除"), this);
-    delete_->setObjectName(QStringLiteral("BitBtn2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* b : {add_, delete_}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
+    add_ = formButton(QStringLiteral("新增"), QStringLiteral("BitBtn1"), this);
+    delete_ = formButton(QStringLiteral("删除"), QStringLiteral("BitBtn2"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(centredButtonRow({add_, delete_}));
     resize(320, 400);
 
     connect(add_, &QPushButton::clicked, this, &Tyewuyuan::addSalesperson);
@@ -120,26 +111,16 @@ Txinyewu::Txinyewu(Tyewuyuan* list, QWidget* parent) : QDialog(parent), list_(li
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("Edit1"));
     name_->setMinimumWidth(200);
-    save_ = new QPushButton(QStringLiteral("保存"), this);
-    save_->setObjectName(QStringLiteral("BitBtn1"));
-    exit_ = new QPushButton(QStringLiteral("退出"), this);
-    exit_->setObjectName(QStringLiteral("BitBtn2"));
+    save_ = formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    exit_ = formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("业务员"), this));
     row->addWidget(name_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* b : {save_, exit_}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(buttons);
+    layout->addLayout(centredButtonRow({save_, exit_}));
 
-    enterPresses(name_, save_);
+    app::EnterMovesFocus(name_, save_);
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
 }

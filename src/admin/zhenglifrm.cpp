@@ -1,5 +1,6 @@
 #include "admin/zhenglifrm.h"
 
+#include "admin/formparts.h"
 #include "admin/historypurge.h"
 #include "app/windowhelpers.h"
 #include "platform/seams.h"
@@ -7,7 +8,6 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -69,7 +69,7 @@ Tzhengli::Tzhengli(QWidget* parent) : QWidget(parent)
     layout->addLayout(buttons);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { purge(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { closeWindow(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { closeWindowOrChild(this); });
 }
 
 bool Tzhengli::purge()
@@ -82,16 +82,8 @@ bool Tzhengli::purge()
     if (!app::RunInTransaction([&] { purgeHistory(day); }))
         return false;
     app::CloseInfoBoxLater(QStringLiteral("删除成功！"));
-    closeWindow();
+    closeWindowOrChild(this);
     return true;
-}
-
-void Tzhengli::closeWindow()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
 }
 
 }  // namespace admin

@@ -20,9 +20,6 @@ public:
     /// 确定: asks once, purges in one transaction, reports and closes.
     /// False when nothing was deleted (cancelled or failed); the window stays.
     bool purge();
-
-private:
-    void closeWindow();
 };
 
 }  // namespace admin

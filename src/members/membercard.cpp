@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "platform/seams.h"
+#include "platform/sqltext.h"
 
 #include <QLineEdit>
 
@@ -94,15 +95,6 @@ std::optional<MemberCard> LookUpMemberCard(QLineEdit* cardBox, const CardMessage
     return std::nullopt;
 }
 
-QString containsPattern(const QString& text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
 platform::Rows searchMembers(platform::Database& db, const QString& filter, SearchOrder order)
 {
     const QString text = filter.trimmed();
@@ -110,9 +102,9 @@ platform::Rows searchMembers(platform::Database& db, const QString& filter, Sear
     platform::Params params;
     // An empty filter lists every member, also those with empty columns.
     if (!text.isEmpty()) {
-        sql += QStringLiteral(
-            " WHERE 会员卡号 LIKE ?1 ESCAPE '\\' OR 会员姓名 LIKE ?1 ESCAPE '\\' OR 联系电话 LIKE ?1 ESCAPE '\\'");
-        params << containsPattern(text);
+        sql += QStringLiteral(" WHERE ")
+               + platform::anyColumnLike({QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("联系电话")});
+        params << platform::containsPattern(text);
     }
     sql += order == SearchOrder::ByCardThenName ? QStringLiteral(" ORDER BY 会员卡号, 会员姓名") : QStringLiteral(" ORDER BY rowid");
     return db.select(sql, params);

@@ -72,10 +72,6 @@ CardMessages shortCardMessages(const QString& unknown);
 std::optional<MemberCard> LookUpMemberCard(QLineEdit* cardBox, const CardMessages& messages,
                                            const std::function<void()>& clearMemberBoxes);
 
-/// A LIKE pattern that matches text anywhere, with "%", "_" and "\" typed
-/// by the operator matched literally (use with ESCAPE '\').
-QString containsPattern(const QString& text);
-
 enum class SearchOrder { Stored, ByCardThenName };
 
 /// Members whose card number, name or phone contains the trimmed filter

@@ -1,10 +1,10 @@
 #include "members/memberquicksearch.h"
 
+#include "app/keyfilters.h"
 #include "app/reportgrid.h"
 #include "platform/seams.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -28,8 +28,9 @@ MemberQuickSearch::MemberQuickSearch(SearchOrder order, QWidget* parent) : QGrou
     grid_->setColumns({{QStringLiteral("会员卡号"), QStringLiteral("会员卡号"), 110},
                        {QStringLiteral("会员姓名"), QStringLiteral("会员姓名"), 90},
                        {QStringLiteral("联系电话"), QStringLiteral("联系电话"), 110}});
-    grid_->view()->installEventFilter(this);
-    filter_->installEventFilter(this);
+    // Enter in the filter goes to the list; Enter in the list picks the row.
+    app::EnterMovesFocus(filter_, grid_->view());
+    app::EnterMovesFocus(grid_->view(), [this] { pick(grid_->currentRow()); });
 
     close_ = new QPushButton(QStringLiteral("关闭"), this);
     close_->setObjectName(QStringLiteral("Button1"));
@@ -84,24 +85,6 @@ void MemberQuickSearch::pick(int row)
         return;
     hide();
     emit picked(card);
-}
-
-bool MemberQuickSearch::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == filter_) {
-                grid_->view()->setFocus();
-                return true;
-            }
-            if (watched == grid_->view()) {
-                pick(grid_->currentRow());
-                return true;
-            }
-        }
-    }
-    return QGroupBox::eventFilter(watched, event);
 }
 
 }  // namespace members

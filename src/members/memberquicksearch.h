@@ -36,9 +36,6 @@ signals:
     /// The operator picked this (trimmed) card number; the panel is hidden already.
     void picked(const QString& cardNumber);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void pick(int row);
     SearchOrder order_;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -25,6 +26,15 @@ public:
     virtual Answer ask(const QString& title, const QString& text, Buttons buttons, Icon icon) = 0;
     /// An information box titled "提示" that closes itself after 1.5 s.
     virtual void selfClosingInfo(const QString& text) = 0;
+    /// Asks for one line of text, starting from initial; nothing when cancelled
+    /// (a seam that cannot ask counts as cancelled).
+    virtual std::optional<QString> askText(const QString& title, const QString& label, const QString& initial)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(label);
+        Q_UNUSED(initial);
+        return std::nullopt;
+    }
 };
 
 class Clock {

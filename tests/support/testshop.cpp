@@ -29,6 +29,12 @@ void ScriptedPrompts::selfClosingInfo(const QString& text)
     shown << Shown{QStringLiteral("selfclosing"), QStringLiteral("提示"), text, seams::Icon::Information};
 }
 
+std::optional<QString> ScriptedPrompts::askText(const QString& title, const QString& label, const QString& initial)
+{
+    shown << Shown{QStringLiteral("askText"), title, label, seams::Icon::None, initial};
+    return textAnswers.isEmpty() ? std::nullopt : textAnswers.dequeue();
+}
+
 QStringList ScriptedPrompts::texts() const
 {
     QStringList out;

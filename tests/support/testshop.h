@@ -13,15 +13,17 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace testing {
 
 /// One message box or question that was shown.
 struct Shown {
-    QString kind;  ///< "message", "ask" or "selfclosing"
+    QString kind;  ///< "message", "ask", "selfclosing" or "askText"
     QString title;
     QString text;
     seams::Icon icon = seams::Icon::None;
+    QString initial;  ///< the starting text of an askText question
 };
 
 class ScriptedPrompts : public seams::Prompts {
@@ -29,11 +31,15 @@ public:
     void message(const QString& title, const QString& text, seams::Icon icon) override;
     seams::Answer ask(const QString& title, const QString& text, seams::Buttons buttons, seams::Icon icon) override;
     void selfClosingInfo(const QString& text) override;
+    std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) override;
 
     /// Answers for the next questions, in order. When none is queued the
     /// question gets defaultAnswer.
     QQueue<seams::Answer> answers;
     seams::Answer defaultAnswer = seams::Answer::Ok;
+    /// Answers for the next text questions, in order; an empty queue (or a
+    /// queued nullopt) counts as Cancel.
+    QQueue<std::optional<QString>> textAnswers;
     QList<Shown> shown;
 
     QStringList texts() const;

@@ -9,6 +9,7 @@
 #include "orders/catalogue/xiangmufrm.h"
 #include "platform/database.h"
 #include "platform/seams.h"
+#include "platform/sqltext.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -156,7 +157,7 @@ void Tmeixieleixing::showPriceList()
 
 void Tmeixieleixing::search(const QString& text)
 {
-    DBGridEh1->setQuery(priceSearchSql(), {containsPattern(text)});
+    DBGridEh1->setQuery(priceSearchSql(), {platform::containsPattern(text)});
 }
 
 void Tmeixieleixing::showAll() { DBGridEh1->setQuery(priceListSql(false)); }

@@ -1,7 +1,7 @@
 #include "orders/catalogue/priceitemdialogs.h"
 
+#include "app/keyfilters.h"
 #include "app/windowhelpers.h"
-#include "orders/catalogue/catalogueui.h"
 #include "platform/database.h"
 #include "platform/pinyin.h"
 #include "platform/seams.h"
@@ -110,7 +110,7 @@ PriceItemDialog::PriceItemDialog(const QString& objectName, const QString& capti
     layout->addWidget(box);
     layout->addLayout(buttons);
 
-    filterKeys(Edit1, KeyRule::Numeric);
+    app::NumericKeyFilter(Edit1);
 
     // Every change of a name box proposes its quick code.
     connect(ComboBox2, &QComboBox::editTextChanged, this, [this](const QString& t) { Edit3->setText(platform::PinyinInitials(t)); });
@@ -186,10 +186,11 @@ void PriceItemDialog::refuse(const PriceRefusal& r)
 Txinxiangmu::Txinxiangmu(QWidget* parent)
     : PriceItemDialog(QStringLiteral("Txinxiangmu"), QStringLiteral("新增服务项目-物品名称-价格"), QStringLiteral("保存"), parent)
 {
-    enterMovesFocus(ComboBox2, ComboBox1);
-    enterMovesFocus(ComboBox1, Edit2);
-    enterMovesFocus(Edit2, Edit1);
-    enterMovesFocus(Edit1, discountYes);
+    app::EnterMovesFocus(ComboBox2, ComboBox1);
+    app::EnterMovesFocus(ComboBox1, Edit2);
+    app::EnterMovesFocus(Edit2, Edit1);
+    // The price hands the focus to the discount choice (as a control, not a button press).
+    app::EnterMovesFocus(Edit1, static_cast<QWidget*>(discountYes));
     connect(ComboBox2, &QComboBox::activated, this, [this](int) { ComboBox1->setFocus(); });
     connect(ComboBox1, &QComboBox::activated, this, [this](int) { Edit2->setFocus(); });
 }
@@ -230,12 +231,13 @@ void Txinxiangmu::save()
 Txiugaileixing::Txiugaileixing(QWidget* parent)
     : PriceItemDialog(QStringLiteral("Txiugaileixing"), QStringLiteral("修改服务项目/物品名称/价格"), QStringLiteral("保存修改"), parent)
 {
-    enterMovesFocus(ComboBox2, ComboBox1);
-    enterMovesFocus(ComboBox1, Edit2);
-    enterMovesFocus(Edit2, Edit1);
-    enterMovesFocus(Edit1, discountYes);
-    enterMovesFocus(Edit3, discountYes);
-    enterMovesFocus(Edit4, discountYes);
+    app::EnterMovesFocus(ComboBox2, ComboBox1);
+    app::EnterMovesFocus(ComboBox1, Edit2);
+    app::EnterMovesFocus(Edit2, Edit1);
+    // The price hands the focus to the discount choice (as a control, not a button press).
+    app::EnterMovesFocus(Edit1, static_cast<QWidget*>(discountYes));
+    app::EnterMovesFocus(Edit3, static_cast<QWidget*>(discountYes));
+    app::EnterMovesFocus(Edit4, static_cast<QWidget*>(discountYes));
     connect(ComboBox2, &QComboBox::activated, this, [this](int) { Edit1->setFocus(); });
     connect(ComboBox1, &QComboBox::activated, this, [this](int) { Edit2->setFocus(); });
 }

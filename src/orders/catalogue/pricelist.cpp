@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/numbers.h"
+#include "platform/sqltext.h"
 
 namespace orders {
 
@@ -156,17 +157,9 @@ QString priceListSql(bool ordered) { return ordered ? kColumns + QStringLiteral(
 
 QString priceSearchSql()
 {
-    return kColumns + QStringLiteral(" WHERE 服务项目 LIKE ?1 ESCAPE '\\' OR 服装类型 LIKE ?1 ESCAPE '\\' "
-                                     "OR 类型拼音 LIKE ?1 ESCAPE '\\' OR 项目拼音 LIKE ?1 ESCAPE '\\'");
-}
-
-QString containsPattern(const QString& text)
-{
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    t.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    t.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
+    return kColumns + QStringLiteral(" WHERE ")
+           + platform::anyColumnLike({QStringLiteral("服务项目"), QStringLiteral("服装类型"), QStringLiteral("类型拼音"),
+                                      QStringLiteral("项目拼音")});
 }
 
 }  // namespace orders

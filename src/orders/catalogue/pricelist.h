@@ -65,8 +65,7 @@ void setPriceItemDiscount(platform::Database& db, qint64 id, bool discounted);
 /// The grid's statement, ordered by id or in stored order.
 QString priceListSql(bool ordered);
 /// The live search: rows whose service, item name or either pinyin contains
-/// the text (typed text matched literally).
+/// the text, bound as platform::containsPattern(text).
 QString priceSearchSql();
-QString containsPattern(const QString& text);
 
 }  // namespace orders

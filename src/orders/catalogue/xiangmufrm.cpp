@@ -1,9 +1,9 @@
 #include "orders/catalogue/xiangmufrm.h"
 
+#include "app/keyfilters.h"
 #include "app/mainfrm.h"
 #include "app/reportgrid.h"
 #include "app/windowhelpers.h"
-#include "orders/catalogue/catalogueui.h"
 #include "platform/database.h"
 #include "platform/pinyin.h"
 #include "platform/seams.h"
@@ -173,8 +173,8 @@ PickItemDialog::PickItemDialog(PickKind kind, QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
 
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& t) { Edit2->setText(platform::PinyinInitials(t)); });
-    enterMovesFocus(Edit1, Edit2);
-    enterPresses(Edit2, BitBtn1);
+    app::EnterMovesFocus(Edit1, Edit2);
+    app::EnterMovesFocus(Edit2, BitBtn1);
     connect(BitBtn1, &QPushButton::clicked, this, &PickItemDialog::save);
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
 }

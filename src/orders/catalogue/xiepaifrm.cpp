@@ -1,8 +1,8 @@
 #include "orders/catalogue/xiepaifrm.h"
 
+#include "app/keyfilters.h"
 #include "app/reportgrid.h"
 #include "app/windowhelpers.h"
-#include "orders/catalogue/catalogueui.h"
 #include "orders/catalogue/tagoccupancy.h"
 #include "orders/catalogue/tagpool.h"
 #include "platform/database.h"
@@ -156,7 +156,7 @@ void Txiepai::renameCurrent()
         return;
     if (!okCancel(QStringLiteral("询问"), QStringLiteral("确实要把选中的牌号进行修改？")))
         return;
-    const auto answer = askText(QStringLiteral("请输入"), QStringLiteral("请输入新牌号          "), tag.trimmed());
+    const auto answer = seams::prompts().askText(QStringLiteral("请输入"), QStringLiteral("请输入新牌号          "), tag.trimmed());
     if (!answer)
         return;
     TagRename outcome = TagRename::Unchanged;
@@ -245,12 +245,13 @@ Tpiliangfaka::Tpiliangfaka(QWidget* parent) : QDialog(parent)
     layout->addWidget(note);
     layout->addLayout(buttons);
 
-    filterKeys(Edit4, KeyRule::Digits);
-    filterKeys(Edit5, KeyRule::Numeric);
-    enterMovesFocus(Edit1, Edit2);
-    enterMovesFocus(Edit2, Edit4);
-    enterMovesFocus(Edit4, Edit5);
-    enterMovesFocus(Edit5, BitBtn1);
+    app::DigitsKeyFilter(Edit4);
+    app::NumericKeyFilter(Edit5);
+    app::EnterMovesFocus(Edit1, Edit2);
+    app::EnterMovesFocus(Edit2, Edit4);
+    app::EnterMovesFocus(Edit4, Edit5);
+    // The last box hands the focus to 保存 without pressing it.
+    app::EnterMovesFocus(Edit5, static_cast<QWidget*>(BitBtn1));
 
     connect(Edit5, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (t == QLatin1String("-")) {

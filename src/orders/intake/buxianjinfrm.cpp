@@ -1,5 +1,6 @@
 #include "orders/intake/buxianjinfrm.h"
 
+#include "app/keyfilters.h"
 #include "orders/intake/dialogsupport.h"
 #include "platform/numbers.h"
 #include "platform/seams.h"
@@ -65,7 +66,8 @@ Tbuxianjin::Tbuxianjin(QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    AmountKeyFilter::install(Edit1, AmountKeyFilter::Mode::Decimal, [this] { confirm(); });
+    app::DecimalKeyFilter(Edit1);
+    app::EnterMovesFocus(Edit1, [this] { confirm(); });
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
         // An emptied box reads "0", selected so the next digit replaces it.
         if (text.trimmed().isEmpty()) {

@@ -1,5 +1,6 @@
 #include "orders/intake/zhaolingfrm.h"
 
+#include "app/keyfilters.h"
 #include "orders/intake/dialogsupport.h"
 #include "platform/numbers.h"
 
@@ -76,7 +77,8 @@ Tzhaoling::Tzhaoling(QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    AmountKeyFilter::install(Edit1, AmountKeyFilter::Mode::Numeric, [this] { accept(); });
+    app::NumericKeyFilter(Edit1);
+    app::EnterMovesFocus(Edit1, [this] { accept(); });
     connect(Edit1, &QLineEdit::textChanged, this, &Tzhaoling::updateChange);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
