@@ -321,7 +321,7 @@ void MainWindowTest::shopDisplayReadAgainAtNextStart()
     {
         TMAIN main;
         app::installMainCommands(main);
-        QVERIFY(main.menuItem(QStringLiteral("N5"))->isEnabled());
+        QVERIFY(main.menuItem(QStringLiteral("N55"))->isEnabled());
         Tbeijing window;
         window.Edit5->setText(QStringLiteral("小白洗衣店"));
         window.Edit3->setText(QStringLiteral("255"));
@@ -447,7 +447,7 @@ void MainWindowTest::commandsWithoutWindowStayDisabled()
         QCOMPARE(a->isEnabled(), main.hasCommand(command));
     }
     // The quick item of the shop display settings is there and enabled.
-    QVERIFY(main.hasCommand(QStringLiteral("N5")));
+    QVERIFY(main.hasCommand(QStringLiteral("N55")));
     QVERIFY(main.toolButton(QStringLiteral("RzToolButton8"))->isEnabled());  // 退出
 }
 

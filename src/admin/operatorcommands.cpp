@@ -47,7 +47,7 @@ void installOperatorCommands(app::TMAIN& main)
             return;
         openModal<Tchangyongcaozuo>(frame);
     });
-    main.setCommand(QStringLiteral("N39"), [frame] { openModal<Ttanchushezhi>(frame); });
+    main.setCommand(QStringLiteral("N6"), [frame] { openModal<Ttanchushezhi>(frame); });
 }
 
 }  // namespace admin

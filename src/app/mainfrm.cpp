@@ -103,13 +103,13 @@ const QList<MenuItemSpec>& mainMenuSpec()
         return QList<MenuItemSpec>{
             item(sys, QStringLiteral("操作人员登录密码修改"), QStringLiteral("N2")),
             item(sys, QStringLiteral("操作人员及权限设置"), QStringLiteral("N4"), 2),
-            item(sys, QStringLiteral("更改店铺名称、背景图片、滚动字幕"), QStringLiteral("N5")),
+            item(sys, QStringLiteral("更改店铺名称、背景图片、滚动字幕"), QStringLiteral("N55")),
             item(sys, QStringLiteral("小票打印、拍照功能及店铺名称设置"), QStringLiteral("N7"), 3),
             item(sys, QStringLiteral("短信功能设置"), QStringLiteral("N8")),
             separator(sys),
             item(sys, QStringLiteral("基础信息设置(服务项目、颜色、瑕疵等)"), QStringLiteral("N9"), 1),
             item(sys, QStringLiteral("常用快捷操作设置"), QStringLiteral("N38")),
-            item(sys, QStringLiteral("收件自动弹出界面设置"), QStringLiteral("N39")),
+            item(sys, QStringLiteral("收件自动弹出界面设置"), QStringLiteral("N6")),
             item(sys, QStringLiteral("牌号管理"), QStringLiteral("N10"), 27),
             item(sys, QStringLiteral("业务员档案设置"), QStringLiteral("N11"), 28),
             separator(sys),
@@ -118,7 +118,7 @@ const QList<MenuItemSpec>& mainMenuSpec()
             item(sys, QStringLiteral("历史数据删除"), QStringLiteral("N13")),
             item(sys, QStringLiteral("数据初始化"), QStringLiteral("N14")),
             separator(sys),
-            item(sys, QStringLiteral("退出系统"), QStringLiteral("N6")),
+            item(sys, QStringLiteral("退出系统"), QStringLiteral("N86")),
 
             item(mem, QStringLiteral("启用/关闭积分功能、会员积分比例设置"), QStringLiteral("N16")),
             item(mem, QStringLiteral("会员类型设置"), QStringLiteral("N17"), 34),
@@ -194,7 +194,7 @@ const QList<ToolButtonSpec>& toolBarSpec()
          QStringLiteral("N60"), 17},
         {QStringLiteral("暂时离开"), QStringLiteral("RzToolButton6"), QStringLiteral("暂时离开同时不想关闭软件请点这里！"),
          QStringLiteral("guaqi"), 0},
-        {QStringLiteral("退出"), QStringLiteral("RzToolButton8"), QString(), QStringLiteral("N6"), 0},
+        {QStringLiteral("退出"), QStringLiteral("RzToolButton8"), QString(), QStringLiteral("N86"), 0},
         {QStringLiteral("快捷通道"), QStringLiteral("RzToolButton9"), QString(), QString(), 0},
     };
     return spec;
@@ -292,7 +292,7 @@ TMAIN::TMAIN(QWidget* parent) : QMainWindow(parent)
     connect(timer3_, &QTimer::timeout, this, &TMAIN::runFirstRunPrompts);
 
     // The built-in commands of the frame itself.
-    setCommand(QStringLiteral("N6"), [this] { close(); });
+    setCommand(QStringLiteral("N86"), [this] { close(); });
 
     applyDisplaySettings();
 }
@@ -379,11 +379,11 @@ void TMAIN::buildToolBar()
     quickMenu_ = new QMenu(this);
     quickMenu_->setObjectName(QStringLiteral("PopupMenu1"));
     const QList<QPair<QString, QString>> quick = {
-        {QStringLiteral("更改店铺名称、背景图片、滚动字幕"), QStringLiteral("N5")},
+        {QStringLiteral("更改店铺名称、背景图片、滚动字幕"), QStringLiteral("N55")},
         {QStringLiteral("小票打印、拍照功能及店铺名称设置"), QStringLiteral("N7")},
         {QStringLiteral("基础信息设置(服务项目、颜色、瑕疵等)"), QStringLiteral("N9")},
         {QString(), QString()},
-        {QStringLiteral("收件自动弹出界面设置"), QStringLiteral("N39")},
+        {QStringLiteral("收件自动弹出界面设置"), QStringLiteral("N6")},
         {QString(), QString()},
         {QStringLiteral("收件(从顾客手里收取要处理的物品)"), QStringLiteral("N30")},
         {QStringLiteral("付件(处理好的物品交付给顾客)"), QStringLiteral("N31")},

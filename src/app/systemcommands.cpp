@@ -34,7 +34,7 @@ bool resetAllMemberPoints()
 void installSystemCommands(TMAIN& main)
 {
     main.setLoginHandler([] { return runLogin(); });
-    main.setCommand(QStringLiteral("N5"), [] { openShopDisplaySettings(); });
+    main.setCommand(QStringLiteral("N55"), [] { openShopDisplaySettings(); });
     main.setCommand(QStringLiteral("N28"), [] { resetAllMemberPoints(); });
     main.setCommand(QStringLiteral("N80"), [] { openHelpDocument(kHelpDocument); });
     main.setCommand(QStringLiteral("N81"), [] { openHelpDocument(kFaqDocument); });
