@@ -1,5 +1,7 @@
 #include "app/loginfrm.h"
 
+#include "app/windowhelpers.h"
+
 #include "admin/operatorpasswords.h"
 #include "app/mainfrm.h"
 #include "app/rights.h"
@@ -137,6 +139,7 @@ void Tloginform::showEvent(QShowEvent* event)
 {
     prepare();
     QDialog::showEvent(event);
+    centreOnDesktop(this);
 }
 
 void Tloginform::prepare()

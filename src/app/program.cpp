@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
+#include <QScreen>
 
 namespace app {
 
@@ -38,6 +39,9 @@ int runProgram(QApplication& application)
         TMAIN mainWindow;
         createStartupWindows();
         installMainCommands(mainWindow);
+        // A sensible size even where no window manager maximises it.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            mainWindow.setGeometry(screen->availableGeometry());
         mainWindow.showMaximized();
         result = application.exec();
         destroyStartupWindows();

@@ -5,6 +5,9 @@
 #include "platform/database.h"
 #include "platform/seams.h"
 
+#include <QScreen>
+#include <QWidget>
+
 namespace app {
 
 bool RunInTransaction(const std::function<void()>& work)
@@ -33,6 +36,15 @@ bool ConfirmThreeTimes(const QString& first, const QString& second, const QStrin
             return false;
     }
     return true;
+}
+
+void centreOnDesktop(QWidget* window)
+{
+    if (const QScreen* screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize size = window->frameGeometry().size();
+        window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    }
 }
 
 void CloseInfoBoxLater(const QString& text) { seams::prompts().selfClosingInfo(text); }

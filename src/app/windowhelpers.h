@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace app {
 
 /// The commonest administrator refusal.
@@ -22,6 +24,9 @@ bool RequireAdministrator(const QString& message = kAdminOnly, const QString& ti
 /// Asks up to three OK/Cancel questions; true only when none was cancelled.
 bool ConfirmThreeTimes(const QString& first, const QString& second, const QString& third,
                        const QString& title = QStringLiteral("提示"));
+
+/// Moves a window to the middle of its screen's available area.
+void centreOnDesktop(QWidget* window);
 
 /// The success box titled "提示" that closes itself after 1.5 s (only that
 /// box, never another one titled "提示"); the caller goes on as after OK.

@@ -1,7 +1,7 @@
 #include "orders/intake/buxianjinfrm.h"
 
 #include "app/keyfilters.h"
-#include "orders/intake/dialogsupport.h"
+#include "app/windowhelpers.h"
 #include "platform/numbers.h"
 #include "platform/seams.h"
 
@@ -85,7 +85,7 @@ void Tbuxianjin::showEvent(QShowEvent* event)
     TopUpAmount.clear();
     Edit1->setText(MinimumTopUp);
     QDialog::showEvent(event);
-    centreOnDesktop(this);
+    app::centreOnDesktop(this);
     Edit1->setFocus();
     Edit1->selectAll();
 }

@@ -1,6 +1,6 @@
 #include "orders/intake/shoujiantishifrm.h"
 
-#include "orders/intake/dialogsupport.h"
+#include "app/windowhelpers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -76,7 +76,7 @@ Tshoujiantishi::Tshoujiantishi(QWidget* parent)
 void Tshoujiantishi::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    centreOnDesktop(this);
+    app::centreOnDesktop(this);
     BitBtn1->setFocus();
 }
 

@@ -1,7 +1,7 @@
 #include "orders/intake/zhaolingfrm.h"
 
 #include "app/keyfilters.h"
-#include "orders/intake/dialogsupport.h"
+#include "app/windowhelpers.h"
 #include "platform/numbers.h"
 
 #include <QGridLayout>
@@ -95,7 +95,7 @@ void Tzhaoling::updateChange()
 void Tzhaoling::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    centreOnDesktop(this);
+    app::centreOnDesktop(this);
     Edit1->setFocus();
     Edit1->selectAll();
 }
