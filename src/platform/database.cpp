@@ -273,6 +273,10 @@ sqlite3* Database::openHandle(const QString& path, const QString& key, bool crea
         }
         sqlite3_busy_timeout(handle, 3000);
         sqlite3_exec(handle, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+        // Every page read is decrypted: a 64 MiB page cache keeps the working
+        // set of a few years of tickets and their indexes in memory.
+        sqlite3_exec(handle, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+        sqlite3_exec(handle, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     } catch (...) {
         sqlite3_close_v2(handle);
         throw;
@@ -376,12 +380,8 @@ void Database::runInTransaction(const std::function<void()>& work)
     }
 }
 
-void Database::backupTo(const QString& target) const
+void Database::copyPagesTo(const QString& temp) const
 {
-    // Copy into a temporary file next to the target, check it, then rename it
-    // over the target so a failed copy never leaves a torn file behind.
-    const QString temp = target + QStringLiteral(".part");
-    QFile::remove(temp);
     sqlite3* out = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(temp).constData(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK) {
@@ -408,10 +408,29 @@ void Database::backupTo(const QString& target) const
     if (rc != SQLITE_DONE)
         fail(errorText(out));
     sqlite3_close_v2(out);
+}
+
+void Database::backupTo(const QString& target) const
+{
+    // Copy into a temporary file next to the target, check it, then rename it
+    // over the target so a failed copy never leaves a torn file behind.
+    const QString temp = target + QStringLiteral(".part");
+    QFile::remove(temp);
+    if (sqlite3_get_autocommit(db_) && depth_ == 0) {
+        // No transaction is open on the one connection, so the file on disk is
+        // complete: a byte copy is consistent and far quicker than re-encrypting
+        // every page.
+        if (!QFile::copy(path_, temp)) {
+            QFile::remove(temp);
+            throw DbError(QStringLiteral("cannot copy the database to %1").arg(temp));
+        }
+    } else {
+        copyPagesTo(temp);
+    }
     // Check the copy opens with the key before it replaces the target.
     try {
         auto check = Database::open(temp, key_);
-        if (!check->integrityOk())
+        if (!check->quickCheckOk())
             throw DbError(QStringLiteral("backup copy failed the integrity check"));
     } catch (const DbError&) {
         QFile::remove(temp);
@@ -429,6 +448,15 @@ bool Database::integrityOk()
 {
     try {
         return scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool Database::quickCheckOk()
+{
+    try {
+        return scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
     } catch (const DbError&) {
         return false;
     }

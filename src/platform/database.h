@@ -115,6 +115,9 @@ public:
     void backupTo(const QString& target) const;
     /// Runs the integrity check; true when the file is sound.
     bool integrityOk();
+    /// The quicker check of every page and row, without cross-checking the
+    /// indexes; enough to trust a copy just written.
+    bool quickCheckOk();
 
     QStringList tableNames();
 
@@ -123,6 +126,8 @@ public:
 
 private:
     Database(sqlite3* db, QString path, QString key);
+    /// Online copy of every page into a new file (used inside a transaction).
+    void copyPagesTo(const QString& temp) const;
     static sqlite3* openHandle(const QString& path, const QString& key, bool create);
     sqlite3* db_;
     QString path_;

@@ -1,0 +1,159 @@
+// Times the heavy paths of the program on a generated shop of several years:
+// opening the database, look-ups of the counter, a report over a month, the
+// shared grid with many rows, exports, backup, history purge and data
+// initialisation. Prints one line per step and the peak memory.
+//
+// Usage: bench_shop [intake lines, default 300000]
+
+#include "admin/backup.h"
+#include "admin/datainit.h"
+#include "admin/historypurge.h"
+#include "app/reportgrid.h"
+#include "platform/config.h"
+#include "platform/database.h"
+#include "platform/export.h"
+#include "platform/paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+void step(const char* name, const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    std::printf("%-44s %8.1f ms\n", name, t.nsecsElapsed() / 1e6);
+    std::fflush(stdout);
+}
+
+bool copyTree(const QString& from, const QString& to)
+{
+    QDir source(from);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString item = it.next();
+        const QString target = to + QLatin1Char('/') + source.relativeFilePath(item);
+        if (QFileInfo(item).isDir())
+            QDir().mkpath(target);
+        else if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(item, target))
+            return false;
+    }
+    return true;
+}
+
+void generate(platform::Database& db, int lines)
+{
+    auto* rng = QRandomGenerator::global();
+    const QDate first(2023, 1, 1);
+    const int members = qMax(1000, lines / 15);
+    auto member = db.prepare(QStringLiteral(
+        "INSERT INTO 会员信息 (会员卡号, 会员姓名, 会员类型, 折扣, 卡内金额, 积分, 联系电话, 起用日期) VALUES (?,?,?,?,?,?,?,?)"));
+    for (int i = 0; i < members; ++i) {
+        member->reset();
+        member->bindAll({QStringLiteral("%1").arg(100000 + i), QStringLiteral("会员%1").arg(i), QStringLiteral("金卡"), 9.0,
+                         double(rng->bounded(100000)) / 100.0, double(rng->bounded(500)),
+                         QStringLiteral("139%1").arg(10000000 + i), first.addDays(i % 1000)});
+        member->execute();
+    }
+    auto item = db.prepare(QStringLiteral(
+        "INSERT INTO 收衣明细 (id, 收衣单号, 流水号, 会员卡号, 顾客姓名, 联系电话, 顾客类型, 服务项目, 服装类型, 衣架, 折前价格, 折扣, 价格, "
+        "数量, 总价格, 总折前价格, 付款情况, 取走, 取衣日期, 收衣日期, 收衣时间, 收衣经手人, 撤单标志, 备注2) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    auto payment = db.prepare(QStringLiteral("INSERT INTO 收款记录 (金额, 日期, 时间, 类别, 经手人, 卡号, 姓名, 优惠) VALUES (?,?,?,?,?,?,?,?)"));
+    for (int i = 0; i < lines; ++i) {
+        const QDate day = first.addDays(i * 1100 / lines);
+        const int ticket = i / 3 + 1;
+        const int card = rng->bounded(members);
+        const bool taken = day.daysTo(first.addDays(1100)) > 10;
+        const double price = 10 + rng->bounded(40);
+        item->reset();
+        item->bindAll({i + 1, ticket, day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(ticket % 1000, 3, 10, QLatin1Char('0')),
+                       QString::number(100000 + card), QStringLiteral("会员%1").arg(card), QStringLiteral("139%1").arg(10000000 + card),
+                       QStringLiteral("会员"), QStringLiteral("洗衣服务"), QStringLiteral("衬衫"), QStringLiteral("A%1").arg(1 + i % 1000),
+                       price, 9.0, price * 0.9, 1.0, price * 0.9, price, QStringLiteral("已付款"), taken ? 1 : 0,
+                       taken ? QVariant(day.addDays(3)) : QVariant(), day, QStringLiteral("10:00:00"), QStringLiteral("0001"),
+                       QStringLiteral("否"), QStringLiteral("未转出")});
+        item->execute();
+        if (i % 3 == 0) {
+            payment->reset();
+            payment->bindAll({price * 0.9, day, QStringLiteral("10:00:00"), QStringLiteral("现金"), QStringLiteral("0001"),
+                              QString(), QString(), double(ticket)});
+            payment->execute();
+        }
+    }
+}
+
+long peakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int lines = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 300000;
+    QTemporaryDir dir;
+    if (!copyTree(QStringLiteral(LAUNDRY_SHIPPED_DEFAULT), dir.path())) {
+        std::fprintf(stderr, "cannot copy the shipped program folder\n");
+        return 1;
+    }
+    qputenv("LAUNDRY_HOME", QFile::encodeName(dir.path()));
+    std::printf("shop with %d intake lines in %s\n", lines, qPrintable(dir.path()));
+
+    step("open the shipped database", [] {
+        platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
+    });
+    auto& db = platform::db();
+    step("generate the shop (one transaction)", [&] { db.runInTransaction([&] { generate(db, lines); }); });
+    step("reopen the large database", [] {
+        platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
+    });
+    auto& big = platform::db();
+    step("items of one card still in the shop", [&] {
+        big.select(QStringLiteral("SELECT * FROM 收衣明细 WHERE 会员卡号 = ? AND 取走 = 0 AND 撤单标志 = '否'"), {QStringLiteral("100123")});
+    });
+    step("items on one tag", [&] {
+        big.select(QStringLiteral("SELECT * FROM 收衣明细 WHERE 衣架 = ? AND 取走 = 0"), {QStringLiteral("A500")});
+    });
+    step("next ticket number", [&] { big.scalar(QStringLiteral("SELECT max(收衣单号) FROM 收衣明细")); });
+    step("takings of one month by operator", [&] {
+        big.select(QStringLiteral("SELECT 经手人, sum(金额) FROM 收款记录 WHERE 日期 BETWEEN ? AND ? GROUP BY 经手人"),
+                   {QDate(2024, 5, 1), QDate(2024, 5, 31)});
+    });
+    platform::Rows month;
+    step("intake lines of one quarter", [&] {
+        month = big.select(QStringLiteral("SELECT * FROM 收衣明细 WHERE 收衣日期 BETWEEN ? AND ?"), {QDate(2024, 1, 1), QDate(2024, 3, 31)});
+    });
+    std::printf("  (%lld rows)\n", static_cast<long long>(month.size()));
+    app::ReportGrid grid;
+    step("report grid: show those rows", [&] { grid.setRows(month); });
+    platform::ExportTable table;
+    for (const QString& c : month.value(0).columns())
+        table.titles << c;
+    for (const platform::Row& r : month)
+        table.rows << QVariantList(r.values().begin(), r.values().end());
+    step("export those rows to CSV", [&] { platform::writeExport(dir.path() + QStringLiteral("/x.csv"), platform::ExportFormat::Csv, table); });
+    step("export those rows to XLS", [&] { platform::writeExport(dir.path() + QStringLiteral("/x.xls"), platform::ExportFormat::Xls, table); });
+    step("automatic exit backup", [] { admin::makeExitBackup(); });
+    step("history purge before 2025-01-01", [] { admin::purgeHistory(QDate(2025, 1, 1)); });
+    step("data initialisation", [] { admin::initialiseData(); });
+    std::printf("peak memory %ld MiB\n", peakKb() / 1024);
+    platform::setDb(nullptr);
+    return 0;
+}
