@@ -28,6 +28,7 @@ private slots:
     void valuesAreBoundNotPasted();
     void isoDatesCompare();
     void backupCopyOpensWithKey();
+    void backupRefusedInsideTransaction();
 };
 
 void DatabaseTest::shippedHasExactlyTheShopTables()
@@ -243,6 +244,20 @@ void DatabaseTest::backupCopyOpensWithKey()
     shop.db().backupTo(target);
     auto copy = Database::open(target, platform::databasePassword());
     QCOMPARE(copy->scalar(QStringLiteral("SELECT 业务员 FROM 业务员")).toString(), QStringLiteral("乙"));
+    QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+}
+
+void DatabaseTest::backupRefusedInsideTransaction()
+{
+    testing::TestShop shop;
+    const QString target = shop.path(QStringLiteral("backup/inside.bak"));
+    QDir().mkpath(shop.path(QStringLiteral("backup")));
+    shop.db().exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('已存')"));
+    shop.db().runInTransaction([&] {
+        shop.db().exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('未存')"));
+        QVERIFY_THROWS_EXCEPTION(DbError, shop.db().backupTo(target));
+    });
+    QVERIFY(!QFile::exists(target));
     QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
 }
 

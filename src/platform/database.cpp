@@ -380,52 +380,20 @@ void Database::runInTransaction(const std::function<void()>& work)
     }
 }
 
-void Database::copyPagesTo(const QString& temp) const
-{
-    sqlite3* out = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(temp).constData(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
-        const QString message = errorText(out);
-        sqlite3_close_v2(out);
-        QFile::remove(temp);
-        throw DbError(message);
-    }
-    auto fail = [&](const QString& message) {
-        sqlite3_close_v2(out);
-        QFile::remove(temp);
-        throw DbError(message);
-    };
-    try {
-        applyKey(out, key_);
-    } catch (const DbError& e) {
-        fail(e.message());
-    }
-    sqlite3_backup* backup = sqlite3_backup_init(out, "main", db_, "main");
-    if (!backup)
-        fail(errorText(out));
-    const int rc = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE)
-        fail(errorText(out));
-    sqlite3_close_v2(out);
-}
-
 void Database::backupTo(const QString& target) const
 {
     // Copy into a temporary file next to the target, check it, then rename it
     // over the target so a failed copy never leaves a torn file behind.
+    // With no transaction open on the one connection the file on disk is
+    // complete, so a byte copy is consistent (and far quicker than
+    // re-encrypting every page). In the middle of a save it would not be.
+    if (!sqlite3_get_autocommit(db_) || depth_ != 0)
+        throw DbError(QStringLiteral("正在保存数据，请稍后再备份！"));
     const QString temp = target + QStringLiteral(".part");
     QFile::remove(temp);
-    if (sqlite3_get_autocommit(db_) && depth_ == 0) {
-        // No transaction is open on the one connection, so the file on disk is
-        // complete: a byte copy is consistent and far quicker than re-encrypting
-        // every page.
-        if (!QFile::copy(path_, temp)) {
-            QFile::remove(temp);
-            throw DbError(QStringLiteral("cannot copy the database to %1").arg(temp));
-        }
-    } else {
-        copyPagesTo(temp);
+    if (!QFile::copy(path_, temp)) {
+        QFile::remove(temp);
+        throw DbError(QStringLiteral("cannot copy the database to %1").arg(temp));
     }
     // Check the copy opens with the key before it replaces the target.
     try {

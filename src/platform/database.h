@@ -111,7 +111,8 @@ public:
     bool inTransaction() const { return depth_ > 0; }
 
     /// Writes a consistent copy of the whole database, encrypted with the
-    /// same key, to target (online backup; the target is replaced).
+    /// same key, to target, checked before it replaces the target. Refused
+    /// while a transaction is open.
     void backupTo(const QString& target) const;
     /// Runs the integrity check; true when the file is sound.
     bool integrityOk();
@@ -126,8 +127,6 @@ public:
 
 private:
     Database(sqlite3* db, QString path, QString key);
-    /// Online copy of every page into a new file (used inside a transaction).
-    void copyPagesTo(const QString& temp) const;
     static sqlite3* openHandle(const QString& path, const QString& key, bool create);
     sqlite3* db_;
     QString path_;
