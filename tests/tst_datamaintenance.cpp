@@ -318,6 +318,7 @@ void DataMaintenanceTest::purgeWindowOpensAfterChecks()
     QFETCH(int, okAnswers);
     QFETCH(int, windows);
     TestShop shop;
+    shop.clock().current = QDateTime(QDate(2026, 3, 5), QTime(9, 0));
     app::setCurrentOperator(operatorCode, QString());
     app::TMAIN main;
     admin::installBackupCommands(main);
@@ -334,6 +335,13 @@ void DataMaintenanceTest::purgeWindowOpensAfterChecks()
     }
     QCOMPARE(shop.prompts().shown.first().title, QStringLiteral("历史数据删除"));
     if (windows == 1) {
+        // Placed at 310, 150 with today in the short date format.
+        auto* purge = qobject_cast<admin::Tzhengli*>(main.childWindows().first());
+        QVERIFY(purge);
+        QCOMPARE(purge->DateTimePicker1->text(), QStringLiteral("2026-3-5"));
+        auto* frame = qobject_cast<QMdiSubWindow*>(purge->parentWidget());
+        QVERIFY(frame);
+        QCOMPARE(frame->pos(), QPoint(310, 150));
         // A second opening reuses the open window.
         answerOk(shop, 3);
         QVERIFY(main.InvokeMainCommand(QStringLiteral("N13")));

@@ -37,7 +37,8 @@ Tzhengli::Tzhengli(QWidget* parent) : QWidget(parent)
     DateTimePicker1 = new QDateEdit(seams::today(), this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // The workstation's short date format.
+    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-M-d"));
     DateTimePicker1->setMinimumWidth(130);
 
     auto* line = new QHBoxLayout;
