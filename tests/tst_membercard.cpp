@@ -117,7 +117,9 @@ void MemberCardTest::windowLookUpRefusesLostCard()
     QCOMPARE(shop.prompts().shown.size(), 1);
     QCOMPARE(shop.prompts().shown.first().title, QStringLiteral("提示"));
     QCOMPARE(shop.prompts().shown.first().icon, seams::Icon::Error);
-    QVERIFY(shop.prompts().shown.first().text.startsWith(QStringLiteral("此卡号已经挂失，不能使用！如果要重新启用该卡号")));
+    QCOMPARE(shop.prompts().shown.first().text,
+             QStringLiteral("此卡号已经挂失，不能使用！如果要重新启用该卡号，可以到“统计报表”→“会员卡挂失/换卡历史记录”里找到该卡号的挂失记录，"
+                            "删除即可重新使用该卡号！"));
 
     // The short texts of the points and password windows.
     cardBox.setText(QStringLiteral("4444"));

@@ -143,6 +143,10 @@ void PickListsTest::deleteOneDeletesThatRow()
     window.show();
     app::ReportGrid* grid = window.grid(PickKind::Brand);
     const int last = grid->rowCount() - 1;
+    // The list's one shown column is centred.
+    QCOMPARE(grid->visibleTitles(), QStringList{QStringLiteral("品牌")});
+    const QModelIndex nameCell = grid->view()->model()->index(last, 1);
+    QCOMPARE(nameCell.data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
     grid->setCurrentRow(last);
     shop.prompts().answers << seams::Answer::Cancel;
     window.button(QStringLiteral("BitBtn12"))->click();

@@ -403,6 +403,10 @@ void TagsTest::manualResetAsksFirstThenChecksAdministrator()
     window.BitBtn4->click();
     QCOMPARE(shop.prompts().shown.size(), 2);
     QCOMPARE(shop.prompts().shown.at(0).kind, QStringLiteral("ask"));
+    QCOMPARE(shop.prompts().shown.at(0).title, QStringLiteral("询问"));
+    QCOMPARE(shop.prompts().shown.at(0).text,
+             QStringLiteral("复位前请确定该牌号确实没有被占用同时收件的时候该牌号不在牌号列表里显示，这个情况才可以手动复位牌号，"
+                            "复位后，该牌号恢复到未占用状态！确实要把选中的牌号复位到未占用状态？"));
     QCOMPARE(shop.prompts().shown.at(1).text, QStringLiteral("只有系统管理员有复位权限！请用系统管理员身份登陆后进行复位操作！"));
     QCOMPARE(flagsOf(shop.db(), QStringLiteral("A1")), QStringLiteral("11"));
 

@@ -110,6 +110,8 @@ public:
         switch (role) {
         case Qt::DisplayRole: return r->has(field) ? r->text(field) : QString();
         case Qt::TextAlignmentRole:
+            if (const Qt::Alignment own = columns.at(index.column()).alignment; own != Qt::Alignment())
+                return int(own);
             if (r->has(field) && isNumeric(r->value(field)))
                 return int(Qt::AlignRight | Qt::AlignVCenter);
             return int(Qt::AlignLeft | Qt::AlignVCenter);

@@ -26,6 +26,8 @@ struct GridColumn {
     QString title;
     int width = 80;
     bool visible = true;
+    /// Cell alignment; empty for the usual (numbers right, text left).
+    Qt::Alignment alignment = {};
 };
 
 /// What the footer shows under a column.

@@ -61,6 +61,7 @@ Tmeixieleixing::Tmeixieleixing(QWidget* parent) : QDialog(parent)
                            {QStringLiteral("享受折扣"), QStringLiteral("是否享受折扣"), 100}});
     DBGridEh1->setFooter(QStringLiteral("服务项目"), app::FooterKind::Text, QStringLiteral("合计数量"));
     DBGridEh1->setFooter(QStringLiteral("服装类型"), app::FooterKind::Count);
+    DBGridEh1->view()->horizontalHeader()->setToolTip(QStringLiteral("单击列头可排序！"));
 
     auto* searchBox = new QGroupBox(QStringLiteral("检索快捷编号/服务项目/物品名称/拼音"), this);
     Edit2 = new QLineEdit(searchBox);

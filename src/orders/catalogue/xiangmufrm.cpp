@@ -58,7 +58,7 @@ Txiangmu::Txiangmu(QWidget* parent) : QWidget(parent)
         auto* page = new QWidget(PageControl1);
         auto* grid = new app::ReportGrid(page);
         grid->setObjectName(QStringLiteral("DBGridEh_") + spec.table);
-        grid->setColumns({{QStringLiteral("id"), QStringLiteral("id"), 40, false}, {spec.table, spec.gridTitle, 200}});
+        grid->setColumns({{QStringLiteral("id"), QStringLiteral("id"), 40, false}, {spec.table, spec.gridTitle, 200, true, Qt::AlignCenter}});
         grid->view()->horizontalHeader()->setStretchLastSection(true);
         grids_ << grid;
 
@@ -182,6 +182,7 @@ PickItemDialog::PickItemDialog(PickKind kind, QWidget* parent) : QDialog(parent)
 void PickItemDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    app::centreOnDesktop(this);
     Edit1->clear();
     Edit2->clear();
     Edit1->setFocus();
