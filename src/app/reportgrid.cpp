@@ -1,5 +1,6 @@
 #include "app/reportgrid.h"
 
+#include "platform/export.h"
 #include "platform/numbers.h"
 
 #include <QAbstractTableModel>
@@ -25,21 +26,6 @@
 namespace app {
 
 namespace {
-
-bool isNumeric(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Compares two texts by Unicode code point (UTF-16 order differs only for
 // characters beyond the basic plane).
@@ -67,8 +53,8 @@ int compareCells(const QVariant& a, const QVariant& b)
     const bool bEmpty = b.isNull() || (b.typeId() == QMetaType::QString && b.toString().isEmpty());
     if (aEmpty || bEmpty)
         return aEmpty == bEmpty ? 0 : (aEmpty ? -1 : 1);
-    const bool aNum = isNumeric(a);
-    const bool bNum = isNumeric(b);
+    const bool aNum = platform::isNumberCell(a);
+    const bool bNum = platform::isNumberCell(b);
     if (aNum && bNum) {
         const double x = a.toDouble();
         const double y = b.toDouble();
@@ -112,7 +98,7 @@ public:
         case Qt::TextAlignmentRole:
             if (const Qt::Alignment own = columns.at(index.column()).alignment; own != Qt::Alignment())
                 return int(own);
-            if (r->has(field) && isNumeric(r->value(field)))
+            if (r->has(field) && platform::isNumberCell(r->value(field)))
                 return int(Qt::AlignRight | Qt::AlignVCenter);
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::ForegroundRole:
