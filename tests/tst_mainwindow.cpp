@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -70,6 +71,9 @@ private slots:
     void commandsWithoutWindowStayDisabled();
     void functionKeysDropTheMenus_data();
     void functionKeysDropTheMenus();
+    void menusAsShown_data();
+    void menusAsShown();
+    void toolBarAsShown();
 };
 
 void MainWindowTest::noSettingsFile()
@@ -475,6 +479,107 @@ void MainWindowTest::functionKeysDropTheMenus()
     QTest::keyClick(&main, Qt::Key(key));
     QTRY_VERIFY(dropped->isVisible());
     dropped->hide();
+}
+
+namespace {
+
+// The captions of a menu in order, "—" for a separator, "a → b" for the items of a submenu.
+QStringList menuCaptions(const QMenu* menu)
+{
+    QStringList out;
+    for (const QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            out << QStringLiteral("—");
+        else if (a->menu()) {
+            for (const QString& inner : menuCaptions(a->menu()))
+                out << a->text() + QStringLiteral(" → ") + inner;
+        } else
+            out << a->text();
+    }
+    return out;
+}
+
+}  // namespace
+
+void MainWindowTest::menusAsShown_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("items");
+    const auto list = [](std::initializer_list<const char*> items) {
+        QStringList out;
+        for (const char* i : items)
+            out << QString::fromUtf8(i);
+        return out;
+    };
+    QTest::newRow("系统设置") << "系统设置(F1)"
+        << list({"操作人员登录密码修改", "操作人员及权限设置", "更改店铺名称、背景图片、滚动字幕",
+                 "小票打印、拍照功能及店铺名称设置", "短信功能设置", "—", "基础信息设置(服务项目、颜色、瑕疵等)",
+                 "常用快捷操作设置", "收件自动弹出界面设置", "牌号管理", "业务员档案设置", "—", "数据备份", "数据恢复",
+                 "历史数据删除", "数据初始化", "—", "退出系统"});
+    QTest::newRow("会员管理") << "会员管理(F2)"
+        << list({"启用/关闭积分功能、会员积分比例设置", "会员类型设置", "会员档案管理", "新增会员", "会员充值", "—",
+                 "会员卡挂失/换卡", "—", "会员密码验证、卡内金额透支设置", "—", "会员密码修改", "—", "会员密码忘记", "—",
+                 "会员赠送积分 → 单个会员赠送积分", "会员赠送积分 → 全部会员赠送积分", "会员积分兑换", "—",
+                 "全部会员积分清零"});
+    QTest::newRow("基本业务") << "基本业务(F3)"
+        << list({"收件", "物品送工厂处理/返回", "付件(修改牌号)", "欠款统一结账", "—", "日常收入/支出"});
+    QTest::newRow("商品管理") << "商品管理" << list({"商品库存管理", "商品销售", "商品入库记录查询", "商品销售记录查询"});
+    QTest::newRow("统计报表") << "统计报表(F4)"
+        << list({"操作人员收款报表/结账单", "会员充值历史记录", "会员卡刷卡记录", "顾客收/付件消费记录查询",
+                 "会员卡挂失/换卡历史记录", "业务一览", "业务员业绩汇总", "—", "顾客撤单历史记录", "—",
+                 "日常收入/支出报表", "—", "活跃客户统计", "—", "会员积分增减历史记录"});
+    QTest::newRow("系统帮助") << "系统帮助" << list({"系统帮助", "常见问题", "关于本系统"});
+    QTest::newRow("快捷通道") << "快捷通道"
+        << list({"更改店铺名称、背景图片、滚动字幕", "小票打印、拍照功能及店铺名称设置",
+                 "基础信息设置(服务项目、颜色、瑕疵等)", "—", "收件自动弹出界面设置", "—", "收件(从顾客手里收取要处理的物品)",
+                 "付件(处理好的物品交付给顾客)", "—", "新增会员", "会员充值", "会员密码验证、卡内金额透支设置"});
+}
+
+void MainWindowTest::menusAsShown()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, items);
+    testing::TestShop shop;
+    TMAIN main;
+    const QMenu* shown = nullptr;
+    if (menu == QStringLiteral("快捷通道")) {
+        shown = main.toolButton(QStringLiteral("RzToolButton9"))->menu();
+    } else {
+        QStringList bar;
+        for (const QAction* a : main.menuBar()->actions()) {
+            bar << a->text();
+            if (a->text() == menu)
+                shown = a->menu();
+        }
+        QCOMPARE(bar, QStringList({"系统设置(F1)", "会员管理(F2)", "基本业务(F3)", "商品管理", "统计报表(F4)", "系统帮助"}));
+    }
+    QVERIFY(shown);
+    QCOMPARE(menuCaptions(shown), items);
+}
+
+void MainWindowTest::toolBarAsShown()
+{
+    testing::TestShop shop;
+    TMAIN main;
+    const QList<QPair<QString, QString>> expected = {
+        {QStringLiteral("收件"), QStringLiteral("从顾客手里收取要处理的物品！")},
+        {QStringLiteral("送工厂处理/返回"),
+         QStringLiteral("本功能可以点菜单：系统设置→更改店铺名称、背景图片、滚动字幕，找到选项设置停用或启用！")},
+        {QStringLiteral("付件"), QStringLiteral("把处理好的物品交付给顾客！在这里可以选择牌号或修改牌号！这里可以进行撤单操作！")},
+        {QStringLiteral("会员管理/新增会员"), QStringLiteral("增加会员！")},
+        {QStringLiteral("商品销售"), QStringLiteral("商品销售！")},
+        {QStringLiteral("收款(结账)报表"), QStringLiteral("收款人员收款报表统计！")},
+        {QStringLiteral("暂时离开"), QStringLiteral("暂时离开同时不想关闭软件请点这里！")},
+        {QStringLiteral("退出"), QString()},
+        {QStringLiteral("快捷通道"), QString()},
+    };
+    QToolBar* bar = main.findChild<QToolBar*>(QStringLiteral("RzToolbar1"));
+    QList<QPair<QString, QString>> shown;
+    for (QAction* a : bar->actions()) {
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+            shown << qMakePair(button->text(), button->toolTip());
+    }
+    QCOMPARE(shown, expected);
 }
 
 QTEST_MAIN(MainWindowTest)

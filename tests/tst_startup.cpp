@@ -1,6 +1,7 @@
 // Start-up: connection failures and the single running instance.
 
 #include "app/program.h"
+#include "app/startuplist.h"
 #include "platform/paths.h"
 #include "testshop.h"
 
@@ -31,6 +32,7 @@ private slots:
     void missingDatabaseEndsWithMessage();
     void wrongPasswordEndsWithMessage();
     void secondInstanceEndsAtOnce();
+    void longLivedWindowsInTheirFixedOrder();
 
 private:
     QTemporaryDir lockDir_;
@@ -101,6 +103,38 @@ void StartupTest::secondInstanceEndsAtOnce()
     QVERIFY2(!third.waitForFinished(2500), "a stale lock must not block the next start");
     third.kill();
     third.waitForFinished(5000);
+}
+
+void StartupTest::longLivedWindowsInTheirFixedOrder()
+{
+    // Numbers 3 to 48, after the data module and the main window.
+    static const char* const expected[][2] = {
+        {"Txiaci", "选择备注(瑕疵)"}, {"Txiugaihuiyuan", "修改会员信息"}, {"Txuanxiepai", "选择牌号"},
+        {"Tkaleibiexiugai", "会员类型修改"}, {"Tduoxuanfujian", "选择附件"}, {"Tdanxuanxiangmu", "选择服务项目"},
+        {"Tpinpai", "选择品牌"}, {"Tyanse", "选择颜色"}, {"Txiugaicaozuoyuan", "修改操作人员"}, {"Txiepai", "牌号管理"},
+        {"Txiugaileixing", "修改服务项目/物品名称/价格"}, {"Tzengjiashuliang", "增加商品库存数量"},
+        {"Txiugaikucun", "修改库存商品信息"}, {"Tqiankuantishi", "欠款提示，请您选择"},
+        {"Tshoujiantishi", "本次收件具体信息，请核对"}, {"Tmima", "请输入会员卡密码"}, {"Tshouyi", "收件"},
+        {"Tloginform", "系统登陆"}, {"Tfujianxinxi", "准备付件物品的详细信息"},
+        {"Thuiyuancanshu", "会员密码验证、卡内金额透支设置"}, {"Tdanxuanleixing", "选择物品名称"},
+        {"Tzhaoling", "收款找零计算"}, {"Thuoyuetongji", "活跃客户统计"}, {"Tweifutongji", "未付款统计"},
+        {"Tpaihaoshuoming", "本软件关于牌号使用的说明"}, {"Tzhuanchu", "物品送工厂处理/返回"},
+        {"Tbeifentishi", "退出备份提示"}, {"Txinkafafang", "新增会员"}, {"Twanshan", "修改/完善收件信息"},
+        {"Tbuxianjin", "补现金"}, {"Tdangejifen", "单个会员赠送积分"}, {"Tduihuan", "积分兑换"},
+        {"Tsongjifen", "全部会员赠送积分"}, {"Txiangxijilu", "会员积分增减历史记录"},
+        {"Tjifencanshu", "会员积分比例设置"}, {"Txuankahao", "请选择介绍人卡号"}, {"Tduanxin", "短信功能设置"},
+        {"Tduanxinhuiyuan", "请选择要发送短信的会员"}, {"Tduanxinneirong", "短信内容"},
+        {"Ttixingbiaozhun", "卡内金额低于多少元短信提醒"}, {"Tjiezhangdan", "打印结账单"}, {"Txinshangpin", "增加新商品"},
+        {"Tdayinfenshu", "请填写本次打印小票的份数"}, {"Tchongzhi", "会员充值"}, {"Txuanzeshoujian", "从收件记录中复制"},
+        {"Tgongzuobiao", "什么是工作表名？"},
+    };
+    const QList<app::StartupEntry>& list = app::startupList();
+    QCOMPARE(list.size(), int(std::size(expected)));
+    for (int i = 0; i < list.size(); ++i) {
+        QCOMPARE(list[i].number, i + 3);
+        QCOMPARE(list[i].className, QString::fromUtf8(expected[i][0]));
+        QCOMPARE(list[i].caption, QString::fromUtf8(expected[i][1]));
+    }
 }
 
 QTEST_MAIN(StartupTest)

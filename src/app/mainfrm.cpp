@@ -531,7 +531,9 @@ bool TMAIN::setToolBarColour(const QString& value)
     if (!c.isValid())
         return false;
     toolBarColour_ = c;
-    toolbar_->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(c.name()));
+    // A button the operator may not use keeps its greyed caption.
+    toolbar_->setStyleSheet(
+        QStringLiteral("QToolButton { color: %1; } QToolButton:disabled { color: #9a9a9a; }").arg(c.name()));
     return true;
 }
 

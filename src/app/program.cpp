@@ -17,7 +17,9 @@ namespace app {
 
 int runProgram(QApplication& application)
 {
-    application.setApplicationDisplayName(platform::kAppTitle);
+    // The application title (kAppTitle) captions the plain message boxes. It is
+    // not made the display name: X11 and Wayland would append it to the caption
+    // of every window ("系统登陆 — 洗衣店…"), and each window keeps its own caption.
 
     // A second copy ends at once, without a window or a message. QLockFile
     // notices a lock left by a crashed process and takes it over.
