@@ -43,9 +43,9 @@ void typeAndLogin(Tloginform& login, const QString& code, const QString& passwor
 QHash<QString, int>* installCountingHandlers(TMAIN& main)
 {
     auto* runs = new QHash<QString, int>;
-    for (const app::MenuItemSpec& spec : app::mainMenuSpec()) {
-        if (!spec.name.isEmpty())
-            main.setCommand(spec.name, [runs, name = spec.name] { ++(*runs)[name]; });
+    for (const app::MenuItemDef& def : app::mainMenuItems()) {
+        if (!def.name.isEmpty())
+            main.setCommand(def.name, [runs, name = def.name] { ++(*runs)[name]; });
     }
     return runs;
 }
@@ -260,16 +260,16 @@ void LoginTest::rightsEnableExactlyTheMappedItems()
     typeAndLogin(login, QStringLiteral("0002"), QString());
     QCOMPARE(app::currentOperator(), QStringLiteral("0002"));
 
-    for (const app::MenuItemSpec& spec : app::mainMenuSpec()) {
-        if (spec.name.isEmpty())
+    for (const app::MenuItemDef& def : app::mainMenuItems()) {
+        if (def.name.isEmpty())
             continue;
-        const bool expected = kUngated.contains(spec.caption) || spec.caption == item;
-        QVERIFY2(main.menuItem(spec.name)->isEnabled() == expected, qPrintable(spec.caption));
+        const bool expected = kUngated.contains(def.caption) || def.caption == item;
+        QVERIFY2(main.menuItem(def.name)->isEnabled() == expected, qPrintable(def.caption));
     }
-    for (const app::ToolButtonSpec& spec : app::toolBarSpec()) {
-        if (spec.right == 0)
+    for (const app::ToolButtonDef& def : app::toolBarButtons()) {
+        if (def.right == 0)
             continue;
-        QVERIFY2(main.toolButton(spec.name)->isEnabled() == (spec.caption == button), qPrintable(spec.caption));
+        QVERIFY2(main.toolButton(def.name)->isEnabled() == (def.caption == button), qPrintable(def.caption));
     }
 }
 

@@ -147,21 +147,21 @@ void OperatorsTest::chosenRightsEnableExactlyTheirMenuItems()
     QCOMPARE(app::operatorRights(QStringLiteral("0005")), columns);
 
     app::TMAIN main;
-    for (const app::MenuItemSpec& spec : app::mainMenuSpec()) {
-        if (!spec.name.isEmpty())
-            main.setCommand(spec.name, [] {});
+    for (const app::MenuItemDef& def : app::mainMenuItems()) {
+        if (!def.name.isEmpty())
+            main.setCommand(def.name, [] {});
     }
     app::applyOperatorRights(main, QStringLiteral("0005"));
-    for (const app::MenuItemSpec& spec : app::mainMenuSpec()) {
+    for (const app::MenuItemDef& def : app::mainMenuItems()) {
         // A hidden item (the factory switch off) is never enabled.
-        if (spec.name.isEmpty() || !main.menuItem(spec.name)->isVisible())
+        if (def.name.isEmpty() || !main.menuItem(def.name)->isVisible())
             continue;
-        const bool expected = spec.right == 0 || columns.contains(spec.right);
-        QVERIFY2(main.menuItem(spec.name)->isEnabled() == expected, qPrintable(spec.name + QLatin1Char(' ') + spec.caption));
+        const bool expected = def.right == 0 || columns.contains(def.right);
+        QVERIFY2(main.menuItem(def.name)->isEnabled() == expected, qPrintable(def.name + QLatin1Char(' ') + def.caption));
     }
-    for (const app::ToolButtonSpec& spec : app::toolBarSpec()) {
-        if (spec.right != 0)
-            QCOMPARE(main.toolButton(spec.name)->isEnabled(), columns.contains(spec.right));
+    for (const app::ToolButtonDef& def : app::toolBarButtons()) {
+        if (def.right != 0)
+            QCOMPARE(main.toolButton(def.name)->isEnabled(), columns.contains(def.right));
     }
 }
 

@@ -99,10 +99,10 @@ void PickListsTest::addDialog()
 void PickListsTest::nameOfSpacesIsEmpty()
 {
     testing::TestShop shop;
-    for (const orders::PickListSpec& spec : orders::pickLists()) {
-        const int before = rows(shop.db(), spec.kind);
-        QCOMPARE(orders::checkPickName(shop.db(), spec.kind, QStringLiteral("   ")), spec.emptyNameText());
-        QCOMPARE(rows(shop.db(), spec.kind), before);
+    for (const orders::PickListDef& def : orders::pickLists()) {
+        const int before = rows(shop.db(), def.kind);
+        QCOMPARE(orders::checkPickName(shop.db(), def.kind, QStringLiteral("   ")), def.emptyNameText());
+        QCOMPARE(rows(shop.db(), def.kind), before);
     }
     QCOMPARE(orders::pickList(PickKind::Defect).emptyNameText(), QStringLiteral("备注(瑕疵)不能为空！"));
 }

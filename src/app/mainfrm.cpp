@@ -80,19 +80,19 @@ void quitMessageLoop()
         QCoreApplication::exit(0);
 }
 
-MenuItemSpec item(const QString& menu, const QString& caption, const QString& name, int right = 0,
+MenuItemDef item(const QString& menu, const QString& caption, const QString& name, int right = 0,
                   const QString& submenu = QString())
 {
-    return MenuItemSpec{menu, submenu, caption, name, right};
+    return MenuItemDef{menu, submenu, caption, name, right};
 }
 
-MenuItemSpec separator(const QString& menu) { return MenuItemSpec{menu, QString(), QString(), QString(), 0}; }
+MenuItemDef separator(const QString& menu) { return MenuItemDef{menu, QString(), QString(), QString(), 0}; }
 
 }  // namespace
 
-const QList<MenuItemSpec>& mainMenuSpec()
+const QList<MenuItemDef>& mainMenuItems()
 {
-    static const QList<MenuItemSpec> spec = [] {
+    static const QList<MenuItemDef> def = [] {
         const QString sys = QStringLiteral("系统设置");
         const QString mem = QStringLiteral("会员管理");
         const QString biz = QStringLiteral("基本业务");
@@ -100,7 +100,7 @@ const QList<MenuItemSpec>& mainMenuSpec()
         const QString rep = QStringLiteral("统计报表");
         const QString help = QStringLiteral("系统帮助");
         const QString gift = QStringLiteral("会员赠送积分");
-        return QList<MenuItemSpec>{
+        return QList<MenuItemDef>{
             item(sys, QStringLiteral("操作人员登录密码修改"), QStringLiteral("N2")),
             item(sys, QStringLiteral("操作人员及权限设置"), QStringLiteral("N4"), 2),
             item(sys, QStringLiteral("更改店铺名称、背景图片、滚动字幕"), QStringLiteral("N55")),
@@ -173,12 +173,12 @@ const QList<MenuItemSpec>& mainMenuSpec()
             item(help, QStringLiteral("关于本系统"), QStringLiteral("N82")),
         };
     }();
-    return spec;
+    return def;
 }
 
-const QList<ToolButtonSpec>& toolBarSpec()
+const QList<ToolButtonDef>& toolBarButtons()
 {
-    static const QList<ToolButtonSpec> spec = {
+    static const QList<ToolButtonDef> def = {
         {QStringLiteral("收件"), QStringLiteral("RzToolButton1"), QStringLiteral("从顾客手里收取要处理的物品！"),
          QStringLiteral("N30"), 15},
         {QStringLiteral("送工厂处理/返回"), QStringLiteral("RzToolButton7"),
@@ -197,7 +197,7 @@ const QList<ToolButtonSpec>& toolBarSpec()
         {QStringLiteral("退出"), QStringLiteral("RzToolButton8"), QString(), QStringLiteral("N86"), 0},
         {QStringLiteral("快捷通道"), QStringLiteral("RzToolButton9"), QString(), QString(), 0},
     };
-    return spec;
+    return def;
 }
 
 MarqueeStatus::MarqueeStatus(QWidget* parent) : QWidget(parent)
@@ -315,13 +315,13 @@ void TMAIN::buildMenus()
         {QStringLiteral("基本业务"), QStringLiteral("F3")},
         {QStringLiteral("统计报表"), QStringLiteral("F4")},
     };
-    for (const MenuItemSpec& spec : mainMenuSpec()) {
-        QMenu* menu = menus.value(spec.menu);
+    for (const MenuItemDef& def : mainMenuItems()) {
+        QMenu* menu = menus.value(def.menu);
         if (!menu) {
             // F1 to F4 drop their menu down; the key is shown beside the caption.
-            const QString key = shortcuts.value(spec.menu);
-            menu = menuBar()->addMenu(key.isEmpty() ? spec.menu : QStringLiteral("%1(%2)").arg(spec.menu, key));
-            menu->setObjectName(QStringLiteral("menu_") + spec.menu);
+            const QString key = shortcuts.value(def.menu);
+            menu = menuBar()->addMenu(key.isEmpty() ? def.menu : QStringLiteral("%1(%2)").arg(def.menu, key));
+            menu->setObjectName(QStringLiteral("menu_") + def.menu);
             if (!key.isEmpty()) {
                 auto* drop = new QAction(this);
                 drop->setObjectName(QStringLiteral("drop_") + key);
@@ -332,27 +332,27 @@ void TMAIN::buildMenus()
                 });
                 addAction(drop);
             }
-            menus.insert(spec.menu, menu);
+            menus.insert(def.menu, menu);
         }
         QMenu* target = menu;
-        if (!spec.submenu.isEmpty()) {
-            target = submenus.value(spec.submenu);
+        if (!def.submenu.isEmpty()) {
+            target = submenus.value(def.submenu);
             if (!target) {
-                target = menu->addMenu(spec.submenu);
-                target->setObjectName(QStringLiteral("menu_") + spec.submenu);
-                submenus.insert(spec.submenu, target);
+                target = menu->addMenu(def.submenu);
+                target->setObjectName(QStringLiteral("menu_") + def.submenu);
+                submenus.insert(def.submenu, target);
             }
         }
-        if (spec.caption.isEmpty()) {
+        if (def.caption.isEmpty()) {
             target->addSeparator();
             continue;
         }
-        QAction* action = target->addAction(spec.caption);
-        action->setObjectName(spec.name);
+        QAction* action = target->addAction(def.caption);
+        action->setObjectName(def.name);
         action->setEnabled(false);  // enabled when a handler is installed
-        const QString name = spec.name;
+        const QString name = def.name;
         connect(action, &QAction::triggered, this, [this, name] { runHandler(name); });
-        actions_.insert(spec.name, action);
+        actions_.insert(def.name, action);
     }
 }
 
@@ -415,11 +415,11 @@ void TMAIN::buildToolBar()
         {QStringLiteral("快"), QColor(0xD4, 0xA0, 0x17)},
     };
     int index = 0;
-    for (const ToolButtonSpec& spec : toolBarSpec()) {
+    for (const ToolButtonDef& def : toolBarButtons()) {
         auto* button = new QToolButton(toolbar_);
-        button->setObjectName(spec.name);
-        button->setText(spec.caption);
-        button->setToolTip(spec.hint);
+        button->setObjectName(def.name);
+        button->setText(def.caption);
+        button->setToolTip(def.hint);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         const auto icon = icons.value(index++, {QStringLiteral("?"), QColor(Qt::gray)});
         button->setIcon(badgeIcon(icon.first, icon.second));
@@ -427,14 +427,14 @@ void TMAIN::buildToolBar()
         button->setMinimumSize(QSize(76, 58));
         button->setAutoRaise(true);
         QAction* holder = toolbar_->addWidget(button);
-        holder->setObjectName(spec.name + QStringLiteral("Action"));
-        if (spec.name == QLatin1String("RzToolButton9")) {
+        holder->setObjectName(def.name + QStringLiteral("Action"));
+        if (def.name == QLatin1String("RzToolButton9")) {
             button->setMenu(quickMenu_);
             button->setPopupMode(QToolButton::InstantPopup);
-        } else if (!spec.command.isEmpty()) {
+        } else if (!def.command.isEmpty()) {
             // Disabled until the command it runs is part of the program.
-            button->setEnabled(spec.name == QLatin1String("RzToolButton8"));
-            const QString command = spec.command;
+            button->setEnabled(def.name == QLatin1String("RzToolButton8"));
+            const QString command = def.command;
             connect(button, &QToolButton::clicked, this, [this, command] {
                 if (actions_.contains(command))
                     InvokeMainCommand(command);
@@ -442,7 +442,7 @@ void TMAIN::buildToolBar()
                     runHandler(command);
             });
         }
-        buttons_.insert(spec.name, button);
+        buttons_.insert(def.name, button);
         toolbar_->addSeparator();
     }
 }
@@ -649,12 +649,12 @@ void TMAIN::setCommandEnabled(const QString& name, bool granted)
     const bool built = handlers_.contains(name);
     if (QAction* a = actions_.value(name))
         a->setEnabled(built && granted);
-    for (const ToolButtonSpec& spec : toolBarSpec()) {
-        if (spec.command != name)
+    for (const ToolButtonDef& def : toolBarButtons()) {
+        if (def.command != name)
             continue;
         // Buttons without a right column follow only whether the command exists.
-        if (QToolButton* b = buttons_.value(spec.name))
-            b->setEnabled(built && (spec.right == 0 || granted));
+        if (QToolButton* b = buttons_.value(def.name))
+            b->setEnabled(built && (def.right == 0 || granted));
     }
     // A quick-access item is never disabled by rights (it then does nothing),
     // only while its command is not part of the program.
@@ -679,9 +679,9 @@ QToolButton* TMAIN::toolButton(const QString& name) const { return buttons_.valu
 
 void TMAIN::applyRights(const std::function<bool(int column)>& granted)
 {
-    for (const MenuItemSpec& spec : mainMenuSpec()) {
-        if (spec.right != 0)
-            setCommandEnabled(spec.name, granted(spec.right));
+    for (const MenuItemDef& def : mainMenuItems()) {
+        if (def.right != 0)
+            setCommandEnabled(def.name, granted(def.right));
     }
 }
 

@@ -20,7 +20,7 @@ class QToolButton;
 namespace app {
 
 /// One entry of the menu bar: a command with its caption and object name.
-struct MenuItemSpec {
+struct MenuItemDef {
     QString menu;      ///< top-level menu caption
     QString submenu;   ///< second level, empty for none
     QString caption;   ///< empty for a separator
@@ -29,7 +29,7 @@ struct MenuItemSpec {
 };
 
 /// One tool button.
-struct ToolButtonSpec {
+struct ToolButtonDef {
     QString caption;
     QString name;      ///< RzToolButton1 ...
     QString hint;
@@ -37,8 +37,8 @@ struct ToolButtonSpec {
     int right = 0;
 };
 
-const QList<MenuItemSpec>& mainMenuSpec();
-const QList<ToolButtonSpec>& toolBarSpec();
+const QList<MenuItemDef>& mainMenuItems();
+const QList<ToolButtonDef>& toolBarButtons();
 
 /// The scrolling text of the status bar: moves one pixel every 18 ms.
 class MarqueeStatus : public QWidget {

@@ -6,11 +6,11 @@ namespace orders {
 
 namespace {
 
-PickListSpec spec(PickKind kind, const char* table, const char* noun, const char* tab, const char* dialog,
+PickListDef def(PickKind kind, const char* table, const char* noun, const char* tab, const char* dialog,
                   const char* add, const char* one, const char* all, const char* deletedAll)
 {
     const QString n = QString::fromUtf8(noun);
-    return PickListSpec{kind,
+    return PickListDef{kind,
                         QString::fromUtf8(table),
                         n,
                         QString::fromUtf8(tab),
@@ -27,7 +27,7 @@ PickListSpec spec(PickKind kind, const char* table, const char* noun, const char
 
 }  // namespace
 
-QString PickListSpec::deleteAllQuestion(int n) const
+QString PickListDef::deleteAllQuestion(int n) const
 {
     const QString q = QStringLiteral("确实要删除全部") + noun + QStringLiteral("？该操作不可恢复！");
     if (n == 2)
@@ -37,25 +37,25 @@ QString PickListSpec::deleteAllQuestion(int n) const
     return q;
 }
 
-QString PickListSpec::listSql() const { return QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table); }
+QString PickListDef::listSql() const { return QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table); }
 
-const QList<PickListSpec>& pickLists()
+const QList<PickListDef>& pickLists()
 {
-    static const QList<PickListSpec> lists = {
-        spec(PickKind::Colour, "服装颜色", "颜色", "颜色设置", "Txinyanse", "BitBtn1", "BitBtn2", "BitBtn14", "服装颜色全部删除！"),
-        spec(PickKind::Defect, "瑕疵", "备注(瑕疵)", "备注(瑕疵)设置", "Txinxiaci", "BitBtn9", "BitBtn10", "BitBtn17",
+    static const QList<PickListDef> lists = {
+        def(PickKind::Colour, "服装颜色", "颜色", "颜色设置", "Txinyanse", "BitBtn1", "BitBtn2", "BitBtn14", "服装颜色全部删除！"),
+        def(PickKind::Defect, "瑕疵", "备注(瑕疵)", "备注(瑕疵)设置", "Txinxiaci", "BitBtn9", "BitBtn10", "BitBtn17",
              "备注(瑕疵)全部删除！"),
-        spec(PickKind::Brand, "品牌", "品牌", "品牌设置", "Txinjpinpai", "BitBtn11", "BitBtn12", "BitBtn18", "品牌全部删除！"),
-        spec(PickKind::Accessory, "附件", "附件", "附件设置", "Txinfujian", "BitBtn5", "BitBtn4", "BitBtn3", "附件全部删除！"),
+        def(PickKind::Brand, "品牌", "品牌", "品牌设置", "Txinjpinpai", "BitBtn11", "BitBtn12", "BitBtn18", "品牌全部删除！"),
+        def(PickKind::Accessory, "附件", "附件", "附件设置", "Txinfujian", "BitBtn5", "BitBtn4", "BitBtn3", "附件全部删除！"),
     };
     return lists;
 }
 
-const PickListSpec& pickList(PickKind kind) { return pickLists().at(static_cast<int>(kind)); }
+const PickListDef& pickList(PickKind kind) { return pickLists().at(static_cast<int>(kind)); }
 
 QString checkPickName(platform::Database& db, PickKind kind, const QString& name)
 {
-    const PickListSpec& s = pickList(kind);
+    const PickListDef& s = pickList(kind);
     const QString n = name.trimmed();
     if (n.isEmpty())
         return s.emptyNameText();
@@ -65,7 +65,7 @@ QString checkPickName(platform::Database& db, PickKind kind, const QString& name
 
 void insertPickItem(platform::Database& db, PickKind kind, const QString& name, const QString& code)
 {
-    const PickListSpec& s = pickList(kind);
+    const PickListDef& s = pickList(kind);
     db.exec(QStringLiteral("INSERT INTO %1 (%1, 拼音) VALUES (?, ?)").arg(s.table), {name.trimmed(), code.trimmed()});
 }
 

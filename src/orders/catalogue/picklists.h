@@ -14,7 +14,7 @@ namespace orders {
 enum class PickKind { Colour, Defect, Brand, Accessory };
 
 /// Everything that differs between the four lists.
-struct PickListSpec {
+struct PickListDef {
     PickKind kind;
     QString table;          ///< also the name column
     QString noun;           ///< 颜色, 备注(瑕疵), 品牌, 附件
@@ -39,8 +39,8 @@ struct PickListSpec {
 };
 
 /// The four lists in tab order.
-const QList<PickListSpec>& pickLists();
-const PickListSpec& pickList(PickKind kind);
+const QList<PickListDef>& pickLists();
+const PickListDef& pickList(PickKind kind);
 
 /// Empty when the name (trimmed) may be added; otherwise the refusal text.
 QString checkPickName(platform::Database& db, PickKind kind, const QString& name);

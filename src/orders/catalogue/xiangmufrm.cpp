@@ -54,20 +54,20 @@ Txiangmu::Txiangmu(QWidget* parent) : QWidget(parent)
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    for (const PickListSpec& spec : pickLists()) {
+    for (const PickListDef& def : pickLists()) {
         auto* page = new QWidget(PageControl1);
         auto* grid = new app::ReportGrid(page);
-        grid->setObjectName(QStringLiteral("DBGridEh_") + spec.table);
-        grid->setColumns({{QStringLiteral("id"), QStringLiteral("id"), 40, false}, {spec.table, spec.gridTitle, 200, true, Qt::AlignCenter}});
+        grid->setObjectName(QStringLiteral("DBGridEh_") + def.table);
+        grid->setColumns({{QStringLiteral("id"), QStringLiteral("id"), 40, false}, {def.table, def.gridTitle, 200, true, Qt::AlignCenter}});
         grid->view()->horizontalHeader()->setStretchLastSection(true);
         grids_ << grid;
 
-        auto* add = new QPushButton(spec.addCaption, page);
-        add->setObjectName(spec.addButton);
-        auto* one = new QPushButton(spec.deleteOneCaption, page);
-        one->setObjectName(spec.deleteOneButton);
-        auto* all = new QPushButton(spec.deleteAllCaption, page);
-        all->setObjectName(spec.deleteAllButton);
+        auto* add = new QPushButton(def.addCaption, page);
+        add->setObjectName(def.addButton);
+        auto* one = new QPushButton(def.deleteOneCaption, page);
+        one->setObjectName(def.deleteOneButton);
+        auto* all = new QPushButton(def.deleteAllCaption, page);
+        all->setObjectName(def.deleteAllButton);
         auto* buttons = new QVBoxLayout;
         for (QPushButton* b : {add, one, all}) {
             b->setAutoDefault(false);
@@ -78,9 +78,9 @@ Txiangmu::Txiangmu(QWidget* parent) : QWidget(parent)
         auto* layout = new QHBoxLayout(page);
         layout->addWidget(grid, 1);
         layout->addLayout(buttons);
-        PageControl1->addTab(page, spec.tabCaption);
+        PageControl1->addTab(page, def.tabCaption);
 
-        const PickKind kind = spec.kind;
+        const PickKind kind = def.kind;
         connect(add, &QPushButton::clicked, this, [this, kind] { addItem(kind); });
         connect(one, &QPushButton::clicked, this, [this, kind] { deleteCurrent(kind); });
         connect(all, &QPushButton::clicked, this, [this, kind] { deleteAll(kind); });
@@ -100,8 +100,8 @@ void Txiangmu::showEvent(QShowEvent* event)
 
 void Txiangmu::reload()
 {
-    for (const PickListSpec& spec : pickLists())
-        grid(spec.kind)->setQuery(spec.listSql());
+    for (const PickListDef& def : pickLists())
+        grid(def.kind)->setQuery(def.listSql());
     PageControl1->setCurrentIndex(0);
 }
 
@@ -128,22 +128,22 @@ void Txiangmu::deleteCurrent(PickKind kind)
 
 void Txiangmu::deleteAll(PickKind kind)
 {
-    const PickListSpec& spec = pickList(kind);
+    const PickListDef& def = pickList(kind);
     if (!app::RequireAdministrator(QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行此操作！")))
         return;
-    if (!app::ConfirmThreeTimes(spec.deleteAllQuestion(1), spec.deleteAllQuestion(2), spec.deleteAllQuestion(3),
+    if (!app::ConfirmThreeTimes(def.deleteAllQuestion(1), def.deleteAllQuestion(2), def.deleteAllQuestion(3),
                                 QStringLiteral("删除询问")))
         return;
     if (app::RunInTransaction([&] { deleteAllPickItems(platform::db(), kind); }))
-        seams::info(spec.deletedAllText);
+        seams::info(def.deletedAllText);
     grid(kind)->refresh();
 }
 
 PickItemDialog::PickItemDialog(PickKind kind, QWidget* parent) : QDialog(parent), kind_(kind)
 {
-    const PickListSpec& spec = pickList(kind);
-    setObjectName(spec.dialogClass);
-    setWindowTitle(spec.dialogCaption());
+    const PickListDef& def = pickList(kind);
+    setObjectName(def.dialogClass);
+    setWindowTitle(def.dialogCaption());
     setModal(true);
 
     auto* box = new QGroupBox(this);
@@ -153,7 +153,7 @@ PickItemDialog::PickItemDialog(PickKind kind, QWidget* parent) : QDialog(parent)
     Edit2 = new QLineEdit(box);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     auto* grid = new QGridLayout(box);
-    grid->addWidget(new QLabel(spec.noun, box), 0, 0);
+    grid->addWidget(new QLabel(def.noun, box), 0, 0);
     grid->addWidget(Edit1, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("拼音"), box), 1, 0);
     grid->addWidget(Edit2, 1, 1);
