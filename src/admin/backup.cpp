@@ -122,9 +122,6 @@ bool makeBackupCopy(const QString& target, QString* error)
         if (target.isEmpty())
             throw platform::DbError(QStringLiteral("no backup file named"));
         platform::Database& database = platform::db();
-        // A copy taken in the middle of a save would not be what the shop sees.
-        if (database.inTransaction())
-            throw platform::DbError(QStringLiteral("a save is still running"));
         if (QFileInfo(target).absoluteFilePath() == QFileInfo(database.path()).absoluteFilePath())
             throw platform::DbError(QStringLiteral("the backup cannot replace the database itself"));
         database.backupTo(target);
