@@ -8,7 +8,7 @@
 #include "admin/backup.h"
 #include "admin/datainit.h"
 #include "admin/historypurge.h"
-#include "app/reportgrid.h"
+#include "common/reportgrid.h"
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/export.h"
@@ -141,7 +141,7 @@ int main(int argc, char** argv)
         month = big.select(QStringLiteral("SELECT * FROM 收衣明细 WHERE 收衣日期 BETWEEN ? AND ?"), {QDate(2024, 1, 1), QDate(2024, 3, 31)});
     });
     std::printf("  (%lld rows)\n", static_cast<long long>(month.size()));
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     step("report grid: show those rows", [&] { grid.setRows(month); });
     platform::ExportTable table;
     for (const QString& c : month.value(0).columns())

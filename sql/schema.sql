@@ -37,7 +37,7 @@ CREATE TABLE 收衣明细 (
   收衣经手人 TEXT,
   预计取衣时间 TEXT,
   业务员 TEXT,
-  撤单标志 TEXT,
+  撤单标志 TEXT NOT NULL DEFAULT '否',
   撤单说明 TEXT,
   照片 TEXT,
   打印 TEXT,

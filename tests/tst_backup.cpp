@@ -4,7 +4,7 @@
 #include "admin/backupcommands.h"
 #include "admin/beifentishifrm.h"
 #include "app/mainfrm.h"
-#include "app/session.h"
+#include "common/session.h"
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/paths.h"
@@ -85,7 +85,7 @@ bool closeMainWindow(app::TMAIN& main)
 class BackupTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { app::setCurrentOperator(QStringLiteral("0001"), QString()); }
+    void init() { common::setCurrentOperator(QStringLiteral("0001"), QString()); }
 
     void restoreRoundTrip();
     void restoreThroughMenuEndsProgramWithoutExitCopy();
@@ -229,7 +229,7 @@ void BackupTest::restoreRefusedOrCancelled()
     QFETCH(int, okAnswers);
     QFETCH(QString, expectedText);
     TestShop shop;
-    app::setCurrentOperator(operatorCode, QString());
+    common::setCurrentOperator(operatorCode, QString());
     const QString backup = shop.path(QStringLiteral("saved.bak"));
     QVERIFY(admin::makeBackupCopy(backup));
     addPayment(20, QStringLiteral("备份之后"));

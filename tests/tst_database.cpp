@@ -25,6 +25,7 @@ private slots:
     void missingTableRefused();
     void transactionRollsBackWhole();
     void nestedTransactionJoinsOuter();
+    void caughtNestedFailureLeavesNoHalf();
     void valuesAreBoundNotPasted();
     void isoDatesCompare();
     void backupCopyOpensWithKey();
@@ -210,6 +211,33 @@ void DatabaseTest::nestedTransactionJoinsOuter()
     } catch (const DbError&) {
     }
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 业务员")).toInt(), 0);
+}
+
+void DatabaseTest::caughtNestedFailureLeavesNoHalf()
+{
+    // A caller that catches an inner failure and goes on commits the outer
+    // work only: the inner half (points without their ledger row) is undone.
+    testing::TestShop shop;
+    auto& db = shop.db();
+    db.runInTransaction([&] {
+        db.exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('外')"));
+        try {
+            db.runInTransaction([&] {
+                db.exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('内')"));
+                throw DbError(QStringLiteral("inner failure"));
+            });
+        } catch (const DbError&) {
+        }
+        db.runInTransaction([&] { db.exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('后')")); });
+    });
+    const auto rows = db.select(QStringLiteral("SELECT 业务员 FROM 业务员 ORDER BY 业务员"));
+    QCOMPARE(rows.size(), 2);
+    QStringList names;
+    for (const auto& r : rows)
+        names << r.text(QStringLiteral("业务员"));
+    QVERIFY(names.contains(QStringLiteral("外")));
+    QVERIFY(names.contains(QStringLiteral("后")));
+    QVERIFY(!db.inTransaction());
 }
 
 void DatabaseTest::valuesAreBoundNotPasted()

@@ -7,7 +7,7 @@
 #include "admin/historypurge.h"
 #include "admin/zhenglifrm.h"
 #include "app/mainfrm.h"
-#include "app/session.h"
+#include "common/session.h"
 #include "platform/config.h"
 #include "platform/database.h"
 #include "testshop.h"
@@ -84,7 +84,7 @@ void answerOk(TestShop& shop, int times)
 class DataMaintenanceTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { app::setCurrentOperator(QStringLiteral("0001"), QString()); }
+    void init() { common::setCurrentOperator(QStringLiteral("0001"), QString()); }
 
     void initialisationLeavesExactlyTheShippedRows();
     void initialisationFailureChangesNothing();
@@ -161,7 +161,7 @@ void DataMaintenanceTest::initialisationRefusedOrCancelled()
     QFETCH(int, okAnswers);
     QFETCH(QString, expectedText);
     TestShop shop;
-    app::setCurrentOperator(operatorCode, QString());
+    common::setCurrentOperator(operatorCode, QString());
     fillShop(shop.db());
     const Snapshot before = snapshot(shop.db());
     answerOk(shop, okAnswers);
@@ -254,6 +254,10 @@ void DataMaintenanceTest::purgeFreesTagsOfDeletedOpenItems()
     item(QStringLiteral("A4"), recent, 0, QStringLiteral("否"));
     item(QStringLiteral("A6"), old, 0, QStringLiteral("否"));     // tag text with spaces around it
     shop.db().exec(QStringLiteral("UPDATE 收衣明细 SET 衣架 = ' A6 ' WHERE 衣架 = 'A6'"));
+    // An old item written without a cancel flag shares A7 with a recent one:
+    // both count as in the shop, so the tag stays occupied.
+    shop.db().exec(QStringLiteral("INSERT INTO 收衣明细 (衣架, 收衣日期) VALUES ('A7', ?)"), {old});
+    item(QStringLiteral("A7"), recent, 0, QStringLiteral("否"));
 
     admin::purgeHistory(QDate(2026, 3, 1));
 
@@ -266,7 +270,8 @@ void DataMaintenanceTest::purgeFreesTagsOfDeletedOpenItems()
     QCOMPARE(state(QStringLiteral("A3")), QStringLiteral("11"));
     QCOMPARE(state(QStringLiteral("A4")), QStringLiteral("11"));
     QCOMPARE(state(QStringLiteral("A6")), QStringLiteral("00"));
-    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 收衣明细")).toInt(), 2);
+    QCOMPARE(state(QStringLiteral("A7")), QStringLiteral("11"));
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 收衣明细")).toInt(), 3);
 }
 
 void DataMaintenanceTest::purgeCancelledOrFailedChangesNothing()
@@ -319,7 +324,7 @@ void DataMaintenanceTest::purgeWindowOpensAfterChecks()
     QFETCH(int, windows);
     TestShop shop;
     shop.clock().current = QDateTime(QDate(2026, 3, 5), QTime(9, 0));
-    app::setCurrentOperator(operatorCode, QString());
+    common::setCurrentOperator(operatorCode, QString());
     app::TMAIN main;
     admin::installBackupCommands(main);
     answerOk(shop, okAnswers);

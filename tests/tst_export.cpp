@@ -1,8 +1,8 @@
 // Grid export: the save dialog, the choice of format and extension, the
 // five writers read back, and failed writes that leave nothing behind.
 
-#include "app/exportgrid.h"
-#include "app/reportgrid.h"
+#include "common/exportgrid.h"
+#include "common/reportgrid.h"
 #include "platform/export.h"
 #include "platform/xls.h"
 #include "testshop.h"
@@ -27,7 +27,7 @@ const char* kGridSql =
     "UNION ALL SELECT 3, '𠮷野家	干洗', NULL, NULL, 12, '{备注}\\', '内部' "
     "ORDER BY k";
 
-QList<app::GridColumn> gridColumns()
+QList<common::GridColumn> gridColumns()
 {
     return {{QStringLiteral("姓名"), QStringLiteral("顾客姓名"), 120},
             {QStringLiteral("卡号"), QStringLiteral("会员卡号"), 80},
@@ -165,7 +165,7 @@ QList<QList<XlsCell>> readXls(const QString& path, bool* ok)
     return out;
 }
 
-void fillGrid(app::ReportGrid& grid)
+void fillGrid(common::ReportGrid& grid)
 {
     grid.setColumns(gridColumns());
     grid.setQuery(QString::fromUtf8(kGridSql));
@@ -212,12 +212,12 @@ void ExportTest::roundTrip()
     QFETCH(int, filterIndex);
     QFETCH(QString, ext);
     testing::TestShop shop;
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     fillGrid(grid);
     QCOMPARE(grid.rowCount(), 3);
 
     shop.files().choices.enqueue({shop.path(QStringLiteral("会员档案")), filterIndex});
-    QVERIFY(app::ExportGrid(grid, QStringLiteral("会员档案")));
+    QVERIFY(common::ExportGrid(grid, QStringLiteral("会员档案")));
     const QString path = shop.path(QStringLiteral("会员档案.") + ext);
 
     // The dialog, the success box and the shell.
@@ -331,10 +331,10 @@ void ExportTest::extensionRule()
     QFETCH(int, filterIndex);
     QFETCH(QString, written);
     testing::TestShop shop;
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     fillGrid(grid);
     shop.files().choices.enqueue({shop.path(chosen), filterIndex});
-    QVERIFY(app::ExportGrid(grid, QStringLiteral("x")));
+    QVERIFY(common::ExportGrid(grid, QStringLiteral("x")));
     QVERIFY(QFile::exists(shop.path(written)));
     QCOMPARE(shop.shell().opened, QStringList{shop.path(written)});
     if (chosen != written)
@@ -344,10 +344,10 @@ void ExportTest::extensionRule()
 void ExportTest::cancelWritesNothing()
 {
     testing::TestShop shop;
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     fillGrid(grid);
     const QStringList before = QDir(shop.folder()).entryList(QDir::Files);
-    QVERIFY(!app::ExportGrid(grid, QStringLiteral("会员档案")));
+    QVERIFY(!common::ExportGrid(grid, QStringLiteral("会员档案")));
     QCOMPARE(QDir(shop.folder()).entryList(QDir::Files), before);
     QVERIFY(shop.prompts().shown.isEmpty());
     QVERIFY(shop.shell().opened.isEmpty());
@@ -356,7 +356,7 @@ void ExportTest::cancelWritesNothing()
 void ExportTest::existingFileAsksFirst()
 {
     testing::TestShop shop;
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     fillGrid(grid);
     const QString path = shop.path(QStringLiteral("旧.csv"));
     {
@@ -367,7 +367,7 @@ void ExportTest::existingFileAsksFirst()
     // No: the old file stays.
     shop.files().choices.enqueue({shop.path(QStringLiteral("旧")), 2});
     shop.prompts().answers.enqueue(seams::Answer::No);
-    QVERIFY(!app::ExportGrid(grid, QStringLiteral("旧")));
+    QVERIFY(!common::ExportGrid(grid, QStringLiteral("旧")));
     QCOMPARE(readAll(path), QByteArray("old"));
     QCOMPARE(shop.prompts().shown.size(), 1);
     QCOMPARE(shop.prompts().shown[0].kind, QStringLiteral("ask"));
@@ -378,7 +378,7 @@ void ExportTest::existingFileAsksFirst()
     shop.prompts().clear();
     shop.files().choices.enqueue({shop.path(QStringLiteral("旧")), 2});
     shop.prompts().answers.enqueue(seams::Answer::Yes);
-    QVERIFY(app::ExportGrid(grid, QStringLiteral("旧")));
+    QVERIFY(common::ExportGrid(grid, QStringLiteral("旧")));
     QVERIFY(readAll(path).contains("张三"));
     QVERIFY(shop.prompts().sawText(QStringLiteral("导出数据成功！")));
 }
@@ -386,13 +386,13 @@ void ExportTest::existingFileAsksFirst()
 void ExportTest::unwritablePlaceIsReported()
 {
     testing::TestShop shop;
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     fillGrid(grid);
     // A folder that does not exist (its parent is a file).
     const QString blocker = shop.path(QStringLiteral("myini.ini"));
     QVERIFY(QFile::exists(blocker));
     shop.files().choices.enqueue({blocker + QStringLiteral("/导出/会员档案"), 1});
-    QVERIFY(!app::ExportGrid(grid, QStringLiteral("会员档案")));
+    QVERIFY(!common::ExportGrid(grid, QStringLiteral("会员档案")));
     QCOMPARE(shop.prompts().shown.size(), 1);
     QCOMPARE(shop.prompts().shown[0].icon, seams::Icon::Error);
     QVERIFY(shop.prompts().shown[0].text.startsWith(QStringLiteral("导出数据失败！")));
@@ -403,7 +403,7 @@ void ExportTest::unwritablePlaceIsReported()
     shop.prompts().clear();
     QDir(shop.folder()).mkdir(QStringLiteral("报表.txt"));
     shop.files().choices.enqueue({shop.path(QStringLiteral("报表.txt")), 1});
-    QVERIFY(!app::ExportGrid(grid, QStringLiteral("报表")));
+    QVERIFY(!common::ExportGrid(grid, QStringLiteral("报表")));
     QVERIFY(shop.prompts().shown[0].text.startsWith(QStringLiteral("导出数据失败！")));
     QVERIFY(QFileInfo(shop.path(QStringLiteral("报表.txt"))).isDir());
 }
@@ -413,7 +413,7 @@ void ExportTest::failedWriteKeepsOldFile()
     // Too many rows for an Excel 97 sheet: refused with a clear text, the
     // old workbook of that name untouched, no temporary file left.
     testing::TestShop shop;
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     grid.setColumns({{QStringLiteral("n"), QStringLiteral("编号"), 60}});
     grid.setQuery(QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 65536) SELECT n FROM s"));
     QCOMPARE(grid.rowCount(), 65536);
@@ -425,21 +425,21 @@ void ExportTest::failedWriteKeepsOldFile()
     }
     shop.files().choices.enqueue({path, 5});
     shop.prompts().answers.enqueue(seams::Answer::Yes);
-    QVERIFY(!app::ExportGrid(grid, QStringLiteral("大表")));
+    QVERIFY(!common::ExportGrid(grid, QStringLiteral("大表")));
     QCOMPARE(readAll(path), QByteArray("previous workbook"));
     QVERIFY(shop.prompts().texts().last().contains(QStringLiteral("超过了Excel表格")));
     QCOMPARE(leftovers(shop.folder(), QStringLiteral("大表.xls")).filter(QStringLiteral("大表")), QStringList());
 
     // The same rows go out as CSV.
     shop.files().choices.enqueue({path, 2});
-    QVERIFY(app::ExportGrid(grid, QStringLiteral("大表")));
+    QVERIFY(common::ExportGrid(grid, QStringLiteral("大表")));
     QCOMPARE(readAll(path + QStringLiteral(".csv")).count('\n'), 65537);
 }
 
 void ExportTest::exportsShownOrderAndColumns()
 {
     testing::TestShop shop;
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     fillGrid(grid);
     grid.setSortKeys({{QStringLiteral("金额"), Qt::DescendingOrder}});
     const platform::ExportTable table = grid.exportTable();
@@ -477,14 +477,14 @@ void ExportTest::xlsLongTextAndTypes()
 void ExportTest::emptyGridExports()
 {
     testing::TestShop shop;
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     grid.setColumns(gridColumns());
     grid.setQuery(QStringLiteral("SELECT 会员姓名 AS 姓名 FROM 会员信息 WHERE 0"));
     QCOMPARE(grid.rowCount(), 0);
     for (int index = 1; index <= 5; ++index)
         shop.files().choices.enqueue({shop.path(QStringLiteral("空")), index});
     for (int index = 1; index <= 5; ++index)
-        QVERIFY(app::ExportGrid(grid, QStringLiteral("空")));
+        QVERIFY(common::ExportGrid(grid, QStringLiteral("空")));
     bool ok = false;
     const auto sheet = readXls(shop.path(QStringLiteral("空.xls")), &ok);
     QVERIFY(ok);

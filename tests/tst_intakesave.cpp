@@ -1,7 +1,7 @@
 // What the intake save relies on: the points an amount earns, the numbers of
 // tickets, running numbers and item rows, and the three small dialogs.
 
-#include "app/keyfilters.h"
+#include "common/keyfilters.h"
 #include "orders/intake/buxianjinfrm.h"
 #include "orders/intake/numbering.h"
 #include "orders/intake/points.h"
@@ -180,8 +180,8 @@ void IntakeSaveTest::keyFilter()
     QFETCH(QString, numeric);
     QFETCH(QString, decimal);
     QLineEdit n, d;
-    app::NumericKeyFilter(&n);
-    app::DecimalKeyFilter(&d);
+    common::NumericKeyFilter(&n);
+    common::DecimalKeyFilter(&d);
     QTest::keyClicks(&n, typed);
     QTest::keyClicks(&d, typed);
     QCOMPARE(n.text(), numeric);
@@ -189,8 +189,8 @@ void IntakeSaveTest::keyFilter()
     QTest::keyClick(&n, Qt::Key_Backspace);
     QCOMPARE(n.text(), numeric.chopped(1));
     // Only ASCII digits count.
-    QVERIFY(!app::numericCharAllowed(QChar(0xFF11)));
-    QVERIFY(!app::decimalCharAllowed(QChar(0xFF11)));
+    QVERIFY(!common::numericCharAllowed(QChar(0xFF11)));
+    QVERIFY(!common::decimalCharAllowed(QChar(0xFF11)));
 }
 
 void IntakeSaveTest::topUp_data()

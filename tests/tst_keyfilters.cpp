@@ -1,6 +1,6 @@
 // Enter moving the focus and the key filters of price, quantity and amount fields.
 
-#include "app/keyfilters.h"
+#include "common/keyfilters.h"
 #include "testshop.h"
 
 #include <QApplication>
@@ -20,10 +20,10 @@ enum class Route { Typed, InputMethod, Pasted };
 void install(QLineEdit* edit, Filter f)
 {
     switch (f) {
-    case Filter::Numeric: app::NumericKeyFilter(edit); break;
-    case Filter::Digits: app::DigitsKeyFilter(edit); break;
-    case Filter::Decimal: app::DecimalKeyFilter(edit); break;
-    case Filter::DecimalWithMinus: app::DecimalKeyFilter(edit, true); break;
+    case Filter::Numeric: common::NumericKeyFilter(edit); break;
+    case Filter::Digits: common::DigitsKeyFilter(edit); break;
+    case Filter::Decimal: common::DecimalKeyFilter(edit); break;
+    case Filter::DecimalWithMinus: common::DecimalKeyFilter(edit, true); break;
     }
 }
 
@@ -118,7 +118,7 @@ void KeyFiltersTest::controlKeysStillEdit()
 {
     testing::TestShop shop(false);
     QLineEdit edit;
-    app::NumericKeyFilter(&edit);
+    common::NumericKeyFilter(&edit);
     typeText(&edit, QStringLiteral("123"));
     QTest::keyClick(&edit, Qt::Key_Backspace);
     QCOMPARE(edit.text(), QStringLiteral("12"));
@@ -132,7 +132,7 @@ void KeyFiltersTest::programTextIsKept()
     // Values the program puts into a field are shown as they are.
     testing::TestShop shop(false);
     QLineEdit edit;
-    app::DigitsKeyFilter(&edit);
+    common::DigitsKeyFilter(&edit);
     edit.setText(QStringLiteral("58"));
     typeText(&edit, QStringLiteral("x0"));
     QCOMPARE(edit.text(), QStringLiteral("580"));
@@ -162,7 +162,7 @@ void KeyFiltersTest::enterMovesFocus()
     layout->addWidget(second);
     layout->addWidget(third);
     // The named next control, not simply the next in tab order.
-    app::EnterMovesFocus(first, third);
+    common::EnterMovesFocus(first, third);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     first->setFocus();
@@ -182,7 +182,7 @@ void KeyFiltersTest::enterInLastFieldPressesButton()
     auto* login = new QPushButton(QStringLiteral("登陆"), &window);
     int clicks = 0;
     connect(login, &QPushButton::clicked, [&] { ++clicks; });
-    app::EnterMovesFocus(password, login);
+    common::EnterMovesFocus(password, login);
     QTest::keyClick(password, Qt::Key_Return);
     QCOMPARE(clicks, 1);
     QTest::keyClick(password, Qt::Key_A);
@@ -201,8 +201,8 @@ void KeyFiltersTest::enterWithFilterStillMovesFocus()
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(price);
     layout->addWidget(quantity);
-    app::NumericKeyFilter(price);
-    app::EnterMovesFocus(price, quantity);
+    common::NumericKeyFilter(price);
+    common::EnterMovesFocus(price, quantity);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     price->setFocus();
@@ -222,7 +222,7 @@ void KeyFiltersTest::enterInEditableCombo()
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(combo);
     layout->addWidget(next);
-    app::EnterMovesFocus(combo, next);
+    common::EnterMovesFocus(combo, next);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     combo->setFocus();

@@ -4,7 +4,7 @@
 #include "admin/guanyufrm.h"
 #include "admin/guaqifrm.h"
 #include "app/mainfrm.h"
-#include "app/session.h"
+#include "common/session.h"
 #include "testshop.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@ private slots:
 void LockAboutTest::lockedWindowCannotBeClosedPast()
 {
     TestShop shop;
-    app::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("Abc1"));
+    common::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("Abc1"));
     admin::Tguaqi lock;
     lock.show();
     QVERIFY(lock.Edit1->isHidden());
@@ -91,7 +91,7 @@ void LockAboutTest::unlockComparesTypedLoginPassword()
     QFETCH(QString, typed);
     QFETCH(bool, unlocks);
     TestShop shop;
-    app::setCurrentOperator(QStringLiteral("0003"), loginPassword);
+    common::setCurrentOperator(QStringLiteral("0003"), loginPassword);
     admin::Tguaqi lock;
     lock.show();
     lock.leave();
@@ -114,7 +114,7 @@ void LockAboutTest::cancelBeforeLeaving()
 void LockAboutTest::toolButtonOpensLock()
 {
     TestShop shop;
-    app::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("pw"));
+    common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("pw"));
     app::TMAIN main;
     admin::installBackupCommands(main);
     bool sawLock = false;
@@ -132,7 +132,7 @@ void LockAboutTest::toolButtonOpensLock()
     watch.start();
     main.toolButton(QStringLiteral("RzToolButton6"))->click();
     QVERIFY(sawLock);
-    QCOMPARE(app::currentOperator(), QStringLiteral("0001"));
+    QCOMPARE(common::currentOperator(), QStringLiteral("0001"));
 }
 
 void LockAboutTest::aboutClosesOnClick()

@@ -4,7 +4,7 @@
 #include "app/loginfrm.h"
 #include "app/maincommands.h"
 #include "app/mainfrm.h"
-#include "app/session.h"
+#include "common/session.h"
 #include "platform/paths.h"
 #include "testshop.h"
 
@@ -66,7 +66,7 @@ const QStringList kUngated = {
 class LoginTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { app::setCurrentOperator(QString(), QString()); }
+    void init() { common::setCurrentOperator(QString(), QString()); }
     void outcomes_data();
     void outcomes();
     void shippedAdministratorHasNoPassword();
@@ -123,15 +123,15 @@ void LoginTest::outcomes()
     if (message.isEmpty()) {
         QVERIFY(shop.prompts().shown.isEmpty());
         QCOMPARE(login.result(), int(QDialog::Accepted));
-        QCOMPARE(app::currentOperator(), storedCode);
-        QCOMPARE(app::currentOperatorPassword(), typedPassword);  // as typed, letter case kept
+        QCOMPARE(common::currentOperator(), storedCode);
+        QCOMPARE(common::currentOperatorPassword(), typedPassword);  // as typed, letter case kept
         QCOMPARE(main.operatorPaneText(), QStringLiteral("当前操作人员为:") + storedCode);
     } else {
         QCOMPARE(shop.prompts().texts(), QStringList{message});
         QCOMPARE(shop.prompts().shown.first().icon, seams::Icon::Error);
         QCOMPARE(shop.prompts().shown.first().title, QStringLiteral("提示"));
         QVERIFY(login.result() != QDialog::Accepted);
-        QVERIFY(app::currentOperator().isEmpty());
+        QVERIFY(common::currentOperator().isEmpty());
         QVERIFY(main.operatorPaneText().isEmpty());
     }
 }
@@ -144,8 +144,8 @@ void LoginTest::shippedAdministratorHasNoPassword()
     QCOMPARE(login.cbusername->currentText(), QStringLiteral("0001"));
     QCOMPARE(login.Edit1->text(), QStringLiteral("系统管理员"));
     login.button1->click();
-    QCOMPARE(app::currentOperator(), QStringLiteral("0001"));
-    QVERIFY(app::isAdministrator());
+    QCOMPARE(common::currentOperator(), QStringLiteral("0001"));
+    QVERIFY(common::isAdministrator());
 }
 
 void LoginTest::emptyOperatorTableLetsNobodyIn()
@@ -157,7 +157,7 @@ void LoginTest::emptyOperatorTableLetsNobodyIn()
     QCOMPARE(login.cbusername->count(), 0);
     typeAndLogin(login, QStringLiteral("0001"), QString());
     QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("不存在的操作人员！")});
-    QVERIFY(app::currentOperator().isEmpty());
+    QVERIFY(common::currentOperator().isEmpty());
 }
 
 void LoginTest::operatorListInTableOrderWithNames()
@@ -199,7 +199,7 @@ void LoginTest::unknownCodeRefusedWhenMovingToPassword()
     QVERIFY(shop.prompts().shown.isEmpty());
     QVERIFY(login.edtpassword->hasFocus());
     QTest::keyClick(login.edtpassword, Qt::Key_Return);  // Enter in the password presses 登陆
-    QCOMPARE(app::currentOperator(), QStringLiteral("0001"));
+    QCOMPARE(common::currentOperator(), QStringLiteral("0001"));
 }
 
 void LoginTest::hintLayouts()
@@ -258,7 +258,7 @@ void LoginTest::rightsEnableExactlyTheMappedItems()
     Tloginform login;
     login.prepare();
     typeAndLogin(login, QStringLiteral("0002"), QString());
-    QCOMPARE(app::currentOperator(), QStringLiteral("0002"));
+    QCOMPARE(common::currentOperator(), QStringLiteral("0002"));
 
     for (const app::MenuItemDef& def : app::mainMenuItems()) {
         if (def.name.isEmpty())
@@ -319,7 +319,7 @@ void LoginTest::closingTheLoginEndsTheProgramWithoutBackup()
     main.show();
     QTRY_VERIFY(closedLogin);
     QTRY_VERIFY(!main.isVisible());
-    QVERIFY(app::currentOperator().isEmpty());
+    QVERIFY(common::currentOperator().isEmpty());
     QVERIFY(!shop.prompts().sawText(QStringLiteral("确实要退出本系统吗？")));
     QVERIFY(QDir(shop.path(QStringLiteral("backup"))).entryList(QDir::Files).isEmpty());
 }
@@ -340,7 +340,7 @@ void LoginTest::rightPasswordThroughTheMainWindow()
     });
     typer.start(10);
     main.show();
-    QTRY_COMPARE(app::currentOperator(), QStringLiteral("0001"));
+    QTRY_COMPARE(common::currentOperator(), QStringLiteral("0001"));
     QVERIFY(main.isVisible());
     QCOMPARE(main.operatorPaneText(), QStringLiteral("当前操作人员为:0001"));
     // The first-run prompt for the shipped shop name follows the login.

@@ -2,11 +2,11 @@
 // the main window's own commands.
 
 #include "app/beijingfrm.h"
-#include "app/helpdocs.h"
+#include "common/helpdocs.h"
 #include "app/maincommands.h"
 #include "app/mainfrm.h"
-#include "app/session.h"
-#include "app/settingkeys.h"
+#include "common/session.h"
+#include "common/settingkeys.h"
 #include "platform/paths.h"
 #include "testshop.h"
 
@@ -49,7 +49,7 @@ bool toolButtonShown(TMAIN& main, const QString& name)
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { app::setCurrentOperator(QStringLiteral("0001"), QString()); }
+    void init() { common::setCurrentOperator(QStringLiteral("0001"), QString()); }
     void noSettingsFile();
     void settingsAtStart_data();
     void settingsAtStart();
@@ -160,11 +160,11 @@ void MainWindowTest::everySettingReadsItsDefaultWithoutFile()
     QFETCH(QString, expected);
     testing::TestShop shop(false);
     QFile::remove(shop.path(QStringLiteral("myini.ini")));
-    QVERIFY(app::isKnownSetting(key));
-    QCOMPARE(app::setting(key), expected);
+    QVERIFY(common::isKnownSetting(key));
+    QCOMPARE(common::setting(key), expected);
     // A key present with an empty value reads as empty.
-    app::writeSetting(key, QString());
-    QCOMPARE(app::setting(key), QString());
+    common::writeSetting(key, QString());
+    QCOMPARE(common::setting(key), QString());
 }
 
 void MainWindowTest::shopDisplayStartsFromTheSettings()
@@ -368,7 +368,7 @@ void MainWindowTest::pointsReset()
     addMember(QStringLiteral("1001"), 120.5);
     addMember(QStringLiteral("1002"), 7);
     const qint64 ledgerRows = shop.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 流水记录")).toLongLong();
-    app::setCurrentOperator(operatorCode, QString());
+    common::setCurrentOperator(operatorCode, QString());
     TMAIN main;
     app::installMainCommands(main);
     for (int a : answers)
@@ -400,8 +400,8 @@ void MainWindowTest::helpDocuments_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("document");
-    QTest::newRow("系统帮助") << "N80" << app::kHelpDocument;
-    QTest::newRow("常见问题") << "N81" << app::kFaqDocument;
+    QTest::newRow("系统帮助") << "N80" << common::kHelpDocument;
+    QTest::newRow("常见问题") << "N81" << common::kFaqDocument;
 }
 
 void MainWindowTest::helpDocuments()
@@ -415,17 +415,17 @@ void MainWindowTest::helpDocuments()
     QCOMPARE(shop.shell().opened, QStringList{shop.path(document)});
     QVERIFY(shop.prompts().shown.isEmpty());
     // Every shipped help document is readable text.
-    for (const QString& name : {app::kHelpDocument, app::kFaqDocument, app::kCashDrawerDocument, app::kExcelFormatDocument}) {
+    for (const QString& name : {common::kHelpDocument, common::kFaqDocument, common::kCashDrawerDocument, common::kExcelFormatDocument}) {
         QFile file(shop.path(name));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
-        QVERIFY(QString::fromUtf8(file.readAll()).contains(QStringLiteral("洗衣")) || name != app::kHelpDocument);
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(QStringLiteral("洗衣")) || name != common::kHelpDocument);
     }
 }
 
 void MainWindowTest::missingHelpDocumentIsReported()
 {
     testing::TestShop shop;
-    QFile::remove(shop.path(app::kFaqDocument));
+    QFile::remove(shop.path(common::kFaqDocument));
     TMAIN main;
     app::installMainCommands(main);
     QVERIFY(main.InvokeMainCommand(QStringLiteral("N81")));

@@ -1,7 +1,7 @@
 // Taking a member card at the counter: lost cards refused, the member loaded,
 // and the live search by card, name or phone.
 
-#include "app/reportgrid.h"
+#include "common/reportgrid.h"
 #include "members/membercard.h"
 #include "members/memberquicksearch.h"
 #include "testshop.h"

@@ -1,8 +1,8 @@
 // The ledger rows every payment writes, and the relative balance and points
 // updates that must hit exactly one member.
 
-#include "app/session.h"
-#include "app/windowhelpers.h"
+#include "common/session.h"
+#include "common/windowhelpers.h"
 #include "members/memberledger.h"
 #include "testshop.h"
 
@@ -38,7 +38,7 @@ int count(platform::Database& db, const QString& table)
 class MemberLedgerTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { app::setCurrentOperator(QStringLiteral("0002"), QString()); }
+    void init() { common::setCurrentOperator(QStringLiteral("0002"), QString()); }
     void stampTakesClockAndOperator();
     void paymentRow_data();
     void paymentRow();
@@ -303,7 +303,7 @@ void MemberLedgerTest::topUpRolledBackWholeWhenLaterStatementFails()
     auto& db = shop.db();
     addMember(db, QStringLiteral("A1"), QStringLiteral("张三"), 10);
 
-    const bool ok = app::RunInTransaction([&] {
+    const bool ok = common::RunInTransaction([&] {
         BookCardTopUp(db, CardTopUp{QStringLiteral("A1"), QStringLiteral("张三"), 50, 50}, LedgerStamp::now());
         db.exec(QStringLiteral("INSERT INTO 收衣单 (收衣单号, 没有的列) VALUES (1, 2)"));
     });
@@ -321,7 +321,7 @@ void MemberLedgerTest::unknownCardRollsBackWithMessage()
     addMember(db, QStringLiteral("A1"), QStringLiteral("张三"), 10, 5);
 
     // A payment row first, then a top-up of a card nobody has: nothing stays.
-    const bool ok = app::RunInTransaction([&] {
+    const bool ok = common::RunInTransaction([&] {
         RecordPayment(db, Payment{payment::kCash, 45, std::nullopt, QStringLiteral("张三"), 3}, LedgerStamp::now());
         addToCardBalance(db, QStringLiteral("A1"), -5);
         BookCardTopUp(db, CardTopUp{QStringLiteral("A9"), QStringLiteral("无此人"), 5, 5}, LedgerStamp::now());

@@ -12,7 +12,7 @@
 #include "admin/yewuyuanfrm.h"
 #include "app/mainfrm.h"
 #include "app/rights.h"
-#include "app/session.h"
+#include "common/session.h"
 #include "testshop.h"
 
 #include <QAction>
@@ -66,7 +66,7 @@ QSet<int> allTrueColumns(const QString& code)
 class OperatorsTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { app::setCurrentOperator(QStringLiteral("0001"), QString()); }
+    void init() { common::setCurrentOperator(QStringLiteral("0001"), QString()); }
 
     void eachBoxStoresIntoItsColumn_data();
     void eachBoxStoresIntoItsColumn();
@@ -124,7 +124,7 @@ void OperatorsTest::eachBoxStoresIntoItsColumn()
 
     addThroughWindow(QStringLiteral("0002"), QStringLiteral("小王"), QString(), {box});
     QCOMPARE(allTrueColumns(QStringLiteral("0002")), QSet<int>{column});
-    QCOMPARE(app::operatorRights(QStringLiteral("0002")), QSet<int>{column});
+    QCOMPARE(common::operatorRights(QStringLiteral("0002")), QSet<int>{column});
 
     // The list shows it under the same box; the edit window reads it back there.
     admin::Tcaozuorenyuan list;
@@ -144,7 +144,7 @@ void OperatorsTest::chosenRightsEnableExactlyTheirMenuItems()
     const QList<int> boxes = {2, 7, 8, 15, 27, 28, 31};
     const QSet<int> columns = {2, 7, 27, 15, 28, 29, 31};
     addThroughWindow(QStringLiteral("0005"), QStringLiteral("收银员"), QStringLiteral("x"), boxes);
-    QCOMPARE(app::operatorRights(QStringLiteral("0005")), columns);
+    QCOMPARE(common::operatorRights(QStringLiteral("0005")), columns);
 
     app::TMAIN main;
     for (const app::MenuItemDef& def : app::mainMenuItems()) {
@@ -349,7 +349,7 @@ void OperatorsTest::editOfVanishedOperatorFails()
     QCOMPARE(operatorCount(), 1);
     // The administrator is never changed here.
     QVERIFY_THROWS_EXCEPTION(std::exception, admin::updateOperator(QStringLiteral("0001"), QString(), QString(), {}));
-    QCOMPARE(app::operatorRights(QStringLiteral("0001")).size(), 40);
+    QCOMPARE(common::operatorRights(QStringLiteral("0001")).size(), 40);
 }
 
 void OperatorsTest::listLeavesOutAdministrator()
@@ -383,7 +383,7 @@ void OperatorsTest::deletionNeedsAdministratorAndThreeConfirmations()
     shop.prompts().clear();
 
     // An operator with right "2" may add and edit but not delete.
-    app::setCurrentOperator(QStringLiteral("0002"), QString());
+    common::setCurrentOperator(QStringLiteral("0002"), QString());
     admin::Tcaozuorenyuan list;
     QVERIFY(!list.deleteCurrentOperator());
     QCOMPARE(shop.prompts().texts(),
@@ -391,7 +391,7 @@ void OperatorsTest::deletionNeedsAdministratorAndThreeConfirmations()
     QCOMPARE(operatorCount(), 3);
 
     // Cancel at the third question changes nothing.
-    app::setCurrentOperator(QStringLiteral("0001"), QString());
+    common::setCurrentOperator(QStringLiteral("0001"), QString());
     shop.prompts().clear();
     shop.prompts().answers << Answer::Ok << Answer::Ok << Answer::Cancel;
     QVERIFY(!list.deleteCurrentOperator());
@@ -416,7 +416,7 @@ void OperatorsTest::ownPasswordChange()
 {
     testing::TestShop shop;
     // The administrator starts without a password.
-    app::setCurrentOperator(QStringLiteral("0001"), QString());
+    common::setCurrentOperator(QStringLiteral("0001"), QString());
     admin::Txiugaimima window;
     window.show();
     QCOMPARE(window.operatorLabel()->text(), QStringLiteral("0001"));
@@ -429,7 +429,7 @@ void OperatorsTest::ownPasswordChange()
     QVERIFY(!stored.contains(QStringLiteral("Key9")));
     QVERIFY(admin::verifyOperatorPassword(stored, QStringLiteral("Key9")));
     // The temporary lock now expects the new password.
-    QCOMPARE(app::currentOperatorPassword(), QStringLiteral("Key9"));
+    QCOMPARE(common::currentOperatorPassword(), QStringLiteral("Key9"));
 
     // Back to an empty password: allowed.
     QCOMPARE(admin::changeOwnPassword(QStringLiteral("0001"), QStringLiteral("key9"), QString(), QString()),
@@ -459,7 +459,7 @@ void OperatorsTest::ownPasswordRefusals()
     testing::TestShop shop;
     addThroughWindow(QStringLiteral("0002"), QStringLiteral("乙"), QStringLiteral("pass"), {});
     const QString before = storedPassword(QStringLiteral("0002"));
-    app::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("pass"));
+    common::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("pass"));
     shop.prompts().clear();
 
     admin::Txiugaimima window;
@@ -471,7 +471,7 @@ void OperatorsTest::ownPasswordRefusals()
     QCOMPARE(shop.prompts().texts(), QStringList{message});
     QCOMPARE(shop.prompts().shown.first().title, QStringLiteral("错误"));
     QCOMPARE(storedPassword(QStringLiteral("0002")), before);
-    QCOMPARE(app::currentOperatorPassword(), QStringLiteral("pass"));
+    QCOMPARE(common::currentOperatorPassword(), QStringLiteral("pass"));
 }
 
 void OperatorsTest::salespeopleUniqueAndTrimmed()
@@ -537,7 +537,7 @@ void OperatorsTest::menuCommands()
     admin::installOperatorCommands(main);
 
     // 常用快捷操作设置 is for the administrator only.
-    app::setCurrentOperator(QStringLiteral("0002"), QString());
+    common::setCurrentOperator(QStringLiteral("0002"), QString());
     QVERIFY(main.InvokeMainCommand(QStringLiteral("N38")));
     QCOMPARE(shop.prompts().texts(),
              QStringList{QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行此操作！")});

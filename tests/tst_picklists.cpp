@@ -2,8 +2,8 @@
 // window and the chooser that opens it.
 
 #include "app/mainfrm.h"
-#include "app/reportgrid.h"
-#include "app/session.h"
+#include "common/reportgrid.h"
+#include "common/session.h"
 #include "orders/catalogue/cataloguecommands.h"
 #include "orders/catalogue/meixieleixingfrm.h"
 #include "orders/catalogue/picklists.h"
@@ -32,7 +32,7 @@ int rows(platform::Database& db, PickKind kind)
 class PickListsTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { app::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x")); }
+    void init() { common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x")); }
 
     void addDialog_data();
     void addDialog();
@@ -141,7 +141,7 @@ void PickListsTest::deleteOneDeletesThatRow()
     db.exec(QStringLiteral("INSERT INTO 品牌 (品牌, 拼音) VALUES ('同名', 'a'), ('同名', 'b')"));
     orders::Txiangmu window;
     window.show();
-    app::ReportGrid* grid = window.grid(PickKind::Brand);
+    common::ReportGrid* grid = window.grid(PickKind::Brand);
     const int last = grid->rowCount() - 1;
     // The list's one shown column is centred.
     QCOMPARE(grid->visibleTitles(), QStringList{QStringLiteral("品牌")});
@@ -161,7 +161,7 @@ void PickListsTest::deleteOneDeletesThatRow()
 void PickListsTest::deleteAllRefusedToOperator()
 {
     testing::TestShop shop;
-    app::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
+    common::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
     orders::Txiangmu window;
     const int before = rows(shop.db(), PickKind::Brand);
     window.button(QStringLiteral("BitBtn18"))->click();

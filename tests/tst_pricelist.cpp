@@ -1,8 +1,8 @@
 // The price list: checks and writes of the new and edit dialogs, the service
 // rows kept in step, deletions, the discount switch and the live search.
 
-#include "app/reportgrid.h"
-#include "app/session.h"
+#include "common/reportgrid.h"
+#include "common/session.h"
 #include "orders/catalogue/meixieleixingfrm.h"
 #include "orders/catalogue/priceitemdialogs.h"
 #include "orders/catalogue/pricelist.h"
@@ -59,7 +59,7 @@ void typeText(QWidget* box, const QString& text)
 class PriceListTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { app::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x")); }
+    void init() { common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x")); }
 
     void newItemRefused_data();
     void newItemRefused();
@@ -350,7 +350,7 @@ void PriceListTest::editDialogFromList()
 void PriceListTest::deleteAllRefusedToOperator()
 {
     testing::TestShop shop;
-    app::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
+    common::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
     orders::Tmeixieleixing list;
     const int before = itemRows(shop.db());
     list.N2->trigger();
@@ -394,7 +394,7 @@ void PriceListTest::discountToggle()
 void PriceListTest::exportRefusedToOperator()
 {
     testing::TestShop shop;
-    app::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
+    common::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
     orders::Tmeixieleixing list;
     list.BitBtn6->click();
     QCOMPARE(shop.prompts().texts(), QStringList{"只有系统管理员有导出数据的权限！请用系统管理员身份登陆后进行操作！"});

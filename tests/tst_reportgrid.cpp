@@ -1,7 +1,7 @@
 // The shared read-only grid: rows of a query, footer, row colours, sorting
 // by the titles, the find box, tooltips for cut text and missing rows.
 
-#include "app/reportgrid.h"
+#include "common/reportgrid.h"
 #include "testshop.h"
 
 #include <QHeaderView>
@@ -37,7 +37,7 @@ void addItems(platform::Database& db)
 
 const char* kItemsSql = "SELECT rowid AS id, 收衣单号, 顾客姓名, 服务项目, 价格, 撤单标志, 收衣日期 FROM 收衣明细 ORDER BY 收衣单号";
 
-QList<app::GridColumn> itemColumns()
+QList<common::GridColumn> itemColumns()
 {
     return {{QStringLiteral("id"), QStringLiteral("id"), 40, false},
             {QStringLiteral("收衣单号"), QStringLiteral("收衣单号"), 80},
@@ -47,7 +47,7 @@ QList<app::GridColumn> itemColumns()
             {QStringLiteral("收衣日期"), QStringLiteral("收衣日期"), 100}};
 }
 
-QStringList column(const app::ReportGrid& grid, const QString& field)
+QStringList column(const common::ReportGrid& grid, const QString& field)
 {
     QStringList out;
     for (int r = 0; r < grid.rowCount(); ++r)
@@ -77,7 +77,7 @@ void ReportGridTest::rowsOfQueryAndFooter()
 {
     testing::TestShop shop;
     addItems(shop.db());
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     grid.setColumns(itemColumns());
     grid.setQuery(QString::fromUtf8(kItemsSql));
     QCOMPARE(grid.rowCount(), 6);
@@ -86,9 +86,9 @@ void ReportGridTest::rowsOfQueryAndFooter()
     QCOMPARE(grid.textAt(1, QStringLiteral("价格")), QStringLiteral("10.005"));
     QCOMPARE(grid.textAt(0, QStringLiteral("收衣日期")), QStringLiteral("2026-12-01"));
 
-    grid.setFooter(QStringLiteral("收衣单号"), app::FooterKind::Text, QStringLiteral("合计"));
-    grid.setFooter(QStringLiteral("顾客姓名"), app::FooterKind::Count);
-    grid.setFooter(QStringLiteral("价格"), app::FooterKind::Sum);
+    grid.setFooter(QStringLiteral("收衣单号"), common::FooterKind::Text, QStringLiteral("合计"));
+    grid.setFooter(QStringLiteral("顾客姓名"), common::FooterKind::Count);
+    grid.setFooter(QStringLiteral("价格"), common::FooterKind::Sum);
     QCOMPARE(grid.footerText(QStringLiteral("收衣单号")), QStringLiteral("合计"));
     QCOMPARE(grid.footerText(QStringLiteral("顾客姓名")), QStringLiteral("6"));
     // 35 + 10.005 + 2 + 0.1 + 0.2 + 12.5, rounded to fen.
@@ -107,10 +107,10 @@ void ReportGridTest::rowsOfQueryAndFooter()
 
 void ReportGridTest::sortByTitles_data()
 {
-    QTest::addColumn<QList<app::SortKey>>("keys");
+    QTest::addColumn<QList<common::SortKey>>("keys");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QStringList>("expected");
-    using app::SortKey;
+    using common::SortKey;
     // Code-point order: 张 U+5F20, 李 U+674E, 王 U+738B, 阿 U+963F; empty first.
     QTest::newRow("chinese by code point") << QList<SortKey>{{"顾客姓名", Qt::AscendingOrder}} << "顾客姓名"
                                            << QStringList{"", "张三", "张三", "李四", "王五", "阿花"};
@@ -126,12 +126,12 @@ void ReportGridTest::sortByTitles_data()
 
 void ReportGridTest::sortByTitles()
 {
-    QFETCH(QList<app::SortKey>, keys);
+    QFETCH(QList<common::SortKey>, keys);
     QFETCH(QString, field);
     QFETCH(QStringList, expected);
     testing::TestShop shop;
     addItems(shop.db());
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     grid.setColumns(itemColumns());
     grid.setQuery(QString::fromUtf8(kItemsSql));
     grid.setSortKeys(keys);
@@ -145,7 +145,7 @@ void ReportGridTest::titleClicksWithCtrl()
 {
     testing::TestShop shop;
     addItems(shop.db());
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     grid.resize(600, 300);
     grid.setColumns(itemColumns());
     grid.setQuery(QString::fromUtf8(kItemsSql));
@@ -156,7 +156,7 @@ void ReportGridTest::titleClicksWithCtrl()
         const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, mods, at);
     };
-    using app::SortKey;
+    using common::SortKey;
     clickTitle(3, Qt::NoModifier);  // 服务项目
     QCOMPARE(grid.sortKeys(), (QList<SortKey>{{"服务项目", Qt::AscendingOrder}}));
     clickTitle(4, Qt::ControlModifier);  // then 价格
@@ -176,7 +176,7 @@ void ReportGridTest::cursorStaysOnRecordWhenSorted()
 {
     testing::TestShop shop;
     addItems(shop.db());
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     grid.setColumns(itemColumns());
     grid.setQuery(QString::fromUtf8(kItemsSql));
     grid.setCurrentRow(3);  // S004 阿花
@@ -190,7 +190,7 @@ void ReportGridTest::cursorStaysOnRecordWhenSorted()
 void ReportGridTest::missingRowsAreSafe()
 {
     testing::TestShop shop;
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     grid.setColumns(itemColumns());
     grid.setQuery(QString::fromUtf8(kItemsSql));
     QCOMPARE(grid.rowCount(), 0);
@@ -206,7 +206,7 @@ void ReportGridTest::missingRowsAreSafe()
     QVERIFY(!grid.rowColour(0).isValid());
     grid.sortByColumn(99, false);
     QVERIFY(grid.sortKeys().isEmpty());
-    grid.setFooter(QStringLiteral("价格"), app::FooterKind::Sum);
+    grid.setFooter(QStringLiteral("价格"), common::FooterKind::Sum);
     QCOMPARE(grid.footerText(QStringLiteral("价格")), QStringLiteral("0"));
     // A field the query does not have reads empty.
     addItems(shop.db());
@@ -218,7 +218,7 @@ void ReportGridTest::rowColourFollowsSort()
 {
     testing::TestShop shop;
     addItems(shop.db());
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     grid.setColumns(itemColumns());
     grid.setQuery(QString::fromUtf8(kItemsSql));
     grid.setRowColour([](const platform::Row& r) { return r.flag(QStringLiteral("撤单标志")) ? QColor(Qt::red) : QColor(); });
@@ -238,7 +238,7 @@ void ReportGridTest::tooltipOnlyForCutText()
     const QString longName = QStringLiteral("上海市浦东新区世纪大道一百号某某大厦");
     shop.db().exec(QStringLiteral("INSERT INTO 收衣明细 (收衣单号, 顾客姓名, 服务项目) VALUES (?, ?, ?)"),
                    {QStringLiteral("S001"), longName, QStringLiteral("干洗")});
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     grid.setColumns(itemColumns());
     grid.setQuery(QString::fromUtf8(kItemsSql));
     QCOMPARE(grid.cutTextTip(0, 2), longName);  // 90 px cannot hold it
@@ -264,7 +264,7 @@ void ReportGridTest::findBox()
 {
     testing::TestShop shop;
     addItems(shop.db());
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     grid.resize(600, 300);
     grid.setColumns(itemColumns());
     grid.setQuery(QString::fromUtf8(kItemsSql));
@@ -309,10 +309,10 @@ void ReportGridTest::largeTable()
 {
     // 50 000 rows open, sort and sum without trouble.
     testing::TestShop shop;
-    app::ReportGrid grid;
+    common::ReportGrid grid;
     grid.setColumns({{QStringLiteral("n"), QStringLiteral("编号"), 60}, {QStringLiteral("名称"), QStringLiteral("名称"), 100},
                      {QStringLiteral("金额"), QStringLiteral("金额"), 80}});
-    grid.setFooter(QStringLiteral("金额"), app::FooterKind::Sum);
+    grid.setFooter(QStringLiteral("金额"), common::FooterKind::Sum);
     grid.setQuery(QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 50000) "
                                  "SELECT n, '客户' || (n % 97) AS 名称, (n % 100) / 10.0 AS 金额 FROM s"));
     QCOMPARE(grid.rowCount(), 50000);
@@ -333,14 +333,14 @@ void ReportGridTest::footerSitsUnderColumns()
     addItems(shop.db());
     QWidget window;
     window.setWindowTitle(QStringLiteral("收件明细"));
-    auto* grid = new app::ReportGrid(&window);
+    auto* grid = new common::ReportGrid(&window);
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(grid);
     grid->setColumns(itemColumns());
     grid->setQuery(QString::fromUtf8(kItemsSql));
-    grid->setFooter(QStringLiteral("收衣单号"), app::FooterKind::Text, QStringLiteral("合计"));
-    grid->setFooter(QStringLiteral("顾客姓名"), app::FooterKind::Count);
-    grid->setFooter(QStringLiteral("价格"), app::FooterKind::Sum);
+    grid->setFooter(QStringLiteral("收衣单号"), common::FooterKind::Text, QStringLiteral("合计"));
+    grid->setFooter(QStringLiteral("顾客姓名"), common::FooterKind::Count);
+    grid->setFooter(QStringLiteral("价格"), common::FooterKind::Sum);
     grid->setRowColour([](const platform::Row& r) { return r.flag(QStringLiteral("撤单标志")) ? QColor(Qt::red) : QColor(); });
     grid->setSortKeys({{QStringLiteral("服务项目"), Qt::AscendingOrder}, {QStringLiteral("价格"), Qt::DescendingOrder}});
     window.resize(520, 260);

@@ -1,7 +1,7 @@
 // The tag pool: batch add, every state change, rename, deletions and the tag window.
 
-#include "app/reportgrid.h"
-#include "app/session.h"
+#include "common/reportgrid.h"
+#include "common/session.h"
 #include "orders/catalogue/tagoccupancy.h"
 #include "orders/catalogue/tagpool.h"
 #include "orders/catalogue/xiepaifrm.h"
@@ -52,7 +52,7 @@ QStringList poolTags(platform::Database& db)
 class TagsTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { app::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x")); }
+    void init() { common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x")); }
 
     void shippedTagsAreFree();
     void batch_data();
@@ -342,7 +342,7 @@ void TagsTest::renameFromWindow()
 void TagsTest::renameRefusedToOperator()
 {
     testing::TestShop shop;
-    app::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
+    common::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
     shop.prompts().textAnswers << QStringLiteral("Z1");
     orders::Txiepai window;
     window.show();
@@ -387,7 +387,7 @@ void TagsTest::deleteAllAsksThreeTimes()
     QCOMPARE(shop.prompts().shown.last().text, QStringLiteral("全部牌号删除完成！"));
     QCOMPARE(window.DBGridEh1->rowCount(), 0);
 
-    app::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
+    common::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
     shop.prompts().clear();
     window.N21->trigger();
     QCOMPARE(shop.prompts().texts(), QStringList{"只有系统管理员有删除权限！请用系统管理员身份登陆后进行删除操作！"});
@@ -399,7 +399,7 @@ void TagsTest::manualResetAsksFirstThenChecksAdministrator()
     TagOccupancy::occupy(shop.db(), QStringLiteral("A1"));
     orders::Txiepai window;
     window.show();
-    app::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
+    common::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
     window.BitBtn4->click();
     QCOMPARE(shop.prompts().shown.size(), 2);
     QCOMPARE(shop.prompts().shown.at(0).kind, QStringLiteral("ask"));
@@ -410,7 +410,7 @@ void TagsTest::manualResetAsksFirstThenChecksAdministrator()
     QCOMPARE(shop.prompts().shown.at(1).text, QStringLiteral("只有系统管理员有复位权限！请用系统管理员身份登陆后进行复位操作！"));
     QCOMPARE(flagsOf(shop.db(), QStringLiteral("A1")), QStringLiteral("11"));
 
-    app::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x"));
+    common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x"));
     shop.prompts().clear();
     window.BitBtn4->click();
     QCOMPARE(flagsOf(shop.db(), QStringLiteral("A1")), QStringLiteral("00"));

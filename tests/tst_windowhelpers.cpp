@@ -3,8 +3,8 @@
 // reusing a child window by its caption and running a main-menu command.
 
 #include "app/mainfrm.h"
-#include "app/session.h"
-#include "app/windowhelpers.h"
+#include "common/session.h"
+#include "common/windowhelpers.h"
 #include "platform/config.h"
 #include "testshop.h"
 
@@ -62,7 +62,7 @@ void WindowHelpersTest::transactionCommitsAll()
 {
     testing::TestShop shop;
     const int before = memberCount();
-    const bool ok = app::RunInTransaction([] {
+    const bool ok = common::RunInTransaction([] {
         platform::db().exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名) VALUES (?, ?)"),
                             {QStringLiteral("8001"), QStringLiteral("张三")});
         platform::db().exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名) VALUES (?, ?)"),
@@ -78,7 +78,7 @@ void WindowHelpersTest::failedThirdStatementLeavesNoTrace()
     testing::TestShop shop;
     const int before = memberCount();
     bool after = false;
-    const bool ok = app::RunInTransaction([&] {
+    const bool ok = common::RunInTransaction([&] {
         platform::db().exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名) VALUES (?, ?)"),
                             {QStringLiteral("8001"), QStringLiteral("张三")});
         platform::db().exec(QStringLiteral("UPDATE 会员信息 SET 积分 = 5 WHERE 会员卡号 = ?"), {QStringLiteral("8001")});
@@ -112,9 +112,9 @@ void WindowHelpersTest::requireAdministrator()
     QFETCH(QString, op);
     QFETCH(bool, granted);
     testing::TestShop shop;
-    app::setCurrentOperator(op, QString());
+    common::setCurrentOperator(op, QString());
     const QString text = QStringLiteral("只有系统管理员有数据恢复的权限！请用系统管理员身份登陆后进行数据恢复操作！");
-    QCOMPARE(app::RequireAdministrator(text, QStringLiteral("错误")), granted);
+    QCOMPARE(common::RequireAdministrator(text, QStringLiteral("错误")), granted);
     if (granted) {
         QVERIFY(shop.prompts().shown.isEmpty());
     } else {
@@ -125,12 +125,12 @@ void WindowHelpersTest::requireAdministrator()
     }
     // The commonest text is the default.
     shop.prompts().clear();
-    app::RequireAdministrator();
+    common::RequireAdministrator();
     if (!granted) {
-        QCOMPARE(shop.prompts().shown[0].text, app::kAdminOnly);
+        QCOMPARE(shop.prompts().shown[0].text, common::kAdminOnly);
         QCOMPARE(shop.prompts().shown[0].title, QStringLiteral("提示"));
     }
-    app::setCurrentOperator(QString(), QString());
+    common::setCurrentOperator(QString(), QString());
 }
 
 void WindowHelpersTest::confirmThreeTimes_data()
@@ -154,7 +154,7 @@ void WindowHelpersTest::confirmThreeTimes()
         shop.prompts().answers.enqueue(Answer(a));
     const QStringList texts = {QStringLiteral("确实要删除吗？该操作不可恢复！"), QStringLiteral("再次核对：确实要删除吗？该操作不可恢复！"),
                                QStringLiteral("为了防止错误操作，第三次进行核对：确实要删除吗？该操作不可恢复！")};
-    QCOMPARE(app::ConfirmThreeTimes(texts[0], texts[1], texts[2], QStringLiteral("询问")), confirmed);
+    QCOMPARE(common::ConfirmThreeTimes(texts[0], texts[1], texts[2], QStringLiteral("询问")), confirmed);
     QCOMPARE(shop.prompts().shown.size(), asked);
     for (int i = 0; i < asked; ++i) {
         QCOMPARE(shop.prompts().shown[i].kind, QStringLiteral("ask"));
@@ -185,7 +185,7 @@ void WindowHelpersTest::selfClosingBoxClosesOnlyItself()
                 seenText = box->text();
         }
     });
-    app::CloseInfoBoxLater(QStringLiteral("保存成功！"));
+    common::CloseInfoBoxLater(QStringLiteral("保存成功！"));
 
     // The call came back by itself (no one pressed OK), its own box is gone
     // and the other box is still open.
@@ -199,7 +199,7 @@ void WindowHelpersTest::selfClosingBoxClosesOnlyItself()
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             box->button(QMessageBox::Ok)->click();
     });
-    app::CloseInfoBoxLater(QStringLiteral("导出数据成功！"));
+    common::CloseInfoBoxLater(QStringLiteral("导出数据成功！"));
     QVERIFY(other.isVisible());
 
     realPrompts_ = seams::setPrompts(std::move(scripted));
@@ -215,8 +215,8 @@ void WindowHelpersTest::activateChildByCaption()
     QVERIFY(QTest::qWaitForWindowExposed(&main));
 
     const QString caption = QStringLiteral("付件(修改牌号)");
-    QVERIFY(!app::ActivateChildByCaption(caption));
-    QVERIFY(!app::ActivateChildByCaption(QString()));
+    QVERIFY(!common::ActivateChildByCaption(caption));
+    QVERIFY(!common::ActivateChildByCaption(QString()));
 
     QPointer<QLabel> pickup = new QLabel(QStringLiteral("付件"));
     QMdiSubWindow* sub = main.addChild(pickup, caption);
@@ -226,7 +226,7 @@ void WindowHelpersTest::activateChildByCaption()
     sub->setEnabled(false);
 
     // The second opening restores, enables and focuses the open window.
-    QVERIFY(app::ActivateChildByCaption(caption));
+    QVERIFY(common::ActivateChildByCaption(caption));
     QCOMPARE(main.childWindows().size(), 2);
     QVERIFY(!sub->isMinimized());
     QVERIFY(sub->isEnabled());
@@ -234,38 +234,38 @@ void WindowHelpersTest::activateChildByCaption()
     QCOMPARE(main.findChild<QMdiArea*>()->activeSubWindow(), sub);
 
     // Exact caption only.
-    QVERIFY(!app::ActivateChildByCaption(QStringLiteral("付件")));
-    QVERIFY(!app::ActivateChildByCaption(QStringLiteral("会员卡档案管理")));
+    QVERIFY(!common::ActivateChildByCaption(QStringLiteral("付件")));
+    QVERIFY(!common::ActivateChildByCaption(QStringLiteral("会员卡档案管理")));
 
     // After closing, a new one has to be made.
     sub->close();
     QTRY_VERIFY(pickup.isNull());
-    QVERIFY(!app::ActivateChildByCaption(caption));
-    QVERIFY(app::ActivateChildByCaption(QStringLiteral("会员档案管理")));
+    QVERIFY(!common::ActivateChildByCaption(caption));
+    QVERIFY(common::ActivateChildByCaption(QStringLiteral("会员档案管理")));
     main.terminateWithoutBackup();
 }
 
 void WindowHelpersTest::invokeMainCommandOnlyWhenEnabled()
 {
     testing::TestShop shop;
-    QVERIFY(!app::InvokeMainCommand(QStringLiteral("N15")));  // no main window yet
+    QVERIFY(!common::InvokeMainCommand(QStringLiteral("N15")));  // no main window yet
     app::TMAIN main;
     int recharges = 0;
     main.setCommand(QStringLiteral("N15"), [&] { ++recharges; });
 
     // An operator without the recharge right: nothing opens, nothing is said.
     main.applyRights([](int) { return false; });
-    QVERIFY(!app::InvokeMainCommand(QStringLiteral("N15")));
+    QVERIFY(!common::InvokeMainCommand(QStringLiteral("N15")));
     QCOMPARE(recharges, 0);
     QVERIFY(shop.prompts().shown.isEmpty());
 
     main.applyRights([](int) { return true; });
-    QVERIFY(app::InvokeMainCommand(QStringLiteral("N15")));
+    QVERIFY(common::InvokeMainCommand(QStringLiteral("N15")));
     QCOMPARE(recharges, 1);
 
     // A command nobody has built yet stays disabled.
-    QVERIFY(!app::InvokeMainCommand(QStringLiteral("N50")));
-    QVERIFY(!app::InvokeMainCommand(QStringLiteral("没有这个菜单")));
+    QVERIFY(!common::InvokeMainCommand(QStringLiteral("N50")));
+    QVERIFY(!common::InvokeMainCommand(QStringLiteral("没有这个菜单")));
 }
 
 QTEST_MAIN(WindowHelpersTest)

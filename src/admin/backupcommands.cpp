@@ -6,10 +6,10 @@
 #include "admin/guanyufrm.h"
 #include "admin/guaqifrm.h"
 #include "admin/zhenglifrm.h"
-#include "app/mainfrm.h"
-#include "app/settingkeys.h"
-#include "app/startuplist.h"
-#include "app/windowhelpers.h"
+#include "common/mainwindow.h"
+#include "common/settingkeys.h"
+#include "common/mainwindow.h"
+#include "common/windowhelpers.h"
 #include "platform/seams.h"
 
 #include <QMdiSubWindow>
@@ -31,7 +31,7 @@ QDate& startDate()
 
 void endProgram()
 {
-    if (app::TMAIN* main = app::TMAIN::instance())
+    if (common::MainWindow* main = common::mainWindow())
         main->terminateWithoutBackup();
 }
 
@@ -56,11 +56,11 @@ bool runManualBackup()
 
 bool runRestore()
 {
-    if (!app::RequireAdministrator(
+    if (!common::RequireAdministrator(
             QStringLiteral("只有系统管理员有数据恢复的权限！请用系统管理员身份登陆后进行数据恢复操作！")))
         return false;
     const QString text = QStringLiteral("确实进行数据库恢复？如果进行本项操作，将要覆盖原来数据库中所有的数据！该操作不可恢复！");
-    if (!app::ConfirmThreeTimes(text, QStringLiteral("再次核对：") + text,
+    if (!common::ConfirmThreeTimes(text, QStringLiteral("再次核对：") + text,
                                 QStringLiteral("为了防止错误操作，第三次进行核对：") + text))
         return false;
     const QString file = seams::fileDialogs().openFile(QStringLiteral("数据恢复"), kBakFilter);
@@ -77,11 +77,11 @@ bool runRestore()
 
 bool runDataInitialisation()
 {
-    if (!app::RequireAdministrator(
+    if (!common::RequireAdministrator(
             QStringLiteral("只有系统管理员有数据初始化权限！请用系统管理员身份登陆后进行数据初始化操作！")))
         return false;
     const QString text = QStringLiteral("确实进行数据初始化？如果进行本项操作，将要清空数据库中的全部内容！该操作不可恢复！");
-    if (!app::ConfirmThreeTimes(text, QStringLiteral("再次核对：") + text,
+    if (!common::ConfirmThreeTimes(text, QStringLiteral("再次核对：") + text,
                                 QStringLiteral("为了防止错误操作，第三次进行核对：") + text, QStringLiteral("数据初始化")))
         return false;
     try {
@@ -96,13 +96,13 @@ bool runDataInitialisation()
     return true;
 }
 
-void openHistoryPurge(app::TMAIN& main)
+void openHistoryPurge(common::MainWindow& main)
 {
-    if (!app::RequireAdministrator(
+    if (!common::RequireAdministrator(
             QStringLiteral("只有系统管理员有历史数据删除权限！请用系统管理员身份登陆后进行历史数据删除操作！")))
         return;
     const QString text = QStringLiteral("确实进行历史数据删除？如果进行本项操作，将要清空数据库中的部分内容！该操作不可恢复！");
-    if (!app::ConfirmThreeTimes(text, QStringLiteral("再次核对：") + text,
+    if (!common::ConfirmThreeTimes(text, QStringLiteral("再次核对：") + text,
                                 QStringLiteral("为了防止错误操作，第三次进行核对：") + text, QStringLiteral("历史数据删除")))
         return;
     const QString caption = QStringLiteral("历史数据删除");
@@ -122,32 +122,32 @@ void openHistoryPurge(app::TMAIN& main)
 
 void showTemporaryLock()
 {
-    Tguaqi lock(app::TMAIN::instance());
+    Tguaqi lock(common::mainFrame());
     lock.exec();
 }
 
 void showAbout()
 {
-    Tguanyu about(app::TMAIN::instance());
+    Tguanyu about(common::mainFrame());
     about.exec();
 }
 
-void actOnBackupChoice(app::TMAIN& main, const QString& choice)
+void actOnBackupChoice(common::MainWindow& main, const QString& choice)
 {
     try {
         if (choice == QStringLiteral("备份"))
             main.InvokeMainCommand(QStringLiteral("N3"));
         else if (choice == QStringLiteral("不提醒"))
-            app::writeSetting(QStringLiteral("备份提示"), QStringLiteral("否"));
+            common::writeSetting(QStringLiteral("备份提示"), QStringLiteral("否"));
     } catch (...) {
         // Nothing here may keep the program from closing.
     }
 }
 
-void runExitPrompt(app::TMAIN& main, bool copied)
+void runExitPrompt(common::MainWindow& main, bool copied)
 {
     std::unique_ptr<Tbeifentishi> own;
-    Tbeifentishi* prompt = app::startupWindowAs<Tbeifentishi>(QStringLiteral("Tbeifentishi"));
+    Tbeifentishi* prompt = common::startupWindowAs<Tbeifentishi>(QStringLiteral("Tbeifentishi"));
     if (!prompt) {
         own = std::make_unique<Tbeifentishi>();
         prompt = own.get();
@@ -157,7 +157,7 @@ void runExitPrompt(app::TMAIN& main, bool copied)
     actOnBackupChoice(main, prompt->BackupChoice);
 }
 
-void installBackupCommands(app::TMAIN& main)
+void installBackupCommands(common::MainWindow& main)
 {
     startDate() = seams::today();
     main.setCommand(QStringLiteral("N3"), [] { runManualBackup(); });

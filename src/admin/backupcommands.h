@@ -5,15 +5,15 @@
 
 #include <QString>
 
-namespace app {
-class TMAIN;
+namespace common {
+class MainWindow;
 }
 
 namespace admin {
 
 /// Installs 数据备份 (N3), 数据恢复 (N12), 历史数据删除 (N13), 数据初始化 (N14),
 /// 关于本系统 (N82), the 暂时离开 tool button ("guaqi") and the exit prompt.
-void installBackupCommands(app::TMAIN& main);
+void installBackupCommands(common::MainWindow& main);
 
 /// 数据备份: asks for a file and writes a checked copy to it plus ".bak".
 /// True when a copy was written.
@@ -25,7 +25,7 @@ bool runRestore();
 /// program ends. True when the data was reset.
 bool runDataInitialisation();
 /// 历史数据删除: administrator, three questions, then the purge child window.
-void openHistoryPurge(app::TMAIN& main);
+void openHistoryPurge(common::MainWindow& main);
 /// The temporary lock, modal.
 void showTemporaryLock();
 /// The about window, modal.
@@ -33,9 +33,9 @@ void showAbout();
 
 /// The exit prompt after the automatic copy: shows Tbeifentishi and acts
 /// on the choice.
-void runExitPrompt(app::TMAIN& main, bool copied);
+void runExitPrompt(common::MainWindow& main, bool copied);
 /// "备份" runs 数据备份 through the menu (nothing while disabled), "不提醒"
 /// writes 备份提示 = 否, "不备份" does nothing.
-void actOnBackupChoice(app::TMAIN& main, const QString& choice);
+void actOnBackupChoice(common::MainWindow& main, const QString& choice);
 
 }  // namespace admin

@@ -5,10 +5,10 @@
 #include "admin/operators.h"
 #include "admin/xinzengcaozuorenyuanfrm.h"
 #include "admin/xiugaicaozuoyuanfrm.h"
-#include "app/mainfrm.h"
-#include "app/session.h"
-#include "app/startuplist.h"
-#include "app/windowhelpers.h"
+#include "common/mainwindow.h"
+#include "common/session.h"
+#include "common/mainwindow.h"
+#include "common/windowhelpers.h"
 #include "platform/seams.h"
 
 #include <QAction>
@@ -163,7 +163,7 @@ void Tcaozuorenyuan::showCurrentRights()
 
 void Tcaozuorenyuan::addOperator()
 {
-    app::TMAIN* main = app::TMAIN::instance();
+    common::MainWindow* main = common::mainWindow();
     if (!main) {
         auto* window = new Txinzengcaozuorenyuan;
         window->setAttribute(Qt::WA_DeleteOnClose);
@@ -187,7 +187,7 @@ void Tcaozuorenyuan::editOperator()
     }
     // The edit window is made once at start; a stand-in serves when it is not there.
     std::unique_ptr<Txiugaicaozuoyuan> standIn;
-    auto* window = app::startupWindowAs<Txiugaicaozuoyuan>(QStringLiteral("Txiugaicaozuoyuan"));
+    auto* window = common::startupWindowAs<Txiugaicaozuoyuan>(QStringLiteral("Txiugaicaozuoyuan"));
     if (!window) {
         standIn = std::make_unique<Txiugaicaozuoyuan>(this);
         window = standIn.get();
@@ -201,7 +201,7 @@ bool Tcaozuorenyuan::deleteCurrentOperator()
 {
     if (grid_->rowCount() == 0)
         return false;
-    if (!app::isAdministrator()) {
+    if (!common::isAdministrator()) {
         seams::error(QStringLiteral("只有系统管理员有删除其他操作人员的权限！请用系统管理员重新登录进行删除其他操作人员！"));
         return false;
     }
@@ -211,7 +211,7 @@ bool Tcaozuorenyuan::deleteCurrentOperator()
         return false;
     }
     const QString text = QStringLiteral("确实删除该操作人员？该操作不可恢复！请谨慎删除！");
-    if (!app::ConfirmThreeTimes(text, QStringLiteral("再次核对：") + text, QStringLiteral("第三次核对：") + text,
+    if (!common::ConfirmThreeTimes(text, QStringLiteral("再次核对：") + text, QStringLiteral("第三次核对：") + text,
                                 QStringLiteral("删除操作人员")))
         return false;
     try {

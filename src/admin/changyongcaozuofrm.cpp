@@ -2,7 +2,7 @@
 
 #include "admin/formparts.h"
 #include "admin/intakepresets.h"
-#include "app/keyfilters.h"
+#include "common/keyfilters.h"
 #include "platform/seams.h"
 
 #include <QGridLayout>
@@ -50,7 +50,7 @@ Tchangyongcaozuo::Tchangyongcaozuo(QWidget* parent) : QDialog(parent)
         service_[i] = makeEdit(group, kBoxNumbers[i][0]);
         item_[i] = makeEdit(group, kBoxNumbers[i][1]);
         price_[i] = makeEdit(group, kBoxNumbers[i][2]);
-        app::NumericKeyFilter(price_[i]);
+        common::NumericKeyFilter(price_[i]);
         form->addWidget(new QLabel(QStringLiteral("常用服务项目"), group), 0, 0);
         form->addWidget(service_[i], 0, 1, 1, 3);
         form->addWidget(new QLabel(QStringLiteral("常用物品名称"), group), 1, 0);
@@ -90,12 +90,12 @@ Tchangyongcaozuo::Tchangyongcaozuo(QWidget* parent) : QDialog(parent)
     // Enter: service -> item name -> price -> next preset's service; the
     // last price saves.
     for (int i = 0; i < 10; ++i) {
-        app::EnterMovesFocus(service_[i], item_[i]);
-        app::EnterMovesFocus(item_[i], price_[i]);
+        common::EnterMovesFocus(service_[i], item_[i]);
+        common::EnterMovesFocus(item_[i], price_[i]);
         if (i < 9)
-            app::EnterMovesFocus(price_[i], service_[i + 1]);
+            common::EnterMovesFocus(price_[i], service_[i + 1]);
         else
-            app::EnterMovesFocus(price_[i], save_);
+            common::EnterMovesFocus(price_[i], save_);
     }
     QWidget* previous = nullptr;
     for (int i = 0; i < 10; ++i) {

@@ -1,6 +1,6 @@
 #include "admin/dayinfenshufrm.h"
 
-#include "app/settingkeys.h"
+#include "common/settingkeys.h"
 #include "platform/seams.h"
 
 #include <QEvent>
@@ -106,7 +106,7 @@ void Tdayinfenshu::switchPromptOff()
                          QStringLiteral("询问")))
         return;
     try {
-        app::writeSetting(QStringLiteral("打印份数提示"), QStringLiteral("否"));
+        common::writeSetting(QStringLiteral("打印份数提示"), QStringLiteral("否"));
         seams::info(QStringLiteral("打印份数提示功能取消成功！下次打印之前不会出现打印份数提示，直接按默认份数打印。"));
     } catch (...) {
         // The current print goes on with the spinner's value either way.

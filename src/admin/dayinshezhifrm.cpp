@@ -1,11 +1,11 @@
 #include "admin/dayinshezhifrm.h"
 
-#include "app/helpdocs.h"
+#include "common/helpdocs.h"
 
 #include "admin/printreceipt.h"
-#include "app/keyfilters.h"
-#include "app/mainfrm.h"
-#include "app/settingkeys.h"
+#include "common/keyfilters.h"
+#include "common/mainwindow.h"
+#include "common/settingkeys.h"
 #include "platform/database.h"
 #include "platform/paths.h"
 #include "platform/printing.h"
@@ -133,13 +133,13 @@ Tdayinshezhi::Tdayinshezhi(QWidget* parent) : QDialog(parent)
 
     // Enter: shop name -> marquee -> picture path -> the chosen paper width;
     // in the receipt footer it goes on to the copies.
-    app::EnterMovesFocus(Edit1, Memo1);
-    app::EnterMovesFocus(Memo1, Edit4);
-    app::EnterMovesFocus(Edit4, [this] {
+    common::EnterMovesFocus(Edit1, Memo1);
+    common::EnterMovesFocus(Memo1, Edit4);
+    common::EnterMovesFocus(Edit4, [this] {
         if (QAbstractButton* width = RadioGroup1->checkedButton())
             width->setFocus(Qt::TabFocusReason);
     });
-    app::EnterMovesFocus(Memo2, RzSpinner1);
+    common::EnterMovesFocus(Memo2, RzSpinner1);
     loadSettings();
 }
 
@@ -304,27 +304,27 @@ QWidget* Tdayinshezhi::buildNotesPanel()
 
 void Tdayinshezhi::loadSettings()
 {
-    Edit1->setText(app::setting(QStringLiteral("店铺名称"), QString()));
-    Memo1->setPlainText(app::setting(QStringLiteral("广告语"), QString()));
-    Edit4->setText(app::setting(QStringLiteral("背景"), QString()));
+    Edit1->setText(common::setting(QStringLiteral("店铺名称"), QString()));
+    Memo1->setPlainText(common::setting(QStringLiteral("广告语"), QString()));
+    Edit4->setText(common::setting(QStringLiteral("背景"), QString()));
     // A copies value that is not a whole number reads as one copy.
     bool ok = false;
-    const int copies = app::setting(QStringLiteral("份数"), QStringLiteral("1")).trimmed().toInt(&ok);
+    const int copies = common::setting(QStringLiteral("份数"), QStringLiteral("1")).trimmed().toInt(&ok);
     RzSpinner1->setValue(ok ? copies : 1);
 
-    const QString width = app::setting(QStringLiteral("宽度"), QStringLiteral("58"));
+    const QString width = common::setting(QStringLiteral("宽度"), QStringLiteral("58"));
     check(RadioGroup1, 1);
     for (int i = 0; i < 4; ++i) {
         if (width == QLatin1String(kWidths[i]))
             check(RadioGroup1, i);
     }
-    check(RadioGroup2, app::setting(QStringLiteral("预览"), kNo) == kNo ? 1 : 0);
-    check(RadioGroup3, app::setting(QStringLiteral("左边距"), QStringLiteral("4")) == QLatin1String("2") ? 0 : 1);
-    check(RadioGroup4, app::setting(QStringLiteral("拍照"), kYes) == kNo ? 1 : 0);
-    check(RadioGroup5, app::setting(QStringLiteral("打印份数提示"), kNo) == kNo ? 1 : 0);
+    check(RadioGroup2, common::setting(QStringLiteral("预览"), kNo) == kNo ? 1 : 0);
+    check(RadioGroup3, common::setting(QStringLiteral("左边距"), QStringLiteral("4")) == QLatin1String("2") ? 0 : 1);
+    check(RadioGroup4, common::setting(QStringLiteral("拍照"), kYes) == kNo ? 1 : 0);
+    check(RadioGroup5, common::setting(QStringLiteral("打印份数提示"), kNo) == kNo ? 1 : 0);
     for (const CheckItem& c : kChecks) {
         const QString key = QString::fromUtf8(c.key);
-        checkBoxes_[c.number]->setChecked(app::setting(key) == kYes);
+        checkBoxes_[c.number]->setChecked(common::setting(key) == kYes);
     }
     try {
         Memo2->setPlainText(ReceiptRow::read().footer.trimmed());
@@ -368,19 +368,19 @@ void Tdayinshezhi::save()
     const bool photoOn = RadioGroup4->checkedId() != 1;
     try {
         auto yesNo = [](bool on) { return on ? kYes : kNo; };
-        app::writeSetting(QStringLiteral("店铺名称"), shop);
-        app::writeSetting(QStringLiteral("广告语"), slogan);
-        app::writeSetting(QStringLiteral("背景"), Edit4->text());
-        app::writeSetting(QStringLiteral("份数"), QString::number(RzSpinner1->value()));
-        app::writeSetting(QStringLiteral("宽度"), chosenWidth());
-        app::writeSetting(QStringLiteral("预览"), yesNo(RadioGroup2->checkedId() != 1));
-        app::writeSetting(QStringLiteral("左边距"), chosenMargin());
-        app::writeSetting(QStringLiteral("拍照"), yesNo(photoOn));
+        common::writeSetting(QStringLiteral("店铺名称"), shop);
+        common::writeSetting(QStringLiteral("广告语"), slogan);
+        common::writeSetting(QStringLiteral("背景"), Edit4->text());
+        common::writeSetting(QStringLiteral("份数"), QString::number(RzSpinner1->value()));
+        common::writeSetting(QStringLiteral("宽度"), chosenWidth());
+        common::writeSetting(QStringLiteral("预览"), yesNo(RadioGroup2->checkedId() != 1));
+        common::writeSetting(QStringLiteral("左边距"), chosenMargin());
+        common::writeSetting(QStringLiteral("拍照"), yesNo(photoOn));
         if (photoListener())
             photoListener()(photoOn);
-        app::writeSetting(QStringLiteral("打印份数提示"), yesNo(RadioGroup5->checkedId() != 1));
+        common::writeSetting(QStringLiteral("打印份数提示"), yesNo(RadioGroup5->checkedId() != 1));
         for (const CheckItem& c : kChecks)
-            app::writeSetting(QString::fromUtf8(c.key), yesNo(checkBoxes_[c.number]->isChecked()));
+            common::writeSetting(QString::fromUtf8(c.key), yesNo(checkBoxes_[c.number]->isChecked()));
 
         platform::Database& db = platform::db();
         db.runInTransaction([&] {
@@ -394,7 +394,7 @@ void Tdayinshezhi::save()
         return;
     }
 
-    if (app::TMAIN* main = app::TMAIN::instance()) {
+    if (common::MainWindow* main = common::mainWindow()) {
         main->setShopName(shop);
         main->setMarqueeText(slogan);
     }
@@ -427,23 +427,23 @@ void Tdayinshezhi::chooseBackground()
     if (!file.isEmpty())
         Edit4->setText(QFileInfo(file).absoluteFilePath());
     try {
-        app::writeSetting(QStringLiteral("背景"), Edit4->text());
+        common::writeSetting(QStringLiteral("背景"), Edit4->text());
     } catch (...) {
         seams::error(QStringLiteral("保存失败！"));
     }
-    if (app::TMAIN* main = app::TMAIN::instance()) {
+    if (common::MainWindow* main = common::mainWindow()) {
         const QString picture = Edit4->text().isEmpty() ? platform::programPath(QStringLiteral("image/001.jpg"))
                                                         : Edit4->text();
         main->loadBackground(picture);
     }
 }
 
-void Tdayinshezhi::openDrawerHelp() { app::openHelpDocument(app::kCashDrawerDocument); }
+void Tdayinshezhi::openDrawerHelp() { common::openHelpDocument(common::kCashDrawerDocument); }
 
-void installPrintCommands(app::TMAIN& main)
+void installPrintCommands(common::MainWindow& main)
 {
     main.setCommand(QStringLiteral("N7"), [] {
-        Tdayinshezhi window(app::TMAIN::instance());
+        Tdayinshezhi window(common::mainFrame());
         window.exec();
     });
 }

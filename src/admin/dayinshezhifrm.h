@@ -17,8 +17,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 
-namespace app {
-class TMAIN;
+namespace common {
+class MainWindow;
 }
 
 namespace admin {
@@ -79,6 +79,6 @@ private:
 void setPhotoSwitchListener(std::function<void(bool photoOn)> listener);
 
 /// Installs the main-menu command that opens the window.
-void installPrintCommands(app::TMAIN& main);
+void installPrintCommands(common::MainWindow& main);
 
 }  // namespace admin

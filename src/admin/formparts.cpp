@@ -1,6 +1,6 @@
 #include "admin/formparts.h"
 
-#include "app/windowhelpers.h"
+#include "common/windowhelpers.h"
 #include "platform/seams.h"
 
 #include <QDialog>
@@ -38,7 +38,7 @@ bool saveAndAccept(QDialog* window, const std::function<void()>& write, const QS
         seams::error(QStringLiteral("保存失败！"));
         return false;
     }
-    app::CloseInfoBoxLater(doneText);
+    common::CloseInfoBoxLater(doneText);
     window->accept();
     return true;
 }

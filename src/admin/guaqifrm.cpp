@@ -1,7 +1,7 @@
 #include "admin/guaqifrm.h"
 
-#include "app/session.h"
-#include "app/windowhelpers.h"
+#include "common/session.h"
+#include "common/windowhelpers.h"
 #include "platform/seams.h"
 
 #include <QCloseEvent>
@@ -105,12 +105,12 @@ bool Tguaqi::resume()
 {
     if (!locked_)
         return false;
-    if (Edit1->text() != app::currentOperatorPassword()) {
+    if (Edit1->text() != common::currentOperatorPassword()) {
         seams::error(QStringLiteral("对不起，密码错误！注意：密码就是您的登陆本软件的密码！"));
         return false;
     }
     unlocked_ = true;
-    app::CloseInfoBoxLater(QStringLiteral("系统可以继续使用！"));
+    common::CloseInfoBoxLater(QStringLiteral("系统可以继续使用！"));
     accept();
     return true;
 }

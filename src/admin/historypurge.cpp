@@ -28,8 +28,8 @@ void purgeHistory(const QDate& day)
         // Items still in the shop: free each one's tag while it still counts,
         // then delete it, so the next item on the same tag sees the true count.
         const platform::Rows open = database.select(
-            QStringLiteral("SELECT rowid AS r, 衣架 FROM 收衣明细 WHERE 收衣日期 IS NOT NULL AND 收衣日期 <> '' AND 收衣日期 < ? "
-                           "AND 取走 = 0 AND coalesce(撤单标志, '') <> '是' ORDER BY rowid"),
+            QStringLiteral("SELECT rowid AS r, 衣架 FROM 收衣明细 WHERE 收衣日期 IS NOT NULL AND 收衣日期 <> '' AND 收衣日期 < ? AND ")
+                + orders::kItemInShop + QStringLiteral(" ORDER BY rowid"),
             {day});
         for (const platform::Row& item : open) {
             orders::TagOccupancy::releaseTagIfLast(database, item.text(QStringLiteral("衣架")));

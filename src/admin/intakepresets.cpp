@@ -1,6 +1,6 @@
 #include "admin/intakepresets.h"
 
-#include "app/settingkeys.h"
+#include "common/settingkeys.h"
 
 namespace admin {
 
@@ -13,7 +13,7 @@ const QString kPickupKey = QStringLiteral("正常即时");
 
 QString yesNo(bool on) { return on ? QStringLiteral("是") : QStringLiteral("否"); }
 
-bool isYes(const QString& key) { return app::setting(key) == QStringLiteral("是"); }
+bool isYes(const QString& key) { return common::setting(key) == QStringLiteral("是"); }
 
 }  // namespace
 
@@ -22,11 +22,11 @@ QuickPresets readQuickPresets()
     QuickPresets out;
     for (int n = 1; n <= 10; ++n) {
         QuickPreset& p = out.presets[n - 1];
-        p.service = app::setting(serviceKey(n));
-        p.itemName = app::setting(itemKey(n));
-        p.price = app::setting(priceKey(n));
+        p.service = common::setting(serviceKey(n));
+        p.itemName = common::setting(itemKey(n));
+        p.price = common::setting(priceKey(n));
     }
-    out.normalPickup = app::setting(kPickupKey) != QStringLiteral("即时");
+    out.normalPickup = common::setting(kPickupKey) != QStringLiteral("即时");
     return out;
 }
 
@@ -54,11 +54,11 @@ void writeQuickPresets(const QuickPresets& presets)
 {
     for (int n = 1; n <= 10; ++n) {
         const QuickPreset& p = presets.presets[n - 1];
-        app::writeSetting(serviceKey(n), p.service);
-        app::writeSetting(itemKey(n), p.itemName);
-        app::writeSetting(priceKey(n), p.price);
+        common::writeSetting(serviceKey(n), p.service);
+        common::writeSetting(itemKey(n), p.itemName);
+        common::writeSetting(priceKey(n), p.price);
     }
-    app::writeSetting(kPickupKey, presets.normalPickup ? QStringLiteral("正常") : QStringLiteral("即时"));
+    common::writeSetting(kPickupKey, presets.normalPickup ? QStringLiteral("正常") : QStringLiteral("即时"));
 }
 
 PopupSwitches readPopupSwitches()
@@ -74,11 +74,11 @@ PopupSwitches readPopupSwitches()
 
 void writePopupSwitches(const PopupSwitches& switches)
 {
-    app::writeSetting(QStringLiteral("弹出颜色"), yesNo(switches.colour));
-    app::writeSetting(QStringLiteral("弹出品牌"), yesNo(switches.brand));
-    app::writeSetting(QStringLiteral("弹出备注"), yesNo(switches.remark));
-    app::writeSetting(QStringLiteral("弹出附件"), yesNo(switches.accessory));
-    app::writeSetting(QStringLiteral("弹出牌号"), yesNo(switches.tag));
+    common::writeSetting(QStringLiteral("弹出颜色"), yesNo(switches.colour));
+    common::writeSetting(QStringLiteral("弹出品牌"), yesNo(switches.brand));
+    common::writeSetting(QStringLiteral("弹出备注"), yesNo(switches.remark));
+    common::writeSetting(QStringLiteral("弹出附件"), yesNo(switches.accessory));
+    common::writeSetting(QStringLiteral("弹出牌号"), yesNo(switches.tag));
 }
 
 }  // namespace admin

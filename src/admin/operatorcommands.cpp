@@ -5,8 +5,8 @@
 #include "admin/tanchushezhifrm.h"
 #include "admin/xiugaimimafrm.h"
 #include "admin/yewuyuanfrm.h"
-#include "app/mainfrm.h"
-#include "app/windowhelpers.h"
+#include "common/mainwindow.h"
+#include "common/windowhelpers.h"
 
 #include <QMdiSubWindow>
 
@@ -15,7 +15,7 @@ namespace admin {
 namespace {
 
 template <class Window>
-void openChild(app::TMAIN* main, const QString& caption, int left, int top)
+void openChild(common::MainWindow* main, const QString& caption, int left, int top)
 {
     if (main->ActivateChildByCaption(caption))
         return;
@@ -24,17 +24,17 @@ void openChild(app::TMAIN* main, const QString& caption, int left, int top)
 }
 
 template <class Dialog>
-void openModal(app::TMAIN* main)
+void openModal(common::MainWindow* main)
 {
-    Dialog dialog(main);
+    Dialog dialog(main->frameWidget());
     dialog.exec();
 }
 
 }  // namespace
 
-void installOperatorCommands(app::TMAIN& main)
+void installOperatorCommands(common::MainWindow& main)
 {
-    app::TMAIN* frame = &main;
+    common::MainWindow* frame = &main;
     main.setCommand(QStringLiteral("N2"), [frame] {
         openChild<Txiugaimima>(frame, QStringLiteral("操作人员登录密码修改"), 330, 0);
     });
@@ -43,7 +43,7 @@ void installOperatorCommands(app::TMAIN& main)
     });
     main.setCommand(QStringLiteral("N11"), [frame] { openModal<Tyewuyuan>(frame); });
     main.setCommand(QStringLiteral("N38"), [frame] {
-        if (!app::RequireAdministrator(QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行此操作！")))
+        if (!common::RequireAdministrator(QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行此操作！")))
             return;
         openModal<Tchangyongcaozuo>(frame);
     });

@@ -2,7 +2,7 @@
 
 #include "admin/formparts.h"
 #include "admin/operators.h"
-#include "app/keyfilters.h"
+#include "common/keyfilters.h"
 #include "platform/seams.h"
 
 #include <QCheckBox>
@@ -88,11 +88,11 @@ OperatorForm::OperatorForm(QWidget* parent) : QWidget(parent)
     layout->addLayout(centredButtonRow({save_, exit_}));
 
     // Enter: 编号 -> 姓名 -> 密码 -> 重复密码 -> the save button (focus only).
-    app::EnterMovesFocus(code_, name_);
-    app::EnterMovesFocus(name_, password_);
-    app::EnterMovesFocus(password_, repeat_);
-    app::EnterMovesFocus(repeat_, static_cast<QWidget*>(save_));
-    app::EnterMovesFocus(save_, save_);
+    common::EnterMovesFocus(code_, name_);
+    common::EnterMovesFocus(name_, password_);
+    common::EnterMovesFocus(password_, repeat_);
+    common::EnterMovesFocus(repeat_, static_cast<QWidget*>(save_));
+    common::EnterMovesFocus(save_, save_);
 
     connect(selectAll_, &QPushButton::clicked, this, &OperatorForm::toggleAll);
 }

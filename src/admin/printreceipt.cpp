@@ -1,8 +1,8 @@
 #include "admin/printreceipt.h"
 
 #include "admin/dayinfenshufrm.h"
-#include "app/settingkeys.h"
-#include "app/startuplist.h"
+#include "common/settingkeys.h"
+#include "common/mainwindow.h"
 #include "platform/database.h"
 #include "platform/seams.h"
 
@@ -40,11 +40,11 @@ std::optional<int> copiesToPrint(const PrintSettings& settings, bool mayAsk)
 PrintSettings PrintSettings::read(const QString& previewDefault)
 {
     PrintSettings s;
-    s.leftMargin = app::setting(QStringLiteral("左边距"), QStringLiteral("4"));
-    s.width = app::setting(QStringLiteral("宽度"), QStringLiteral("58"));
-    s.copies = app::setting(QStringLiteral("份数"), QStringLiteral("1"));
-    s.askCopies = app::setting(QStringLiteral("打印份数提示"), QStringLiteral("否"));
-    s.preview = app::setting(QStringLiteral("预览"), previewDefault);
+    s.leftMargin = common::setting(QStringLiteral("左边距"), QStringLiteral("4"));
+    s.width = common::setting(QStringLiteral("宽度"), QStringLiteral("58"));
+    s.copies = common::setting(QStringLiteral("份数"), QStringLiteral("1"));
+    s.askCopies = common::setting(QStringLiteral("打印份数提示"), QStringLiteral("否"));
+    s.preview = common::setting(QStringLiteral("预览"), previewDefault);
     return s;
 }
 
@@ -92,7 +92,7 @@ QString AskCopyCount(int defaultCopies)
 {
     // The long-lived prompt when the program made it; a fresh one otherwise.
     std::unique_ptr<Tdayinfenshu> own;
-    Tdayinfenshu* prompt = app::startupWindowAs<Tdayinfenshu>(QStringLiteral("Tdayinfenshu"));
+    Tdayinfenshu* prompt = common::startupWindowAs<Tdayinfenshu>(QStringLiteral("Tdayinfenshu"));
     if (!prompt) {
         own = std::make_unique<Tdayinfenshu>();
         prompt = own.get();

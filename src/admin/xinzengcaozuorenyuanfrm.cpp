@@ -3,7 +3,7 @@
 #include "admin/formparts.h"
 #include "admin/operatorform.h"
 #include "admin/operators.h"
-#include "app/windowhelpers.h"
+#include "common/windowhelpers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,9 +54,9 @@ bool Txinzengcaozuorenyuan::save()
     }
     const QString name = form_->nameBox()->text();
     const QSet<int> columns = form_->checkedColumns();
-    if (!app::RunInTransaction([&] { insertOperator(code, name, password, columns); }))
+    if (!common::RunInTransaction([&] { insertOperator(code, name, password, columns); }))
         return false;
-    app::CloseInfoBoxLater(QStringLiteral("新增操作人员成功！"));
+    common::CloseInfoBoxLater(QStringLiteral("新增操作人员成功！"));
     reset();
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "admin/operatorform.h"
 #include "admin/operators.h"
-#include "app/windowhelpers.h"
+#include "common/windowhelpers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,9 +57,9 @@ bool Txiugaicaozuoyuan::save()
     const QString name = form_->nameBox()->text();
     const QSet<int> columns = form_->checkedColumns();
     const QString target = OperatorCode;
-    if (!app::RunInTransaction([&] { updateOperator(target, name, password, columns); }))
+    if (!common::RunInTransaction([&] { updateOperator(target, name, password, columns); }))
         return false;
-    app::CloseInfoBoxLater(QStringLiteral("修改操作人员成功！请操作人员牢记编号和密码！"));
+    common::CloseInfoBoxLater(QStringLiteral("修改操作人员成功！请操作人员牢记编号和密码！"));
     accept();
     return true;
 }

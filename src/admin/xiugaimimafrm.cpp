@@ -2,9 +2,9 @@
 
 #include "admin/formparts.h"
 #include "admin/operators.h"
-#include "app/keyfilters.h"
-#include "app/session.h"
-#include "app/windowhelpers.h"
+#include "common/keyfilters.h"
+#include "common/session.h"
+#include "common/windowhelpers.h"
 #include "platform/seams.h"
 
 #include <QFormLayout>
@@ -50,14 +50,14 @@ Txiugaimima::Txiugaimima(QWidget* parent) : QWidget(parent)
     layout->addWidget(group);
     layout->addLayout(centredButtonRow({save_, exit_}));
 
-    app::EnterMovesFocus(old_, new_);
-    app::EnterMovesFocus(new_, confirm_);
-    app::EnterMovesFocus(confirm_, save_);
+    common::EnterMovesFocus(old_, new_);
+    common::EnterMovesFocus(new_, confirm_);
+    common::EnterMovesFocus(confirm_, save_);
 
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     connect(exit_, &QPushButton::clicked, this, [this] { closeWindowOrChild(this); });
 
-    label1_->setText(app::currentOperator());
+    label1_->setText(common::currentOperator());
 }
 
 void Txiugaimima::showEvent(QShowEvent* event)
@@ -65,7 +65,7 @@ void Txiugaimima::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        label1_->setText(app::currentOperator());
+        label1_->setText(common::currentOperator());
         for (QLineEdit* e : {old_, new_, confirm_})
             e->clear();
         old_->setFocus();
@@ -98,9 +98,9 @@ bool Txiugaimima::save()
         break;
     }
     // The temporary lock now expects the new password.
-    if (code == app::currentOperator())
-        app::setCurrentOperatorPassword(newPassword);
-    app::CloseInfoBoxLater(QStringLiteral("操作员密码修改成功！下次登陆请输入新密码！"));
+    if (code == common::currentOperator())
+        common::setCurrentOperatorPassword(newPassword);
+    common::CloseInfoBoxLater(QStringLiteral("操作员密码修改成功！下次登陆请输入新密码！"));
     closeWindowOrChild(this);
     return true;
 }

@@ -2,8 +2,8 @@
 
 #include "admin/formparts.h"
 #include "admin/salespeople.h"
-#include "app/keyfilters.h"
-#include "app/windowhelpers.h"
+#include "common/keyfilters.h"
+#include "common/windowhelpers.h"
 #include "platform/seams.h"
 
 #include <QAction>
@@ -100,7 +100,7 @@ bool Tyewuyuan::deleteSelected()
     reload();
     if (row < grid_->rowCount())
         grid_->setCurrentCell(row, 0);
-    app::CloseInfoBoxLater(QStringLiteral("删除成功！"));
+    common::CloseInfoBoxLater(QStringLiteral("删除成功！"));
     return true;
 }
 
@@ -120,7 +120,7 @@ Txinyewu::Txinyewu(Tyewuyuan* list, QWidget* parent) : QDialog(parent), list_(li
     layout->addLayout(row);
     layout->addLayout(centredButtonRow({save_, exit_}));
 
-    app::EnterMovesFocus(name_, save_);
+    common::EnterMovesFocus(name_, save_);
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -146,11 +146,11 @@ bool Txinyewu::save()
         name_->setFocus();
         return false;
     }
-    if (!app::RunInTransaction([&] { insertSalesperson(name); }))
+    if (!common::RunInTransaction([&] { insertSalesperson(name); }))
         return false;
     if (list_)
         list_->reload();
-    app::CloseInfoBoxLater(QStringLiteral("新增业务员成功！"));
+    common::CloseInfoBoxLater(QStringLiteral("新增业务员成功！"));
     name_->clear();
     name_->setFocus();
     return true;

@@ -2,7 +2,7 @@
 
 #include "admin/formparts.h"
 #include "admin/historypurge.h"
-#include "app/windowhelpers.h"
+#include "common/windowhelpers.h"
 #include "platform/seams.h"
 
 #include <QDateEdit>
@@ -80,9 +80,9 @@ bool Tzhengli::purge()
         != seams::Answer::Ok)
         return false;
     const QDate day = DateTimePicker1->date();
-    if (!app::RunInTransaction([&] { purgeHistory(day); }))
+    if (!common::RunInTransaction([&] { purgeHistory(day); }))
         return false;
-    app::CloseInfoBoxLater(QStringLiteral("删除成功！"));
+    common::CloseInfoBoxLater(QStringLiteral("删除成功！"));
     closeWindowOrChild(this);
     return true;
 }

@@ -1,7 +1,7 @@
 #include "app/beijingfrm.h"
 
 #include "app/mainfrm.h"
-#include "app/settingkeys.h"
+#include "common/settingkeys.h"
 #include "platform/database.h"
 #include "platform/seams.h"
 
@@ -153,13 +153,13 @@ Tbeijing::Tbeijing(QWidget* parent) : QDialog(parent)
 
 void Tbeijing::load()
 {
-    Edit4->setText(setting(QStringLiteral("广告语")));
-    Edit5->setText(setting(QStringLiteral("店铺名称")));
-    Edit1->setText(setting(QStringLiteral("背景")));
-    Edit2->setText(setting(QStringLiteral("工具文字颜色")));
-    Edit3->setText(setting(QStringLiteral("中部文字颜色")));
-    (settingIsYes(QStringLiteral("显示中部文字")) ? showCaption : hideCaption)->setChecked(true);
-    (settingIsYes(QStringLiteral("启用送工厂")) ? factoryOn : factoryOff)->setChecked(true);
+    Edit4->setText(common::setting(QStringLiteral("广告语")));
+    Edit5->setText(common::setting(QStringLiteral("店铺名称")));
+    Edit1->setText(common::setting(QStringLiteral("背景")));
+    Edit2->setText(common::setting(QStringLiteral("工具文字颜色")));
+    Edit3->setText(common::setting(QStringLiteral("中部文字颜色")));
+    (common::settingIsYes(QStringLiteral("显示中部文字")) ? showCaption : hideCaption)->setChecked(true);
+    (common::settingIsYes(QStringLiteral("启用送工厂")) ? factoryOn : factoryOff)->setChecked(true);
 }
 
 void Tbeijing::choosePicture()
@@ -177,12 +177,12 @@ void Tbeijing::chooseCaptionColour() { chooseColourInto(Edit3); }
 
 void Tbeijing::chooseColourInto(QLineEdit* box)
 {
-    QColor initial = colourFromSetting(box->text());
+    QColor initial = common::colourFromSetting(box->text());
     if (!initial.isValid())
         initial = Qt::black;
     const QColor chosen = chooseColour(initial);
     if (chosen.isValid())
-        box->setText(settingFromColour(chosen));
+        box->setText(common::settingFromColour(chosen));
 }
 
 bool Tbeijing::save()
@@ -198,13 +198,13 @@ bool Tbeijing::save()
     try {
         // Each key is written at once, as typed; a later failure keeps the
         // keys already written.
-        writeSetting(QStringLiteral("广告语"), Edit4->text());
-        writeSetting(QStringLiteral("店铺名称"), Edit5->text());
-        writeSetting(QStringLiteral("背景"), Edit1->text());
-        writeSetting(QStringLiteral("工具文字颜色"), Edit2->text());
-        writeSetting(QStringLiteral("中部文字颜色"), Edit3->text());
-        writeSetting(QStringLiteral("显示中部文字"), captionOn ? QStringLiteral("是") : QStringLiteral("否"));
-        writeSetting(QStringLiteral("启用送工厂"), factory ? QStringLiteral("是") : QStringLiteral("否"));
+        common::writeSetting(QStringLiteral("广告语"), Edit4->text());
+        common::writeSetting(QStringLiteral("店铺名称"), Edit5->text());
+        common::writeSetting(QStringLiteral("背景"), Edit1->text());
+        common::writeSetting(QStringLiteral("工具文字颜色"), Edit2->text());
+        common::writeSetting(QStringLiteral("中部文字颜色"), Edit3->text());
+        common::writeSetting(QStringLiteral("显示中部文字"), captionOn ? QStringLiteral("是") : QStringLiteral("否"));
+        common::writeSetting(QStringLiteral("启用送工厂"), factory ? QStringLiteral("是") : QStringLiteral("否"));
         if (main)
             main->setFactoryVisible(factory);
 
@@ -214,10 +214,10 @@ bool Tbeijing::save()
         if (main) {
             main->setShopName(shopName);
             main->setMarqueeText(Edit4->text().trimmed());
-            main->loadBackground(backgroundPicturePath(Edit1->text().trimmed()));
+            main->loadBackground(common::backgroundPicturePath(Edit1->text().trimmed()));
             main->setToolBarColour(Edit2->text());
             bool isInteger = false;
-            colourFromSetting(Edit3->text(), &isInteger);
+            common::colourFromSetting(Edit3->text(), &isInteger);
             if (isInteger) {
                 main->setCaptionColour(Edit3->text());
                 main->setCaptionVisible(captionOn);

@@ -1,12 +1,12 @@
 #include "app/loginfrm.h"
 
-#include "app/windowhelpers.h"
+#include "common/windowhelpers.h"
 
 #include "admin/operatorpasswords.h"
 #include "app/mainfrm.h"
 #include "app/rights.h"
-#include "app/session.h"
-#include "app/settingkeys.h"
+#include "common/session.h"
+#include "common/settingkeys.h"
 #include "app/startuplist.h"
 #include "platform/database.h"
 #include "platform/seams.h"
@@ -139,12 +139,12 @@ void Tloginform::showEvent(QShowEvent* event)
 {
     prepare();
     QDialog::showEvent(event);
-    centreOnDesktop(this);
+    common::centreOnDesktop(this);
 }
 
 void Tloginform::prepare()
 {
-    setLayoutMode(setting(kHintKey) == QStringLiteral("是"));
+    setLayoutMode(common::setting(kHintKey) == QStringLiteral("是"));
 
     codes_.clear();
     passwords_.clear();
@@ -181,7 +181,7 @@ void Tloginform::setLayoutMode(bool full)
 void Tloginform::dontRemindAgain()
 {
     try {
-        writeSetting(kHintKey, QStringLiteral("否"));
+        common::writeSetting(kHintKey, QStringLiteral("否"));
     } catch (const std::exception& e) {
         seams::error(QString::fromUtf8(e.what()));
     }
@@ -288,14 +288,14 @@ void Tloginform::login()
             edtpassword->selectAll();
             return;
         }
-        granted = operatorRights(code);
+        granted = common::operatorRights(code);
     } catch (const std::exception& e) {
         seams::error(QString::fromUtf8(e.what()));
         return;
     }
 
     codeBoxLeft();
-    setCurrentOperator(code, typed);
+    common::setCurrentOperator(code, typed);
     if (TMAIN* main = TMAIN::instance()) {
         main->setOperatorPane(QStringLiteral("当前操作人员为:") + code);
         main->applyRights([&granted](int column) { return granted.contains(column); });

@@ -5,7 +5,12 @@
 #include "admin/operatorcommands.h"
 #include "app/mainfrm.h"
 #include "app/systemcommands.h"
+#include "members/membercommands.h"
 #include "orders/catalogue/cataloguecommands.h"
+#include "orders/intake/intakecommands.h"
+#include "orders/pickup/pickupcommands.h"
+#include "retail/retailcommands.h"
+#include "sms/smscommands.h"
 
 namespace app {
 
@@ -16,7 +21,12 @@ void installMainCommands(TMAIN& main)
     admin::installOperatorCommands(main);
     admin::installBackupCommands(main);
     admin::installPrintCommands(main);
+    members::installMemberCommands(main);
+    sms::installSmsCommands(main);
     orders::installCatalogueCommands(main);
+    orders::installIntakeCommands(main);
+    orders::installPickupCommands(main);
+    retail::installRetailCommands(main);
 }
 
 }  // namespace app

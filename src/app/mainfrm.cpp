@@ -1,7 +1,7 @@
 #include "app/mainfrm.h"
 
 #include "app/firstrun.h"
-#include "app/settingkeys.h"
+#include "common/settingkeys.h"
 #include "platform/config.h"
 #include "platform/inifile.h"
 #include "platform/jpeg.h"
@@ -253,6 +253,7 @@ void MarqueeStatus::hideEvent(QHideEvent* event)
 TMAIN::TMAIN(QWidget* parent) : QMainWindow(parent)
 {
     mainInstance() = this;
+    common::setMainWindow(this);
     setObjectName(QStringLiteral("MAIN"));
     setWindowIcon(badgeIcon(QStringLiteral("洗"), QColor(0x2E, 0x6D, 0xB4)));
 
@@ -301,6 +302,8 @@ TMAIN::~TMAIN()
 {
     if (mainInstance() == this)
         mainInstance() = nullptr;
+    if (common::mainWindow() == this)
+        common::setMainWindow(nullptr);
 }
 
 TMAIN* TMAIN::instance() { return mainInstance(); }
@@ -480,14 +483,14 @@ void TMAIN::buildStatusBar()
 
 void TMAIN::applyDisplaySettings()
 {
-    resolutionHintAtStart_ = setting(QStringLiteral("分辨率提示"));
-    const QString shopName = setting(QStringLiteral("店铺名称"));
-    const QString slogan = setting(QStringLiteral("广告语"));
-    const QString toolColour = setting(QStringLiteral("工具文字颜色"));
-    const QString captionColour = setting(QStringLiteral("中部文字颜色"));
-    const QString showCaption = setting(QStringLiteral("显示中部文字"));
-    const QString factory = setting(QStringLiteral("启用送工厂"));
-    const QString picture = backgroundPicturePath(setting(QStringLiteral("背景")));
+    resolutionHintAtStart_ = common::setting(QStringLiteral("分辨率提示"));
+    const QString shopName = common::setting(QStringLiteral("店铺名称"));
+    const QString slogan = common::setting(QStringLiteral("广告语"));
+    const QString toolColour = common::setting(QStringLiteral("工具文字颜色"));
+    const QString captionColour = common::setting(QStringLiteral("中部文字颜色"));
+    const QString showCaption = common::setting(QStringLiteral("显示中部文字"));
+    const QString factory = common::setting(QStringLiteral("启用送工厂"));
+    const QString picture = common::backgroundPicturePath(common::setting(QStringLiteral("背景")));
 
     if (shopNameAtStart_.isNull())
         shopNameAtStart_ = shopName;
@@ -527,7 +530,7 @@ void TMAIN::setOperatorPane(const QString& text) { statusOperator_->setText(text
 
 bool TMAIN::setToolBarColour(const QString& value)
 {
-    const QColor c = colourFromSetting(value);
+    const QColor c = common::colourFromSetting(value);
     if (!c.isValid())
         return false;
     toolBarColour_ = c;
@@ -539,7 +542,7 @@ bool TMAIN::setToolBarColour(const QString& value)
 
 bool TMAIN::setCaptionColour(const QString& value)
 {
-    const QColor c = colourFromSetting(value);
+    const QColor c = common::colourFromSetting(value);
     if (!c.isValid())
         return false;
     captionColour_ = c;

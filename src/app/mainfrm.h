@@ -2,6 +2,8 @@
 // The main window: an MDI frame with menus, tool bar, status bar, the
 // background picture and the centre caption.
 
+#include "common/mainwindow.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -61,7 +63,7 @@ private:
     QTimer* timer_ = nullptr;
 };
 
-class TMAIN : public QMainWindow {
+class TMAIN : public QMainWindow, public common::MainWindow {
     Q_OBJECT
 public:
     explicit TMAIN(QWidget* parent = nullptr);
@@ -70,14 +72,16 @@ public:
     /// The one main window, or null before it is made.
     static TMAIN* instance();
 
+    QWidget* frameWidget() override { return this; }
+
     /// Reads the display settings and applies them: captions, colours,
     /// background, marquee, factory switch.
     void applyDisplaySettings();
     /// Loads a background picture; hides it when it cannot be loaded.
-    bool loadBackground(const QString& path);
+    bool loadBackground(const QString& path) override;
     /// Sets the shop name in the window caption and the centre caption.
-    void setShopName(const QString& shopName);
-    void setMarqueeText(const QString& text);
+    void setShopName(const QString& shopName) override;
+    void setMarqueeText(const QString& text) override;
     void setOperatorPane(const QString& text);
     /// Tool bar font colour from a colour setting; false (and unchanged) when
     /// the text is not a usable colour value.
@@ -100,16 +104,16 @@ public:
 
     /// Finds an open child window with exactly this caption; restores,
     /// enables, shows and focuses it. False when there is none.
-    bool ActivateChildByCaption(const QString& caption);
+    bool ActivateChildByCaption(const QString& caption) override;
     /// Adds a child window with the given caption; it is deleted when closed.
-    QMdiSubWindow* addChild(QWidget* window, const QString& caption);
-    QList<QWidget*> childWindows() const;
+    QMdiSubWindow* addChild(QWidget* window, const QString& caption) override;
+    QList<QWidget*> childWindows() const override;
 
     /// Gives a menu command its handler. Items without one stay disabled.
-    void setCommand(const QString& name, std::function<void()> handler);
+    void setCommand(const QString& name, std::function<void()> handler) override;
     bool hasCommand(const QString& name) const;
     /// Runs a menu command as if chosen; nothing while it is disabled.
-    bool InvokeMainCommand(const QString& name);
+    bool InvokeMainCommand(const QString& name) override;
     QAction* menuItem(const QString& name) const;
     QToolButton* toolButton(const QString& name) const;
 
@@ -120,11 +124,11 @@ public:
     void setLoginHandler(std::function<bool()> handler);
     /// Hook run by the close flow after the automatic copy; receives whether
     /// the copy succeeded.
-    void setExitPromptHandler(std::function<void(bool copied)> handler);
+    void setExitPromptHandler(std::function<void(bool copied)> handler) override;
 
     /// Ends the program without the exit question and the automatic copy
     /// (login 退出, restore, data initialisation).
-    void terminateWithoutBackup();
+    void terminateWithoutBackup() override;
 
     /// The first-run prompts (normally run by Timer3).
     void runFirstRunPrompts();

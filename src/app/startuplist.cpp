@@ -9,6 +9,7 @@
 #include "orders/catalogue/priceitemdialogs.h"
 #include "orders/catalogue/xiepaifrm.h"
 #include "app/loginfrm.h"
+#include "common/mainwindow.h"
 
 #include <QHash>
 #include <QPointer>
@@ -96,6 +97,7 @@ void createStartupWindows()
         if (w->windowTitle().isEmpty())
             w->setWindowTitle(e.caption);
         made().insert(e.className, w);
+        common::registerStartupWindow(e.className, w);
     }
 }
 
@@ -104,6 +106,7 @@ void destroyStartupWindows()
     for (auto it = made().begin(); it != made().end(); ++it)
         delete it.value().data();
     made().clear();
+    common::forgetStartupWindows();
 }
 
 QWidget* startupWindow(const QString& className) { return made().value(className).data(); }

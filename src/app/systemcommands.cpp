@@ -1,10 +1,10 @@
 #include "app/systemcommands.h"
 
 #include "app/beijingfrm.h"
-#include "app/helpdocs.h"
+#include "common/helpdocs.h"
 #include "app/loginfrm.h"
 #include "app/mainfrm.h"
-#include "app/windowhelpers.h"
+#include "common/windowhelpers.h"
 #include "platform/database.h"
 #include "platform/seams.h"
 
@@ -12,12 +12,12 @@ namespace app {
 
 bool resetAllMemberPoints()
 {
-    if (!RequireAdministrator(
+    if (!common::RequireAdministrator(
             QStringLiteral("只有系统管理员有积分清零的权限！请用系统管理员身份登陆后进行积分清零操作！")))
         return false;
     const QString question = QStringLiteral(
         "确实进行全部会员积分清零？如果进行本项操作，将要使全部会员的卡内积分都为0！该操作不可恢复！请谨慎操作！");
-    if (!ConfirmThreeTimes(question, QStringLiteral("再次核对：") + question,
+    if (!common::ConfirmThreeTimes(question, QStringLiteral("再次核对：") + question,
                            QStringLiteral("为了防止错误操作，第三次进行核对：") + question, QStringLiteral("提示")))
         return false;
     try {
@@ -36,8 +36,8 @@ void installSystemCommands(TMAIN& main)
     main.setLoginHandler([] { return runLogin(); });
     main.setCommand(QStringLiteral("N55"), [] { openShopDisplaySettings(); });
     main.setCommand(QStringLiteral("N28"), [] { resetAllMemberPoints(); });
-    main.setCommand(QStringLiteral("N80"), [] { openHelpDocument(kHelpDocument); });
-    main.setCommand(QStringLiteral("N81"), [] { openHelpDocument(kFaqDocument); });
+    main.setCommand(QStringLiteral("N80"), [] { common::openHelpDocument(common::kHelpDocument); });
+    main.setCommand(QStringLiteral("N81"), [] { common::openHelpDocument(common::kFaqDocument); });
 }
 
 }  // namespace app

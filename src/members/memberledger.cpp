@@ -1,6 +1,6 @@
 #include "members/memberledger.h"
 
-#include "app/session.h"
+#include "common/session.h"
 #include "platform/database.h"
 #include "platform/numbers.h"
 #include "platform/seams.h"
@@ -85,7 +85,7 @@ QString ledgerTime(const QTime& time) { return time.toString(QStringLiteral("H:m
 LedgerStamp LedgerStamp::now(const QDate& windowDate)
 {
     const QDateTime clock = seams::now();
-    return LedgerStamp{windowDate.isValid() ? windowDate : clock.date(), ledgerTime(clock.time()), app::currentOperator()};
+    return LedgerStamp{windowDate.isValid() ? windowDate : clock.date(), ledgerTime(clock.time()), common::currentOperator()};
 }
 
 void addToCardBalance(platform::Database& db, const QString& cardNumber, double amount)

@@ -1,7 +1,7 @@
 #include "members/memberquicksearch.h"
 
-#include "app/keyfilters.h"
-#include "app/reportgrid.h"
+#include "common/keyfilters.h"
+#include "common/reportgrid.h"
 #include "platform/seams.h"
 
 #include <QHBoxLayout>
@@ -23,14 +23,14 @@ MemberQuickSearch::MemberQuickSearch(SearchOrder order, QWidget* parent) : QGrou
     auto* filterLayout = new QHBoxLayout(filterGroup);
     filterLayout->addWidget(filter_);
 
-    grid_ = new app::ReportGrid(this);
+    grid_ = new common::ReportGrid(this);
     grid_->setObjectName(QStringLiteral("DBGridEh1"));
     grid_->setColumns({{QStringLiteral("会员卡号"), QStringLiteral("会员卡号"), 110},
                        {QStringLiteral("会员姓名"), QStringLiteral("会员姓名"), 90},
                        {QStringLiteral("联系电话"), QStringLiteral("联系电话"), 110}});
     // Enter in the filter goes to the list; Enter in the list picks the row.
-    app::EnterMovesFocus(filter_, grid_->view());
-    app::EnterMovesFocus(grid_->view(), [this] { pick(grid_->currentRow()); });
+    common::EnterMovesFocus(filter_, grid_->view());
+    common::EnterMovesFocus(grid_->view(), [this] { pick(grid_->currentRow()); });
 
     close_ = new QPushButton(QStringLiteral("关闭"), this);
     close_->setObjectName(QStringLiteral("Button1"));
@@ -45,7 +45,7 @@ MemberQuickSearch::MemberQuickSearch(SearchOrder order, QWidget* parent) : QGrou
     layout->addLayout(buttons);
 
     connect(filter_, &QLineEdit::textChanged, this, &MemberQuickSearch::refresh);
-    connect(grid_, &app::ReportGrid::rowActivated, this, &MemberQuickSearch::pick);
+    connect(grid_, &common::ReportGrid::rowActivated, this, &MemberQuickSearch::pick);
     connect(close_, &QPushButton::clicked, this, &QWidget::hide);
     hide();
 }

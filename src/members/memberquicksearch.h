@@ -10,7 +10,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace app {
+namespace common {
 class ReportGrid;
 }
 
@@ -27,7 +27,7 @@ public:
     void refresh();
 
     QLineEdit* filterBox() const { return filter_; }
-    app::ReportGrid* grid() const { return grid_; }
+    common::ReportGrid* grid() const { return grid_; }
     QPushButton* closeButton() const { return close_; }
     /// Card number of a listed row ("" when out of range).
     QString cardAt(int row) const;
@@ -40,7 +40,7 @@ private:
     void pick(int row);
     SearchOrder order_;
     QLineEdit* filter_;
-    app::ReportGrid* grid_;
+    common::ReportGrid* grid_;
     QPushButton* close_;
 };
 

@@ -356,15 +356,22 @@ qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_)
 void Database::runInTransaction(const std::function<void()>& work)
 {
     if (depth_ > 0) {
-        // Join the outer transaction: its commit or rollback decides.
+        // Nested: a savepoint inside the outer transaction. A failure rolls back
+        // only this part, so a caller that catches it and goes on never commits
+        // half of it; the outer commit or rollback decides the rest.
+        const QString name = QStringLiteral("nested%1").arg(depth_);
+        execScript(QStringLiteral("SAVEPOINT ") + name);
         ++depth_;
         try {
             work();
         } catch (...) {
             --depth_;
+            const QByteArray undo = QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name).toUtf8();
+            sqlite3_exec(db_, undo.constData(), nullptr, nullptr, nullptr);
             throw;
         }
         --depth_;
+        execScript(QStringLiteral("RELEASE ") + name);
         return;
     }
     execScript(QStringLiteral("BEGIN IMMEDIATE"));

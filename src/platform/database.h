@@ -106,7 +106,8 @@ public:
     qint64 lastInsertRowId() const;
 
     /// Runs work between begin and commit; on any exception rolls back and
-    /// rethrows. Nested calls join the outer transaction.
+    /// rethrows. A nested call runs in a savepoint of the outer transaction:
+    /// its failure undoes only its own part, and the outer commit decides.
     void runInTransaction(const std::function<void()>& work);
     bool inTransaction() const { return depth_ > 0; }
 

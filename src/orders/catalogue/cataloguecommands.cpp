@@ -1,24 +1,24 @@
 #include "orders/catalogue/cataloguecommands.h"
 
-#include "app/mainfrm.h"
-#include "app/startuplist.h"
+#include "common/mainwindow.h"
+#include "common/mainwindow.h"
 #include "orders/catalogue/meixieleixingfrm.h"
 #include "orders/catalogue/xiepaifrm.h"
 
 namespace orders {
 
-void installCatalogueCommands(app::TMAIN& main)
+void installCatalogueCommands(common::MainWindow& main)
 {
     main.setCommand(QStringLiteral("N9"), [&main] {
-        Tshezhineirong chooser(&main);
+        Tshezhineirong chooser(main.frameWidget());
         chooser.exec();
     });
     main.setCommand(QStringLiteral("N10"), [&main] {
-        if (auto* tags = app::startupWindowAs<Txiepai>(QStringLiteral("Txiepai"))) {
+        if (auto* tags = common::startupWindowAs<Txiepai>(QStringLiteral("Txiepai"))) {
             tags->exec();
             return;
         }
-        Txiepai tags(&main);
+        Txiepai tags(main.frameWidget());
         tags.exec();
     });
 }

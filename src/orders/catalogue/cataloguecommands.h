@@ -1,12 +1,12 @@
 #pragma once
 // The main-menu commands of the catalogue: 基础信息设置 (N9) and 牌号管理 (N10).
 
-namespace app {
-class TMAIN;
+namespace common {
+class MainWindow;
 }
 
 namespace orders {
 
-void installCatalogueCommands(app::TMAIN& main);
+void installCatalogueCommands(common::MainWindow& main);
 
 }  // namespace orders

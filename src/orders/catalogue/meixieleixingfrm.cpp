@@ -1,9 +1,9 @@
 #include "orders/catalogue/meixieleixingfrm.h"
 
-#include "app/exportgrid.h"
-#include "app/reportgrid.h"
-#include "app/startuplist.h"
-#include "app/windowhelpers.h"
+#include "common/exportgrid.h"
+#include "common/reportgrid.h"
+#include "common/mainwindow.h"
+#include "common/windowhelpers.h"
 #include "orders/catalogue/priceitemdialogs.h"
 #include "orders/catalogue/pricelist.h"
 #include "orders/catalogue/xiangmufrm.h"
@@ -52,15 +52,15 @@ Tmeixieleixing::Tmeixieleixing(QWidget* parent) : QDialog(parent)
     setModal(true);
     resize(820, 560);
 
-    DBGridEh1 = new app::ReportGrid(this);
+    DBGridEh1 = new common::ReportGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setColumns({{QStringLiteral("服务项目"), QStringLiteral("服务项目"), 160},
                            {QStringLiteral("服装类型"), QStringLiteral("物品名称"), 160},
                            {QStringLiteral("价格"), QStringLiteral("价格（元）"), 70},
                            {QStringLiteral("编号"), QStringLiteral("快捷编号"), 65},
                            {QStringLiteral("享受折扣"), QStringLiteral("是否享受折扣"), 100}});
-    DBGridEh1->setFooter(QStringLiteral("服务项目"), app::FooterKind::Text, QStringLiteral("合计数量"));
-    DBGridEh1->setFooter(QStringLiteral("服装类型"), app::FooterKind::Count);
+    DBGridEh1->setFooter(QStringLiteral("服务项目"), common::FooterKind::Text, QStringLiteral("合计数量"));
+    DBGridEh1->setFooter(QStringLiteral("服装类型"), common::FooterKind::Count);
     DBGridEh1->view()->horizontalHeader()->setToolTip(QStringLiteral("单击列头可排序！"));
 
     auto* searchBox = new QGroupBox(QStringLiteral("检索快捷编号/服务项目/物品名称/拼音"), this);
@@ -124,7 +124,7 @@ Tmeixieleixing::Tmeixieleixing(QWidget* parent) : QDialog(parent)
     connect(Edit2, &QLineEdit::textEdited, this, &Tmeixieleixing::search);
     connect(BitBtn1, &QPushButton::clicked, this, &Tmeixieleixing::newItem);
     connect(BitBtn3, &QPushButton::clicked, this, &Tmeixieleixing::editCurrent);
-    connect(DBGridEh1, &app::ReportGrid::rowActivated, this, [this](int) { editCurrent(); });
+    connect(DBGridEh1, &common::ReportGrid::rowActivated, this, [this](int) { editCurrent(); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] {
         if (importOpener()) {
             importOpener()(this);
@@ -180,7 +180,7 @@ void Tmeixieleixing::newItem()
 
 Txiugaileixing* Tmeixieleixing::editDialog()
 {
-    if (auto* shared = app::startupWindowAs<Txiugaileixing>(QStringLiteral("Txiugaileixing")))
+    if (auto* shared = common::startupWindowAs<Txiugaileixing>(QStringLiteral("Txiugaileixing")))
         return shared;
     if (!ownEditDialog_)
         ownEditDialog_ = new Txiugaileixing(this);
@@ -214,7 +214,7 @@ void Tmeixieleixing::editCurrent()
 
 void Tmeixieleixing::deleteCurrent()
 {
-    if (!app::RequireAdministrator(kDeleteRefused))
+    if (!common::RequireAdministrator(kDeleteRefused))
         return;
     const qint64 id = currentId();
     if (id < 0)
@@ -222,21 +222,21 @@ void Tmeixieleixing::deleteCurrent()
     if (seams::prompts().ask(QStringLiteral("提示"), QStringLiteral("确实删除该服务项目-物品名称-价格？该操作不可恢复！请谨慎操作！"),
                              seams::Buttons::OkCancel, seams::Icon::Question) != seams::Answer::Ok)
         return;
-    app::RunInTransaction([&] { deletePriceItem(platform::db(), id); });
+    common::RunInTransaction([&] { deletePriceItem(platform::db(), id); });
     refreshList();
 }
 
 void Tmeixieleixing::deleteAll()
 {
-    if (!app::RequireAdministrator(kDeleteRefused))
+    if (!common::RequireAdministrator(kDeleteRefused))
         return;
     const QString q = QStringLiteral("确实删除全部服务项目-物品名称-价格？该操作不可恢复！请谨慎操作！");
-    if (!app::ConfirmThreeTimes(q, QStringLiteral("再次询问：") + q, QStringLiteral("第三次询问：") + q, QStringLiteral("提示")))
+    if (!common::ConfirmThreeTimes(q, QStringLiteral("再次询问：") + q, QStringLiteral("第三次询问：") + q, QStringLiteral("提示")))
         return;
-    const bool done = app::RunInTransaction([] { deleteAllPriceItems(platform::db()); });
+    const bool done = common::RunInTransaction([] { deleteAllPriceItems(platform::db()); });
     refreshList();
     if (done)
-        app::CloseInfoBoxLater(QStringLiteral("删除全部服务项目-物品名称-价格成功！"));
+        common::CloseInfoBoxLater(QStringLiteral("删除全部服务项目-物品名称-价格成功！"));
 }
 
 void Tmeixieleixing::setCurrentDiscount(bool discounted)
@@ -244,15 +244,15 @@ void Tmeixieleixing::setCurrentDiscount(bool discounted)
     const qint64 id = currentId();
     if (id < 0)
         return;
-    app::RunInTransaction([&] { setPriceItemDiscount(platform::db(), id, discounted); });
+    common::RunInTransaction([&] { setPriceItemDiscount(platform::db(), id, discounted); });
     refreshList();
 }
 
 void Tmeixieleixing::exportList()
 {
-    if (!app::RequireAdministrator(QStringLiteral("只有系统管理员有导出数据的权限！请用系统管理员身份登陆后进行操作！")))
+    if (!common::RequireAdministrator(QStringLiteral("只有系统管理员有导出数据的权限！请用系统管理员身份登陆后进行操作！")))
         return;
-    app::ExportGrid(*DBGridEh1, QStringLiteral("服务项目-物品名称-价格列表"));
+    common::ExportGrid(*DBGridEh1, QStringLiteral("服务项目-物品名称-价格列表"));
 }
 
 Tshezhineirong::Tshezhineirong(QWidget* parent) : QDialog(parent)

@@ -13,7 +13,7 @@ class QMenu;
 class QPushButton;
 class QAction;
 
-namespace app {
+namespace common {
 class ReportGrid;
 }
 
@@ -45,7 +45,7 @@ public:
     /// The import window of the price list opens through this when set.
     static void setImportOpener(std::function<void(QWidget* parent)> opener);
 
-    app::ReportGrid* DBGridEh1;
+    common::ReportGrid* DBGridEh1;
     QLineEdit* Edit2;
     QPushButton* BitBtn1;  ///< 新增
     QPushButton* BitBtn3;  ///< 修改

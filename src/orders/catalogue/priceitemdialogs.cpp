@@ -1,7 +1,7 @@
 #include "orders/catalogue/priceitemdialogs.h"
 
-#include "app/keyfilters.h"
-#include "app/windowhelpers.h"
+#include "common/keyfilters.h"
+#include "common/windowhelpers.h"
 #include "platform/database.h"
 #include "platform/pinyin.h"
 #include "platform/seams.h"
@@ -110,7 +110,7 @@ PriceItemDialog::PriceItemDialog(const QString& objectName, const QString& capti
     layout->addWidget(box);
     layout->addLayout(buttons);
 
-    app::NumericKeyFilter(Edit1);
+    common::NumericKeyFilter(Edit1);
 
     // Every change of a name box proposes its quick code.
     connect(ComboBox2, &QComboBox::editTextChanged, this, [this](const QString& t) { Edit3->setText(platform::PinyinInitials(t)); });
@@ -186,11 +186,11 @@ void PriceItemDialog::refuse(const PriceRefusal& r)
 Txinxiangmu::Txinxiangmu(QWidget* parent)
     : PriceItemDialog(QStringLiteral("Txinxiangmu"), QStringLiteral("新增服务项目-物品名称-价格"), QStringLiteral("保存"), parent)
 {
-    app::EnterMovesFocus(ComboBox2, ComboBox1);
-    app::EnterMovesFocus(ComboBox1, Edit2);
-    app::EnterMovesFocus(Edit2, Edit1);
+    common::EnterMovesFocus(ComboBox2, ComboBox1);
+    common::EnterMovesFocus(ComboBox1, Edit2);
+    common::EnterMovesFocus(Edit2, Edit1);
     // The price hands the focus to the discount choice (as a control, not a button press).
-    app::EnterMovesFocus(Edit1, static_cast<QWidget*>(discountYes));
+    common::EnterMovesFocus(Edit1, static_cast<QWidget*>(discountYes));
     connect(ComboBox2, &QComboBox::activated, this, [this](int) { ComboBox1->setFocus(); });
     connect(ComboBox1, &QComboBox::activated, this, [this](int) { Edit2->setFocus(); });
 }
@@ -216,9 +216,9 @@ void Txinxiangmu::save()
         refuse(*refusal);
         return;
     }
-    if (!app::RunInTransaction([&] { insertPriceItem(platform::db(), entered); }))
+    if (!common::RunInTransaction([&] { insertPriceItem(platform::db(), entered); }))
         return;
-    app::CloseInfoBoxLater(QStringLiteral("增加服务项目-物品名称-价格成功！"));
+    common::CloseInfoBoxLater(QStringLiteral("增加服务项目-物品名称-价格成功！"));
     // The service and its quick code stay for the next item.
     ComboBox1->setEditText(QString());
     Edit1->clear();
@@ -231,13 +231,13 @@ void Txinxiangmu::save()
 Txiugaileixing::Txiugaileixing(QWidget* parent)
     : PriceItemDialog(QStringLiteral("Txiugaileixing"), QStringLiteral("修改服务项目/物品名称/价格"), QStringLiteral("保存修改"), parent)
 {
-    app::EnterMovesFocus(ComboBox2, ComboBox1);
-    app::EnterMovesFocus(ComboBox1, Edit2);
-    app::EnterMovesFocus(Edit2, Edit1);
+    common::EnterMovesFocus(ComboBox2, ComboBox1);
+    common::EnterMovesFocus(ComboBox1, Edit2);
+    common::EnterMovesFocus(Edit2, Edit1);
     // The price hands the focus to the discount choice (as a control, not a button press).
-    app::EnterMovesFocus(Edit1, static_cast<QWidget*>(discountYes));
-    app::EnterMovesFocus(Edit3, static_cast<QWidget*>(discountYes));
-    app::EnterMovesFocus(Edit4, static_cast<QWidget*>(discountYes));
+    common::EnterMovesFocus(Edit1, static_cast<QWidget*>(discountYes));
+    common::EnterMovesFocus(Edit3, static_cast<QWidget*>(discountYes));
+    common::EnterMovesFocus(Edit4, static_cast<QWidget*>(discountYes));
     connect(ComboBox2, &QComboBox::activated, this, [this](int) { Edit1->setFocus(); });
     connect(ComboBox1, &QComboBox::activated, this, [this](int) { Edit2->setFocus(); });
 }
@@ -260,9 +260,9 @@ void Txiugaileixing::save()
         refuse(*refusal);
         return;
     }
-    if (!app::RunInTransaction([&] { updatePriceItem(platform::db(), entered, old); }))
+    if (!common::RunInTransaction([&] { updatePriceItem(platform::db(), entered, old); }))
         return;
-    app::CloseInfoBoxLater(QStringLiteral("修改服务项目/物品名称/价格成功！"));
+    common::CloseInfoBoxLater(QStringLiteral("修改服务项目/物品名称/价格成功！"));
     emit saved();
     accept();
 }

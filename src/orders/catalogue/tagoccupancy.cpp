@@ -9,7 +9,7 @@ void TagOccupancy::releaseTagIfLast(platform::Database& db, const QString& tag)
     const QString t = tag.trimmed();
     if (t.isEmpty())
         return;
-    const int carrying = db.scalar(QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 衣架 = ? AND 取走 = 0 AND 撤单标志 = '否'"), {t})
+    const int carrying = db.scalar(QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 衣架 = ? AND ") + kItemInShop, {t})
                              .toInt();
     if (carrying < 2)
         setFree(db, t);

@@ -14,6 +14,10 @@ class Database;
 
 namespace orders {
 
+/// The one test for "this item is still in the shop" (not taken, not
+/// cancelled), for every query over 收衣明细 that needs it.
+inline const QString kItemInShop = QStringLiteral("取走 = 0 AND 撤单标志 = '否'");
+
 class TagOccupancy {
 public:
     /// Frees the tag when at most one untaken, uncancelled item carries it.

@@ -1,9 +1,9 @@
 #include "orders/catalogue/xiangmufrm.h"
 
-#include "app/keyfilters.h"
-#include "app/mainfrm.h"
-#include "app/reportgrid.h"
-#include "app/windowhelpers.h"
+#include "common/keyfilters.h"
+#include "common/mainwindow.h"
+#include "common/reportgrid.h"
+#include "common/windowhelpers.h"
 #include "platform/database.h"
 #include "platform/pinyin.h"
 #include "platform/seams.h"
@@ -24,7 +24,7 @@ namespace orders {
 
 QWidget* openPickListWindow()
 {
-    app::TMAIN* main = app::TMAIN::instance();
+    common::MainWindow* main = common::mainWindow();
     if (main && main->ActivateChildByCaption(kPickListCaption)) {
         for (QWidget* w : main->childWindows()) {
             if (w && w->windowTitle() == kPickListCaption)
@@ -56,7 +56,7 @@ Txiangmu::Txiangmu(QWidget* parent) : QWidget(parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     for (const PickListDef& def : pickLists()) {
         auto* page = new QWidget(PageControl1);
-        auto* grid = new app::ReportGrid(page);
+        auto* grid = new common::ReportGrid(page);
         grid->setObjectName(QStringLiteral("DBGridEh_") + def.table);
         grid->setColumns({{QStringLiteral("id"), QStringLiteral("id"), 40, false}, {def.table, def.gridTitle, 200, true, Qt::AlignCenter}});
         grid->view()->horizontalHeader()->setStretchLastSection(true);
@@ -114,7 +114,7 @@ void Txiangmu::addItem(PickKind kind)
 
 void Txiangmu::deleteCurrent(PickKind kind)
 {
-    app::ReportGrid* g = grid(kind);
+    common::ReportGrid* g = grid(kind);
     const int row = g->currentRow();
     if (row < 0)
         return;
@@ -122,19 +122,19 @@ void Txiangmu::deleteCurrent(PickKind kind)
     if (seams::prompts().ask(QStringLiteral("删除询问"), pickList(kind).deleteOneQuestion(), seams::Buttons::OkCancel,
                              seams::Icon::Question) != seams::Answer::Ok)
         return;
-    app::RunInTransaction([&] { deletePickItem(platform::db(), kind, id); });
+    common::RunInTransaction([&] { deletePickItem(platform::db(), kind, id); });
     g->refresh();
 }
 
 void Txiangmu::deleteAll(PickKind kind)
 {
     const PickListDef& def = pickList(kind);
-    if (!app::RequireAdministrator(QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行此操作！")))
+    if (!common::RequireAdministrator(QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行此操作！")))
         return;
-    if (!app::ConfirmThreeTimes(def.deleteAllQuestion(1), def.deleteAllQuestion(2), def.deleteAllQuestion(3),
+    if (!common::ConfirmThreeTimes(def.deleteAllQuestion(1), def.deleteAllQuestion(2), def.deleteAllQuestion(3),
                                 QStringLiteral("删除询问")))
         return;
-    if (app::RunInTransaction([&] { deleteAllPickItems(platform::db(), kind); }))
+    if (common::RunInTransaction([&] { deleteAllPickItems(platform::db(), kind); }))
         seams::info(def.deletedAllText);
     grid(kind)->refresh();
 }
@@ -173,8 +173,8 @@ PickItemDialog::PickItemDialog(PickKind kind, QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
 
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& t) { Edit2->setText(platform::PinyinInitials(t)); });
-    app::EnterMovesFocus(Edit1, Edit2);
-    app::EnterMovesFocus(Edit2, BitBtn1);
+    common::EnterMovesFocus(Edit1, Edit2);
+    common::EnterMovesFocus(Edit2, BitBtn1);
     connect(BitBtn1, &QPushButton::clicked, this, &PickItemDialog::save);
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -182,7 +182,7 @@ PickItemDialog::PickItemDialog(PickKind kind, QWidget* parent) : QDialog(parent)
 void PickItemDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    app::centreOnDesktop(this);
+    common::centreOnDesktop(this);
     Edit1->clear();
     Edit2->clear();
     Edit1->setFocus();
@@ -205,9 +205,9 @@ void PickItemDialog::save()
         Edit1->setFocus();
         return;
     }
-    if (!app::RunInTransaction([&] { insertPickItem(platform::db(), kind_, name, code); }))
+    if (!common::RunInTransaction([&] { insertPickItem(platform::db(), kind_, name, code); }))
         return;
-    app::CloseInfoBoxLater(pickList(kind_).savedText());
+    common::CloseInfoBoxLater(pickList(kind_).savedText());
     emit saved();
     Edit1->clear();
     Edit2->clear();

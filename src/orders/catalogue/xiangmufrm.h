@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-namespace app {
+namespace common {
 class ReportGrid;
 }
 
@@ -31,7 +31,7 @@ public:
 
     /// Reopens every list and selects the first tab.
     void reload();
-    app::ReportGrid* grid(PickKind kind) const { return grids_.at(static_cast<int>(kind)); }
+    common::ReportGrid* grid(PickKind kind) const { return grids_.at(static_cast<int>(kind)); }
     QPushButton* button(const QString& objectName) const;
 
     void addItem(PickKind kind);
@@ -44,7 +44,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QList<app::ReportGrid*> grids_;
+    QList<common::ReportGrid*> grids_;
 };
 
 /// Txinyanse, Txinxiaci, Txinjpinpai or Txinfujian.

@@ -1,8 +1,8 @@
 #include "orders/catalogue/xiepaifrm.h"
 
-#include "app/keyfilters.h"
-#include "app/reportgrid.h"
-#include "app/windowhelpers.h"
+#include "common/keyfilters.h"
+#include "common/reportgrid.h"
+#include "common/windowhelpers.h"
 #include "orders/catalogue/tagoccupancy.h"
 #include "orders/catalogue/tagpool.h"
 #include "platform/database.h"
@@ -49,13 +49,13 @@ Txiepai::Txiepai(QWidget* parent) : QDialog(parent)
     resize(440, 520);
 
     auto* listBox = new QGroupBox(QStringLiteral("牌号列表"), this);
-    DBGridEh1 = new app::ReportGrid(listBox);
+    DBGridEh1 = new common::ReportGrid(listBox);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setColumns({{QStringLiteral("id"), QStringLiteral("id"), 40, false},
                            {QStringLiteral("鞋牌"), QStringLiteral("牌号"), 140},
                            {QStringLiteral("状态1"), QStringLiteral("占用1"), 60, false},
                            {QStringLiteral("状态2"), QStringLiteral("占用2"), 60, false}});
-    DBGridEh1->setFooter(QStringLiteral("鞋牌"), app::FooterKind::Count);
+    DBGridEh1->setFooter(QStringLiteral("鞋牌"), common::FooterKind::Count);
     (new QVBoxLayout(listBox))->addWidget(DBGridEh1);
 
     BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("新增牌号"), this);
@@ -138,12 +138,12 @@ void Txiepai::resetCurrent()
                   QStringLiteral("复位前请确定该牌号确实没有被占用同时收件的时候该牌号不在牌号列表里显示，这个情况才可以手动复位牌号，复位后，"
                                  "该牌号恢复到未占用状态！确实要把选中的牌号复位到未占用状态？")))
         return;
-    if (!app::RequireAdministrator(QStringLiteral("只有系统管理员有复位权限！请用系统管理员身份登陆后进行复位操作！")))
+    if (!common::RequireAdministrator(QStringLiteral("只有系统管理员有复位权限！请用系统管理员身份登陆后进行复位操作！")))
         return;
-    const bool done = app::RunInTransaction([&] { TagOccupancy::setFree(platform::db(), tag); });
+    const bool done = common::RunInTransaction([&] { TagOccupancy::setFree(platform::db(), tag); });
     DBGridEh1->refresh();
     if (done)
-        app::CloseInfoBoxLater(QStringLiteral("牌号复位完成！该牌号的现在状态是：未占用！"));
+        common::CloseInfoBoxLater(QStringLiteral("牌号复位完成！该牌号的现在状态是：未占用！"));
 }
 
 void Txiepai::renameCurrent()
@@ -152,7 +152,7 @@ void Txiepai::renameCurrent()
     qint64 id = 0;
     if (!current(&tag, &id))
         return;
-    if (!app::RequireAdministrator(QStringLiteral("只有系统管理员有修改权限！请用系统管理员身份登陆后进行修改操作！")))
+    if (!common::RequireAdministrator(QStringLiteral("只有系统管理员有修改权限！请用系统管理员身份登陆后进行修改操作！")))
         return;
     if (!okCancel(QStringLiteral("询问"), QStringLiteral("确实要把选中的牌号进行修改？")))
         return;
@@ -160,7 +160,7 @@ void Txiepai::renameCurrent()
     if (!answer)
         return;
     TagRename outcome = TagRename::Unchanged;
-    if (!app::RunInTransaction([&] { outcome = renameTag(platform::db(), tag, *answer); }))
+    if (!common::RunInTransaction([&] { outcome = renameTag(platform::db(), tag, *answer); }))
         return;
     if (outcome == TagRename::Exists) {
         seams::error(QStringLiteral("该牌号已经存在！"));
@@ -178,27 +178,27 @@ void Txiepai::deleteCurrent()
     qint64 id = 0;
     if (!current(&tag, &id))
         return;
-    if (!app::RequireAdministrator(kDeleteRefused))
+    if (!common::RequireAdministrator(kDeleteRefused))
         return;
     if (!okCancel(QStringLiteral("询问"), QStringLiteral("确实要把选中的牌号删除？")))
         return;
-    const bool done = app::RunInTransaction([&] { TagOccupancy::removeRow(platform::db(), id); });
+    const bool done = common::RunInTransaction([&] { TagOccupancy::removeRow(platform::db(), id); });
     DBGridEh1->refresh();
     if (done)
-        app::CloseInfoBoxLater(QStringLiteral("单个牌号删除完成！"));
+        common::CloseInfoBoxLater(QStringLiteral("单个牌号删除完成！"));
 }
 
 void Txiepai::deleteAll()
 {
-    if (!app::RequireAdministrator(kDeleteRefused))
+    if (!common::RequireAdministrator(kDeleteRefused))
         return;
     const QString q = QStringLiteral("确实要把全部牌号删除？此操作不可恢复，请谨慎操作！");
-    if (!app::ConfirmThreeTimes(q, QStringLiteral("再次询问：") + q, QStringLiteral("第三次询问：") + q, QStringLiteral("询问")))
+    if (!common::ConfirmThreeTimes(q, QStringLiteral("再次询问：") + q, QStringLiteral("第三次询问：") + q, QStringLiteral("询问")))
         return;
-    const bool done = app::RunInTransaction([] { TagOccupancy::removeAll(platform::db()); });
+    const bool done = common::RunInTransaction([] { TagOccupancy::removeAll(platform::db()); });
     DBGridEh1->refresh();
     if (done)
-        app::CloseInfoBoxLater(QStringLiteral("全部牌号删除完成！"));
+        common::CloseInfoBoxLater(QStringLiteral("全部牌号删除完成！"));
 }
 
 Tpiliangfaka::Tpiliangfaka(QWidget* parent) : QDialog(parent)
@@ -245,13 +245,13 @@ Tpiliangfaka::Tpiliangfaka(QWidget* parent) : QDialog(parent)
     layout->addWidget(note);
     layout->addLayout(buttons);
 
-    app::DigitsKeyFilter(Edit4);
-    app::NumericKeyFilter(Edit5);
-    app::EnterMovesFocus(Edit1, Edit2);
-    app::EnterMovesFocus(Edit2, Edit4);
-    app::EnterMovesFocus(Edit4, Edit5);
+    common::DigitsKeyFilter(Edit4);
+    common::NumericKeyFilter(Edit5);
+    common::EnterMovesFocus(Edit1, Edit2);
+    common::EnterMovesFocus(Edit2, Edit4);
+    common::EnterMovesFocus(Edit4, Edit5);
     // The last box hands the focus to 保存 without pressing it.
-    app::EnterMovesFocus(Edit5, static_cast<QWidget*>(BitBtn1));
+    common::EnterMovesFocus(Edit5, static_cast<QWidget*>(BitBtn1));
 
     connect(Edit5, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (t == QLatin1String("-")) {
@@ -298,9 +298,9 @@ void Tpiliangfaka::save()
         (problem.contains(QStringLiteral("数量")) ? Edit5 : Edit4)->setFocus();
         return;
     }
-    if (!app::RunInTransaction([&] { insertTagBatch(platform::db(), input); }))
+    if (!common::RunInTransaction([&] { insertTagBatch(platform::db(), input); }))
         return;
-    app::CloseInfoBoxLater(QStringLiteral("批量新增牌号完成！"));
+    common::CloseInfoBoxLater(QStringLiteral("批量新增牌号完成！"));
     emit added();
     clearBoxes();
 }

@@ -7,7 +7,7 @@ class QAction;
 class QLineEdit;
 class QPushButton;
 
-namespace app {
+namespace common {
 class ReportGrid;
 }
 
@@ -26,7 +26,7 @@ public:
     void deleteCurrent();
     void deleteAll();
 
-    app::ReportGrid* DBGridEh1;
+    common::ReportGrid* DBGridEh1;
     QPushButton* BitBtn1;        ///< 新增牌号
     QPushButton* RzMenuButton1;  ///< 删除牌号
     QPushButton* BitBtn4;        ///< 手动复位牌号

@@ -1,7 +1,7 @@
 #include "orders/intake/buxianjinfrm.h"
 
-#include "app/keyfilters.h"
-#include "app/windowhelpers.h"
+#include "common/keyfilters.h"
+#include "common/windowhelpers.h"
 #include "platform/numbers.h"
 #include "platform/seams.h"
 
@@ -66,8 +66,8 @@ Tbuxianjin::Tbuxianjin(QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    app::DecimalKeyFilter(Edit1);
-    app::EnterMovesFocus(Edit1, [this] { confirm(); });
+    common::DecimalKeyFilter(Edit1);
+    common::EnterMovesFocus(Edit1, [this] { confirm(); });
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
         // An emptied box reads "0", selected so the next digit replaces it.
         if (text.trimmed().isEmpty()) {
@@ -85,7 +85,7 @@ void Tbuxianjin::showEvent(QShowEvent* event)
     TopUpAmount.clear();
     Edit1->setText(MinimumTopUp);
     QDialog::showEvent(event);
-    app::centreOnDesktop(this);
+    common::centreOnDesktop(this);
     Edit1->setFocus();
     Edit1->selectAll();
 }

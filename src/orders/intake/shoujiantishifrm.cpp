@@ -1,6 +1,6 @@
 #include "orders/intake/shoujiantishifrm.h"
 
-#include "app/windowhelpers.h"
+#include "common/windowhelpers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -76,7 +76,7 @@ Tshoujiantishi::Tshoujiantishi(QWidget* parent)
 void Tshoujiantishi::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    app::centreOnDesktop(this);
+    common::centreOnDesktop(this);
     BitBtn1->setFocus();
 }
 

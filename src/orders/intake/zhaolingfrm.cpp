@@ -1,7 +1,7 @@
 #include "orders/intake/zhaolingfrm.h"
 
-#include "app/keyfilters.h"
-#include "app/windowhelpers.h"
+#include "common/keyfilters.h"
+#include "common/windowhelpers.h"
 #include "platform/numbers.h"
 
 #include <QGridLayout>
@@ -77,8 +77,8 @@ Tzhaoling::Tzhaoling(QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    app::NumericKeyFilter(Edit1);
-    app::EnterMovesFocus(Edit1, [this] { accept(); });
+    common::NumericKeyFilter(Edit1);
+    common::EnterMovesFocus(Edit1, [this] { accept(); });
     connect(Edit1, &QLineEdit::textChanged, this, &Tzhaoling::updateChange);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -95,7 +95,7 @@ void Tzhaoling::updateChange()
 void Tzhaoling::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    app::centreOnDesktop(this);
+    common::centreOnDesktop(this);
     Edit1->setFocus();
     Edit1->selectAll();
 }

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace app {
+namespace common {
 
 class ReportGrid;
 
@@ -25,4 +25,4 @@ QString withExportExtension(const QString& path, platform::ExportFormat format);
 /// Exports every row and visible column of grid. False when cancelled or failed.
 bool ExportGrid(ReportGrid& grid, const QString& defaultFileName);
 
-}  // namespace app
+}  // namespace common

@@ -1,6 +1,6 @@
-#include "app/session.h"
+#include "common/session.h"
 
-namespace app {
+namespace common {
 
 namespace {
 QString& op()
@@ -28,4 +28,4 @@ void setCurrentOperatorPassword(const QString& password) { pw() = password; }
 
 bool isAdministrator() { return op() == QLatin1String("0001"); }
 
-}  // namespace app
+}  // namespace common

@@ -11,7 +11,7 @@ class QAbstractButton;
 class QLineEdit;
 class QWidget;
 
-namespace app {
+namespace common {
 
 /// Enter (either Enter key, any shift state) in edit moves the focus to next.
 void EnterMovesFocus(QWidget* edit, QWidget* next);
@@ -33,4 +33,4 @@ bool numericCharAllowed(QChar c);
 bool digitsCharAllowed(QChar c);
 bool decimalCharAllowed(QChar c, bool allowMinus = false);
 
-}  // namespace app
+}  // namespace common

@@ -1,11 +1,11 @@
-#include "app/helpdocs.h"
+#include "common/helpdocs.h"
 
 #include "platform/paths.h"
 #include "platform/seams.h"
 
 #include <QFileInfo>
 
-namespace app {
+namespace common {
 
 QString helpDocumentPath(const QString& name) { return platform::programPath(name); }
 
@@ -19,4 +19,4 @@ bool openHelpDocument(const QString& name)
     return true;
 }
 
-}  // namespace app
+}  // namespace common

@@ -1,4 +1,4 @@
-#include "app/keyfilters.h"
+#include "common/keyfilters.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QValidator>
 
-namespace app {
+namespace common {
 
 namespace {
 
@@ -164,4 +164,4 @@ void DecimalKeyFilter(QLineEdit* edit, bool allowMinus)
     installChars(edit, [allowMinus](QChar c) { return decimalCharAllowed(c, allowMinus); });
 }
 
-}  // namespace app
+}  // namespace common

@@ -1,4 +1,4 @@
-#include "app/settingkeys.h"
+#include "common/settingkeys.h"
 
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -7,7 +7,7 @@
 
 #include <climits>
 
-namespace app {
+namespace common {
 
 namespace {
 
@@ -121,4 +121,4 @@ QString settingFromColour(const QColor& colour)
     return QString::number(v);
 }
 
-}  // namespace app
+}  // namespace common

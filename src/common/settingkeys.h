@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace app {
+namespace common {
 
 /// The default of a known key (empty for keys without one or unknown keys).
 QString settingDefault(const QString& key);
@@ -34,4 +34,4 @@ QColor colourFromSetting(const QString& text, bool* isInteger = nullptr);
 /// The decimal Windows colour value of a colour ("32768" for green).
 QString settingFromColour(const QColor& colour);
 
-}  // namespace app
+}  // namespace common

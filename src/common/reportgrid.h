@@ -15,7 +15,7 @@
 class QLabel;
 class QLineEdit;
 
-namespace app {
+namespace common {
 
 class RowsModel;
 class GridFooter;
@@ -122,4 +122,4 @@ private:
     friend class GridFooter;
 };
 
-}  // namespace app
+}  // namespace common

@@ -1,4 +1,4 @@
-#include "app/reportgrid.h"
+#include "common/reportgrid.h"
 
 #include "platform/export.h"
 #include "platform/numbers.h"
@@ -23,7 +23,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace app {
+namespace common {
 
 namespace {
 
@@ -601,4 +601,4 @@ void ReportGrid::updateFooter()
     footer_->update();
 }
 
-}  // namespace app
+}  // namespace common

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace app {
+namespace common {
 
 /// The code of the logged-in operator; empty until a login succeeds.
 QString currentOperator();
@@ -14,4 +14,4 @@ void setCurrentOperatorPassword(const QString& password);
 /// True when the current operator is the administrator "0001".
 bool isAdministrator();
 
-}  // namespace app
+}  // namespace common

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace app {
+namespace common {
 
 /// The program's help (menu 系统帮助).
 inline const QString kHelpDocument = QStringLiteral("help.html");
@@ -20,4 +20,4 @@ QString helpDocumentPath(const QString& name);
 /// missing or cannot be opened the operator is told so; false then.
 bool openHelpDocument(const QString& name);
 
-}  // namespace app
+}  // namespace common

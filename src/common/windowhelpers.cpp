@@ -1,14 +1,14 @@
-#include "app/windowhelpers.h"
+#include "common/windowhelpers.h"
 
-#include "app/mainfrm.h"
-#include "app/session.h"
+#include "common/mainwindow.h"
+#include "common/session.h"
 #include "platform/database.h"
 #include "platform/seams.h"
 
 #include <QScreen>
 #include <QWidget>
 
-namespace app {
+namespace common {
 
 bool RunInTransaction(const std::function<void()>& work)
 {
@@ -51,7 +51,7 @@ void CloseInfoBoxLater(const QString& text) { seams::prompts().selfClosingInfo(t
 
 bool ActivateChildByCaption(const QString& caption)
 {
-    TMAIN* main = TMAIN::instance();
+    MainWindow* main = mainWindow();
     if (!main || caption.isEmpty())
         return false;
     return main->ActivateChildByCaption(caption);
@@ -59,8 +59,8 @@ bool ActivateChildByCaption(const QString& caption)
 
 bool InvokeMainCommand(const QString& name)
 {
-    TMAIN* main = TMAIN::instance();
+    MainWindow* main = mainWindow();
     return main && main->InvokeMainCommand(name);
 }
 
-}  // namespace app
+}  // namespace common

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace app {
+namespace common {
 
 /// The commonest administrator refusal.
 inline const QString kAdminOnly = QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行操作！");
@@ -41,4 +41,4 @@ bool ActivateChildByCaption(const QString& caption);
 /// menu. Does nothing and returns false while the item is disabled.
 bool InvokeMainCommand(const QString& name);
 
-}  // namespace app
+}  // namespace common

@@ -1,13 +1,13 @@
-#include "app/exportgrid.h"
+#include "common/exportgrid.h"
 
-#include "app/reportgrid.h"
-#include "app/windowhelpers.h"
+#include "common/reportgrid.h"
+#include "common/windowhelpers.h"
 #include "platform/seams.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace app {
+namespace common {
 
 using platform::ExportFormat;
 
@@ -73,4 +73,4 @@ bool ExportGrid(ReportGrid& grid, const QString& defaultFileName)
     return true;
 }
 
-}  // namespace app
+}  // namespace common
