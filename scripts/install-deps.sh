@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
   libsqlcipher-dev libjpeg-dev libfreexl-dev libsodium-dev libgsf-1-dev
-  fonts-noto-cjk poppler-utils xvfb xauth gstreamer1.0-plugins-good
+  fonts-noto-cjk poppler-utils xvfb xauth gstreamer1.0-plugins-good qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -13,7 +13,14 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "These packages are missing: ${missing[*]}" >&2
+      echo "Installing them needs root: run this script as root (for example: su -c scripts/install-deps.sh)." >&2
+      exit 1
+    fi
+    sudo_cmd=(sudo)
+  fi
   echo "Installing: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -267,7 +267,7 @@ void BackupTest::manualBackupAppendsBak()
 
     shop.files().choices.enqueue({shop.path(chosen)});
     QVERIFY(main.InvokeMainCommand(QStringLiteral("N3")));
-    QCOMPARE(shop.files().askedDefaults, QStringList{QStringLiteral("2024-5-1")});
+    QCOMPARE(shop.files().askedDefaults, QStringList{shop.path(QStringLiteral("backup/2024-5-1"))});
     QCOMPARE(shop.files().askedFilters, QStringList{QStringLiteral("BAK文件|*.BAK|所有文件|*.*")});
     QVERIFY(shop.prompts().sawText(
         QStringLiteral("备份数据成功！说明：备份产生的文件是无法打开的，作用是如果电脑或软件出了问题，可以重新安装软件后恢复备份，"

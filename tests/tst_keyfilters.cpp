@@ -8,6 +8,10 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -65,6 +69,9 @@ private slots:
     void enterInLastFieldPressesButton();
     void enterWithFilterStillMovesFocus();
     void enterInEditableCombo();
+    void enterPressesFocusedButton();
+    void tabLeavesReadOnlyGrid();
+    void escClosesMdiChild();
 };
 
 void KeyFiltersTest::filters_data()
@@ -228,6 +235,66 @@ void KeyFiltersTest::enterInEditableCombo()
     combo->setFocus();
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
     QVERIFY(next->hasFocus());
+}
+
+void KeyFiltersTest::enterPressesFocusedButton()
+{
+    common::installCounterKeys(qApp);
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    auto* button = new QPushButton(QStringLiteral("保存"), &window);
+    button->setAutoDefault(false);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(edit);
+    layout->addWidget(button);
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::keyClick(button, Qt::Key_Enter);
+    QCOMPARE(clicks, 2);
+    button->setEnabled(false);
+    QTest::keyClick(button, Qt::Key_Return);
+    QCOMPARE(clicks, 2);
+}
+
+void KeyFiltersTest::tabLeavesReadOnlyGrid()
+{
+    common::installCounterKeys(qApp);
+    QWidget window;
+    auto* grid = new QTableWidget(3, 3, &window);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* after = new QPushButton(QStringLiteral("退出"), &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QVERIFY(after->hasFocus());
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(grid->hasFocus());
+}
+
+void KeyFiltersTest::escClosesMdiChild()
+{
+    common::installCounterKeys(qApp);
+    QMdiArea area;
+    auto* child = new QWidget;
+    auto* edit = new QLineEdit(child);
+    (new QVBoxLayout(child))->addWidget(edit);
+    QMdiSubWindow* frame = area.addSubWindow(child);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QMdiSubWindow> guard(frame);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    frame->show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QTRY_VERIFY(guard.isNull());
 }
 
 QTEST_MAIN(KeyFiltersTest)

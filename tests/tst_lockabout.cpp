@@ -118,12 +118,16 @@ void LockAboutTest::toolButtonOpensLock()
     app::TMAIN main;
     admin::installBackupCommands(main);
     bool sawLock = false;
+    bool covered = false;
     QTimer watch;
     watch.setInterval(5);
     connect(&watch, &QTimer::timeout, this, [&] {
         if (auto* lock = qobject_cast<admin::Tguaqi*>(QApplication::activeModalWidget())) {
             watch.stop();
             sawLock = true;
+            // The work behind the lock is covered.
+            auto* cover = main.findChild<QWidget*>(QStringLiteral("lockCover"));
+            covered = cover && !cover->isHidden() && cover->geometry() == main.rect();
             lock->leave();
             lock->Edit1->setText(QStringLiteral("pw"));
             lock->resume();
@@ -132,6 +136,8 @@ void LockAboutTest::toolButtonOpensLock()
     watch.start();
     main.toolButton(QStringLiteral("RzToolButton6"))->click();
     QVERIFY(sawLock);
+    QVERIFY(covered);
+    QVERIFY(!main.findChild<QWidget*>(QStringLiteral("lockCover")));
     QCOMPARE(common::currentOperator(), QStringLiteral("0001"));
 }
 

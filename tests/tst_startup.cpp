@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "app/startuplist.h"
+#include "app/translations.h"
 #include "platform/paths.h"
 #include "testshop.h"
 
@@ -33,6 +34,7 @@ private slots:
     void wrongPasswordEndsWithMessage();
     void secondInstanceEndsAtOnce();
     void longLivedWindowsInTheirFixedOrder();
+    void standardDialogsSpeakChinese();
 
 private:
     QTemporaryDir lockDir_;
@@ -135,6 +137,14 @@ void StartupTest::longLivedWindowsInTheirFixedOrder()
         QCOMPARE(list[i].className, QString::fromUtf8(expected[i][0]));
         QCOMPARE(list[i].caption, QString::fromUtf8(expected[i][1]));
     }
+}
+
+void StartupTest::standardDialogsSpeakChinese()
+{
+    QVERIFY(app::installChineseTranslations(*qApp));
+    // The buttons of the standard boxes and the edit-box menu come from Qt's own texts.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    QCOMPARE(QCoreApplication::translate("QWidgetTextControl", "&Copy"), QStringLiteral("复制(&C)"));
 }
 
 QTEST_MAIN(StartupTest)

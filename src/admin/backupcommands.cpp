@@ -8,11 +8,13 @@
 #include "admin/zhenglifrm.h"
 #include "common/mainwindow.h"
 #include "common/settingkeys.h"
-#include "common/mainwindow.h"
 #include "common/windowhelpers.h"
+#include "platform/paths.h"
 #include "platform/seams.h"
 
 #include <QMdiSubWindow>
+#include <QWidget>
+#include <QPalette>
 
 #include <memory>
 
@@ -41,8 +43,9 @@ bool runManualBackup()
 {
     const QDate started = startDate().isValid() ? startDate() : seams::today();
     int filterIndex = 1;
-    const QString chosen = seams::fileDialogs().saveFile(QStringLiteral("数据备份"), started.toString(QStringLiteral("yyyy-M-d")),
-                                                         kBakFilter, &filterIndex);
+    // The dialog starts in backup/, where the copies of every exit are kept.
+    const QString suggested = platform::programPath(QStringLiteral("backup/") + started.toString(QStringLiteral("yyyy-M-d")));
+    const QString chosen = seams::fileDialogs().saveFile(QStringLiteral("数据备份"), suggested, kBakFilter, &filterIndex);
     if (chosen.isEmpty())
         return false;
     if (makeBackupCopy(manualBackupTarget(chosen))) {
@@ -63,7 +66,8 @@ bool runRestore()
     if (!common::ConfirmThreeTimes(text, QStringLiteral("再次核对：") + text,
                                 QStringLiteral("为了防止错误操作，第三次进行核对：") + text))
         return false;
-    const QString file = seams::fileDialogs().openFile(QStringLiteral("数据恢复"), kBakFilter);
+    const QString file = seams::fileDialogs().openFileIn(QStringLiteral("数据恢复"), kBakFilter,
+                                                         platform::programPath(QStringLiteral("backup")));
     if (file.isEmpty())
         return false;
     const RestoreResult result = restoreFrom(file);
@@ -122,7 +126,22 @@ void openHistoryPurge(common::MainWindow& main)
 
 void showTemporaryLock()
 {
-    Tguaqi lock(common::mainFrame());
+    // The work on the counter is hidden while locked: a plain cover over the
+    // whole main window, menus and tool bar included.
+    QWidget* frame = common::mainFrame();
+    std::unique_ptr<QWidget> cover;
+    if (frame) {
+        cover = std::make_unique<QWidget>(frame);
+        cover->setObjectName(QStringLiteral("lockCover"));
+        cover->setAutoFillBackground(true);
+        QPalette palette = cover->palette();
+        palette.setColor(QPalette::Window, QColor(0x2E, 0x4A, 0x6B));
+        cover->setPalette(palette);
+        cover->setGeometry(frame->rect());
+        cover->show();
+        cover->raise();
+    }
+    Tguaqi lock(frame);
     lock.exec();
 }
 

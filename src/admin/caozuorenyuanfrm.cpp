@@ -7,7 +7,6 @@
 #include "admin/xiugaicaozuoyuanfrm.h"
 #include "common/mainwindow.h"
 #include "common/session.h"
-#include "common/mainwindow.h"
 #include "common/windowhelpers.h"
 #include "platform/seams.h"
 

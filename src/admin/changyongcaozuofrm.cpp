@@ -51,17 +51,21 @@ Tchangyongcaozuo::Tchangyongcaozuo(QWidget* parent) : QDialog(parent)
         item_[i] = makeEdit(group, kBoxNumbers[i][1]);
         price_[i] = makeEdit(group, kBoxNumbers[i][2]);
         common::NumericKeyFilter(price_[i]);
+        // One line per preset keeps the window within a 768-line screen.
         form->addWidget(new QLabel(QStringLiteral("常用服务项目"), group), 0, 0);
-        form->addWidget(service_[i], 0, 1, 1, 3);
-        form->addWidget(new QLabel(QStringLiteral("常用物品名称"), group), 1, 0);
-        form->addWidget(item_[i], 1, 1, 1, 3);
-        form->addWidget(new QLabel(QStringLiteral("常用价格"), group), 2, 0);
-        form->addWidget(price_[i], 2, 1);
-        form->addWidget(new QLabel(QStringLiteral("元"), group), 2, 2);
+        form->addWidget(service_[i], 0, 1);
+        form->addWidget(new QLabel(QStringLiteral("常用物品名称"), group), 0, 2);
+        form->addWidget(item_[i], 0, 3);
+        form->addWidget(new QLabel(QStringLiteral("常用价格"), group), 0, 4);
+        form->addWidget(price_[i], 0, 5);
+        form->addWidget(new QLabel(QStringLiteral("元"), group), 0, 6);
         auto* star = new QLabel(QStringLiteral("*"), group);
         star->setStyleSheet(QStringLiteral("color: red;"));
-        form->addWidget(star, 2, 3);
-        form->setColumnStretch(1, 1);
+        form->addWidget(star, 0, 7);
+        form->setColumnStretch(1, 2);
+        form->setColumnStretch(3, 2);
+        form->setColumnStretch(5, 1);
+        price_[i]->setMaximumWidth(70);
         // Presets 1 to 5 on the left, 6 to 10 on the right.
         presetsGrid->addWidget(group, i % 5, i / 5);
     }

@@ -186,9 +186,11 @@ QWidget* Tdayinshezhi::buildPrintPanel()
     v->setContentsMargins(0, 0, 0, 0);
 
     auto* widthBox = new QGroupBox(QStringLiteral("请选择您使用的打印纸张的宽度"), panel);
+    widthBox->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1 = radioGroup(widthBox, {QStringLiteral("58 毫米"), QStringLiteral("76 毫米"), QStringLiteral("80毫米"),
                                         QStringLiteral("120 毫米")}, 4);
     auto* marginBox = new QGroupBox(QStringLiteral("请选择小票的左边距"), panel);
+    marginBox->setObjectName(QStringLiteral("RadioGroup3"));
     RadioGroup3 = radioGroup(marginBox, {QStringLiteral("0.2  厘米"), QStringLiteral("0.4  厘米")}, 2);
 
     auto* footerBox = new QGroupBox(QStringLiteral("小票尾部文字"), panel);
@@ -199,6 +201,7 @@ QWidget* Tdayinshezhi::buildPrintPanel()
     (new QVBoxLayout(footerBox))->addWidget(Memo2);
 
     auto* previewBox = new QGroupBox(QStringLiteral("打印是否预览？"), panel);
+    previewBox->setObjectName(QStringLiteral("RadioGroup2"));
     RadioGroup2 = radioGroup(previewBox, {QStringLiteral("预览后打印"), QStringLiteral("不预览直接打印")}, 2);
 
     auto* copiesRow = new QHBoxLayout;
@@ -212,6 +215,7 @@ QWidget* Tdayinshezhi::buildPrintPanel()
     copiesRow->addStretch();
 
     auto* askBox = new QGroupBox(QStringLiteral("打印时是否再次提示选择打印份数？"), panel);
+    askBox->setObjectName(QStringLiteral("RadioGroup5"));
     RadioGroup5 = radioGroup(askBox, {QStringLiteral("提示，再次选择份数"), QStringLiteral("直接打印设置的份数")}, 2);
 
     v->addWidget(widthBox);
@@ -231,6 +235,7 @@ QWidget* Tdayinshezhi::buildOptionsPanel()
     v->setContentsMargins(0, 0, 0, 0);
 
     auto* photoBox = new QGroupBox(QStringLiteral("拍照功能设置"), panel);
+    photoBox->setObjectName(QStringLiteral("RadioGroup4"));
     RadioGroup4 = new QButtonGroup(photoBox);
     auto* photoRow = new QHBoxLayout(photoBox);
     for (int i = 0; i < 2; ++i) {

@@ -312,6 +312,7 @@ TMAIN* TMAIN::instance() { return mainInstance(); }
 
 void TMAIN::buildMenus()
 {
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     QHash<QString, QMenu*> menus;
     QHash<QString, QMenu*> submenus;
     static const QHash<QString, QString> shortcuts = {
@@ -604,7 +605,25 @@ bool TMAIN::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mdi_->viewport() && event->type() == QEvent::Resize)
         layoutBackground();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        sub && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        keepInsideArea(sub);
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TMAIN::keepInsideArea(QMdiSubWindow* sub)
+{
+    if (sub->isMaximized() || sub->isMinimized())
+        return;
+    const QRect area = mdi_->viewport()->rect();
+    if (area.width() < 50 || area.height() < 50)
+        return;
+    QRect g = sub->geometry();
+    QSize size = g.size().boundedTo(area.size());
+    QPoint pos(qBound(0, g.x(), area.width() - size.width()), qBound(0, g.y(), area.height() - size.height()));
+    const QRect wanted(pos, size);
+    if (wanted != g)
+        sub->setGeometry(wanted);
 }
 
 bool TMAIN::ActivateChildByCaption(const QString& caption)
@@ -629,6 +648,8 @@ QMdiSubWindow* TMAIN::addChild(QWidget* window, const QString& caption)
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(caption);
+    // Wherever the opener places it, a child stays inside the MDI area.
+    sub->installEventFilter(this);
     sub->show();
     window->show();
     mdi_->setActiveSubWindow(sub);

@@ -146,6 +146,7 @@ private:
     void buildToolBar();
     void buildStatusBar();
     void layoutBackground();
+    void keepInsideArea(QMdiSubWindow* sub);
     void onLoginTimer();
     void setCommandEnabled(const QString& name, bool enabled);
     void runHandler(const QString& name);

@@ -6,6 +6,8 @@
 #include "app/mainfrm.h"
 #include "app/skin.h"
 #include "app/startuplist.h"
+#include "app/translations.h"
+#include "common/keyfilters.h"
 #include "platform/config.h"
 #include "platform/seams.h"
 
@@ -30,6 +32,8 @@ int runProgram(QApplication& application)
         return 0;
 
     applySkin(application);
+    installChineseTranslations(application);
+    common::installCounterKeys(&application);
 
     // Copies that a kill or a power cut interrupted are of no use to anyone.
     admin::removeInterruptedCopies();

@@ -3,6 +3,10 @@
 #include "platform/numbers.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QToolButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -133,6 +137,80 @@ void installChars(QLineEdit* edit, const CharTest& allowed, bool limitWholeDigit
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 }  // namespace
+
+namespace {
+
+bool readOnlyGrid(const QObject* watched)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(watched);
+    return view && view->editTriggers() == QAbstractItemView::NoEditTriggers;
+}
+
+QMdiSubWindow* mdiFrameOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
+            return frame;
+        if (w->isWindow())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+class CounterKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !widget->hasFocus())
+            return false;
+        if (isEnter(key)) {
+            auto* button = qobject_cast<QAbstractButton*>(watched);
+            if (button && (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button))
+                && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+            return false;
+        }
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && readOnlyGrid(watched)) {
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            QWidget* next = forward ? widget->nextInFocusChain() : widget->previousInFocusChain();
+            // Skip what cannot take the focus by Tab (labels, hidden controls).
+            while (next && next != widget && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()))
+                next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+            if (next && next != widget)
+                next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            if (QMdiSubWindow* frame = mdiFrameOf(widget)) {
+                frame->close();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void installCounterKeys(QObject* application)
+{
+    static const char* const kInstalled = "counterKeysInstalled";
+    if (!application || application->property(kInstalled).toBool())
+        return;
+    application->setProperty(kInstalled, true);
+    application->installEventFilter(new CounterKeys(application));
+}
 
 void EnterMovesFocus(QWidget* edit, QWidget* next)
 {

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QObject;
 class QLineEdit;
 class QWidget;
 
@@ -19,6 +20,12 @@ void EnterMovesFocus(QWidget* edit, QWidget* next);
 void EnterMovesFocus(QWidget* edit, QAbstractButton* button);
 /// Enter in edit runs action (for windows whose next step is not a control).
 void EnterMovesFocus(QWidget* edit, std::function<void()> action);
+
+/// The counter's keys for every window, installed once on the application:
+/// Enter on a focused push or tool button presses it; Tab leaves a read-only
+/// grid instead of moving between its cells; Esc closes an MDI child window
+/// the way its 退出 button does.
+void installCounterKeys(QObject* application);
 
 /// Prices and quantities: digits, '-' and '.', at most ten digits before the point.
 void NumericKeyFilter(QLineEdit* edit);

@@ -31,8 +31,10 @@ bool RequireAdministrator(const QString& message, const QString& title)
 
 bool ConfirmThreeTimes(const QString& first, const QString& second, const QString& third, const QString& title)
 {
+    // Enter answers Cancel: a hurried key press never destroys anything.
     for (const QString& text : {first, second, third}) {
-        if (!seams::okCancel(text, title))
+        if (seams::prompts().ask(title, text, seams::Buttons::OkCancelDefaultCancel, seams::Icon::Question)
+            != seams::Answer::Ok)
             return false;
     }
     return true;

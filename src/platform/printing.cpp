@@ -4,7 +4,9 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -50,6 +52,11 @@ public:
         setUpPage(printer, document, paper);
         QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
         dialog.setWindowTitle(document.title().isEmpty() ? QStringLiteral("打印预览") : document.title());
+        // Tall enough to read a receipt, within the screen's work area.
+        QSize size(720, 900);
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
+        dialog.resize(size);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                          [&](QPrinter* target) { renderReceipt(*target, document, paper); });
         dialog.exec();

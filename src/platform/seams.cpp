@@ -57,6 +57,10 @@ public:
         switch (buttons) {
         case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
         case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case Buttons::OkCancelDefaultCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Cancel);
+            break;
         case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
         case Buttons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -130,7 +134,12 @@ public:
 
     QString openFile(const QString& caption, const QString& filter) override
     {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, QString(),
+        return openFileIn(caption, filter, QString());
+    }
+
+    QString openFileIn(const QString& caption, const QString& filter, const QString& folder) override
+    {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder,
                                             qtFilters(filter).join(QStringLiteral(";;")));
     }
 

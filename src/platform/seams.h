@@ -14,7 +14,9 @@ class QWidget;
 namespace seams {
 
 enum class Icon { None, Information, Warning, Error, Question };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+/// OkCancelDefaultCancel: as OkCancel, but Enter answers Cancel (questions
+/// before something that cannot be undone).
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, OkCancelDefaultCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
 class Prompts {
@@ -52,6 +54,12 @@ public:
                              int* filterIndex) = 0;
     /// Asks for a file to read; empty when cancelled.
     virtual QString openFile(const QString& caption, const QString& filter) = 0;
+    /// Asks for a file to read, starting in folder; empty when cancelled.
+    virtual QString openFileIn(const QString& caption, const QString& filter, const QString& folder)
+    {
+        Q_UNUSED(folder);
+        return openFile(caption, filter);
+    }
     /// Asks for a folder; empty when cancelled.
     virtual QString folder(const QString& caption) = 0;
 };

@@ -1,7 +1,6 @@
 #include "orders/catalogue/cataloguecommands.h"
 
 #include "common/mainwindow.h"
-#include "common/mainwindow.h"
 #include "orders/catalogue/meixieleixingfrm.h"
 #include "orders/catalogue/xiepaifrm.h"
 
