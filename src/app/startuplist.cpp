@@ -10,7 +10,11 @@
 #include "orders/catalogue/xiepaifrm.h"
 #include "app/loginfrm.h"
 #include "common/mainwindow.h"
+#include "members/dangejifenfrm.h"
+#include "members/duihuanfrm.h"
 #include "members/huiyuancanshufrm.h"
+#include "members/jifencanshufrm.h"
+#include "members/songjifenfrm.h"
 #include "members/mimafrm.h"
 
 #include <QHash>
@@ -66,11 +70,11 @@ const QList<StartupEntry>& startupList()
         entry(30, "Txinkafafang", "新增会员"),
         entry(31, "Twanshan", "修改/完善收件信息"),
         entry(32, "Tbuxianjin", "补现金", [] { return new orders::Tbuxianjin; }),
-        entry(33, "Tdangejifen", "单个会员赠送积分"),
-        entry(34, "Tduihuan", "积分兑换"),
-        entry(35, "Tsongjifen", "全部会员赠送积分"),
+        entry(33, "Tdangejifen", "单个会员赠送积分", [] { return new members::Tdangejifen; }),
+        entry(34, "Tduihuan", "积分兑换", [] { return new members::Tduihuan; }),
+        entry(35, "Tsongjifen", "全部会员赠送积分", [] { return new members::Tsongjifen; }),
         entry(36, "Txiangxijilu", "会员积分增减历史记录"),
-        entry(37, "Tjifencanshu", "会员积分比例设置"),
+        entry(37, "Tjifencanshu", "会员积分比例设置", [] { return new members::Tjifencanshu; }),
         entry(38, "Txuankahao", "请选择介绍人卡号"),
         entry(39, "Tduanxin", "短信功能设置"),
         entry(40, "Tduanxinhuiyuan", "请选择要发送短信的会员"),
