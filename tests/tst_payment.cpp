@@ -100,6 +100,9 @@ void PaymentTest::cardPayment_data()
     QTest::newRow("empty stored password, empty entry") << 100.0 << 45.0 << yes << no << QVariant(QString()) << "type:" << "" << true << 55.0 << "" << "";
     QTest::newRow("no stored password, empty entry") << 100.0 << 45.0 << yes << no << none << "type:" << "" << true << 55.0 << "" << "";
     QTest::newRow("password and top-up") << 40.0 << 45.0 << yes << no << QVariant(QStringLiteral("9")) << "type:9" << "5" << true << 0.0 << "5" << "";
+    QTest::newRow("overdraft allowed, wrong password") << 10.0 << 45.0 << yes << yes << QVariant(QStringLiteral("9")) << "type:8" << "" << false << 10.0 << "" << kWrong;
+    QTest::newRow("overdraft allowed, prompt left") << 10.0 << 45.0 << yes << yes << QVariant(QStringLiteral("9")) << "exit" << "" << false << 10.0 << "" << kNotEntered;
+    QTest::newRow("overdraft allowed, check switched off") << 10.0 << 45.0 << yes << yes << QVariant(QStringLiteral("9")) << "admin" << "" << false << 10.0 << "" << passwordSwitchOffText(QStringLiteral("补收款"));
     QTest::newRow("overdraft allowed, password asked") << 10.0 << 45.0 << yes << yes << QVariant(QStringLiteral("9")) << "type:9" << "" << true << -35.0 << "" << "";
 }
 

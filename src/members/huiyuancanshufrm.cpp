@@ -2,38 +2,27 @@
 
 #include "admin/formparts.h"
 #include "common/windowhelpers.h"
+#include "members/cardformparts.h"
 #include "members/payment.h"
 #include "platform/seams.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace members {
 
 namespace {
 
-// A two-column radio group: item 0 on the left, item 1 on the right.
+// A titled two-column radio group: item 0 on the left, item 1 on the right.
 QButtonGroup* radioGroup(QWidget* parent, QVBoxLayout* into, const char* name, const QString& title,
                          const QString& first, const QString& second)
 {
     auto* box = new QGroupBox(title, parent);
     box->setObjectName(QString::fromLatin1(name));
-    auto* group = new QButtonGroup(box);
-    group->setObjectName(QString::fromLatin1(name));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(16, 12, 16, 12);
-    int id = 0;
-    for (const QString& caption : {first, second}) {
-        auto* button = new QRadioButton(caption, box);
-        group->addButton(button, id++);
-        row->addWidget(button, 1);
-    }
     into->addWidget(box);
-    return group;
+    return radioItems(box, {first, second});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "admin/formparts.h"
 #include "common/windowhelpers.h"
+#include "members/cardformparts.h"
 #include "members/pointsadmin.h"
 #include "platform/database.h"
 #include "platform/numbers.h"
@@ -13,27 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace members {
-
-namespace {
-
-QButtonGroup* twoItems(QGroupBox* box, const QString& first, const QString& second)
-{
-    auto* group = new QButtonGroup(box);
-    auto* row = new QHBoxLayout(box);
-    int id = 0;
-    for (const QString& caption : {first, second}) {
-        auto* b = new QRadioButton(caption, box);
-        group->addButton(b, id++);
-        row->addWidget(b, 1);
-    }
-    return group;
-}
-
-}  // namespace
 
 Tjifencanshu::Tjifencanshu(QWidget* parent) : QDialog(parent)
 {
@@ -43,7 +26,7 @@ Tjifencanshu::Tjifencanshu(QWidget* parent) : QDialog(parent)
 
     auto* chooseBox = new QGroupBox(QStringLiteral("请选择"), this);
     chooseBox->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1 = twoItems(chooseBox, QStringLiteral("启用积分功能"), QStringLiteral("关闭积分功能"));
+    RadioGroup1 = radioItems(chooseBox, {QStringLiteral("启用积分功能"), QStringLiteral("关闭积分功能")});
 
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -65,7 +48,7 @@ Tjifencanshu::Tjifencanshu(QWidget* parent) : QDialog(parent)
     referralRow->addStretch(1);
     auto* ruleBox = new QGroupBox(QStringLiteral("积分计算规则"), GroupBox1);
     ruleBox->setObjectName(QStringLiteral("RadioGroup2"));
-    RadioGroup2 = twoItems(ruleBox, QStringLiteral("四舍五入"), QStringLiteral("舍弃小数，直接取整数"));
+    RadioGroup2 = radioItems(ruleBox, {QStringLiteral("四舍五入"), QStringLiteral("舍弃小数，直接取整数")});
     auto* inner = new QVBoxLayout(GroupBox1);
     inner->addLayout(ratioRow);
     inner->addLayout(referralRow);

@@ -4,7 +4,7 @@
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
 #include "members/cardpassword.h"
-#include "members/leavebox.h"
+#include "members/cardformparts.h"
 #include "members/membercard.h"
 #include "platform/database.h"
 #include "platform/seams.h"
@@ -102,13 +102,10 @@ void Tkamimaxiugai::clearDetails()
 void Tkamimaxiugai::lookUp()
 {
     Edit1->setText(Edit1->text().trimmed());
-    CardLookup found;
-    try {
-        found = lookUpCard(platform::db(), Edit1->text());
-    } catch (const std::exception& e) {
-        seams::error(QString::fromUtf8(e.what()));
+    const std::optional<CardLookup> looked = lookUpCardShowingError(Edit1->text());
+    if (!looked)
         return;
-    }
+    const CardLookup& found = *looked;
     if (found.state != CardState::Found) {
         // An empty box is looked up like any number: not found.
         seams::error(found.state == CardState::Lost ? QStringLiteral("此卡号已经挂失，不能使用!")

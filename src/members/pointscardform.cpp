@@ -3,7 +3,7 @@
 #include "admin/formparts.h"
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
-#include "members/leavebox.h"
+#include "members/cardformparts.h"
 #include "members/membercard.h"
 #include "members/memberquicksearch.h"
 #include "members/pointsadmin.h"
@@ -143,13 +143,10 @@ void PointsCardForm::lookUp()
 {
     if (Edit1->text().trimmed().isEmpty())
         return;
-    CardLookup found;
-    try {
-        found = lookUpCard(platform::db(), Edit1->text());
-    } catch (const std::exception& e) {
-        seams::error(QString::fromUtf8(e.what()));
+    const std::optional<CardLookup> looked = lookUpCardShowingError(Edit1->text());
+    if (!looked)
         return;
-    }
+    const CardLookup& found = *looked;
     Edit1->setText(found.cardNumber);
     if (found.state == CardState::Lost) {
         seams::error(QStringLiteral("此卡号已经挂失，不能使用!"));

@@ -2,7 +2,7 @@
 
 #include "admin/formparts.h"
 #include "common/keyfilters.h"
-#include "members/leavebox.h"
+#include "members/cardformparts.h"
 #include "members/membercard.h"
 #include "platform/database.h"
 #include "platform/seams.h"

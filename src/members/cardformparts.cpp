@@ -1,7 +1,14 @@
-#include "members/leavebox.h"
+#include "members/cardformparts.h"
 
+#include "platform/database.h"
+#include "platform/seams.h"
+
+#include <QButtonGroup>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
 #include <QWidget>
 
 namespace members {
@@ -35,6 +42,31 @@ private:
 void RunWhenLeft(QWidget* box, std::function<void()> action)
 {
     box->installEventFilter(new LeaveFilter(box, std::move(action)));
+}
+
+std::optional<CardLookup> lookUpCardShowingError(const QString& typed)
+{
+    try {
+        return lookUpCard(platform::db(), typed);
+    } catch (const std::exception& e) {
+        seams::error(QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+QButtonGroup* radioItems(QGroupBox* box, const QStringList& captions)
+{
+    auto* group = new QButtonGroup(box);
+    group->setObjectName(box->objectName());
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(16, 12, 16, 12);
+    int id = 0;
+    for (const QString& caption : captions) {
+        auto* button = new QRadioButton(caption, box);
+        group->addButton(button, id++);
+        row->addWidget(button, 1);
+    }
+    return group;
 }
 
 }  // namespace members
