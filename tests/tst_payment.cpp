@@ -7,12 +7,15 @@
 #include "members/mimafrm.h"
 #include "members/payment.h"
 #include "members/paymentdialogs.h"
+#include "orders/intake/buxianjinfrm.h"
+#include "orders/intake/zhaolingfrm.h"
 #include "paymentscript.h"
 #include "platform/numbers.h"
 #include "testshop.h"
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -61,6 +64,7 @@ private slots:
     void cashPayment();
     void cashKindChecked();
     void realPasswordWindowIsAsked();
+    void realTopUpAndChangeWindows();
     void passwordPromptTrimsAndResets();
     void onlyAdministratorCancelsCheck();
     void switchesWindowReadsDefaults_data();
@@ -306,6 +310,34 @@ void PaymentTest::realPasswordWindowIsAsked()
     const PasswordCheck check = VerifyCardPassword(shop.db(), kCard, passwordSwitchOffText(QStringLiteral("收件单")));
     setPaymentDialogs(std::move(scripted));
     QCOMPARE(check, PasswordCheck::Passed);
+}
+
+void PaymentTest::realTopUpAndChangeWindows()
+{
+    testing::TestShop shop;
+    auto scripted = setPaymentDialogs(nullptr);  // the real windows
+    QTimer::singleShot(0, [] {
+        auto* topUp = qobject_cast<orders::Tbuxianjin*>(QApplication::activeModalWidget());
+        QVERIFY(topUp);
+        QCOMPARE(topUp->Edit1->text(), QStringLiteral("5.01"));  // the shortfall
+        topUp->Edit1->setText(QStringLiteral("20"));
+        topUp->BitBtn1->click();
+    });
+    const std::optional<double> taken = CoverShortfallWithCash(45.01, 40);
+    QString due, change;
+    QTimer::singleShot(0, [&] {
+        auto* calculator = qobject_cast<orders::Tzhaoling*>(QApplication::activeModalWidget());
+        QVERIFY(calculator);
+        due = calculator->Label4->text();
+        calculator->Edit1->setText(QStringLiteral("100"));
+        change = calculator->Label5->text();
+        calculator->BitBtn1->click();
+    });
+    ShowChangeCalculator(45);
+    setPaymentDialogs(std::move(scripted));
+    QCOMPARE(taken, std::optional<double>(20));
+    QCOMPARE(due, QStringLiteral("45"));
+    QCOMPARE(change, QStringLiteral("55"));
 }
 
 void PaymentTest::passwordPromptTrimsAndResets()
