@@ -86,7 +86,7 @@ PointsCardForm::PointsCardForm(const QString& caption, const QString& amountLabe
     SpeedButton2 = admin::formButton(QStringLiteral("退出"), QStringLiteral("SpeedButton2"), this);
     SpeedButton2->setFlat(true);
 
-    search = new MemberQuickSearch(SearchOrder::ByCardThenName, this);
+    search = new MemberQuickSearch(SearchOrder::Stored, this);
     search->hide();
 
     auto* left = new QVBoxLayout;
