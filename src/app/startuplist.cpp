@@ -10,6 +10,12 @@
 #include "orders/catalogue/xiepaifrm.h"
 #include "app/loginfrm.h"
 #include "common/mainwindow.h"
+#include "members/dangejifenfrm.h"
+#include "members/duihuanfrm.h"
+#include "members/huiyuancanshufrm.h"
+#include "members/jifencanshufrm.h"
+#include "members/songjifenfrm.h"
+#include "members/mimafrm.h"
 
 #include <QHash>
 #include <QPointer>
@@ -49,11 +55,11 @@ const QList<StartupEntry>& startupList()
         entry(15, "Txiugaikucun", "修改库存商品信息"),
         entry(16, "Tqiankuantishi", "欠款提示，请您选择"),
         entry(17, "Tshoujiantishi", "本次收件具体信息，请核对", [] { return new orders::Tshoujiantishi; }),
-        entry(18, "Tmima", "请输入会员卡密码"),
+        entry(18, "Tmima", "请输入会员卡密码", [] { return new members::Tmima; }),
         entry(19, "Tshouyi", "收件"),
         entry(20, "Tloginform", "系统登陆", [] { return new Tloginform; }),
         entry(21, "Tfujianxinxi", "准备付件物品的详细信息"),
-        entry(22, "Thuiyuancanshu", "会员密码验证、卡内金额透支设置"),
+        entry(22, "Thuiyuancanshu", "会员密码验证、卡内金额透支设置", [] { return new members::Thuiyuancanshu; }),
         entry(23, "Tdanxuanleixing", "选择物品名称"),
         entry(24, "Tzhaoling", "收款找零计算", [] { return new orders::Tzhaoling; }),
         entry(25, "Thuoyuetongji", "活跃客户统计"),
@@ -64,11 +70,11 @@ const QList<StartupEntry>& startupList()
         entry(30, "Txinkafafang", "新增会员"),
         entry(31, "Twanshan", "修改/完善收件信息"),
         entry(32, "Tbuxianjin", "补现金", [] { return new orders::Tbuxianjin; }),
-        entry(33, "Tdangejifen", "单个会员赠送积分"),
-        entry(34, "Tduihuan", "积分兑换"),
-        entry(35, "Tsongjifen", "全部会员赠送积分"),
+        entry(33, "Tdangejifen", "单个会员赠送积分", [] { return new members::Tdangejifen; }),
+        entry(34, "Tduihuan", "积分兑换", [] { return new members::Tduihuan; }),
+        entry(35, "Tsongjifen", "全部会员赠送积分", [] { return new members::Tsongjifen; }),
         entry(36, "Txiangxijilu", "会员积分增减历史记录"),
-        entry(37, "Tjifencanshu", "会员积分比例设置"),
+        entry(37, "Tjifencanshu", "会员积分比例设置", [] { return new members::Tjifencanshu; }),
         entry(38, "Txuankahao", "请选择介绍人卡号"),
         entry(39, "Tduanxin", "短信功能设置"),
         entry(40, "Tduanxinhuiyuan", "请选择要发送短信的会员"),
