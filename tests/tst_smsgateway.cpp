@@ -92,7 +92,7 @@ void SmsGatewayTest::sendBodyIsExact()
     QCOMPARE(call.headers.value("soapaction"), QByteArray("\"\""));
     const QByteArray expected = kHead + R"(<sendSMS xmlns="http://info.mms.test">)"
                                 + QStringLiteral("<in0>快乐001</in0><in1>p&amp;w&lt;1&gt;</in1><in2>13800000001,13900000002</in2>"
-                                                 "<in3>尊敬的张三！a%20b%3Bc%2Ad%23e%25f%3Cg%3Eh%2Bi%5Bj%5Dk&amp;l,m\"n'o【快乐洗衣】</in3>"
+                                                 "<in3>尊敬的张三！a%20b%3Bc%2Ad%23e%25f%3Cg%3Eh%2Bi%5Bj%5Dk&amp;l,m&quot;n'o【快乐洗衣】</in3>"
                                                  "<in4></in4><in5>1</in5><in6></in6><in7>1</in7><in8></in8><in9>4</in9>")
                                       .toUtf8()
                                 + "</sendSMS>" + kTail;
@@ -117,7 +117,9 @@ void SmsGatewayTest::balanceBodyIsExact()
     QCOMPARE(client.SmsAccount, QStringLiteral("账户A"));
     const QList<SmsTestServer::Request> calls = gateway.calls(QStringLiteral("getbalance"));
     QCOMPARE(calls.size(), 1);
-    QCOMPARE(calls[0].body, kHead + QStringLiteral(R"(<getbalance xmlns="http://info.mms.test"><in0>账户A</in0><in1>x&gt;y</in1></getbalance>)").toUtf8() + kTail);
+    const QByteArray expected =
+        kHead + QString::fromUtf8(R"(<getbalance xmlns="http://info.mms.test"><in0>账户A</in0><in1>x&gt;y</in1></getbalance>)").toUtf8() + kTail;
+    QCOMPARE(calls[0].body, expected);
 }
 
 void SmsGatewayTest::namespaceFallsBackToTheDescription()
@@ -130,7 +132,8 @@ void SmsGatewayTest::namespaceFallsBackToTheDescription()
     shop.setSetting(sms::kGatewayAddressKey, gateway.address() + QStringLiteral("/mms/services/info?wsdl"));
     sms::SmsGateway client;
     QCOMPARE(client.QueryBalance(QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("100"));
-    QVERIFY(gateway.calls(QStringLiteral("getbalance")).value(0).body.contains(R"(<getbalance xmlns="http://info.mms.test">)"));
+    const QByteArray opening = R"(<getbalance xmlns="http://info.mms.test">)";
+    QVERIFY(gateway.calls(QStringLiteral("getbalance")).value(0).body.contains(opening));
 }
 
 void SmsGatewayTest::balanceAsMessages_data()

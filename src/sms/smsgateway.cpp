@@ -252,11 +252,11 @@ QByteArray soapRequestBody(const QString& xmlNamespace, const QString& operation
     xml.writeStartElement(kSoapEnvelopeNs, QStringLiteral("Body"));
     // The operation declares the interface's namespace as the default one, so
     // it and its in0, in1, ... elements are all qualified by it.
+    xml.writeStartElement(operation);
     if (!xmlNamespace.isEmpty())
         xml.writeDefaultNamespace(xmlNamespace);
-    xml.writeStartElement(xmlNamespace, operation);
     for (int i = 0; i < arguments.size(); ++i)
-        xml.writeTextElement(xmlNamespace, QStringLiteral("in%1").arg(i), arguments[i]);
+        xml.writeTextElement(QStringLiteral("in%1").arg(i), arguments[i]);
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndElement();

@@ -26,7 +26,6 @@ namespace testing {
 class TestShop;
 
 class SmsTestServer : public QObject {
-    Q_OBJECT
 public:
     /// The namespace the description names and useIn sets.
     static inline const QString kNamespace = QStringLiteral("http://info.mms.test");
