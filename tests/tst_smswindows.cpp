@@ -71,6 +71,16 @@ private:
     QPointer<QWidget> last_;
 };
 
+/// The recipient picker: notes the cards offered and presses 确定发送.
+void sendToEveryOffered(ModalScript& script, QStringList& offered)
+{
+    script.then<sms::Tduanxinhuiyuan>([&offered](sms::Tduanxinhuiyuan* picker) {
+        for (int i = 0; i < picker->DBAdvListView1->topLevelItemCount(); ++i)
+            offered << picker->DBAdvListView1->topLevelItem(i)->text(0);
+        picker->BitBtn1->click();
+    });
+}
+
 void writeSettingsRow(TestShop& shop, const QString& account = QStringLiteral("acc"))
 {
     shop.db().exec(QStringLiteral("UPDATE 短信设置 SET 用户帐户 = ?, 用户密码 = 'pw', 签名 = '快乐洗衣', 服务电话 = ' 88886666 ', "
@@ -346,11 +356,7 @@ void SmsWindowsTest::groupSendToAllMembers()
         editor->BitBtn1->click();
     });
     QStringList offered;
-    script.then<sms::Tduanxinhuiyuan>([&](sms::Tduanxinhuiyuan* picker) {
-        for (int i = 0; i < picker->DBAdvListView1->topLevelItemCount(); ++i)
-            offered << picker->DBAdvListView1->topLevelItem(i)->text(0);
-        picker->BitBtn1->click();
-    });
+    sendToEveryOffered(script, offered);
     sms::SendToAllMembers();
     QVERIFY(script.done());
     QCOMPARE(offered, (QStringList{QStringLiteral("A1"), QStringLiteral("B2")}));
@@ -407,11 +413,7 @@ void SmsWindowsTest::rechargeReminderOffersLowBalances()
     });
     script.then<sms::Ttixingbiaozhun>([](sms::Ttixingbiaozhun* prompt) { prompt->BitBtn1->click(); });  // empty: "0"
     QStringList offered;
-    script.then<sms::Tduanxinhuiyuan>([&](sms::Tduanxinhuiyuan* picker) {
-        for (int i = 0; i < picker->DBAdvListView1->topLevelItemCount(); ++i)
-            offered << picker->DBAdvListView1->topLevelItem(i)->text(0);
-        picker->BitBtn1->click();
-    });
+    sendToEveryOffered(script, offered);
     sms::SendRechargeReminders();
     QVERIFY(script.done());
     QCOMPARE(offered, (QStringList{QStringLiteral("A1"), QStringLiteral("A2")}));

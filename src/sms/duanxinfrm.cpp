@@ -1,10 +1,10 @@
 #include "sms/duanxinfrm.h"
 
-#include "common/mainwindow.h"
 #include "common/windowhelpers.h"
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/seams.h"
+#include "sms/longlived.h"
 #include "sms/smsgateway.h"
 #include "sms/smssettings.h"
 
@@ -245,11 +245,7 @@ void openSmsSettings()
             QStringLiteral("只有系统管理员有设置短信功能的权限！请用系统管理员身份登陆后进行设置短信功能操作！")))
         return;
     std::unique_ptr<Tduanxin> own;
-    Tduanxin* window = common::startupWindowAs<Tduanxin>(QStringLiteral("Tduanxin"));
-    if (!window) {
-        own = std::make_unique<Tduanxin>(common::mainFrame());
-        window = own.get();
-    }
+    Tduanxin* window = &longLivedWindow(QStringLiteral("Tduanxin"), own);
     window->exec();
 }
 

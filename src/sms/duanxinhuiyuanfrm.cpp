@@ -1,8 +1,8 @@
 #include "sms/duanxinhuiyuanfrm.h"
 
-#include "common/mainwindow.h"
 #include "common/settingkeys.h"
 #include "sms/groupsend.h"
+#include "sms/longlived.h"
 #include "sms/smsgateway.h"
 
 #include <QCheckBox>
@@ -131,11 +131,7 @@ void Tduanxinhuiyuan::sendToTicked()
 void pickAndSend(const platform::Rows& members)
 {
     std::unique_ptr<Tduanxinhuiyuan> own;
-    Tduanxinhuiyuan* picker = common::startupWindowAs<Tduanxinhuiyuan>(QStringLiteral("Tduanxinhuiyuan"));
-    if (!picker) {
-        own = std::make_unique<Tduanxinhuiyuan>(common::mainFrame());
-        picker = own.get();
-    }
+    Tduanxinhuiyuan* picker = &longLivedWindow(QStringLiteral("Tduanxinhuiyuan"), own);
     picker->setMembers(members);
     picker->exec();
 }

@@ -1,6 +1,7 @@
 #include "sms/duanxinneirongfrm.h"
 
-#include "common/mainwindow.h"
+#include "sms/longlived.h"
+
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -51,11 +52,7 @@ void Tduanxinneirong::done(int result)
 std::optional<QString> editMessage(const QString& text)
 {
     std::unique_ptr<Tduanxinneirong> own;
-    Tduanxinneirong* editor = common::startupWindowAs<Tduanxinneirong>(QStringLiteral("Tduanxinneirong"));
-    if (!editor) {
-        own = std::make_unique<Tduanxinneirong>(common::mainFrame());
-        editor = own.get();
-    }
+    Tduanxinneirong* editor = &longLivedWindow(QStringLiteral("Tduanxinneirong"), own);
     editor->MessageText = text;
     editor->exec();
     const QString typed = editor->MessageText.trimmed();

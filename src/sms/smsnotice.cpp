@@ -56,12 +56,17 @@ bool sendMemberNotice(platform::Database& db, const SmsNotice& notice, bool swit
     }
 }
 
-QString balanceBody(const QString& name, const QString& card, const QString& verb, const QString& amount,
-                    const Card& now, const QString& pointsLabel)
+/// The recharge, arrears and goods-sale messages: "尊敬的" + name + "！卡号" +
+/// card + "于" + today + verb + amount + "元。余额" + balance + "元。" +
+/// points label + points + "分。".
+bool sendBalanceNotice(platform::Database& db, const SmsNotice& notice, bool switchOn, const QString& card,
+                       const QString& name, const QString& verb, const QString& amount, const QString& pointsLabel)
 {
-    return QStringLiteral("尊敬的") + name.trimmed() + QStringLiteral("！卡号") + card.trimmed() + QStringLiteral("于")
-           + today() + verb + amount + QStringLiteral("元。") + QStringLiteral("余额") + now.balance + QStringLiteral("元。")
-           + pointsLabel + now.points + QStringLiteral("分。");
+    return sendMemberNotice(db, notice, switchOn, card, [&](const Card& now) {
+        return QStringLiteral("尊敬的") + name.trimmed() + QStringLiteral("！卡号") + card.trimmed() + QStringLiteral("于")
+               + today() + verb + amount + QStringLiteral("元。") + QStringLiteral("余额") + now.balance
+               + QStringLiteral("元。") + pointsLabel + now.points + QStringLiteral("分。");
+    });
 }
 
 bool sendWalkInNotice(const SmsNotice& notice, const QString& name, const QString& amount)
@@ -103,9 +108,7 @@ SmsNotice PrepareSmsNotice(platform::Database& db, const QString& phone)
 bool SendRechargeNotice(platform::Database& db, const SmsNotice& notice, const QString& card, const QString& name,
                         const QString& amount)
 {
-    return sendMemberNotice(db, notice, notice.rechargeSwitch, card, [&](const Card& now) {
-        return balanceBody(name, card, QStringLiteral("充值"), amount, now, QStringLiteral("现有积分"));
-    });
+    return sendBalanceNotice(db, notice, notice.rechargeSwitch, card, name, QStringLiteral("充值"), amount, QStringLiteral("现有积分"));
 }
 
 bool SendMemberIntakeNotice(platform::Database& db, const SmsNotice& notice, const QString& card,
@@ -129,17 +132,13 @@ bool SendWalkInIntakeNotice(const SmsNotice& notice, const QString& name, const 
 bool SendArrearsNotice(platform::Database& db, const SmsNotice& notice, const QString& card, const QString& name,
                        const QString& amount)
 {
-    return sendMemberNotice(db, notice, notice.memberSwitch, card, [&](const Card& now) {
-        return balanceBody(name, card, QStringLiteral("消费"), amount, now, QStringLiteral("现有积分"));
-    });
+    return sendBalanceNotice(db, notice, notice.memberSwitch, card, name, QStringLiteral("消费"), amount, QStringLiteral("现有积分"));
 }
 
 bool SendMemberGoodsSaleNotice(platform::Database& db, const SmsNotice& notice, const QString& card,
                                const QString& name, const QString& amount)
 {
-    return sendMemberNotice(db, notice, notice.memberSwitch, card, [&](const Card& now) {
-        return balanceBody(name, card, QStringLiteral("消费"), amount, now, QStringLiteral("卡内积分："));
-    });
+    return sendBalanceNotice(db, notice, notice.memberSwitch, card, name, QStringLiteral("消费"), amount, QStringLiteral("卡内积分："));
 }
 
 bool SendWalkInGoodsSaleNotice(const SmsNotice& notice, const QString& name, const QString& amount)

@@ -1,7 +1,7 @@
 #include "sms/tixingbiaozhunfrm.h"
 
 #include "common/keyfilters.h"
-#include "common/mainwindow.h"
+#include "sms/longlived.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,11 +61,7 @@ void Ttixingbiaozhun::done(int result)
 QString askReminderThreshold()
 {
     std::unique_ptr<Ttixingbiaozhun> own;
-    Ttixingbiaozhun* prompt = common::startupWindowAs<Ttixingbiaozhun>(QStringLiteral("Ttixingbiaozhun"));
-    if (!prompt) {
-        own = std::make_unique<Ttixingbiaozhun>(common::mainFrame());
-        prompt = own.get();
-    }
+    Ttixingbiaozhun* prompt = &longLivedWindow(QStringLiteral("Ttixingbiaozhun"), own);
     prompt->exec();
     return prompt->Edit1->text();
 }
