@@ -2,7 +2,6 @@
 
 #include "sms/longlived.h"
 
-
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
