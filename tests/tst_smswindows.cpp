@@ -2,12 +2,15 @@
 // balance, the member list's three commands, the recipient picker and its
 // batches, the pickup-ready notice.
 
+#include "app/mainfrm.h"
+#include "common/mainwindow.h"
 #include "common/session.h"
 #include "sms/duanxinfrm.h"
 #include "sms/duanxinhuiyuanfrm.h"
 #include "sms/duanxinneirongfrm.h"
 #include "sms/groupsend.h"
 #include "sms/membersms.h"
+#include "sms/smscommands.h"
 #include "sms/smsgateway.h"
 #include "sms/smssettings.h"
 #include "sms/tixingbiaozhunfrm.h"
@@ -104,6 +107,7 @@ private slots:
 
     void settingsWindowShowsTheBalance();
     void balanceFailureAtShowClosesTheWindow();
+    void closedAtOnceAsksNothing();
     void noGatewaySaysSo();
     void settingsAreChecked_data();
     void settingsAreChecked();
@@ -157,6 +161,17 @@ void SmsWindowsTest::balanceFailureAtShowClosesTheWindow()
     QTRY_VERIFY(!window.isVisible());
     QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("请检查电脑是否连接到了互联网！")});
     QCOMPARE(shop.prompts().shown[0].icon, seams::Icon::Error);
+}
+
+void SmsWindowsTest::closedAtOnceAsksNothing()
+{
+    TestShop shop;
+    shop.setSetting(sms::kGatewayAddressKey, SmsTestServer::closedAddress());
+    sms::Tduanxin window;
+    window.show();
+    window.BitBtn2->click();  // 退出 before the balance is asked
+    QTest::qWait(300);
+    QVERIFY(shop.prompts().shown.isEmpty());
 }
 
 void SmsWindowsTest::noGatewaySaysSo()
@@ -294,11 +309,32 @@ void SmsWindowsTest::saveWithGatewayFaultKeepsSwitches()
 void SmsWindowsTest::settingsMenuIsForTheAdministrator()
 {
     TestShop shop;
+    SmsTestServer gateway;
+    gateway.useIn(shop);
+    app::TMAIN main;
+    sms::installSmsCommands(main);
+    sms::Tduanxin settings;
+    common::registerStartupWindow(QStringLiteral("Tduanxin"), &settings);
+
     common::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
-    sms::openSmsSettings();
+    QVERIFY(main.InvokeMainCommand(QStringLiteral("N8")));
     QCOMPARE(shop.prompts().texts(),
              QStringList{QStringLiteral("只有系统管理员有设置短信功能的权限！请用系统管理员身份登陆后进行设置短信功能操作！")});
     QCOMPARE(shop.prompts().shown[0].title, QStringLiteral("提示"));
+    QVERIFY(!settings.isVisible());
+
+    // The administrator gets the long-lived window, modal, with its balance.
+    common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x"));
+    bool shownModal = false;
+    QTimer::singleShot(0, &settings, [&] {
+        QTRY_VERIFY(settings.Edit5->text() == QStringLiteral("1000"));
+        shownModal = QApplication::activeModalWidget() == &settings;
+        settings.BitBtn2->click();  // 退出
+    });
+    QVERIFY(main.InvokeMainCommand(QStringLiteral("N8")));
+    common::forgetStartupWindows();
+    QVERIFY(shownModal);
+    QVERIFY(!settings.isVisible());
 }
 
 void SmsWindowsTest::batchesOfAHundred()

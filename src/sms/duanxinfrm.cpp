@@ -145,6 +145,13 @@ void Tduanxin::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+void Tduanxin::hideEvent(QHideEvent* event)
+{
+    // Closed before the balance was asked: nothing is asked.
+    Timer1->stop();
+    QDialog::hideEvent(event);
+}
+
 void Tduanxin::load()
 {
     for (QLineEdit* e : {Edit5, Edit6, Edit7, Edit8, Edit9, Edit10})
