@@ -114,6 +114,7 @@ private slots:
     void saveAsksTheBalanceAgain_data();
     void saveAsksTheBalanceAgain();
     void saveWithGatewayFaultKeepsSwitches();
+    void failedSaveKeepsWhatWasTyped();
     void settingsMenuIsForTheAdministrator();
     void batchesOfAHundred();
     void groupSendToAllMembers();
@@ -304,6 +305,26 @@ void SmsWindowsTest::saveWithGatewayFaultKeepsSwitches()
     QCOMPARE(window.Edit5->text(), QStringLiteral("1000"));
     const sms::SmsSettings saved = sms::LoadSmsSettings(shop.db());
     QVERIFY(saved.memberSwitch && saved.rechargeSwitch);
+}
+
+void SmsWindowsTest::failedSaveKeepsWhatWasTyped()
+{
+    TestShop shop;
+    SmsTestServer gateway;
+    gateway.useIn(shop);
+    writeSettingsRow(shop);
+    sms::Tduanxin window;
+    window.show();
+    QTRY_COMPARE(window.Edit5->text(), QStringLiteral("1000"));
+    shop.db().exec(QStringLiteral("CREATE TRIGGER t BEFORE UPDATE ON 短信设置 BEGIN SELECT RAISE(ABORT, 'boom'); END"));
+    window.Edit7->setText(QStringLiteral("typed"));
+    gateway.queue(QStringLiteral("getbalance"), SmsTestServer::Reply::result(QStringLiteral("2")));
+    window.save();
+    QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("保存失败！")});
+    QCOMPARE(shop.prompts().shown[0].icon, seams::Icon::Error);
+    QCOMPARE(window.Edit7->text(), QStringLiteral("typed"));
+    QCOMPARE(window.Edit5->text(), QStringLiteral("20"));  // the balance is asked in either case
+    QCOMPARE(sms::LoadSmsSettings(shop.db()).account, QStringLiteral("acc"));
 }
 
 void SmsWindowsTest::settingsMenuIsForTheAdministrator()
