@@ -74,6 +74,15 @@ private:
     QPointer<QWidget> last_;
 };
 
+/// The message editor: the operator types text and presses 确定.
+void typeAndConfirm(ModalScript& script, const QString& text)
+{
+    script.then<sms::Tduanxinneirong>([text](sms::Tduanxinneirong* editor) {
+        editor->Memo1->setPlainText(text);
+        editor->BitBtn1->click();
+    });
+}
+
 /// The recipient picker: notes the cards offered and presses 确定发送.
 void sendToEveryOffered(ModalScript& script, QStringList& offered)
 {
@@ -508,10 +517,7 @@ void SmsWindowsTest::oneMember()
     gateway.useIn(shop);
     writeSettingsRow(shop);
     ModalScript script;
-    script.then<sms::Tduanxinneirong>([](sms::Tduanxinneirong* editor) {
-        editor->Memo1->setPlainText(QStringLiteral("您的会员卡已升级"));
-        editor->BitBtn1->click();
-    });
+    typeAndConfirm(script, QStringLiteral("您的会员卡已升级"));
     sms::SendToOneMember(QStringLiteral(" 张三 "), QStringLiteral(" 13900000001 "));
     QVERIFY(script.done());
     const auto calls = gateway.calls(QStringLiteral("sendSMS"));
@@ -535,10 +541,7 @@ void SmsWindowsTest::blankTextSendsNothing()
     gateway.useIn(shop);
     writeSettingsRow(shop);
     ModalScript script;
-    script.then<sms::Tduanxinneirong>([](sms::Tduanxinneirong* editor) {
-        editor->Memo1->setPlainText(QStringLiteral(" \n\n  "));
-        editor->BitBtn1->click();
-    });
+    typeAndConfirm(script, QStringLiteral(" \n\n  "));
     script.then<sms::Tduanxinneirong>([](sms::Tduanxinneirong* editor) {
         editor->Memo1->setPlainText(QStringLiteral("有内容"));
         editor->reject();  // the close box
