@@ -29,6 +29,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 using testing::SmsTestServer;
 using testing::TestShop;
@@ -99,6 +100,22 @@ void writeSettingsRow(TestShop& shop, const QString& account = QStringLiteral("a
                                   "服务微信 = NULL, 消费发 = 1, 散客消费发 = 0, 充值发 = 1"),
                    {account});
 }
+
+/// The settings window shown over a local gateway, its first balance in.
+struct SettingsOnGateway {
+    TestShop shop;
+    SmsTestServer gateway;
+    std::unique_ptr<sms::Tduanxin> window;
+
+    bool open(const QString& account = QStringLiteral("acc"))
+    {
+        gateway.useIn(shop);
+        writeSettingsRow(shop, account);
+        window = std::make_unique<sms::Tduanxin>();
+        window->show();
+        return QTest::qWaitFor([this] { return window->Edit5->text() == QStringLiteral("1000"); });
+    }
+};
 
 void addMember(TestShop& shop, const QString& card, const QString& name, const QString& phone, double balance)
 {
@@ -233,14 +250,10 @@ void SmsWindowsTest::settingsAreChecked()
     QFETCH(QString, signature);
     QFETCH(QString, message);
     QFETCH(QString, focus);
-    TestShop shop;
-    SmsTestServer gateway;
-    gateway.useIn(shop);
-    writeSettingsRow(shop, QStringLiteral("old"));
-    sms::Tduanxin window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(window.Edit5->text(), QStringLiteral("1000"));
+    SettingsOnGateway on;
+    QVERIFY(on.open(QStringLiteral("old")));
+    TestShop& shop = on.shop;
+    sms::Tduanxin& window = *on.window;
     window.Edit7->setText(account);
     window.Edit6->setText(password);
     window.Edit8->setText(signature);
@@ -273,13 +286,11 @@ void SmsWindowsTest::saveAsksTheBalanceAgain()
     QFETCH(QString, answer);
     QFETCH(QString, shown);
     QFETCH(bool, switchesStay);
-    TestShop shop;
-    SmsTestServer gateway;
-    gateway.useIn(shop);
-    writeSettingsRow(shop);
-    sms::Tduanxin window;
-    window.show();
-    QTRY_COMPARE(window.Edit5->text(), QStringLiteral("1000"));
+    SettingsOnGateway on;
+    QVERIFY(on.open());
+    TestShop& shop = on.shop;
+    SmsTestServer& gateway = on.gateway;
+    sms::Tduanxin& window = *on.window;
     gateway.queue(QStringLiteral("getbalance"), SmsTestServer::Reply::result(answer));
     window.Edit7->setText(QStringLiteral(" new "));
     window.Edit9->setText(QString());
@@ -300,13 +311,11 @@ void SmsWindowsTest::saveAsksTheBalanceAgain()
 
 void SmsWindowsTest::saveWithGatewayFaultKeepsSwitches()
 {
-    TestShop shop;
-    SmsTestServer gateway;
-    gateway.useIn(shop);
-    writeSettingsRow(shop);
-    sms::Tduanxin window;
-    window.show();
-    QTRY_COMPARE(window.Edit5->text(), QStringLiteral("1000"));
+    SettingsOnGateway on;
+    QVERIFY(on.open());
+    TestShop& shop = on.shop;
+    SmsTestServer& gateway = on.gateway;
+    sms::Tduanxin& window = *on.window;
     gateway.queue(QStringLiteral("getbalance"), SmsTestServer::Reply::soapFault(QStringLiteral("服务暂停")));
     window.save();
     QCOMPARE(shop.prompts().texts(), (QStringList{QStringLiteral("短信功能设置成功！系统自动显示该账户剩余短信条数！"),
@@ -318,13 +327,11 @@ void SmsWindowsTest::saveWithGatewayFaultKeepsSwitches()
 
 void SmsWindowsTest::failedSaveKeepsWhatWasTyped()
 {
-    TestShop shop;
-    SmsTestServer gateway;
-    gateway.useIn(shop);
-    writeSettingsRow(shop);
-    sms::Tduanxin window;
-    window.show();
-    QTRY_COMPARE(window.Edit5->text(), QStringLiteral("1000"));
+    SettingsOnGateway on;
+    QVERIFY(on.open());
+    TestShop& shop = on.shop;
+    SmsTestServer& gateway = on.gateway;
+    sms::Tduanxin& window = *on.window;
     shop.db().exec(QStringLiteral("CREATE TRIGGER t BEFORE UPDATE ON 短信设置 BEGIN SELECT RAISE(ABORT, 'boom'); END"));
     window.Edit7->setText(QStringLiteral("typed"));
     gateway.queue(QStringLiteral("getbalance"), SmsTestServer::Reply::result(QStringLiteral("2")));
