@@ -10,6 +10,7 @@
 #include "orders/catalogue/xiepaifrm.h"
 #include "app/loginfrm.h"
 #include "common/mainwindow.h"
+#include "common/gongzuobiaofrm.h"
 
 #include <QHash>
 #include <QPointer>
@@ -79,7 +80,7 @@ const QList<StartupEntry>& startupList()
         entry(45, "Tdayinfenshu", "请填写本次打印小票的份数", [] { return new admin::Tdayinfenshu; }),
         entry(46, "Tchongzhi", "会员充值"),
         entry(47, "Txuanzeshoujian", "从收件记录中复制"),
-        entry(48, "Tgongzuobiao", "什么是工作表名？"),
+        entry(48, "Tgongzuobiao", "什么是工作表名？", [] { return new common::Tgongzuobiao; }),
     };
     return list;
 }
