@@ -115,7 +115,7 @@ void benchMemberImport(platform::Database& db, const QString& folder)
     }
     file.close();
 
-    step("bare insert of 10 000 members (one transaction)", [&] {
+    step("member import: bare insert of the same rows", [&] {
         db.runInTransaction([&] {
             auto insert = db.prepare(QStringLiteral(
                 "INSERT INTO 会员信息 (会员卡号, 会员姓名, 身份证号, 联系电话, 地址, 会员类型, 折扣, 卡内金额, 密码, 起用日期) "
