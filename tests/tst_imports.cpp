@@ -478,15 +478,6 @@ void ImportsTest::sheetNameHelp()
     QCOMPARE(help.Label1->text(), QStringLiteral("打开EXCEL表格文件，表格左下角显示的就是工作表名，如下图："));
     help.show();
     QCOMPARE(help.Image1->size(), QSize(330, 266));
-    if (!qEnvironmentVariableIsEmpty("IMPORTS_GRAB")) {
-        help.grab().save(QStringLiteral("/tmp/gongzuobiao.png"));
-        members::Tdaoru members;
-        members.show();
-        members.grab().save(QStringLiteral("/tmp/daoru.png"));
-        orders::Tdaoru1 prices;
-        prices.show();
-        prices.grab().save(QStringLiteral("/tmp/daoru1.png"));
-    }
 
     // 什么是工作表名？ in an import window shows it modally.
     members::Tdaoru window;
