@@ -70,6 +70,8 @@ private slots:
     void membersImported();
     void memberSheetsRefused_data();
     void memberSheetsRefused();
+    void memberAmountsChecked_data();
+    void memberAmountsChecked();
     void emptySheetNameReadsSheet1();
     void failedMemberSaveWritesNothing();
     void tenThousandMembers();
@@ -239,7 +241,7 @@ void ImportsTest::memberSheetsRefused_data()
         << QStringLiteral("请您认真核对，表格中折扣不正确的会员卡号是：3001。3002。3004。折扣必须大于0或者小于等于10！");
     QTest::newRow("balance not a number")
         << "members.xls" << "金额" << "" << "提示"
-        << QStringLiteral("请您认真核对，表格中卡内金额不是数字的会员卡号是：5002。卡内金额只能填写数字，如：0、100、35.5，请改正后重新导入。");
+        << QStringLiteral("请您认真核对，表格中卡内金额不正确的会员卡号是：5002。卡内金额只能填写数字，如：0、100、35.5，请改正后重新导入。");
     QTest::newRow("missing title") << "members.xls" << "缺标题" << ""
                                    << "提示"
                                    << QStringLiteral("工作表“缺标题”的第一行缺少这些列标题：折扣。\n请按照表格格式文件填写第一行的列标题后重新导入。");
@@ -270,6 +272,35 @@ void ImportsTest::memberSheetsRefused()
         QCOMPARE(box.text, expected);
     QCOMPARE(count(shop.db(), QStringLiteral("会员信息")), before);
     QVERIFY(window.isVisible());
+}
+
+void ImportsTest::memberAmountsChecked_data()
+{
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("balance");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("smallest discount") << "0.01" << "0" << true;
+    QTest::newRow("discount 10") << "10" << "-5.5" << true;
+    QTest::newRow("negative discount") << "-1" << "" << false;
+    QTest::newRow("discount above 10") << "10.5" << "" << false;
+    QTest::newRow("ten-digit balance") << "" << "9999999999.99" << true;
+    QTest::newRow("eleven-digit balance") << "" << "12345678901" << false;
+    QTest::newRow("exponent balance") << "" << "1E+3" << false;
+    QTest::newRow("balance with sign text") << "" << "￥100" << false;
+}
+
+void ImportsTest::memberAmountsChecked()
+{
+    QFETCH(QString, discount);
+    QFETCH(QString, balance);
+    QFETCH(bool, accepted);
+    testing::TestShop shop;
+    platform::SheetTable sheet;
+    sheet.columns = members::memberSheetColumns();
+    sheet.rows << platform::SheetRow{2, {"8001", "甲", "", "", "", "", discount, balance, ""}};
+    const members::MemberSheetCheck check = members::checkMemberSheet(shop.db(), sheet);
+    QCOMPARE(check.refusal.isEmpty(), accepted);
+    QCOMPARE(check.members.size(), accepted ? 1 : 0);
 }
 
 void ImportsTest::emptySheetNameReadsSheet1()

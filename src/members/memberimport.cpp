@@ -81,7 +81,7 @@ MemberSheetCheck checkMemberSheet(platform::Database& db, const platform::SheetT
         }
         const QString balance = sheet.cell(*row, kBalance);
         if (!balance.isEmpty()) {
-            const auto b = platform::parseNumber(balance);
+            const auto b = platform::parseAmount(balance);
             if (!b)
                 badBalances << card;
             else
@@ -99,7 +99,7 @@ MemberSheetCheck checkMemberSheet(platform::Database& db, const platform::SheetT
         check.refusal = QStringLiteral("请您认真核对，表格中折扣不正确的会员卡号是：") + platform::listForMessage(badDiscounts)
                         + QStringLiteral("折扣必须大于0或者小于等于10！");
     else if (!badBalances.isEmpty())
-        check.refusal = QStringLiteral("请您认真核对，表格中卡内金额不是数字的会员卡号是：") + platform::listForMessage(badBalances)
+        check.refusal = QStringLiteral("请您认真核对，表格中卡内金额不正确的会员卡号是：") + platform::listForMessage(badBalances)
                         + QStringLiteral("卡内金额只能填写数字，如：0、100、35.5，请改正后重新导入。");
     if (!check.refusal.isEmpty())
         check.members.clear();

@@ -40,7 +40,7 @@ struct MemberSheetCheck {
 
 /// Checks every row before anything is written: card numbers repeated in the
 /// sheet, already held by a member or listed as lost (letter case ignored),
-/// discounts outside (0, 10] and balances that are not numbers.
+/// discounts outside (0, 10] and balances that are not amounts.
 MemberSheetCheck checkMemberSheet(platform::Database& db, const platform::SheetTable& sheet);
 
 /// Adds the members with today as their start date. Run it in a transaction.
