@@ -9,10 +9,13 @@
 #include "admin/datainit.h"
 #include "admin/historypurge.h"
 #include "common/reportgrid.h"
+#include "members/memberimport.h"
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/export.h"
 #include "platform/paths.h"
+#include "platform/sheetimport.h"
+#include "platform/xls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,6 +97,53 @@ void generate(platform::Database& db, int lines)
     }
 }
 
+/// The member import of a 10 000-row workbook, step by step, next to a bare
+/// insert of the same rows through the database layer in one transaction.
+void benchMemberImport(platform::Database& db, const QString& folder)
+{
+    platform::ExportTable table;
+    table.titles = members::memberSheetColumns();
+    for (int i = 0; i < 10000; ++i)
+        table.rows << QVariantList{900000 + i, QStringLiteral("导入会员%1").arg(i), QString(), 13700000000.0 + i,
+                                   QStringLiteral("幸福路%1号").arg(i), QStringLiteral("金卡"), 9, i % 500, QString()};
+    const QString path = folder + QStringLiteral("/members_10000.xls");
+    QByteArray bytes;
+    QFile file(path);
+    if (!platform::xlsFile(table, &bytes) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write the member workbook\n");
+        return;
+    }
+    file.close();
+
+    step("member import: bare insert of the same rows", [&] {
+        db.runInTransaction([&] {
+            auto insert = db.prepare(QStringLiteral(
+                "INSERT INTO 会员信息 (会员卡号, 会员姓名, 身份证号, 联系电话, 地址, 会员类型, 折扣, 卡内金额, 密码, 起用日期) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (const QVariantList& r : table.rows) {
+                insert->reset();
+                insert->bindAll({r[0].toString(), r[1], r[2], platform::sheetNumberText(r[3].toDouble()), r[4], r[5], r[6], r[7], r[8],
+                                 QDate::currentDate()});
+                insert->execute();
+            }
+        });
+    });
+    db.exec(QStringLiteral("DELETE FROM 会员信息 WHERE 会员卡号 >= '900000' AND 会员卡号 < '910000'"));
+
+    platform::SheetTable sheet;
+    members::MemberSheetCheck check;
+    QString error;
+    step("member import: read the 10 000-row sheet", [&] {
+        platform::ImportSheet(path, QString(), members::memberSheetColumns(), &sheet, &error);
+    });
+    step("member import: check every row", [&] { check = members::checkMemberSheet(db, sheet); });
+    step("member import: insert (one transaction)", [&] {
+        db.runInTransaction([&] { members::insertImportedMembers(db, check.members, QDate::currentDate()); });
+    });
+    std::printf("  (%lld members imported%s)\n", static_cast<long long>(check.members.size()),
+                check.refusal.isEmpty() && error.isEmpty() ? "" : ", refused");
+}
+
 long peakKb()
 {
     rusage usage{};
@@ -150,6 +200,7 @@ int main(int argc, char** argv)
         table.rows << QVariantList(r.values().begin(), r.values().end());
     step("export those rows to CSV", [&] { platform::writeExport(dir.path() + QStringLiteral("/x.csv"), platform::ExportFormat::Csv, table); });
     step("export those rows to XLS", [&] { platform::writeExport(dir.path() + QStringLiteral("/x.xls"), platform::ExportFormat::Xls, table); });
+    benchMemberImport(big, dir.path());
     step("automatic exit backup", [] { admin::makeExitBackup(); });
     step("history purge before 2025-01-01", [] { admin::purgeHistory(QDate(2025, 1, 1)); });
     step("data initialisation", [] { admin::initialiseData(); });

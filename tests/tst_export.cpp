@@ -216,6 +216,8 @@ void ExportTest::roundTrip()
     fillGrid(grid);
     QCOMPARE(grid.rowCount(), 3);
 
+    // The program folder ships the member import's template under this name.
+    QVERIFY(QFile::remove(shop.path(QStringLiteral("会员档案.xls"))));
     shop.files().choices.enqueue({shop.path(QStringLiteral("会员档案")), filterIndex});
     QVERIFY(common::ExportGrid(grid, QStringLiteral("会员档案")));
     const QString path = shop.path(QStringLiteral("会员档案.") + ext);

@@ -20,6 +20,7 @@
 #include "members/jifencanshufrm.h"
 #include "members/songjifenfrm.h"
 #include "members/mimafrm.h"
+#include "common/gongzuobiaofrm.h"
 
 #include <QHash>
 #include <QPointer>
@@ -89,7 +90,7 @@ const QList<StartupEntry>& startupList()
         entry(45, "Tdayinfenshu", "请填写本次打印小票的份数", [] { return new admin::Tdayinfenshu; }),
         entry(46, "Tchongzhi", "会员充值"),
         entry(47, "Txuanzeshoujian", "从收件记录中复制"),
-        entry(48, "Tgongzuobiao", "什么是工作表名？"),
+        entry(48, "Tgongzuobiao", "什么是工作表名？", [] { return new common::Tgongzuobiao; }),
     };
     return list;
 }

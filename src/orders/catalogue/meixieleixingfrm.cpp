@@ -4,6 +4,7 @@
 #include "common/reportgrid.h"
 #include "common/mainwindow.h"
 #include "common/windowhelpers.h"
+#include "orders/catalogue/daoru1frm.h"
 #include "orders/catalogue/priceitemdialogs.h"
 #include "orders/catalogue/pricelist.h"
 #include "orders/catalogue/xiangmufrm.h"
@@ -28,7 +29,7 @@ namespace {
 
 std::function<void(QWidget*)>& importOpener()
 {
-    static std::function<void(QWidget*)> opener;
+    static std::function<void(QWidget*)> opener = [](QWidget* parent) { openPriceListImport(parent); };
     return opener;
 }
 

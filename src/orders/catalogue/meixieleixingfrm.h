@@ -42,7 +42,7 @@ public:
     void setCurrentDiscount(bool discounted);
     void exportList();
 
-    /// The import window of the price list opens through this when set.
+    /// How 从EXCEL批量导入 opens the import window (Tdaoru1 unless replaced).
     static void setImportOpener(std::function<void(QWidget* parent)> opener);
 
     common::ReportGrid* DBGridEh1;

@@ -10,7 +10,7 @@ namespace {
 
 const QString kPairExists = QStringLiteral("该服务项目/物品名称已经存在！");
 const QString kCodeExists = QStringLiteral("该快捷编号已经存在！");
-const QString kBadPrice = QStringLiteral("价格只能是数字，如：1、23、34.8，不能有符号、汉字或字母！");
+const QString kBadPrice = kBadListPrice;
 
 bool pairExists(platform::Database& db, const QString& service, const QString& itemName)
 {
@@ -46,6 +46,8 @@ void dropServiceIfLast(platform::Database& db, const QString& service)
 }
 
 }  // namespace
+
+std::optional<double> listPriceOf(const QString& text) { return priceOf(text); }
 
 PriceItem PriceItem::trimmed() const
 {

@@ -45,6 +45,11 @@ struct PriceRefusal {
     bool clearQuickCode = false;
 };
 
+/// What a refused list price is told.
+inline const QString kBadListPrice = QStringLiteral("价格只能是数字，如：1、23、34.8，不能有符号、汉字或字母！");
+/// A list price as typed or read: a plain non-negative number, else nothing.
+std::optional<double> listPriceOf(const QString& text);
+
 /// Checks of the new dialog on trimmed boxes; nothing when it may be saved.
 std::optional<PriceRefusal> checkNewPriceItem(platform::Database& db, const PriceItem& item);
 /// Checks of the edit dialog on trimmed boxes.
