@@ -119,7 +119,7 @@ void MemberListTest::filter()
     // Ordered by 起用日期, then 会员卡号.
     QCOMPARE(list.grid()->textAt(0, QStringLiteral("会员卡号")), QStringLiteral("A2"));
     list.filterColumnBox()->setCurrentText(column);
-    QCOMPARE(list.filterLabel()->text(), column == QLatin1String("会员卡号") ? QStringLiteral("=") : QStringLiteral("包含"));
+    QCOMPARE(list.filterLabel()->text(), column == QStringLiteral("会员卡号") ? QStringLiteral("=") : QStringLiteral("包含"));
     list.filterBox()->setText(QStringLiteral("x"));
     list.filterBox()->setText(text);
     QStringList shown;

@@ -243,6 +243,7 @@ bool Tchongzhi::save()
 {
     const admin::PrintSettings print = admin::PrintSettings::read();
     shopName_->setText(common::setting(QStringLiteral("店铺名称")));
+    const RechargeNotice notice = prepareRechargeNotice(platform::db(), phone_->text());
 
     for (QLineEdit* box : {card_, name_, amount_, received_})
         box->setText(box->text().trimmed());
@@ -272,7 +273,7 @@ bool Tchongzhi::save()
         return false;
     newBalance_->setText(platform::formatNumber(done.after));
 
-    sendRechargeNotice(platform::db(), {done.card, done.name, phone_->text(), done.amount, done.date});
+    sendRechargeNotice(platform::db(), notice, done.card, done.name, platform::formatNumber(done.amount));
 
     const QString shop = shopName_->text();
     admin::PrintJob job;

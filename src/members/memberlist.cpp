@@ -32,7 +32,7 @@ MemberQuery filteredMembersQuery(const QString& column, const QString& text)
     // The column name comes only from the fixed list; the text is bound.
     if (!memberFilterColumns().contains(column))
         return allMembersQuery();
-    if (column == QLatin1String("会员卡号"))
+    if (column == QStringLiteral("会员卡号"))
         return {kListColumns + QStringLiteral(" WHERE 会员卡号 = ?") + kListOrder, {text}};
     return {kListColumns + QStringLiteral(" WHERE ") + column + QStringLiteral(" LIKE ?") + platform::kLikeEscape + kListOrder,
             {platform::containsPattern(text)}};

@@ -1,26 +1,28 @@
 #pragma once
-// The SMS notice after a recharge or a new member's first recharge.
+// The SMS notice of a recharge and of a new member's first recharge, in two
+// halves: the settings and the recipient are read before the save, the
+// message goes out only after the commit.
 
 #include "platform/database.h"
 
-#include <QDate>
 #include <QString>
 
 namespace members {
 
-/// What the recharge notice tells the member.
+/// What is read before the save.
 struct RechargeNotice {
-    QString card;
-    QString name;
-    QString phone;  ///< the recipient, as the window shows it
-    double amount = 0;  ///< the amount credited
-    QDate date;
+    bool rechargeSwitch = false;  ///< 短信设置.充值发
+    QString recipient;            ///< the phone shown in the window, trimmed
 };
 
-/// Sends the recharge notice after the commit when 短信设置.充值发 is on and
-/// the phone is not empty; the balance and points are read afresh. Every
-/// failure of the send is ignored: the recharge stays committed. True when
-/// a message was handed to the gateway.
-bool sendRechargeNotice(platform::Database& db, const RechargeNotice& notice);
+/// The first half; a missing settings row means the switch is off. Errors
+/// while reading leave the notice switched off.
+RechargeNotice prepareRechargeNotice(platform::Database& db, const QString& phone);
+
+/// The second half, after the commit: sends when the switch is on and the
+/// recipient is not empty, with the balance and points as they stand now.
+/// Every failure is ignored; true when the gateway took the message.
+bool sendRechargeNotice(platform::Database& db, const RechargeNotice& notice, const QString& card, const QString& name,
+                        const QString& amount);
 
 }  // namespace members

@@ -115,7 +115,7 @@ Txinhuiyuan::Txinhuiyuan(QWidget* parent) : QWidget(parent)
     resize(1180, 560);
 
     connect(column_, &QComboBox::currentTextChanged, this, [this](const QString& column) {
-        relation_->setText(column == QLatin1String("会员卡号") ? QStringLiteral("=") : QStringLiteral("包含"));
+        relation_->setText(column == QStringLiteral("会员卡号") ? QStringLiteral("=") : QStringLiteral("包含"));
     });
     connect(filter_, &QLineEdit::textChanged, this, &Txinhuiyuan::applyFilter);
     connect(showAll_, &QPushButton::clicked, this, &Txinhuiyuan::showAll);

@@ -15,6 +15,7 @@
 #include "members/membertypes.h"
 #include "members/xinhuiyuanfrm.h"
 #include "members/xuankahaofrm.h"
+#include "platform/numbers.h"
 #include "platform/seams.h"
 
 #include <QCloseEvent>
@@ -304,6 +305,7 @@ bool Txinkafafang::save()
 {
     const admin::PrintSettings print = admin::PrintSettings::read();
     shopName_->setText(common::setting(QStringLiteral("店铺名称")));
+    const RechargeNotice notice = prepareRechargeNotice(platform::db(), phone_->text());
 
     for (QLineEdit* box : {card_, name_, id_, phone_, discount_, first_, received_, password_, confirmation_, referrer_}) {
         const QSignalBlocker block(box);
@@ -333,7 +335,7 @@ bool Txinkafafang::save()
     if (!common::RunInTransaction([&] { saveNewMember(platform::db(), entry); }))
         return false;
 
-    sendRechargeNotice(platform::db(), {entry.card, entry.name, entry.phone, entry.firstRecharge, entry.date});
+    sendRechargeNotice(platform::db(), notice, entry.card, entry.name, platform::formatNumber(entry.firstRecharge));
 
     const QString shop = shopName_->text();
     admin::PrintJob job;
