@@ -231,11 +231,7 @@ void Tchongzhi::fillMemberTypes()
 
 void Tchongzhi::chooseMemberType(const QString& type)
 {
-    try {
-        discount_->setEditText(memberTypeDiscount(platform::db(), type).trimmed());
-    } catch (const std::exception& e) {
-        seams::plain(QString::fromUtf8(e.what()));
-    }
+    discount_->setEditText(typeDiscountText(type));
     discount_->setFocus();
 }
 

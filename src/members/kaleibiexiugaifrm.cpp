@@ -43,19 +43,12 @@ int Tkaleibiexiugai::openFor(const QString& name, const QString& discount, Tleib
 
 bool Tkaleibiexiugai::save()
 {
-    const QString name = name_->text().trimmed();
-    if (name.isEmpty()) {
-        seams::error(QStringLiteral("会员类型名称不能为空！"));
+    const TypeForm form{name_, discount_, save_, exit_};
+    QString name;
+    double discount = 10;
+    if (!readTypeName(form, &name) || !readTypeDiscount(form, &discount))
         return false;
-    }
-    QString problem;
-    const std::optional<double> discount = readDiscount(discount_->currentText().trimmed(), &problem);
-    if (!discount) {
-        seams::error(problem);
-        discount_->setFocus();
-        return false;
-    }
-    if (!common::RunInTransaction([&] { changeMemberTypeDiscount(platform::db(), name, *discount); }))
+    if (!common::RunInTransaction([&] { changeMemberTypeDiscount(platform::db(), name, discount); }))
         return false;
     seams::info(QStringLiteral("修改会员类型成功！该类型的会员折扣全部修改完毕，如果有特殊会员折扣，请打开会员档案管理找到会员后进行单独修改！"));
     if (list_)

@@ -72,6 +72,28 @@ void fillSalespeople(QComboBox* box)
         box->setCurrentIndex(0);
 }
 
+void fillAddresses(QComboBox* box)
+{
+    box->clear();
+    try {
+        for (const platform::Row& r : platform::db().select(
+                 QStringLiteral("SELECT DISTINCT 地址 FROM 会员信息 WHERE 地址 IS NOT NULL AND 地址 <> '' ORDER BY 地址")))
+            box->addItem(r.text(QStringLiteral("地址")));
+    } catch (const std::exception& e) {
+        seams::plain(QString::fromUtf8(e.what()));
+    }
+}
+
+QString typeDiscountText(const QString& type)
+{
+    try {
+        return memberTypeDiscount(platform::db(), type).trimmed();
+    } catch (const std::exception& e) {
+        seams::plain(QString::fromUtf8(e.what()));
+        return {};
+    }
+}
+
 void showProblem(QWidget* window, const FormProblem& problem)
 {
     seams::error(problem.message);

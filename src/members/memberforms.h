@@ -43,6 +43,10 @@ namespace members {
 QStringList salespersonNames(platform::Database& db);
 /// Refills box with the salespeople and selects the first.
 void fillSalespeople(QComboBox* box);
+/// Refills box with the distinct addresses on file (the typed text stays to the caller).
+void fillAddresses(QComboBox* box);
+/// The discount of a member type as the boxes show it; a database error is shown, empty then.
+QString typeDiscountText(const QString& type);
 /// Shows a refused form: the error box, then empties and focuses the named box of window.
 void showProblem(QWidget* window, const FormProblem& problem);
 /// The note "特别说明" of the recharge and new-member windows on the two ways of giving a discount.

@@ -3,6 +3,7 @@
 #include "admin/formparts.h"
 #include "common/keyfilters.h"
 #include "members/membertypes.h"
+#include "platform/seams.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -48,6 +49,29 @@ TypeForm buildTypeForm(QDialog* dialog)
     common::EnterMovesFocus(form.discount, form.save);
     QObject::connect(form.exit, &QPushButton::clicked, dialog, &QDialog::reject);
     return form;
+}
+
+bool readTypeName(const TypeForm& form, QString* name)
+{
+    *name = form.name->text().trimmed();
+    if (!name->isEmpty())
+        return true;
+    seams::error(QStringLiteral("会员类型名称不能为空！"));
+    form.name->setFocus();
+    return false;
+}
+
+bool readTypeDiscount(const TypeForm& form, double* discount)
+{
+    QString problem;
+    const std::optional<double> value = readDiscount(form.discount->currentText().trimmed(), &problem);
+    if (value) {
+        *discount = *value;
+        return true;
+    }
+    seams::error(problem);
+    form.discount->setFocus();
+    return false;
 }
 
 }  // namespace members

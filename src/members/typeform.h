@@ -6,6 +6,7 @@ class QComboBox;
 class QDialog;
 class QLineEdit;
 class QPushButton;
+class QString;
 
 namespace members {
 
@@ -18,5 +19,10 @@ struct TypeForm {
 
 /// Builds the form into dialog; Enter moves name → discount → "保存".
 TypeForm buildTypeForm(QDialog* dialog);
+
+/// The trimmed name; an empty one is refused with "会员类型名称不能为空！".
+bool readTypeName(const TypeForm& form, QString* name);
+/// The discount; one outside (0, 10] or not a number is refused and focused.
+bool readTypeDiscount(const TypeForm& form, double* discount);
 
 }  // namespace members

@@ -153,16 +153,7 @@ Txinkafafang::Txinkafafang(QWidget* parent) : QWidget(parent, Qt::Window)
     common::EnterMovesFocus(date_, card_);
     common::EnterMovesFocus(referrer_, first_);
 
-    address_->fill = [this] {
-        address_->clear();
-        try {
-            for (const platform::Row& r : platform::db().select(
-                     QStringLiteral("SELECT DISTINCT 地址 FROM 会员信息 WHERE 地址 IS NOT NULL AND 地址 <> '' ORDER BY 地址")))
-                address_->addItem(r.text(QStringLiteral("地址")));
-        } catch (const std::exception& e) {
-            seams::plain(QString::fromUtf8(e.what()));
-        }
-    };
+    address_->fill = [this] { fillAddresses(address_); };
     connect(card_, &QLineEdit::editingFinished, this, [this] { checkCard(); });
     connect(memberType_, &QComboBox::activated, this,
             [this](int index) { chooseMemberType(memberType_->itemText(index)); });
@@ -263,11 +254,7 @@ bool Txinkafafang::checkCard()
 
 void Txinkafafang::chooseMemberType(const QString& type)
 {
-    try {
-        discount_->setText(memberTypeDiscount(platform::db(), type).trimmed());
-    } catch (const std::exception& e) {
-        seams::plain(QString::fromUtf8(e.what()));
-    }
+    discount_->setText(typeDiscountText(type));
     if (isVisible())
         discount_->setFocus();
 }

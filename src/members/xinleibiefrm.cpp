@@ -60,12 +60,10 @@ bool Txinleibie::checkName()
 
 bool Txinleibie::save()
 {
-    const QString name = name_->text().trimmed();
-    if (name.isEmpty()) {
-        seams::error(QStringLiteral("会员类型名称不能为空！"));
-        name_->setFocus();
+    const TypeForm form{name_, discount_, save_, exit_};
+    QString name;
+    if (!readTypeName(form, &name))
         return false;
-    }
     bool exists = false;
     try {
         exists = memberTypeExists(platform::db(), name);
@@ -79,14 +77,10 @@ bool Txinleibie::save()
         name_->setFocus();
         return false;
     }
-    QString problem;
-    const std::optional<double> discount = readDiscount(discount_->currentText().trimmed(), &problem);
-    if (!discount) {
-        seams::error(problem);
-        discount_->setFocus();
+    double discount = 10;
+    if (!readTypeDiscount(form, &discount))
         return false;
-    }
-    if (!common::RunInTransaction([&] { addMemberType(platform::db(), name, *discount); }))
+    if (!common::RunInTransaction([&] { addMemberType(platform::db(), name, discount); }))
         return false;
     common::CloseInfoBoxLater(QStringLiteral("新增会员类型成功！"));
     name_->clear();

@@ -8,6 +8,7 @@
 #include "members/fillcombobox.h"
 #include "members/leibiefrm.h"
 #include "members/membercard.h"
+#include "members/memberforms.h"
 #include "members/memberlist.h"
 #include "members/membertypes.h"
 #include "platform/datetext.h"
@@ -88,16 +89,7 @@ Txiugaihuiyuan::Txiugaihuiyuan(QWidget* parent) : QDialog(parent)
     common::EnterMovesFocus(discount_, date_);
     common::EnterMovesFocus(date_, save_);
 
-    address_->fill = [this] {
-        address_->clear();
-        try {
-            for (const platform::Row& r : platform::db().select(
-                     QStringLiteral("SELECT DISTINCT 地址 FROM 会员信息 WHERE 地址 IS NOT NULL AND 地址 <> '' ORDER BY 地址")))
-                address_->addItem(r.text(QStringLiteral("地址")));
-        } catch (const std::exception& e) {
-            seams::plain(QString::fromUtf8(e.what()));
-        }
-    };
+    address_->fill = [this] { fillAddresses(address_); };
     connect(memberType_, &QComboBox::activated, this,
             [this](int index) { chooseMemberType(memberType_->itemText(index)); });
     connect(types_, &QPushButton::clicked, this, [this] {
@@ -148,11 +140,7 @@ void Txiugaihuiyuan::load()
 
 void Txiugaihuiyuan::chooseMemberType(const QString& type)
 {
-    try {
-        discount_->setText(memberTypeDiscount(platform::db(), type).trimmed());
-    } catch (const std::exception& e) {
-        seams::plain(QString::fromUtf8(e.what()));
-    }
+    discount_->setText(typeDiscountText(type));
 }
 
 bool Txiugaihuiyuan::save()
