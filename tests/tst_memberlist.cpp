@@ -337,7 +337,8 @@ void MemberListTest::deleteOnlyForAdministratorAfterThreeQuestions()
     QVERIFY(!list.deleteCurrent());
     QVERIFY(shop.prompts().sawText(QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行操作！")));
     common::setCurrentOperator(QStringLiteral("0001"), QString());
-    shop.prompts().answers = {seams::Answer::Ok, seams::Answer::Ok, seams::Answer::Cancel};
+    for (seams::Answer a : {seams::Answer::Ok, seams::Answer::Ok, seams::Answer::Cancel})
+        shop.prompts().answers.enqueue(a);
     QVERIFY(!list.deleteCurrent());
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 会员信息")), 1);
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 收款记录")), 0);

@@ -2,12 +2,14 @@
 // referrer, a failed commit, and the vouchers on paper.
 
 #include "admin/printreceipt.h"
+#include "common/reportgrid.h"
 #include "common/session.h"
 #include "members/chongzhifrm.h"
 #include "members/newmember.h"
 #include "members/recharge.h"
 #include "members/xinkafafangfrm.h"
 #include "members/xuankahaofrm.h"
+#include "platform/numbers.h"
 #include "printrecorder.h"
 #include "testshop.h"
 
@@ -481,7 +483,7 @@ void RechargeTest::vouchersPrintAtEveryWidth()
             QVERIFY2(text.contains(part), qPrintable(text));
         const QString other = testing::pdfText(printer->copies[1].pdf);
         QVERIFY2(other.contains(QStringLiteral("新增会员凭证")), qPrintable(other));
-        QVERIFY2(other.contains(QStringLiteral("卡号：N500")), qPrintable(other));
+        QVERIFY2(other.contains(QStringLiteral("电话：13900000009")), qPrintable(other));
     }
 }
 
