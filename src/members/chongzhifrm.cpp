@@ -113,6 +113,7 @@ Tchongzhi::Tchongzhi(QWidget* parent) : QDialog(parent)
     form->addWidget(new QLabel(QStringLiteral("备注"), this), ++row, 0);
     form->addWidget(remark_, row, 1, 1, 2);
     form->setColumnMinimumWidth(1, 200);
+    form->setRowStretch(row + 1, 1);
 
     search_ = new MemberQuickSearch(SearchOrder::ByCardThenName, this);
     search_->setMinimumWidth(340);

@@ -108,6 +108,7 @@ Txinkafafang::Txinkafafang(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* requiredNote = new QLabel(QStringLiteral("带“*”的为必须填写的项目"), group);
     requiredNote->setStyleSheet(QStringLiteral("color: red;"));
     form->addWidget(requiredNote, row, 0, 1, 3);
+    form->setRowStretch(row + 1, 1);
 
     auto* referrerGroup = new QGroupBox(QStringLiteral("介绍人卡号(或电话)"), this);
     referrer_ = lineEdit(QStringLiteral("Edit12"), referrerGroup);
