@@ -11,6 +11,7 @@
 #include "members/xuankahaofrm.h"
 #include "platform/numbers.h"
 #include "printrecorder.h"
+#include "smstestserver.h"
 #include "testshop.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ private slots:
     void newMemberChecks_data();
     void newMemberChecks();
     void newMemberFailedCommitWritesNothing();
+    void noticesAfterTheCommitOnly();
     void vouchersPrintAtEveryWidth_data();
     void vouchersPrintAtEveryWidth();
     void windowsFitTheScreen();
@@ -412,6 +414,53 @@ void RechargeTest::newMemberFailedCommitWritesNothing()
     QCOMPARE(number(db, QStringLiteral("SELECT 积分 FROM 会员信息 WHERE 会员卡号 = 'R001'")), 5.0);
     QCOMPARE(window.cardBox()->text(), QStringLiteral("N400"));
     QCOMPARE(window.nameBox()->text(), QStringLiteral("王五"));
+}
+
+void RechargeTest::noticesAfterTheCommitOnly()
+{
+    testing::TestShop shop;
+    testing::SmsTestServer gateway;
+    gateway.useIn(shop);
+    auto& db = shop.db();
+    db.exec(QStringLiteral("UPDATE 短信设置 SET 用户帐户 = 'shop', 用户密码 = 'pw', 签名 = '洁净', 充值发 = 1"));
+    addMember(db, QStringLiteral("A001"), QStringLiteral("张三"), QStringLiteral("13800000001"), 50, 7);
+
+    Tchongzhi recharge;
+    recharge.show();
+    recharge.cardBox()->setText(QStringLiteral("A001"));
+    recharge.lookUp();
+    recharge.discountBox()->setEditText(QStringLiteral("10"));
+    recharge.amountBox()->setText(QStringLiteral("100"));
+    recharge.receivedBox()->setText(QStringLiteral("80"));
+    QVERIFY(recharge.save());
+    QList<testing::SmsTestServer::Request> calls = gateway.calls(QStringLiteral("sendSMS"));
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].arguments.value(2), QStringLiteral("13800000001"));
+    const QString body = calls[0].arguments.value(3);
+    QVERIFY2(body.contains(QStringLiteral("100")) && body.contains(QStringLiteral("150")), qPrintable(body));
+
+    // A new member with a phone gets the notice; one without does not.
+    Txinkafafang newMember;
+    newMember.show();
+    fillNewMember(newMember, QStringLiteral("N600"));
+    QVERIFY(newMember.save());
+    calls = gateway.calls(QStringLiteral("sendSMS"));
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls[1].arguments.value(2), QStringLiteral("13900000009"));
+    fillNewMember(newMember, QStringLiteral("N601"));
+    newMember.phoneBox()->clear();
+    QVERIFY(newMember.save());
+    QCOMPARE(gateway.calls(QStringLiteral("sendSMS")).size(), 2);
+
+    // A rolled-back recharge sends nothing.
+    db.exec(QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON 收款记录 BEGIN SELECT RAISE(ABORT, 'boom'); END"));
+    recharge.cardBox()->setText(QStringLiteral("A001"));
+    recharge.lookUp();
+    recharge.discountBox()->setEditText(QStringLiteral("10"));
+    recharge.amountBox()->setText(QStringLiteral("10"));
+    recharge.receivedBox()->setText(QStringLiteral("10"));
+    QVERIFY(!recharge.save());
+    QCOMPARE(gateway.calls(QStringLiteral("sendSMS")).size(), 2);
 }
 
 void RechargeTest::vouchersPrintAtEveryWidth_data()

@@ -240,7 +240,7 @@ bool Tchongzhi::save()
 {
     const admin::PrintSettings print = admin::PrintSettings::read();
     shopName_->setText(common::setting(QStringLiteral("店铺名称")));
-    const RechargeNotice notice = prepareRechargeNotice(platform::db(), phone_->text());
+    const sms::SmsNotice notice = prepareRechargeNotice(platform::db(), phone_->text());
 
     for (QLineEdit* box : {card_, name_, amount_, received_})
         box->setText(box->text().trimmed());

@@ -2,30 +2,25 @@
 
 namespace members {
 
-RechargeNotice prepareRechargeNotice(platform::Database& db, const QString& phone)
+sms::SmsNotice prepareRechargeNotice(platform::Database& db, const QString& phone)
 {
-    RechargeNotice notice;
-    notice.recipient = phone.trimmed();
     try {
-        const platform::Row settings = db.selectOne(QStringLiteral("SELECT 充值发 FROM 短信设置"));
-        notice.rechargeSwitch = settings.size() > 0 && settings.flag(QStringLiteral("充值发"));
+        return sms::PrepareSmsNotice(db, phone);
     } catch (...) {
-        notice.rechargeSwitch = false;
+        sms::SmsNotice off;
+        off.setRecipient(phone);
+        return off;
     }
-    return notice;
 }
 
-bool sendRechargeNotice(platform::Database& db, const RechargeNotice& notice, const QString& card, const QString& name,
+bool sendRechargeNotice(platform::Database& db, const sms::SmsNotice& notice, const QString& card, const QString& name,
                         const QString& amount)
 {
-    Q_UNUSED(db);
-    Q_UNUSED(card);
-    Q_UNUSED(name);
-    Q_UNUSED(amount);
-    if (!notice.rechargeSwitch || notice.recipient.isEmpty())
+    try {
+        return sms::SendRechargeNotice(db, notice, card, name, amount);
+    } catch (...) {
         return false;
-    // No gateway client in this build: the message is not sent.
-    return false;
+    }
 }
 
 }  // namespace members

@@ -10,6 +10,7 @@
 #include "members/xiugaihuiyuanfrm.h"
 #include "members/xinkafafangfrm.h"
 #include "platform/seams.h"
+#include "sms/membersms.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -234,10 +235,16 @@ void Txinhuiyuan::recharge() { common::InvokeMainCommand(QStringLiteral("N15"));
 
 void Txinhuiyuan::addMember() { Txinkafafang::showWindow(); }
 
-void Txinhuiyuan::sendSmsToOne() {}
+void Txinhuiyuan::sendSmsToOne()
+{
+    const int row = grid_->currentRow();
+    if (row < 0)
+        return;
+    sms::SendToOneMember(grid_->textAt(row, QStringLiteral("会员姓名")), grid_->textAt(row, QStringLiteral("联系电话")));
+}
 
-void Txinhuiyuan::sendSmsToMany() {}
+void Txinhuiyuan::sendSmsToMany() { sms::SendToAllMembers(); }
 
-void Txinhuiyuan::sendRechargeReminder() {}
+void Txinhuiyuan::sendRechargeReminder() { sms::SendRechargeReminders(); }
 
 }  // namespace members

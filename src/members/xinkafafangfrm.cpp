@@ -293,7 +293,7 @@ bool Txinkafafang::save()
 {
     const admin::PrintSettings print = admin::PrintSettings::read();
     shopName_->setText(common::setting(QStringLiteral("店铺名称")));
-    const RechargeNotice notice = prepareRechargeNotice(platform::db(), phone_->text());
+    const sms::SmsNotice notice = prepareRechargeNotice(platform::db(), phone_->text());
 
     for (QLineEdit* box : {card_, name_, id_, phone_, discount_, first_, received_, password_, confirmation_, referrer_}) {
         const QSignalBlocker block(box);
