@@ -135,6 +135,10 @@ int main(int argc, char** argv)
     });
     // The member list of a shop with 20 000 members, and one recharge; each
     // next to the same SQL run bare through the database layer.
+    {
+        common::ReportGrid warmUp;  // the first grid of the run sets up its fonts and styles
+        warmUp.setRows(big.select(QStringLiteral("SELECT 会员卡号 FROM 会员信息 LIMIT 1")));
+    }
     for (const auto& [column, text] : {std::pair{QStringLiteral("联系电话"), QStringLiteral("1391000123")},
                                        std::pair{QStringLiteral("会员姓名"), QStringLiteral("会员123")}}) {
         const members::MemberQuery q = members::filteredMembersQuery(column, text);

@@ -1,6 +1,8 @@
 // The member file: the shared list and its filter, editing, deletion with
 // the history and the tags, and the member types.
 
+#include "app/maincommands.h"
+#include "app/mainfrm.h"
 #include "common/reportgrid.h"
 #include "common/session.h"
 #include "members/kaleibiexiugaifrm.h"
@@ -8,6 +10,7 @@
 #include "members/memberlist.h"
 #include "members/membertypes.h"
 #include "members/xinhuiyuanfrm.h"
+#include "members/xinkafafangfrm.h"
 #include "members/xinleibiefrm.h"
 #include "members/xiugaihuiyuanfrm.h"
 #include "testshop.h"
@@ -69,6 +72,7 @@ private slots:
     void filter_data();
     void filter();
     void twoListsShareTheirRows();
+    void listsOpenFromTheMenuAndTheNewMemberWindow();
     void footerAndNoPassword();
     void exportWritesTheList();
     void editKeepsMoneyAndRefusesBadDiscount_data();
@@ -148,6 +152,33 @@ void MemberListTest::twoListsShareTheirRows()
     QCOMPARE(first.grid()->rowCount(), 1);
     QCOMPARE(second.grid()->rowCount(), 1);
     QCOMPARE(second.grid()->textAt(0, QStringLiteral("会员卡号")), QStringLiteral("A2"));
+}
+
+void MemberListTest::listsOpenFromTheMenuAndTheNewMemberWindow()
+{
+    testing::TestShop shop;
+    addMember(shop.db(), QStringLiteral("A1"), QStringLiteral("张三"), QStringLiteral("13812345678"));
+    app::TMAIN main;
+    app::installMainCommands(main);
+    for (const char* item : {"N15", "N17", "N18", "N19"})
+        QVERIFY2(main.menuItem(QString::fromLatin1(item))->isEnabled(), item);
+    QVERIFY(main.InvokeMainCommand(QStringLiteral("N18")));
+    QVERIFY(main.InvokeMainCommand(QStringLiteral("N19")));
+    Txinkafafang* newMember = common::startupWindowAs<Txinkafafang>(QStringLiteral("Txinkafafang"));
+    if (!newMember)
+        newMember = Txinkafafang::showWindow();
+    QVERIFY(newMember->isVisible());
+    newMember->listButton()->click();
+    QVERIFY(main.InvokeMainCommand(QStringLiteral("N18")));  // brings the first forward, opens no third
+    QStringList captions;
+    for (QWidget* w : main.childWindows())
+        if (auto* list = qobject_cast<Txinhuiyuan*>(w)) {
+            captions << list->windowTitle();
+            QCOMPARE(list->grid()->rowCount(), 1);
+        }
+    captions.sort();
+    QCOMPARE(captions, (QStringList{QStringLiteral("会员卡档案管理"), QStringLiteral("会员档案管理")}));
+    newMember->hide();
 }
 
 void MemberListTest::footerAndNoPassword()
@@ -441,6 +472,7 @@ void MemberListTest::listFitsTheScreen()
     testing::TestShop shop;
     addMember(shop.db(), QStringLiteral("A1"), QStringLiteral("张三"), QStringLiteral("13812345678"), 12.5);
     Txinhuiyuan list;
+    list.start();
     list.show();
     Txiugaihuiyuan edit;
     edit.cardLabel()->setText(QStringLiteral("A1"));

@@ -21,7 +21,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -164,14 +163,8 @@ Txinhuiyuan* Txinhuiyuan::openAsChild(const QString& caption)
         frame->move(0, 0);
         frame->show();
     }
+    list->start();
     return list;
-}
-
-void Txinhuiyuan::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        start();
 }
 
 void Txinhuiyuan::start()

@@ -31,7 +31,7 @@ public:
     QLabel* filterLabel() const { return relation_; }
     QLineEdit* filterBox() const { return filter_; }
 
-    /// Fills the filter, chooses "会员卡号" and lists every member (as at show).
+    /// Fills the filter, chooses "会员卡号" and lists every member (run when opened).
     void start();
     /// "显示全部会员".
     void showAll();
@@ -49,9 +49,6 @@ public:
     void sendSmsToOne();
     void sendSmsToMany();
     void sendRechargeReminder();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void applyFilter();
