@@ -145,6 +145,7 @@ int main(int argc, char** argv)
         common::ReportGrid list;
         const QByteArray shown = "member list: filter " + column.toUtf8() + " in the grid";
         const QByteArray bare = "member list: filter " + column.toUtf8() + " bare SQL";
+        big.select(q.sql, q.params);  // the pages read and decrypted once, so both runs start warm
         step(shown.constData(), [&] { list.setQuery(q.sql, q.params); });
         step(bare.constData(), [&] { big.select(q.sql, q.params); });
         std::printf("  (%d rows)\n", list.rowCount());

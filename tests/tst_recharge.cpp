@@ -100,6 +100,7 @@ void RechargeTest::rechargeChecks_data()
     QTest::newRow("amount 0") << "A001" << "9" << "0" << "0" << QStringLiteral("充值金额必须大于0！") << 0.0;
     QTest::newRow("amount -5") << "A001" << "9" << "-5" << "-5" << QStringLiteral("充值金额必须大于0！") << 0.0;
     QTest::newRow("amount 100.005") << "A001" << "9" << "100.005" << "100.005" << QString() << 100.01;
+    QTest::newRow("amount 1E+23") << "A001" << "9" << "1E+23" << "1E+23" << QStringLiteral("“1E+23”不是正确的金额！") << 0.0;
     QTest::newRow("received -1") << "A001" << "9" << "100" << "-1" << QStringLiteral("实收金额不能小于0！") << 0.0;
     QTest::newRow("received 0") << "A001" << "9" << "100" << "0" << QString() << 100.0;
 }

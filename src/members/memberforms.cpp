@@ -1,12 +1,26 @@
 #include "members/memberforms.h"
 
 #include "members/membertypes.h"
+#include "platform/numbers.h"
 
 namespace members {
 
+namespace {
+
+// An amount as typed: a plain number of at most ten digits before the point.
+std::optional<double> readAmount(const QString& text, QString* error)
+{
+    const std::optional<double> value = platform::parseAmount(text);
+    if (!value && error)
+        *error = QStringLiteral("“%1”不是正确的金额！").arg(text);
+    return value;
+}
+
+}  // namespace
+
 std::optional<double> readCreditedAmount(const QString& text, QString* error)
 {
-    const std::optional<double> value = readNumber(text, error);
+    const std::optional<double> value = readAmount(text, error);
     if (value && !(*value > 0)) {
         if (error)
             *error = QStringLiteral("充值金额必须大于0！");
@@ -17,7 +31,7 @@ std::optional<double> readCreditedAmount(const QString& text, QString* error)
 
 std::optional<double> readReceivedAmount(const QString& text, QString* error)
 {
-    const std::optional<double> value = readNumber(text, error);
+    const std::optional<double> value = readAmount(text, error);
     if (value && *value < 0) {
         if (error)
             *error = QStringLiteral("实收金额不能小于0！");
