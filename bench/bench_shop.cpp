@@ -10,6 +10,8 @@
 #include "admin/historypurge.h"
 #include "common/reportgrid.h"
 #include "members/memberimport.h"
+#include "members/memberlist.h"
+#include "members/recharge.h"
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/export.h"
@@ -180,6 +182,47 @@ int main(int argc, char** argv)
     });
     step("items on one tag", [&] {
         big.select(QStringLiteral("SELECT * FROM 收衣明细 WHERE 衣架 = ? AND 取走 = 0"), {QStringLiteral("A500")});
+    });
+    // The member list of a shop with 20 000 members, and one recharge; each
+    // next to the same SQL run bare through the database layer.
+    {
+        common::ReportGrid warmUp;  // the first grid of the run sets up its fonts and styles
+        warmUp.setRows(big.select(QStringLiteral("SELECT 会员卡号 FROM 会员信息 LIMIT 1")));
+    }
+    for (const auto& [column, text] : {std::pair{QStringLiteral("联系电话"), QStringLiteral("1391000123")},
+                                       std::pair{QStringLiteral("会员姓名"), QStringLiteral("会员123")}}) {
+        const members::MemberQuery q = members::filteredMembersQuery(column, text);
+        common::ReportGrid list;
+        const QByteArray shown = "member list: filter " + column.toUtf8() + " in the grid";
+        const QByteArray bare = "member list: filter " + column.toUtf8() + " bare SQL";
+        big.select(q.sql, q.params);  // the pages read and decrypted once, so both runs start warm
+        step(shown.constData(), [&] { list.setQuery(q.sql, q.params); });
+        step(bare.constData(), [&] { big.select(q.sql, q.params); });
+        std::printf("  (%d rows)\n", list.rowCount());
+    }
+    {
+        common::ReportGrid list;
+        const members::MemberQuery all = members::allMembersQuery();
+        step("member list: all members in the grid", [&] { list.setQuery(all.sql, all.params); });
+        step("member list: all members bare SQL", [&] { big.select(all.sql, all.params); });
+    }
+    step("recharge save", [&] {
+        members::RechargeEntry entry{QStringLiteral("100123"), QStringLiteral("会员123"), QStringLiteral("金卡"), 9, 100, 80,
+                                     QString(), QString(), QDate(2026, 1, 5)};
+        members::saveRecharge(big, entry);
+    });
+    step("recharge save bare SQL", [&] {
+        big.runInTransaction([&] {
+            big.exec(QStringLiteral("UPDATE 会员信息 SET 卡内金额 = round(卡内金额 + ?, 2), 会员类型 = ?, 折扣 = ? WHERE 会员卡号 = ?"),
+                     {100.0, QStringLiteral("金卡"), 9.0, QStringLiteral("100124")});
+            big.exec(QStringLiteral("INSERT INTO 充值记录 (会员卡号, 姓名, 日期, 时间, 充值金额, 实收金额, 经手人, 业务员, 备注, 新卡) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                     {QStringLiteral("100124"), QStringLiteral("会员124"), QDate(2026, 1, 5), QStringLiteral("9:00:00"), 100.0, 80.0,
+                      QStringLiteral("0001"), QString(), QString()});
+            big.exec(QStringLiteral("INSERT INTO 收款记录 (金额, 日期, 时间, 类别, 经手人, 卡号, 姓名, 优惠) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"),
+                     {80.0, QDate(2026, 1, 5), QStringLiteral("9:00:00"), QStringLiteral("充值"), QStringLiteral("0001"),
+                      QStringLiteral("100124"), QStringLiteral("会员124")});
+        });
     });
     step("next ticket number", [&] { big.scalar(QStringLiteral("SELECT max(收衣单号) FROM 收衣明细")); });
     step("takings of one month by operator", [&] {

@@ -9,6 +9,11 @@
 #include "orders/catalogue/priceitemdialogs.h"
 #include "orders/catalogue/xiepaifrm.h"
 #include "app/loginfrm.h"
+#include "members/chongzhifrm.h"
+#include "members/kaleibiexiugaifrm.h"
+#include "members/xiugaihuiyuanfrm.h"
+#include "members/xinkafafangfrm.h"
+#include "members/xuankahaofrm.h"
 #include "sms/duanxinfrm.h"
 #include "sms/duanxinhuiyuanfrm.h"
 #include "sms/duanxinneirongfrm.h"
@@ -46,9 +51,9 @@ const QList<StartupEntry>& startupList()
 {
     static const QList<StartupEntry> list = {
         entry(3, "Txiaci", "选择备注(瑕疵)"),
-        entry(4, "Txiugaihuiyuan", "修改会员信息"),
+        entry(4, "Txiugaihuiyuan", "修改会员信息", [] { return new members::Txiugaihuiyuan; }),
         entry(5, "Txuanxiepai", "选择牌号"),
-        entry(6, "Tkaleibiexiugai", "会员类型修改"),
+        entry(6, "Tkaleibiexiugai", "会员类型修改", [] { return new members::Tkaleibiexiugai; }),
         entry(7, "Tduoxuanfujian", "选择附件"),
         entry(8, "Tdanxuanxiangmu", "选择服务项目"),
         entry(9, "Tpinpai", "选择品牌"),
@@ -72,7 +77,7 @@ const QList<StartupEntry>& startupList()
         entry(27, "Tpaihaoshuoming", "本软件关于牌号使用的说明"),
         entry(28, "Tzhuanchu", "物品送工厂处理/返回"),
         entry(29, "Tbeifentishi", "退出备份提示", [] { return new admin::Tbeifentishi; }),
-        entry(30, "Txinkafafang", "新增会员"),
+        entry(30, "Txinkafafang", "新增会员", [] { return new members::Txinkafafang(common::mainFrame()); }),
         entry(31, "Twanshan", "修改/完善收件信息"),
         entry(32, "Tbuxianjin", "补现金", [] { return new orders::Tbuxianjin; }),
         entry(33, "Tdangejifen", "单个会员赠送积分", [] { return new members::Tdangejifen; }),
@@ -80,7 +85,7 @@ const QList<StartupEntry>& startupList()
         entry(35, "Tsongjifen", "全部会员赠送积分", [] { return new members::Tsongjifen; }),
         entry(36, "Txiangxijilu", "会员积分增减历史记录"),
         entry(37, "Tjifencanshu", "会员积分比例设置", [] { return new members::Tjifencanshu; }),
-        entry(38, "Txuankahao", "请选择介绍人卡号"),
+        entry(38, "Txuankahao", "请选择介绍人卡号", [] { return new members::Txuankahao; }),
         entry(39, "Tduanxin", "短信功能设置", [] { return new sms::Tduanxin; }),
         entry(40, "Tduanxinhuiyuan", "请选择要发送短信的会员", [] { return new sms::Tduanxinhuiyuan; }),
         entry(41, "Tduanxinneirong", "短信内容", [] { return new sms::Tduanxinneirong; }),
@@ -88,7 +93,7 @@ const QList<StartupEntry>& startupList()
         entry(43, "Tjiezhangdan", "打印结账单"),
         entry(44, "Txinshangpin", "增加新商品"),
         entry(45, "Tdayinfenshu", "请填写本次打印小票的份数", [] { return new admin::Tdayinfenshu; }),
-        entry(46, "Tchongzhi", "会员充值"),
+        entry(46, "Tchongzhi", "会员充值", [] { return new members::Tchongzhi; }),
         entry(47, "Txuanzeshoujian", "从收件记录中复制"),
         entry(48, "Tgongzuobiao", "什么是工作表名？", [] { return new common::Tgongzuobiao; }),
     };
