@@ -325,7 +325,7 @@ void IntakeLinesTest::deletionMovesRowsUp()
 {
     testing::TestShop shop;
     IntakeLines lines;
-    for (const QString& p : {"10", "20", "30"})
+    for (const char* p : {"10", "20", "30"})
         QVERIFY(addPrepared(shop.db(), lines, entry("无", "无", p)) >= 0);
     QCOMPARE(lines.totalAmount(), QStringLiteral("60"));
     lines.remove(shop.db(), 1);

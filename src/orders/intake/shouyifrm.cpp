@@ -365,13 +365,13 @@ void Tshouyi::buildQuickArea()
     for (int i = 0; i < 10; ++i) {
         auto* b = new QPushButton(group);
         b->setObjectName(names.at(i));
-        b->setGeometry(6 + (i % 5) * 50, 22 + (i / 5) * 50, 48, 46);
+        b->setGeometry(6 + (i % 5) * 46, 22 + (i / 5) * 50, 44, 46);
         b->setAutoDefault(false);
         quickButtons << b;
     }
     quickSettingsLabel = new QLabel(QStringLiteral("点此设置\n常用快捷\n操作项目"), group);
     quickSettingsLabel->setObjectName(QStringLiteral("quickSettingsLabel"));
-    quickSettingsLabel->setGeometry(258, 30, 36, 80);
+    quickSettingsLabel->setGeometry(238, 30, 56, 80);
     quickSettingsLabel->setWordWrap(true);
     quickSettingsLabel->setCursor(Qt::PointingHandCursor);
     quickSettingsLabel->setStyleSheet(QStringLiteral("color: blue;"));
@@ -465,7 +465,7 @@ void Tshouyi::buildGrid()
     Edit25->setFixedWidth(90);
     row->addWidget(Edit25);
     auto* codeHint = new QLabel(QStringLiteral("可输入“快捷编号”\n后回车，快速录入！"), title);
-    codeHint->setStyleSheet(QStringLiteral("color: red; font-size: 9pt;"));
+    codeHint->setStyleSheet(QStringLiteral("color: red; font-size: 11px;"));
     row->addWidget(codeHint);
     auto tool = [&](const QString& caption, const QString& name) {
         auto* b = new QToolButton(title);
@@ -545,8 +545,10 @@ void Tshouyi::buildBottomRow()
         "品当时处理，处理后马上交付给顾客，不用进行付件流程。"));
     QFont radioFont = RzRadioGroup2->font();
     radioFont.setPointSize(11);
-    RzRadioGroup2->setFont(radioFont);
-    RadioGroup1->setFont(radioFont);
+    for (int i = 0; i < 2; ++i) {
+        RzRadioGroup2->button(i)->setFont(radioFont);
+        RadioGroup1->button(i)->setFont(radioFont);
+    }
 
     intakeDateGroup = new QGroupBox(QStringLiteral("收件日期"), this);
     intakeDateGroup->setObjectName(QStringLiteral("intakeDateGroup"));
