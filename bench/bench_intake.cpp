@@ -12,12 +12,12 @@
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/paths.h"
+#include "testshop.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -43,21 +43,6 @@ void row(const char* name, double program, double bare)
 {
     std::printf("  %-36s %9.3f ms   bare %9.3f ms\n", name, program, bare);
     std::fflush(stdout);
-}
-
-bool copyTree(const QString& from, const QString& to)
-{
-    QDir source(from);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString item = it.next();
-        const QString target = to + QLatin1Char('/') + source.relativeFilePath(item);
-        if (QFileInfo(item).isDir())
-            QDir().mkpath(target);
-        else if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(item, target))
-            return false;
-    }
-    return true;
 }
 
 void addMembers(platform::Database& db)
@@ -137,7 +122,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const int largest = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
     QTemporaryDir dir;
-    if (!copyTree(QStringLiteral(LAUNDRY_SHIPPED_DEFAULT), dir.path())) {
+    if (!testing::copyTree(QStringLiteral(LAUNDRY_SHIPPED_DEFAULT), dir.path())) {
         std::fprintf(stderr, "cannot copy the shipped program folder\n");
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "orders/intake/shouyifrm.h"
 
+#include "admin/intakepresets.h"
 #include "common/keyfilters.h"
 #include "common/mainwindow.h"
 #include "common/reportgrid.h"
@@ -938,15 +939,9 @@ void Tshouyi::pickMemberRow(int row)
     if (row < 0 || row >= DBGridEh5->rowCount())
         return;
     const platform::Row r = DBGridEh5->rowAt(row);
-    members::MemberCard m;
-    m.cardNumber = r.text(QStringLiteral("会员卡号"));
-    m.name = r.text(QStringLiteral("会员姓名"));
-    m.phone = r.text(QStringLiteral("联系电话"));
-    m.memberType = r.text(QStringLiteral("会员类型"));
-    m.discount = r.number(QStringLiteral("折扣"));
-    m.balance = r.number(QStringLiteral("卡内金额"));
-    fillMember(m.cardNumber.trimmed(), m.name.trimmed(), m.phone, m.balanceText().trimmed(),
-               r.text(QStringLiteral("地址")), m.memberType, m.discountText().trimmed());
+    const members::MemberCard m = members::memberFromRow(r);
+    fillMember(m.cardNumber.trimmed(), m.name.trimmed(), m.phone, m.balanceText().trimmed(), m.address, m.memberType,
+               m.discountText().trimmed());
     GroupBox5->hide();
     Edit16->setFocus();
     RzRadioGroup1->setItemIndex(0);
@@ -1216,26 +1211,27 @@ void Tshouyi::pickerStep(PickerKind kind)
     (step.box->text().isEmpty() ? static_cast<QWidget*>(step.box) : step.next)->setFocus();
 }
 
+void Tshouyi::runSwitchedSteps(const admin::PopupSwitches& switches)
+{
+    if (switches.colour)
+        pickerStep(PickerKind::Colour);
+    if (switches.brand)
+        pickerStep(PickerKind::Brand);
+    if (switches.remark)
+        pickerStep(PickerKind::Defect);
+    if (switches.accessory)
+        pickerStep(PickerKind::Accessory);
+    if (switches.tag)
+        pickerStep(PickerKind::Tag);
+}
+
 void Tshouyi::runPickerChain()
 {
-    const bool colour = common::settingIsYes(QStringLiteral("弹出颜色"));
-    const bool brand = common::settingIsYes(QStringLiteral("弹出品牌"));
-    const bool defects = common::settingIsYes(QStringLiteral("弹出备注"));
-    const bool accessories = common::settingIsYes(QStringLiteral("弹出附件"));
-    const bool tag = common::settingIsYes(QStringLiteral("弹出牌号"));
+    const admin::PopupSwitches switches = admin::readPopupSwitches();
     beganInQuickCode_ = false;
     pickerStep(PickerKind::Service);
     pickerStep(PickerKind::ItemName);
-    if (colour)
-        pickerStep(PickerKind::Colour);
-    if (brand)
-        pickerStep(PickerKind::Brand);
-    if (defects)
-        pickerStep(PickerKind::Defect);
-    if (accessories)
-        pickerStep(PickerKind::Accessory);
-    if (tag)
-        pickerStep(PickerKind::Tag);
+    runSwitchedSteps(switches);
 }
 
 // ---------------------------------------------------------------------------
@@ -1272,24 +1268,11 @@ void Tshouyi::enterQuickCode()
         return;
     }
     beganInQuickCode_ = true;
-    const bool colour = common::settingIsYes(QStringLiteral("弹出颜色"));
-    const bool brand = common::settingIsYes(QStringLiteral("弹出品牌"));
-    const bool defects = common::settingIsYes(QStringLiteral("弹出备注"));
-    const bool accessories = common::settingIsYes(QStringLiteral("弹出附件"));
-    const bool tag = common::settingIsYes(QStringLiteral("弹出牌号"));
+    const admin::PopupSwitches switches = admin::readPopupSwitches();
     Edit10->setText(item->itemName);
     Edit16->setText(item->service);
     Edit12->setText(item->price);
-    if (colour)
-        pickerStep(PickerKind::Colour);
-    if (brand)
-        pickerStep(PickerKind::Brand);
-    if (defects)
-        pickerStep(PickerKind::Defect);
-    if (accessories)
-        pickerStep(PickerKind::Accessory);
-    if (tag)
-        pickerStep(PickerKind::Tag);
+    runSwitchedSteps(switches);
 }
 
 void Tshouyi::quickLine(const QString& service, const QString& itemName, const QString& price)
@@ -1417,7 +1400,9 @@ bool Tshouyi::eventFilter(QObject* watched, QEvent* event)
                          && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
     if (watched == Edit1 && leftBox) {
         leaveCard();
-    } else if ((watched == Edit8 || watched == Edit19) && type == QEvent::FocusIn) {
+    } else if ((watched == Edit8 || watched == Edit19) && type == QEvent::FocusIn
+               && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason
+               && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         // Entering a search box empties it.
         static_cast<QLineEdit*>(watched)->clear();
     } else if (watched == quickSettingsLabel && type == QEvent::MouseButtonPress) {

@@ -29,6 +29,9 @@ class QSpinBox;
 class QTableView;
 class QToolButton;
 
+namespace admin {
+struct PopupSwitches;
+}
 namespace common {
 class ReportGrid;
 }
@@ -241,6 +244,8 @@ private:
     void finishLine(const QString& keptDiscount);
     void quickLine(const QString& service, const QString& itemName, const QString& price);
     IntakePicker* picker(PickerKind kind);
+    /// The colour, brand, defect, accessory and tag steps whose switch is on.
+    void runSwitchedSteps(const admin::PopupSwitches& switches);
 
     IntakeLines lines_;
     IntakeGridModel* model_;
