@@ -54,6 +54,12 @@ private:
         last_ = w;
         seen << w->windowTitle();
         actions_.dequeue()(w);
+        // A failed check inside an action must not leave the window waiting.
+        if (QTest::currentTestFailed()) {
+            actions_.clear();
+            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+                dialog->reject();
+        }
     }
     QQueue<std::function<void(QWidget*)>> actions_;
     QTimer timer_;
@@ -154,6 +160,7 @@ private slots:
     void cellEditsRecomputeTotals();
     void deletingOneOfTwoLinesSharingATag();
     void pickerChainFillsTheLine();
+    void everyPickerOfTheChain();
     void previousStepFromColourChangesItemAndPrice();
     void pickerFilterAndNumbering();
     void multiSelectJoinsInListOrder();
@@ -565,6 +572,54 @@ void IntakeScreenTest::pickerChainFillsTheLine()
     QVERIFY(s.Edit11->text().isEmpty());
 }
 
+void IntakeScreenTest::everyPickerOfTheChain()
+{
+    testing::TestShop shop;
+    Counter c(shop);
+    Tshouyi& s = c.screen;
+    shop.db().exec(QStringLiteral("UPDATE 鞋牌 SET 状态1 = 1 WHERE 鞋牌 = 'A1'"));
+    ModalScript script;
+    script.add(clickName(QStringLiteral("皮具洗护")));
+    script.add(clickName(QStringLiteral("中包洗护")));
+    script.add([](QWidget* w) {
+        // Enter in the colour list only hands the choice back.
+        IntakePicker* p = asPicker(w);
+        p->ListView1->setCurrentRow(1);
+        QTest::keyClick(p->ListView1, Qt::Key_Return);
+    });
+    script.add(clickName(QStringLiteral("七匹狼")));
+    script.add([](QWidget* w) { asPicker(w)->okButton->click(); });  // no defect ticked
+    script.add([](QWidget* w) {
+        IntakePicker* p = asPicker(w);
+        p->clickEntry(0);
+        QTest::keyClick(p->ListView1, Qt::Key_Enter);
+    });
+    script.add([](QWidget* w) {
+        IntakePicker* p = asPicker(w);
+        QCOMPARE(p->nameAt(0), QStringLiteral("A2"));  // A1 is reserved by another line
+        p->clickEntry(0);
+    });
+    shop.db().exec(QStringLiteral("INSERT INTO 品牌 (品牌, 拼音) VALUES ('七匹狼', 'QPL')"));
+    script.start();
+    s.runPickerChain();
+    QVERIFY(script.done());
+    QCOMPARE(script.seen, (QStringList{"选择服务项目", "选择物品名称", "选择颜色", "选择品牌", "选择备注(瑕疵)", "选择附件",
+                                       "选择牌号"}));
+    QCOMPARE(s.Edit16->text(), QStringLiteral("皮具洗护"));
+    QCOMPARE(s.Edit10->text(), QStringLiteral("中包洗护"));
+    QCOMPARE(s.Edit12->text(), QStringLiteral("200"));
+    QCOMPARE(s.Edit11->text(), QStringLiteral("格子"));
+    QCOMPARE(s.Edit15->text(), QStringLiteral("七匹狼"));
+    QVERIFY(s.Edit13->text().isEmpty());
+    QCOMPARE(s.Edit21->text(), QStringLiteral("帽子"));
+    QCOMPARE(s.Edit14->text(), QStringLiteral("A2"));
+    QVERIFY(s.focusWidget() == s.ComboBox3 || s.focusWidget() == s.ComboBox3->lineEdit());
+    s.BitBtn2->click();
+    QCOMPARE(c.line(0).tag, QStringLiteral("A2"));
+    QCOMPARE(c.line(0).total, QStringLiteral("160"));
+    QCOMPARE(reserved(shop.db(), "A2"), 1);
+}
+
 void IntakeScreenTest::previousStepFromColourChangesItemAndPrice()
 {
     testing::TestShop shop;
@@ -601,6 +656,8 @@ void IntakeScreenTest::pickerFilterAndNumbering()
     QCOMPARE(colour.ListView1->item(0)->text(), QStringLiteral("1-黑白"));
     QCOMPARE(colour.nameAt(1), QStringLiteral("格子"));
     const int all = colour.ListView1->count();
+    if (const QString out = qEnvironmentVariable("INTAKE_SCREEN_PNG"); !out.isEmpty())
+        colour.grab().save(out + QStringLiteral(".colour.png"));
     colour.Edit1->setText(QStringLiteral("HS"));
     QVERIFY(colour.ListView1->count() < all);
     QCOMPARE(colour.ListView1->item(0)->text(), QStringLiteral("1-粉红色"));
@@ -658,6 +715,8 @@ void IntakeScreenTest::multiSelectJoinsInListOrder()
     picker.clickEntry(2);
     picker.clickEntry(0);
     QVERIFY(picker.tickedAt(0));
+    if (const QString out = qEnvironmentVariable("INTAKE_SCREEN_PNG"); !out.isEmpty())
+        picker.grab().save(out + QStringLiteral(".defects.png"));
     picker.confirm();
     QCOMPARE(picker.SelectedText, first + QStringLiteral("/") + third);
     QCOMPARE(defects.text(), picker.SelectedText);
