@@ -10,6 +10,9 @@
 #include "orders/catalogue/xiepaifrm.h"
 #include "app/loginfrm.h"
 #include "common/mainwindow.h"
+#include "retail/xinshangpinfrm.h"
+#include "retail/xiugaikucunfrm.h"
+#include "retail/zengjiashuliangfrm.h"
 
 #include <QHash>
 #include <QPointer>
@@ -45,8 +48,8 @@ const QList<StartupEntry>& startupList()
         entry(11, "Txiugaicaozuoyuan", "修改操作人员", [] { return new admin::Txiugaicaozuoyuan; }),
         entry(12, "Txiepai", "牌号管理", [] { return new orders::Txiepai; }),
         entry(13, "Txiugaileixing", "修改服务项目/物品名称/价格", [] { return new orders::Txiugaileixing; }),
-        entry(14, "Tzengjiashuliang", "增加商品库存数量"),
-        entry(15, "Txiugaikucun", "修改库存商品信息"),
+        entry(14, "Tzengjiashuliang", "增加商品库存数量", [] { return new retail::Tzengjiashuliang; }),
+        entry(15, "Txiugaikucun", "修改库存商品信息", [] { return new retail::Txiugaikucun; }),
         entry(16, "Tqiankuantishi", "欠款提示，请您选择"),
         entry(17, "Tshoujiantishi", "本次收件具体信息，请核对", [] { return new orders::Tshoujiantishi; }),
         entry(18, "Tmima", "请输入会员卡密码"),
@@ -75,7 +78,7 @@ const QList<StartupEntry>& startupList()
         entry(41, "Tduanxinneirong", "短信内容"),
         entry(42, "Ttixingbiaozhun", "卡内金额低于多少元短信提醒"),
         entry(43, "Tjiezhangdan", "打印结账单"),
-        entry(44, "Txinshangpin", "增加新商品"),
+        entry(44, "Txinshangpin", "增加新商品", [] { return new retail::Txinshangpin; }),
         entry(45, "Tdayinfenshu", "请填写本次打印小票的份数", [] { return new admin::Tdayinfenshu; }),
         entry(46, "Tchongzhi", "会员充值"),
         entry(47, "Txuanzeshoujian", "从收件记录中复制"),
