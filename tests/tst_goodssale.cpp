@@ -293,8 +293,8 @@ void GoodsSaleTest::quantityTypedAndSavedWithoutLeavingCell()
     auto& db = shop.db();
     addProduct(db, QStringLiteral("A"), QStringLiteral("鞋油"), "2", "15", "10");
     Tpeijianxiaoshou screen;
-    screen.setMemberSale(false);
     screen.show();
+    screen.setMemberSale(false);
     addLine(screen, 0, QStringLiteral("A"), QStringLiteral("1"));
     screen.AdvStringGrid1->setCurrentCell(0, Tpeijianxiaoshou::ColQuantity);
     screen.AdvStringGrid1->editItem(screen.AdvStringGrid1->item(0, Tpeijianxiaoshou::ColQuantity));

@@ -243,14 +243,14 @@ void GoodsStockTest::stockListDeletionKeepsRecords()
     retail::AddNewProduct(shop.db(), stockIn(QStringLiteral("A"), QStringLiteral("甲"), "1", "2", "3"));
     retail::AddNewProduct(shop.db(), stockIn(QStringLiteral("B"), QStringLiteral("乙"), "1", "2", "4"));
     retail::Tpeijiankucun list;
-    list.DBGridEh1->setCurrentRow(0);  // 甲
+    list.DBGridEh1->setCurrentRow(0);  // 乙 comes first
     shop.prompts().answers << seams::Answer::Ok << seams::Answer::Ok << seams::Answer::Cancel;
     QVERIFY(!list.deleteSelected());
     QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 商品管理")), 2);
     QVERIFY(list.deleteSelected());
-    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT 商品编号 FROM 商品管理")).toString(), QStringLiteral("B"));
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT 商品编号 FROM 商品管理")).toString(), QStringLiteral("A"));
     QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 商品入库记录")), 2);
-    QCOMPARE(list.Edit1->text(), QStringLiteral("4"));
+    QCOMPARE(list.Edit1->text(), QStringLiteral("3"));
     QVERIFY(shop.prompts().sawText(QStringLiteral("库存商品删除成功！")));
 }
 

@@ -279,7 +279,17 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
         if (column == ColName)
             openPicker(row);
     });
-    connect(AdvStringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { recalcRow(item->row()); });
+    // A price or quantity typed recomputes its line; leaving a row recomputes the row left.
+    connect(AdvStringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() == ColPrice || item->column() == ColQuantity)
+            recalcRow(item->row());
+        else if (item->column() == ColAmount)
+            recalcTotals();
+    });
+    connect(AdvStringGrid1, &QTableWidget::currentCellChanged, this, [this](int, int, int previousRow, int) {
+        if (previousRow >= 0)
+            recalcRow(previousRow);
+    });
     connect(Edit11, &QLineEdit::textChanged, this, [this](const QString& text) {
         pickerGrid->setQuery(QStringLiteral("SELECT 商品编号, 商品名称, 单位, 数量, 售价 FROM 商品管理 WHERE 商品名称 LIKE ?")
                                  + platform::kLikeEscape + QStringLiteral(" ORDER BY rowid"),
@@ -702,7 +712,8 @@ void Tpeijianxiaoshou::clearSale()
     AdvStringGrid1->blockSignals(false);
     recalculating_ = false;
     Edit1->clear();
-    Edit8->clear();  // shows "0" again, and the points with it
+    Edit8->clear();
+    onPointsAmountChanged();  // shows "0" again, and the points with it
 }
 
 }  // namespace retail
