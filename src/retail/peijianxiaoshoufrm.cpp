@@ -142,8 +142,10 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
     auto* gridArea = new QGridLayout;
     gridArea->addWidget(AdvStringGrid1, 0, 0, 1, 2);
     for (QWidget* panel : {static_cast<QWidget*>(goodsPicker), static_cast<QWidget*>(memberList),
-                           static_cast<QWidget*>(walkInList)})
+                           static_cast<QWidget*>(walkInList)}) {
+        panel->setAutoFillBackground(true);  // drawn over the grid, not through it
         gridArea->addWidget(panel, 0, 1);
+    }
     gridArea->setColumnStretch(0, 1);
     gridArea->setColumnStretch(1, 1);
 
