@@ -194,6 +194,7 @@ int main(int argc, char** argv)
     sale.cardNumber = QStringLiteral("100123");
     sale.name = QStringLiteral("会员123");
     sale.date = QDate(2024, 12, 31);
+    sale.cardPayment = members::CardPayment{*members::findMember(big, sale.cardNumber), 0, 0};
     for (int i = 0; i < 5; ++i)
         sale.lines << retail::SaleLine{QStringLiteral("69%1").arg(10000 + i), QStringLiteral("商品%1").arg(i), QStringLiteral("个"),
                                        QStringLiteral("100"), QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("12"), {}};

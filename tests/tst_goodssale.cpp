@@ -4,6 +4,7 @@
 
 #include "common/reportgrid.h"
 #include "common/session.h"
+#include "paymentscript.h"
 #include "printrecorder.h"
 #include "retail/goods.h"
 #include "retail/goodsrecords.h"
@@ -68,9 +69,9 @@ void addLine(Tpeijianxiaoshou& screen, int row, const QString& code, const QStri
     screen.setCell(row, Tpeijianxiaoshou::ColQuantity, quantity);
 }
 
-void memberScreen(Tpeijianxiaoshou& screen, const QString& card)
+void memberScreen(testing::TestShop& shop, Tpeijianxiaoshou& screen, const QString& card)
 {
-    screen.askCardPassword = [] { return std::optional<QString>(QStringLiteral("Pw1")); };
+    shop.payments().typePassword(QStringLiteral("Pw1"));
     screen.Edit3->setText(card);
     QVERIFY(screen.lookUpCard());
 }
@@ -178,7 +179,7 @@ void GoodsSaleTest::memberSaleSpreadsPointsAndComesBackLineByLine()
     const Snapshot before = snapshot(db);
 
     Tpeijianxiaoshou screen;
-    memberScreen(screen, QStringLiteral("K1"));
+    memberScreen(shop, screen, QStringLiteral("K1"));
     addLine(screen, 0, QStringLiteral("A"), QStringLiteral("1"));
     addLine(screen, 1, QStringLiteral("B"), QStringLiteral("1"));
     addLine(screen, 2, QStringLiteral("C"), QStringLiteral("1"));
@@ -346,7 +347,7 @@ void GoodsSaleTest::discountChecked()
     addMember(db, QStringLiteral("K1"), 500);
     addProduct(db, QStringLiteral("A"), QStringLiteral("鞋油"), "2", "100", "10");
     Tpeijianxiaoshou screen;
-    memberScreen(screen, QStringLiteral("K1"));
+    memberScreen(shop, screen, QStringLiteral("K1"));
     addLine(screen, 0, QStringLiteral("A"), QStringLiteral("2"));
     screen.ComboBox2->setEditText(discount);
     shop.prompts().answers << seams::Answer::No;
@@ -403,13 +404,15 @@ void GoodsSaleTest::wrongPasswordWritesNothing()
     addMember(db, QStringLiteral("K1"), 500);
     addProduct(db, QStringLiteral("A"), QStringLiteral("鞋油"), "2", "15", "10");
     Tpeijianxiaoshou screen;
-    memberScreen(screen, QStringLiteral("K1"));
-    screen.askCardPassword = [] { return std::optional<QString>(QStringLiteral("pw1")); };  // letter case differs
+    memberScreen(shop, screen, QStringLiteral("K1"));
+    shop.payments().passwords.clear();
+    shop.payments().typePassword(QStringLiteral("pw1"));  // letter case differs
     addLine(screen, 0, QStringLiteral("A"), QStringLiteral("1"));
     QVERIFY(!screen.save());
     QVERIFY(shop.prompts().sawText(QStringLiteral("密码不正确，无法使用！请重新点“保存”，输入正确的密码！")));
-    screen.askCardPassword = [] { return std::optional<QString>(); };
+    shop.payments().leavePasswordPrompt();
     QVERIFY(!screen.save());
+    QVERIFY(shop.prompts().texts().last().startsWith(QStringLiteral("对不起！输入密码界面您直接点了“退出”")));
     QCOMPARE(rows(db, QStringLiteral("商品销售记录")), 0);
     QCOMPARE(number(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 500.0);
 }
@@ -422,16 +425,12 @@ void GoodsSaleTest::shortfallTakesCashTopUpFirst()
     addMember(db, QStringLiteral("K1"), 30);
     addProduct(db, QStringLiteral("A"), QStringLiteral("鞋油"), "2", "50", "10");
     Tpeijianxiaoshou screen;
-    memberScreen(screen, QStringLiteral("K1"));
+    memberScreen(shop, screen, QStringLiteral("K1"));
     addLine(screen, 0, QStringLiteral("A"), QStringLiteral("1"));
-    double asked = 0;
-    screen.askTopUp = [&](double shortfall) {
-        asked = shortfall;
-        return std::optional<double>(25);
-    };
+    shop.payments().topUps << QStringLiteral("25");
     shop.prompts().answers << seams::Answer::No;
     QVERIFY(screen.save());
-    QCOMPARE(asked, 20.0);
+    QCOMPARE(shop.payments().topUpMinimums, QStringList{QStringLiteral("20")});
     QCOMPARE(number(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 5.0);
     QCOMPARE(number(db, QStringLiteral("SELECT 充值金额 FROM 充值记录")), 25.0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT 类别 FROM 收款记录")).toString(), QStringLiteral("充值"));
@@ -439,8 +438,7 @@ void GoodsSaleTest::shortfallTakesCashTopUpFirst()
     // Declining the top-up stops the sale.
     addLine(screen, 0, QStringLiteral("A"), QStringLiteral("1"));
     screen.Edit3->setText(QStringLiteral("K1"));
-    screen.askTopUp = [](double) { return std::optional<double>(); };
-    QVERIFY(!screen.save());
+    QVERIFY(!screen.save());  // the top-up dialog is left
     QCOMPARE(rows(db, QStringLiteral("商品销售记录")), 1);
 }
 
@@ -455,7 +453,7 @@ void GoodsSaleTest::failureMidSaveWritesNothing()
     db.exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON 商品销售记录 WHEN NEW.商品编号 = 'B' "
                            "BEGIN SELECT RAISE(ABORT, 'boom'); END"));
     Tpeijianxiaoshou screen;
-    memberScreen(screen, QStringLiteral("K1"));
+    memberScreen(shop, screen, QStringLiteral("K1"));
     addLine(screen, 0, QStringLiteral("A"), QStringLiteral("1"));
     addLine(screen, 1, QStringLiteral("B"), QStringLiteral("1"));
     QVERIFY(!screen.save());
@@ -537,7 +535,7 @@ void GoodsSaleTest::receiptAtEveryWidth()
     testing::PrintRecorder printer;
     printer->renderPdf = true;
     Tpeijianxiaoshou screen;
-    memberScreen(screen, QStringLiteral("K1"));
+    memberScreen(shop, screen, QStringLiteral("K1"));
     addLine(screen, 0, QStringLiteral("A"), QStringLiteral("2"));
     shop.prompts().answers << seams::Answer::Yes;
     QVERIFY(screen.save());

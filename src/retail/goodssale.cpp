@@ -141,10 +141,8 @@ SavedSale SaveGoodsSale(platform::Database& db, const GoodsSale& sale)
         if (sale.member && points != 0)
             members::RecordPointsChange(db, {card, name, points, members::points::kGoodsSale, members::points::kGoodsSale},
                                         stamp);
-        if (sale.member && sale.topUp > 0)
-            members::BookCardTopUp(db, members::CardTopUp{card, name, sale.topUp, sale.topUp}, stamp);
         if (!sale.member)
-            members::RecordPayment(db, {members::payment::kCashGoodsSale, priced.discounted, std::nullopt, name, 0}, stamp);
+            members::PayCash(db, {members::payment::kCashGoodsSale, priced.discounted, name, 0}, stamp);
 
         const QString saveStamp = platform::saveStamp(seams::now());
         const double discount = *saleDiscount(sale.discount);
@@ -163,10 +161,12 @@ SavedSale SaveGoodsSale(platform::Database& db, const GoodsSale& sale)
                      stamp.date, stamp.time, stamp.operatorCode, l.points, sale.phone.trimmed(), saveStamp});
         }
         if (sale.member) {
-            members::addToCardBalance(db, card, -priced.discounted);
-            members::RecordCardMovement(db, {members::card::goodsSale(int(priced.lines.size())), std::nullopt, card, name,
-                                             priced.discounted},
-                                        stamp);
+            if (!sale.cardPayment)
+                throw RetailError(QStringLiteral("会员卡付款没有核对，商品销售未保存！"));
+            members::CardPayment payment = *sale.cardPayment;
+            payment.amount = platform::roundToFen(priced.discounted);
+            members::WriteCardPayment(db, payment, {members::card::goodsSale(int(priced.lines.size())), std::nullopt},
+                                      stamp);
         }
     });
     return saved;

@@ -3,6 +3,7 @@
 // the grid and the discount, the sale number, stock, card, points and money
 // rows written in one transaction. No widgets here.
 
+#include "members/payment.h"
 #include "retail/goods.h"
 
 #include <QDate>
@@ -81,8 +82,9 @@ struct GoodsSale {
     QString discount = QStringLiteral("10");
     QDate date;
     QList<SaleLine> lines;
-    /// A cash top-up accepted for a shortfall (member sale, overdraft off).
-    double topUp = 0;
+    /// The card payment as its checks settled it (member sale): the member
+    /// and any accepted cash top-up. Its amount is set from the recomputed sale.
+    std::optional<members::CardPayment> cardPayment;
 };
 
 /// What was saved.
@@ -95,8 +97,8 @@ struct SavedSale {
 QString NextSaleNumber(platform::Database& db);
 
 /// Writes the sale in one transaction: number, points with their 流水记录 row,
-/// the top-up, the walk-in cash row, each line's stock decrement and
-/// 商品销售记录 row, the card debit with its 会员刷卡记录 row. All or nothing.
+/// the walk-in cash row, each line's stock decrement and 商品销售记录 row, then
+/// the card payment (top-up, debit, 会员刷卡记录 row). All or nothing.
 SavedSale SaveGoodsSale(platform::Database& db, const GoodsSale& sale);
 
 }  // namespace retail

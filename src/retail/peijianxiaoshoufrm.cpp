@@ -11,7 +11,7 @@
 #include "common/windowhelpers.h"
 #include "members/membercard.h"
 #include "members/memberquicksearch.h"
-#include "orders/intake/buxianjinfrm.h"
+#include "members/payment.h"
 #include "orders/intake/points.h"
 #include "platform/numbers.h"
 #include "platform/seams.h"
@@ -19,6 +19,7 @@
 #include "retail/goodssalereceipt.h"
 #include "retail/retailforms.h"
 #include "retail/salegrid.h"
+#include "sms/smsnotice.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -59,22 +60,6 @@ QStringList salespeopleNames()
     for (const platform::Row& row : admin::salespeople())
         names << row.text(QStringLiteral("业务员"));
     return names;
-}
-
-// The cash top-up dialog made at start, or one of the screen's own.
-std::optional<double> askTopUpWithDialog(QWidget* parent, double shortfall)
-{
-    std::unique_ptr<orders::Tbuxianjin> own;
-    auto* dialog = common::startupWindowAs<orders::Tbuxianjin>(QStringLiteral("Tbuxianjin"));
-    if (!dialog) {
-        own = std::make_unique<orders::Tbuxianjin>(parent);
-        dialog = own.get();
-    }
-    dialog->MinimumTopUp = platform::formatNumber(shortfall);
-    dialog->exec();
-    if (!dialog->TopUpAccepted)
-        return std::nullopt;
-    return platform::parseNumber(dialog->TopUpAmount);
 }
 
 }  // namespace
@@ -256,9 +241,6 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
     layout->addLayout(totals);
     layout->addLayout(customerRow);
     layout->addLayout(bottom);
-
-    askCardPassword = [] { return seams::prompts().askText(QStringLiteral("请输入会员卡密码"), QStringLiteral("会员卡密码"), QString()); };
-    askTopUp = [this](double shortfall) { return askTopUpWithDialog(this, shortfall); };
 
     for (QRadioButton* type : {memberType, walkInType})
         connect(type, &QRadioButton::toggled, this, [this](bool on) {
@@ -582,28 +564,10 @@ void Tpeijianxiaoshou::onPointsAmountChanged()
     Edit14->setText(Edit28->text().trimmed());
 }
 
-bool Tpeijianxiaoshou::verifyPassword(const QString& card)
-{
-    const std::optional<QString> typed = askCardPassword ? askCardPassword() : std::nullopt;
-    if (!typed) {
-        seams::error(QStringLiteral("对不起！输入密码界面您直接点了“退出”或者直接关闭了，因此本操作中止，请重新操作点“保存”，"
-                                    "输入密码后点“确定”或者直接回车！"));
-        return false;
-    }
-    const auto member = members::findMember(platform::db(), card);
-    if (!member || member->password != typed->trimmed()) {
-        seams::error(QStringLiteral("密码不正确，无法使用！请重新点“保存”，输入正确的密码！"));
-        return false;
-    }
-    return true;
-}
-
 bool Tpeijianxiaoshou::save()
 {
     AdvStringGrid1->commitOpenEditor();  // a cell still being typed counts
     const admin::PrintSettings print = admin::PrintSettings::read();
-    const bool overdraft = common::settingIsYes(QStringLiteral("透支"));
-    const bool needPassword = common::setting(QStringLiteral("需要密码")) == QStringLiteral("是");
     Edit3->setText(Edit3->text().trimmed());
     Edit4->setText(Edit4->text().trimmed());
     if (Edit14->text().trimmed().isEmpty())
@@ -670,16 +634,17 @@ bool Tpeijianxiaoshou::save()
     sale.date = DateTimePicker1->date();
     sale.lines = grid;
     if (member) {
-        if (needPassword && !verifyPassword(card->cardNumber))
+        // The card again, the password and a cash top-up for a shortfall.
+        sale.cardPayment = members::CheckCardPayment(
+            {Edit3, [this] { clearCustomerBoxes(); }, priced.discounted, members::goodsSalePaymentTexts()});
+        if (!sale.cardPayment)
             return false;
-        if (!overdraft && priced.discounted > card->balance) {
-            const auto topUp = askTopUp ? askTopUp(platform::through15Digits(priced.discounted - card->balance)) : std::nullopt;
-            if (!topUp) {
-                seams::error(QStringLiteral("对不起！补现金界面您直接点了“退出”或者直接关闭了，因此本操作中止，请重新操作点“保存”！"));
-                return false;
-            }
-            sale.topUp = *topUp;
-        }
+    }
+    sms::SmsNotice notice;
+    try {
+        notice = sms::PrepareSmsNotice(db, Edit6->text());
+    } catch (const std::exception&) {
+        // Without readable SMS settings the sale goes on without its message.
     }
 
     SavedSale saved;
@@ -687,7 +652,13 @@ bool Tpeijianxiaoshou::save()
         return false;
     SaleNumber = saved.number;
 
-    // After the commit: the receipt, then a clean screen.
+    // After the commit: the customer's message, the receipt, then a clean screen.
+    notice.setRecipient(Edit6->text());
+    if (member)
+        sms::SendMemberGoodsSaleNotice(db, notice, Edit3->text(), Edit4->text(), Edit8->text());
+    else
+        sms::SendWalkInGoodsSaleNotice(notice, Edit4->text(), Edit8->text());
+
     SaleReceiptBoxes boxes{SaleNumber,    Edit3->text(),     Edit4->text(), Edit6->text(), Edit1->text(),
                            ComboBox2->currentText(), Edit8->text(), Edit14->text()};
     Edit12->setText(admin::ReceiptRow::read().shop + QStringLiteral("商品销售单"));

@@ -75,11 +75,6 @@ public:
     /// The number of the last sale saved (read by the receipt).
     QString SaleNumber;
 
-    /// Asks the card password (nullopt when the prompt was left without 确定).
-    std::function<std::optional<QString>()> askCardPassword;
-    /// Asks cash for a shortfall (nullopt when the top-up was not accepted).
-    std::function<std::optional<double>(double shortfall)> askTopUp;
-
     bool isMemberSale() const;
     void setMemberSale(bool member);
     /// Text of a grid cell (row 0-based).
@@ -117,7 +112,6 @@ private:
     void fillMember(const QString& card, bool moveFocus);
     void onPointsAmountChanged();
     void onCustomerTypeChanged();
-    bool verifyPassword(const QString& card);
     void refreshWalkInList(const QString& text);
     int pickerRow_ = 0;
     bool recalculating_ = false;
