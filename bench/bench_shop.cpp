@@ -18,6 +18,8 @@
 #include "platform/paths.h"
 #include "platform/sheetimport.h"
 #include "platform/xls.h"
+#include "retail/goodsrecords.h"
+#include "retail/goodssale.h"
 
 #include <QApplication>
 #include <QDir>
@@ -144,6 +146,41 @@ void benchMemberImport(platform::Database& db, const QString& folder)
     });
     std::printf("  (%lld members imported%s)\n", static_cast<long long>(check.members.size()),
                 check.refusal.isEmpty() && error.isEmpty() ? "" : ", refused");
+// A year of goods: 200 products, stock-ins and sale lines spread over 2024.
+void generateGoods(platform::Database& db, int saleLines)
+{
+    auto* rng = QRandomGenerator::global();
+    const QDate first(2024, 1, 1);
+    auto product = db.prepare(QStringLiteral("INSERT INTO 商品管理 (商品编号, 商品名称, 单位, 进价, 售价, 数量) VALUES (?,?,?,?,?,?)"));
+    auto stockIn = db.prepare(QStringLiteral(
+        "INSERT INTO 商品入库记录 (商品编号, 商品名称, 单位, 进价, 售价, 数量, 总进价, 总售价, 日期, 经手人) VALUES (?,?,?,?,?,?,?,?,?,?)"));
+    for (int i = 0; i < 200; ++i) {
+        const QString code = QStringLiteral("69%1").arg(10000 + i);
+        product->reset();
+        product->bindAll({code, QStringLiteral("商品%1").arg(i), QStringLiteral("个"), 5.0, 12.0, 100000.0});
+        product->execute();
+        for (int m = 0; m < 12; ++m) {
+            stockIn->reset();
+            stockIn->bindAll({code, QStringLiteral("商品%1").arg(i), QStringLiteral("个"), 5.0, 12.0, 50.0, 250.0, 600.0,
+                              first.addMonths(m), QStringLiteral("0001")});
+            stockIn->execute();
+        }
+    }
+    auto line = db.prepare(QStringLiteral(
+        "INSERT INTO 商品销售记录 (编号, 商品编号, 商品名称, 单位, 进价, 售价, 数量, 总进价, 总售价, 折扣, 折后金额, 付款方式, 会员卡号, "
+        "会员姓名, 日期, 时间, 经手人, 备注1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    for (int i = 0; i < saleLines; ++i) {
+        const int p = rng->bounded(200);
+        const bool member = i % 2 == 0;
+        line->reset();
+        line->bindAll({QStringLiteral("%1").arg(i / 3 + 1, 10, 10, QLatin1Char('0')), QStringLiteral("69%1").arg(10000 + p),
+                       QStringLiteral("商品%1").arg(p), QStringLiteral("个"), 5.0, 12.0, 1.0, 5.0, 12.0, 10.0, 12.0,
+                       member ? QStringLiteral("会员") : QStringLiteral("散客"),
+                       member ? QStringLiteral("%1").arg(100000 + rng->bounded(1000)) : QString(), QStringLiteral("顾客"),
+                       first.addDays(i * 366 / saleLines), QStringLiteral("10:00:00"), QStringLiteral("0001"),
+                       QStringLiteral("12")});
+        line->execute();
+    }
 }
 
 long peakKb()
@@ -244,6 +281,54 @@ int main(int argc, char** argv)
     step("export those rows to CSV", [&] { platform::writeExport(dir.path() + QStringLiteral("/x.csv"), platform::ExportFormat::Csv, table); });
     step("export those rows to XLS", [&] { platform::writeExport(dir.path() + QStringLiteral("/x.xls"), platform::ExportFormat::Xls, table); });
     benchMemberImport(big, dir.path());
+    step("generate a year of goods (100000 sale lines)", [&] { big.runInTransaction([&] { generateGoods(big, 100000); }); });
+    retail::GoodsSale sale;
+    sale.cardNumber = QStringLiteral("100123");
+    sale.name = QStringLiteral("会员123");
+    sale.date = QDate(2024, 12, 31);
+    sale.cardPayment = members::CardPayment{*members::findMember(big, sale.cardNumber), 0, 0};
+    for (int i = 0; i < 5; ++i)
+        sale.lines << retail::SaleLine{QStringLiteral("69%1").arg(10000 + i), QStringLiteral("商品%1").arg(i), QStringLiteral("个"),
+                                       QStringLiteral("100"), QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("12"), {}};
+    step("goods sale save: 5-line member sale", [&] { retail::SaveGoodsSale(big, sale); });
+    step("  the same statements bare", [&] {
+        big.runInTransaction([&] {
+            const QString number = big.scalar(QStringLiteral("SELECT max(编号) FROM 商品销售记录")).toString();
+            big.exec(QStringLiteral("UPDATE 会员信息 SET 积分 = 积分 + 60 WHERE 会员卡号 = '100123'"));
+            big.exec(QStringLiteral("INSERT INTO 流水记录 (会员卡号, 增减积分, 日期) VALUES ('100123', 60, '2024-12-31')"));
+            for (int i = 0; i < 5; ++i) {
+                const QString code = QStringLiteral("69%1").arg(10000 + i);
+                big.scalar(QStringLiteral("SELECT 进价 FROM 商品管理 WHERE 商品编号 = ?"), {code});
+                big.exec(QStringLiteral("UPDATE 商品管理 SET 数量 = 数量 - 1 WHERE 商品编号 = ?"), {code});
+                big.exec(QStringLiteral("INSERT INTO 商品销售记录 (编号, 商品编号, 数量, 总售价, 日期) VALUES (?, ?, 1, 12, '2024-12-31')"),
+                         {number, code});
+            }
+            big.exec(QStringLiteral("UPDATE 会员信息 SET 卡内金额 = 卡内金额 - 60 WHERE 会员卡号 = '100123'"));
+            big.exec(QStringLiteral("INSERT INTO 会员刷卡记录 (会员卡号, 总金额) VALUES ('100123', 60)"));
+        });
+    });
+    retail::RecordFilter year;
+    year.allDates = false;
+    year.from = QDate(2024, 1, 1);
+    year.to = QDate(2024, 12, 31);
+    platform::Rows found;
+    step("sales records query over a year, with profit", [&] {
+        const retail::Query q = retail::salesQuery(year);
+        found = big.select(q.sql, q.params);
+        retail::salesProfit(big, year);
+    });
+    std::printf("  (%lld rows)\n", static_cast<long long>(found.size()));
+    step("  the same statements bare", [&] {
+        big.select(QStringLiteral("SELECT * FROM 商品销售记录 WHERE 日期 BETWEEN ? AND ? ORDER BY 日期"), {year.from, year.to});
+        big.select(QStringLiteral("SELECT sum(总进价), sum(总售价) FROM 商品销售记录 WHERE 日期 BETWEEN ? AND ?"), {year.from, year.to});
+    });
+    step("stock-in records query over a year", [&] {
+        const retail::Query q = retail::stockInQuery(year);
+        big.select(q.sql, q.params);
+    });
+    step("  the same statement bare", [&] {
+        big.select(QStringLiteral("SELECT * FROM 商品入库记录 WHERE 日期 BETWEEN ? AND ? ORDER BY 日期"), {year.from, year.to});
+    });
     step("automatic exit backup", [] { admin::makeExitBackup(); });
     step("history purge before 2025-01-01", [] { admin::purgeHistory(QDate(2025, 1, 1)); });
     step("data initialisation", [] { admin::initialiseData(); });

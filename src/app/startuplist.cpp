@@ -24,6 +24,9 @@
 #include "common/mainwindow.h"
 #include "members/dangejifenfrm.h"
 #include "members/duihuanfrm.h"
+#include "retail/xinshangpinfrm.h"
+#include "retail/xiugaikucunfrm.h"
+#include "retail/zengjiashuliangfrm.h"
 #include "members/huiyuancanshufrm.h"
 #include "members/jifencanshufrm.h"
 #include "members/songjifenfrm.h"
@@ -53,10 +56,10 @@ StartupEntry entry(int number, const char* className, const char* caption, std::
 const QList<StartupEntry>& startupList()
 {
     static const QList<StartupEntry> list = {
-        entry(4, "Txiugaihuiyuan", "修改会员信息", [] { return new members::Txiugaihuiyuan; }),
-        entry(6, "Tkaleibiexiugai", "会员类型修改", [] { return new members::Tkaleibiexiugai; }),
         entry(3, "Txiaci", "选择备注(瑕疵)", [] { return new orders::IntakePicker(orders::PickerKind::Defect); }),
+        entry(4, "Txiugaihuiyuan", "修改会员信息", [] { return new members::Txiugaihuiyuan; }),
         entry(5, "Txuanxiepai", "选择牌号", [] { return new orders::IntakePicker(orders::PickerKind::Tag); }),
+        entry(6, "Tkaleibiexiugai", "会员类型修改", [] { return new members::Tkaleibiexiugai; }),
         entry(7, "Tduoxuanfujian", "选择附件", [] { return new orders::IntakePicker(orders::PickerKind::Accessory); }),
         entry(8, "Tdanxuanxiangmu", "选择服务项目", [] { return new orders::IntakePicker(orders::PickerKind::Service); }),
         entry(9, "Tpinpai", "选择品牌", [] { return new orders::IntakePicker(orders::PickerKind::Brand); }),
@@ -64,15 +67,15 @@ const QList<StartupEntry>& startupList()
         entry(11, "Txiugaicaozuoyuan", "修改操作人员", [] { return new admin::Txiugaicaozuoyuan; }),
         entry(12, "Txiepai", "牌号管理", [] { return new orders::Txiepai; }),
         entry(13, "Txiugaileixing", "修改服务项目/物品名称/价格", [] { return new orders::Txiugaileixing; }),
-        entry(14, "Tzengjiashuliang", "增加商品库存数量"),
-        entry(15, "Txiugaikucun", "修改库存商品信息"),
+        entry(14, "Tzengjiashuliang", "增加商品库存数量", [] { return new retail::Tzengjiashuliang; }),
+        entry(15, "Txiugaikucun", "修改库存商品信息", [] { return new retail::Txiugaikucun; }),
         entry(16, "Tqiankuantishi", "欠款提示，请您选择"),
         entry(17, "Tshoujiantishi", "本次收件具体信息，请核对", [] { return new orders::Tshoujiantishi; }),
         entry(18, "Tmima", "请输入会员卡密码", [] { return new members::Tmima; }),
+        entry(19, "Tshouyi", "收件", [] { return new orders::Tshouyi(common::mainFrame()); }),
         entry(20, "Tloginform", "系统登陆", [] { return new Tloginform; }),
         entry(21, "Tfujianxinxi", "准备付件物品的详细信息"),
         entry(22, "Thuiyuancanshu", "会员密码验证、卡内金额透支设置", [] { return new members::Thuiyuancanshu; }),
-        entry(19, "Tshouyi", "收件", [] { return new orders::Tshouyi(common::mainFrame()); }),
         entry(23, "Tdanxuanleixing", "选择物品名称", [] { return new orders::IntakePicker(orders::PickerKind::ItemName); }),
         entry(24, "Tzhaoling", "收款找零计算", [] { return new orders::Tzhaoling; }),
         entry(25, "Thuoyuetongji", "活跃客户统计"),
@@ -94,11 +97,11 @@ const QList<StartupEntry>& startupList()
         entry(41, "Tduanxinneirong", "短信内容", [] { return new sms::Tduanxinneirong; }),
         entry(42, "Ttixingbiaozhun", "卡内金额低于多少元短信提醒", [] { return new sms::Ttixingbiaozhun; }),
         entry(43, "Tjiezhangdan", "打印结账单"),
-        entry(44, "Txinshangpin", "增加新商品"),
+        entry(44, "Txinshangpin", "增加新商品", [] { return new retail::Txinshangpin; }),
         entry(45, "Tdayinfenshu", "请填写本次打印小票的份数", [] { return new admin::Tdayinfenshu; }),
         entry(46, "Tchongzhi", "会员充值", [] { return new members::Tchongzhi; }),
-        entry(48, "Tgongzuobiao", "什么是工作表名？", [] { return new common::Tgongzuobiao; }),
         entry(47, "Txuanzeshoujian", "从收件记录中复制", [] { return new orders::Txuanzeshoujian; }),
+        entry(48, "Tgongzuobiao", "什么是工作表名？", [] { return new common::Tgongzuobiao; }),
     };
     return list;
 }
