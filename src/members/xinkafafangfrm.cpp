@@ -1,5 +1,7 @@
 #include "members/xinkafafangfrm.h"
 
+#include "members/daorufrm.h"
+
 #include "admin/formparts.h"
 #include "admin/printreceipt.h"
 #include "common/keyfilters.h"
@@ -343,7 +345,12 @@ bool Txinkafafang::save()
     return true;
 }
 
-void Txinkafafang::importMembers() {}
+void Txinkafafang::importMembers()
+{
+    // Imported members show at once in any open member list.
+    if (openMemberImport(this))
+        memberListData().reload();
+}
 
 void Txinkafafang::showMemberList() { Txinhuiyuan::openAsChild(QStringLiteral("会员卡档案管理")); }
 
