@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
+scripts/build.sh laundry-pos shipped
 home="${LAUNDRY_HOME:-$PWD/shop}"
 if [ ! -f "$home/database/database.db" ]; then
   echo "First run: making the shop folder $home"

@@ -521,7 +521,7 @@ void ImportsTest::sheetNameHelp()
         }
     });
     window.SpeedButton2->click();
-    QCOMPARE(shown, QStringLiteral("Tgongzuobiao"));
+    QCOMPARE(shown, QStringLiteral("gongzuobiao"));
 }
 
 QTEST_MAIN(ImportsTest)

@@ -119,7 +119,7 @@ void SheetTabPicture::paintEvent(QPaintEvent*)
 
 Tgongzuobiao::Tgongzuobiao(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Tgongzuobiao"));
+    setObjectName(QStringLiteral("gongzuobiao"));
     setWindowTitle(QStringLiteral("什么是工作表名？"));
     setModal(true);
     Label1 = new QLabel(QStringLiteral("打开EXCEL表格文件，表格左下角显示的就是工作表名，如下图："), this);

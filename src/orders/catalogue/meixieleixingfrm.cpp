@@ -48,7 +48,7 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 
 Tmeixieleixing::Tmeixieleixing(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Tmeixieleixing"));
+    setObjectName(QStringLiteral("meixieleixing"));
     setWindowTitle(QStringLiteral("设置服务项目-物品名称-价格"));
     setModal(true);
     resize(820, 560);
@@ -258,7 +258,7 @@ void Tmeixieleixing::exportList()
 
 Tshezhineirong::Tshezhineirong(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Tshezhineirong"));
+    setObjectName(QStringLiteral("shezhineirong"));
     setWindowTitle(QStringLiteral("基础信息设置-请选择设置内容"));
     setModal(true);
 

@@ -47,7 +47,7 @@ QWidget* openPickListWindow()
 
 Txiangmu::Txiangmu(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Txiangmu"));
+    setObjectName(QStringLiteral("xiangmu"));
     setWindowTitle(QStringLiteral("基本信息设置"));
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
     resize(460, 470);

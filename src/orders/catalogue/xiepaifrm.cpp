@@ -43,7 +43,7 @@ bool okCancel(const QString& title, const QString& text)
 
 Txiepai::Txiepai(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Txiepai"));
+    setObjectName(QStringLiteral("xiepai"));
     setWindowTitle(QStringLiteral("牌号管理"));
     setModal(true);
     resize(440, 520);
@@ -203,7 +203,7 @@ void Txiepai::deleteAll()
 
 Tpiliangfaka::Tpiliangfaka(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Tpiliangfaka"));
+    setObjectName(QStringLiteral("piliangfaka"));
     setWindowTitle(QStringLiteral("新增牌号"));
     setModal(true);
 
