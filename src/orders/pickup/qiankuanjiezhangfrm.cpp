@@ -143,6 +143,7 @@ Tqiankuanjiezhang::Tqiankuanjiezhang(QWidget* parent) : QDialog(parent)
     Label3->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     auto* bar = new QHBoxLayout;
     bar->addWidget(CheckBox1);
+    bar->addSpacing(20);
     bar->addWidget(new QLabel(QStringLiteral("结账日期"), listGroup));
     bar->addWidget(DateTimePicker1);
     bar->addSpacing(20);

@@ -4,6 +4,8 @@
 #include "platform/datetext.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -28,6 +30,25 @@ int compareText(const QString& a, const QString& b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+/// Rows 20 pixels high with grid lines.
+class GridRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 20};
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(QColor(208, 208, 208));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
 }  // namespace
 
 TickList::TickList(const QList<TickColumn>& columns, QWidget* parent) : QTreeWidget(parent), columns_(columns)
@@ -38,8 +59,7 @@ TickList::TickList(const QList<TickColumn>& columns, QWidget* parent) : QTreeWid
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAllColumnsShowFocus(true);
-    setStyleSheet(QStringLiteral("QTreeView::item { height: 20px; border-right: 1px solid #d0d0d0; "
-                                 "border-bottom: 1px solid #d0d0d0; }"));
+    setItemDelegate(new GridRowDelegate(this));
     QStringList captions;
     for (const TickColumn& c : columns_)
         captions << c.caption;
