@@ -113,29 +113,29 @@ int main(int argc, char** argv)
         const qint64 ticket = last / 3 + 1;
         const QString running = db.scalar(QStringLiteral("SELECT 流水号 FROM 收衣明细 WHERE id = ?"), {last + 1}).toString();
         const QString listed = orders::kListedAtPickup;
-        const QString cols = QStringLiteral("SELECT * FROM 收衣明细 WHERE ");
+        const QString cols = QStringLiteral("SELECT ") + orders::kPickupColumns + QStringLiteral(" FROM 收衣明细 WHERE ");
 
         const std::vector<Probe> probes = {
             {"exact: ticket number", [&] { orders::searchExact(db, orders::PickupCriterion::TicketOrRunning, QString::number(ticket)); },
-             [&] { db.select(cols + listed + QStringLiteral(" AND (流水号 = ? COLLATE NOCASE OR 收衣单号 = ?) ORDER BY 收衣日期 DESC"), {QString::number(ticket), ticket}); }},
+             [&] { db.select(cols + listed + QStringLiteral(" AND (流水号 = ? COLLATE NOCASE OR 收衣单号 = ?) ORDER BY 收衣日期 DESC, 收衣单号 DESC, id"), {QString::number(ticket), ticket}); }},
             {"exact: running number", [&] { orders::searchExact(db, orders::PickupCriterion::TicketOrRunning, running); },
-             [&] { db.select(cols + listed + QStringLiteral(" AND (流水号 = ? COLLATE NOCASE OR 收衣单号 = ?) ORDER BY 收衣日期 DESC"), {running, QVariant()}); }},
+             [&] { db.select(cols + listed + QStringLiteral(" AND (流水号 = ? COLLATE NOCASE OR 收衣单号 = ?) ORDER BY 收衣日期 DESC, 收衣单号 DESC, id"), {running, QVariant()}); }},
             {"exact: card", [&] { orders::searchExact(db, orders::PickupCriterion::Card, card); },
-             [&] { db.select(cols + listed + QStringLiteral(" AND 会员卡号 = ? COLLATE NOCASE ORDER BY 收衣日期 DESC"), {card}); }},
+             [&] { db.select(cols + listed + QStringLiteral(" AND 会员卡号 = ? COLLATE NOCASE ORDER BY 收衣日期 DESC, 收衣单号 DESC, id"), {card}); }},
             {"exact: name", [&] { orders::searchExact(db, orders::PickupCriterion::Name, name); },
-             [&] { db.select(cols + listed + QStringLiteral(" AND 顾客姓名 = ? COLLATE NOCASE ORDER BY 收衣日期 DESC"), {name}); }},
+             [&] { db.select(cols + listed + QStringLiteral(" AND 顾客姓名 = ? COLLATE NOCASE ORDER BY 收衣日期 DESC, 收衣单号 DESC, id"), {name}); }},
             {"exact: phone", [&] { orders::searchExact(db, orders::PickupCriterion::Phone, phone); },
-             [&] { db.select(cols + listed + QStringLiteral(" AND 联系电话 = ? COLLATE NOCASE ORDER BY 收衣日期 DESC"), {phone}); }},
+             [&] { db.select(cols + listed + QStringLiteral(" AND 联系电话 = ? ORDER BY 收衣日期 DESC, 收衣单号 DESC, id"), {phone}); }},
             {"exact: tag", [&] { orders::searchExact(db, orders::PickupCriterion::Tag, tag); },
-             [&] { db.select(cols + listed + QStringLiteral(" AND 衣架 = ? COLLATE NOCASE ORDER BY 收衣日期 DESC"), {tag}); }},
+             [&] { db.select(cols + listed + QStringLiteral(" AND 衣架 = ? COLLATE NOCASE ORDER BY 收衣日期 DESC, 收衣单号 DESC, id"), {tag}); }},
             {"taken look-ups: name", [&] { orders::takenUnpaid(db, orders::PickupCriterion::Name, name); },
              [&] { db.scalar(QStringLiteral("SELECT total(总价格) FROM 收衣明细 WHERE 取走 = 1 AND 撤单标志 = '否' AND 付款情况 = '未付款' AND 顾客姓名 = ? COLLATE NOCASE"), {name}); }},
             {"fuzzy: name", [&] { orders::searchFuzzy(db, orders::PickupCriterion::Name, QStringLiteral("顾客1")); },
-             [&] { db.select(cols + listed + QStringLiteral(" AND 顾客姓名 LIKE ? ESCAPE '\\' ORDER BY 收衣日期 DESC"), {QStringLiteral("%顾客1%")}); }},
+             [&] { db.select(cols + listed + QStringLiteral(" AND 顾客姓名 LIKE ? ESCAPE '\\' ORDER BY 收衣日期 DESC, 收衣单号 DESC, id"), {QStringLiteral("%顾客1%")}); }},
             {"all items in the shop", [&] { orders::listAllAtPickup(db); },
-             [&] { db.select(cols + listed + QStringLiteral(" ORDER BY 收衣单号 DESC")); }},
+             [&] { db.select(cols + listed + QStringLiteral(" ORDER BY 收衣单号 DESC, id")); }},
             {"live filter", [&] { orders::liveFilter(db, QStringLiteral("139")); },
-             [&] { db.select(cols + listed + QStringLiteral(" AND (会员卡号 LIKE ?1 ESCAPE '\\' OR 顾客姓名 LIKE ?1 ESCAPE '\\' OR 联系电话 LIKE ?1 ESCAPE '\\' OR 衣架 LIKE ?1 ESCAPE '\\') ORDER BY 收衣单号 DESC"), {QStringLiteral("%139%")}); }},
+             [&] { db.select(cols + listed + QStringLiteral(" AND (会员卡号 LIKE ?1 ESCAPE '\\' OR 顾客姓名 LIKE ?1 ESCAPE '\\' OR 联系电话 LIKE ?1 ESCAPE '\\' OR 衣架 LIKE ?1 ESCAPE '\\') ORDER BY 收衣单号 DESC, id"), {QStringLiteral("%139%")}); }},
         };
         for (const Probe& p : probes)
             std::printf("%-34s %10d %12.3f %10.3f\n", p.name, rows, median(p.viaProgram), median(p.bare));

@@ -4,16 +4,18 @@
 
 #include "common/session.h"
 #include "orders/catalogue/tagoccupancy.h"
-#include "orders/intake/buxianjinfrm.h"
+#include "members/membercard.h"
 #include "orders/pickup/arrears.h"
 #include "orders/pickup/arrearspanel.h"
 #include "orders/pickup/factory.h"
 #include "orders/pickup/pickup.h"
 #include "orders/pickup/qiankuanjiezhangfrm.h"
 #include "orders/pickup/qiankuantishifrm.h"
+#include "orders/pickup/pickupplugs.h"
 #include "orders/pickup/quyifrm.h"
 #include "orders/pickup/ticklist.h"
 #include "orders/pickup/zhuanchufrm.h"
+#include "paymentscript.h"
 #include "printrecorder.h"
 #include "testshop.h"
 
@@ -468,10 +470,10 @@ void PickupTest::arrearsByCardWithTopUp()
     addItem(db, {.id = 2, .ticket = 1001, .total = 5});
     ArrearsPayment p;
     p.ids = {1, 2};
-    p.byCard = true;
-    p.cardNumber = QStringLiteral("C01");
-    p.cardHolder = QStringLiteral("李四");
-    p.topUp = 50;
+    members::CardPayment card;
+    card.member = *members::findMember(db, QStringLiteral("C01"));
+    card.topUp = 50;
+    p.card = card;
     p.date = QDate(2026, 12, 16);
     ArrearsResult r;
     db.runInTransaction([&] { r = settleArrears(db, p); });
@@ -488,7 +490,7 @@ void PickupTest::arrearsByCardWithTopUp()
     // Without a top-up a short card is refused inside the save.
     addItem(db, {.id = 3, .ticket = 1002, .total = 40});
     p.ids = {3};
-    p.topUp = 0;
+    p.card->topUp = 0;
     QVERIFY_THROWS_EXCEPTION(PickupError, db.runInTransaction([&] { settleArrears(db, p); }));
     QCOMPARE(balanceOf(db, QStringLiteral("C01")), 30.0);
 }
@@ -538,17 +540,15 @@ void PickupTest::arrearsFailureLeavesNothing()
     addMember(db, QStringLiteral("C01"), 10);
     addItem(db, {.id = 1, .ticket = 1001, .card = "C01", .total = 25});
     shop.setSetting(QStringLiteral("需要密码"), QStringLiteral("否"));
+    shop.payments().topUps.enqueue(QStringLiteral("20"));
     db.exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON 会员刷卡记录 BEGIN SELECT RAISE(ABORT, 'boom'); END"));
     Tquyi window;
     window.show();
     window.ListView1->fill(listAllAtPickup(db), true);
     window.BitBtn4->click();
     QVERIFY(window.GroupBox4->isVisible());
-    whenShown<Tbuxianjin>([](Tbuxianjin* d) {
-        d->Edit1->setText(QStringLiteral("20"));
-        d->BitBtn1->click();
-    });
     window.GroupBox4->BitBtn6->click();
+    QCOMPARE(shop.payments().topUpMinimums, QStringList{QStringLiteral("15")});
     QCOMPARE(shop.prompts().texts().last(), QStringLiteral("boom"));
     QVERIFY(window.GroupBox4->isVisible());
     QCOMPARE(balanceOf(db, QStringLiteral("C01")), 10.0);
@@ -572,21 +572,16 @@ void PickupTest::arrearsPanelCardShortfallAsksTopUp()
     QCOMPARE(window.GroupBox4->Label6->text(), QStringLiteral("10.01"));
 
     // A wrong password stops before anything is written.
-    shop.prompts().textAnswers.enqueue(QStringLiteral("ab1"));
+    shop.payments().typePassword(QStringLiteral("ab1"));
     window.GroupBox4->BitBtn6->click();
     QCOMPARE(shop.prompts().texts().last(), QStringLiteral("密码不正确，无法使用！请重新点“保存”，输入正确的密码！"));
 
     // The right one; one cent short asks a top-up of at least that cent.
-    QString minimum;
-    shop.prompts().textAnswers.enqueue(QStringLiteral(" Ab1 "));
+    shop.payments().typePassword(QStringLiteral("Ab1"));
+    shop.payments().topUps.enqueue(QStringLiteral("5"));
     shop.prompts().answers.enqueue(seams::Answer::Yes);  // print the voucher
-    whenShown<Tbuxianjin>([&minimum](Tbuxianjin* d) {
-        minimum = d->MinimumTopUp;
-        d->Edit1->setText(QStringLiteral("5"));
-        d->BitBtn1->click();
-    });
     window.GroupBox4->BitBtn6->click();
-    QCOMPARE(minimum, QStringLiteral("0.01"));
+    QCOMPARE(shop.payments().topUpMinimums, QStringList{QStringLiteral("0.01")});
     QVERIFY(!window.GroupBox4->isVisible());
     QCOMPARE(balanceOf(db, QStringLiteral("C01")), 4.99);
     QCOMPARE(window.GroupBox4->Edit7->text(), QStringLiteral("4.99"));

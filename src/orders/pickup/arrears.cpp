@@ -27,12 +27,9 @@ ArrearsResult settleArrears(platform::Database& db, const ArrearsPayment& p)
     const members::LedgerStamp stamp = members::LedgerStamp::now(p.date);
     ArrearsResult result;
 
-    if (p.byCard && p.topUp > 0)
-        members::BookCardTopUp(db, {p.cardNumber, p.cardHolder, p.topUp, p.topUp}, stamp);
-
     // The items still unpaid now are the ones paid for, and their sum is the amount.
-    const QString payerCard = p.byCard ? p.cardNumber : QStringLiteral("现金");
-    const QString payerName = p.byCard ? p.cardHolder : QString();
+    const QString payerCard = p.card ? p.card->member.cardNumber : QStringLiteral("现金");
+    const QString payerName = p.card ? p.card->member.name : QString();
     double amount = 0;
     for (qint64 id : p.ids) {
         const QVariant total = db.scalar(
@@ -50,25 +47,25 @@ ArrearsResult settleArrears(platform::Database& db, const ArrearsPayment& p)
         throw PickupError(noArrearsMessage());
     result.amount = amount;
 
-    if (!p.byCard) {
-        members::RecordPayment(db,
-                               {atPickup ? members::payment::kCashArrears : members::payment::kCashSettlement, amount,
-                                std::nullopt, p.referenceName, double(p.referenceTicket)},
-                               stamp);
+    if (!p.card) {
+        members::PayCash(db,
+                         {atPickup ? members::payment::kCashArrears : members::payment::kCashSettlement, amount,
+                          p.referenceName, double(p.referenceTicket)},
+                         stamp);
         return result;
     }
 
-    const QVariant balance = db.scalar(QStringLiteral("SELECT 卡内金额 FROM 会员信息 WHERE 会员卡号 = ?"), {p.cardNumber});
+    // Without overdraft the card (with its top-up) must cover what the items add up to now.
+    const QVariant balance =
+        db.scalar(QStringLiteral("SELECT 卡内金额 FROM 会员信息 WHERE 会员卡号 = ?"), {p.card->member.cardNumber});
     if (balance.isNull())
         throw PickupError(QStringLiteral("卡号不正确！请用刷卡机直接刷卡或者用键盘输入正确的卡号后敲一下回车键！"));
-    if (!p.overdraftAllowed && balance.toDouble() + 0.005 < amount)
+    if (!p.overdraftAllowed && platform::roundToFen(balance.toDouble() + p.card->topUp) < amount)
         throw PickupError(QStringLiteral("卡内金额不足以支付本次补收的欠款，请重新点“保存”！"));
-    members::RecordCardMovement(db,
-                                {atPickup ? members::card::kArrears : members::card::kSettlement, std::nullopt,
-                                 p.cardNumber, p.cardHolder, amount},
-                                stamp);
-    members::addToCardBalance(db, p.cardNumber, -amount);
-    result.balanceAfter = platform::roundToFen(balance.toDouble() - amount);
+    members::CardPayment payment = *p.card;
+    payment.amount = amount;
+    result.balanceAfter = members::WriteCardPayment(
+        db, payment, {atPickup ? members::card::kArrears : members::card::kSettlement, std::nullopt}, stamp);
     return result;
 }
 

@@ -4,6 +4,7 @@
 // the cash or card rows. The amount is what the items still unpaid at the
 // moment of the save add up to. No widgets here.
 
+#include "members/payment.h"
 #include "platform/database.h"
 
 #include <QDate>
@@ -20,10 +21,9 @@ enum class ArrearsWindow { Pickup, Settlement };
 struct ArrearsPayment {
     ArrearsWindow window = ArrearsWindow::Pickup;
     QList<qint64> ids;        ///< the ticked items, in list order
-    bool byCard = false;
-    QString cardNumber{};     ///< the paying card (card only)
-    QString cardHolder{};     ///< its holder (card only)
-    double topUp = 0;         ///< cash put on the card first (card only; 0 for none)
+    /// Card only: what the payment checks settled (the member, the accepted
+    /// top-up); the amount is taken from the items at the save.
+    std::optional<members::CardPayment> card;
     bool overdraftAllowed = false;
     qint64 referenceTicket = 0;  ///< the cash row's ticket number
     QString referenceName{};     ///< the cash row's customer name
@@ -39,7 +39,8 @@ struct ArrearsResult {
 /// What the still-unpaid items among ids add up to, rounded to fen.
 double unpaidTotal(platform::Database& db, const QList<qint64>& ids);
 
-/// Runs the settlement inside the caller's transaction. Throws (nothing
+/// Runs the settlement inside the caller's transaction, through the payment
+/// core (WriteCardPayment or PayCash). Throws (nothing
 /// written once the caller rolls back) when nothing is left to collect, the
 /// card is unknown, or the card cannot cover the amount without overdraft.
 ArrearsResult settleArrears(platform::Database& db, const ArrearsPayment& payment);

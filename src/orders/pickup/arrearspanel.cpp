@@ -5,8 +5,8 @@
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
 #include "members/membercard.h"
-#include "orders/intake/buxianjinfrm.h"
-#include "orders/pickup/cardpassword.h"
+#include "members/payment.h"
+#include "orders/pickup/pickupplugs.h"
 #include "orders/pickup/ticklist.h"
 #include "platform/datetext.h"
 #include "platform/numbers.h"
@@ -227,45 +227,20 @@ void ArrearsPanel::save()
 {
     // Settings, read at each save.
     Edit9->setText(common::setting(QStringLiteral("店铺名称")));
-    const bool overdraft = common::settingIsYes(QStringLiteral("透支"));
-    const bool askPassword = common::settingIsYes(QStringLiteral("需要密码"));
+    const bool overdraft = members::readPaymentSwitches().overdraftAllowed;
     const QString smsPhone = Edit4->text().trimmed();
     Edit2->setText(Edit2->text().trimmed());
     Edit3->setText(Edit3->text().trimmed());
     const bool byCard = cardChoice->isChecked();
 
-    if (byCard && Edit2->text().isEmpty()) {
-        seams::error(QStringLiteral("会员卡支付请用刷卡机直接刷卡或者用键盘输入正确的卡号后敲一下回车键！"));
-        Edit2->setFocus();
-        return;
-    }
-    std::optional<members::MemberCard> member;
-    if (byCard) {
-        member = members::LookUpMemberCard(Edit2, members::counterCardMessages(), [this] { fillCard({}, {}, {}); });
-        if (!member)
-            return;
-        fillCard(member->name, member->phone, member->balanceText());
-        if (askPassword && !VerifyCardPassword(*member, QStringLiteral("下边进行密码验证设置，设置后请重新提交保存补收款！")))
-            return;
-    }
-
-    // The amount as the list shows it now; the save recomputes it from the items.
+    // The card checks, the password and a cash top-up for a short card, before anything is written.
     const double amount = platform::parseNumber(tickedUnpaidText()).value_or(0);
-    double topUp = 0;
-    if (byCard && !overdraft && amount > member->balance + 1e-9) {
-        std::unique_ptr<Tbuxianjin> own;
-        Tbuxianjin* dialog = common::startupWindowAs<Tbuxianjin>(QStringLiteral("Tbuxianjin"));
-        if (!dialog) {
-            own = std::make_unique<Tbuxianjin>(this);
-            dialog = own.get();
-        }
-        dialog->MinimumTopUp = platform::formatNumber(platform::roundToFen(amount - member->balance));
-        dialog->exec();
-        if (!dialog->TopUpAccepted) {
-            seams::error(QStringLiteral("对不起！补现金界面您直接点了“退出”或者直接关闭了，因此本操作中止，请重新操作点“保存”！"));
+    std::optional<members::CardPayment> plan;
+    if (byCard) {
+        plan = members::CheckCardPayment({Edit2, [this] { fillCard({}, {}, {}); }, amount, members::arrearsPaymentTexts()});
+        if (!plan)
             return;
-        }
-        topUp = platform::parseNumber(dialog->TopUpAmount).value_or(0);
+        fillCard(plan->member.name, plan->member.phone, plan->member.balanceText());
     }
 
     ArrearsPayment payment;
@@ -273,10 +248,7 @@ void ArrearsPanel::save()
     for (QTreeWidgetItem* row : list_->tickedRows())
         if (list_->cell(row, QStringLiteral("付款情况")) == kUnpaid)
             payment.ids << TickList::rowId(row);
-    payment.byCard = byCard;
-    payment.cardNumber = byCard ? Edit2->text() : QString();
-    payment.cardHolder = byCard ? Edit3->text() : QString();
-    payment.topUp = topUp;
+    payment.card = plan;
     payment.overdraftAllowed = overdraft;
     payment.referenceTicket = referenceTicket_;
     payment.referenceName = referenceName_;
@@ -294,8 +266,8 @@ void ArrearsPanel::save()
         if (!result.paid.contains(TickList::rowId(row)))
             continue;
         list_->setCell(row, QStringLiteral("付款情况"), QStringLiteral("已付款"));
-        list_->setCell(row, QStringLiteral("付款卡号"), byCard ? payment.cardNumber : QStringLiteral("现金"));
-        list_->setCell(row, QStringLiteral("付款姓名"), payment.cardHolder);
+        list_->setCell(row, QStringLiteral("付款卡号"), plan ? plan->member.cardNumber : QStringLiteral("现金"));
+        list_->setCell(row, QStringLiteral("付款姓名"), plan ? plan->member.name : QString());
     }
     hide();
     if (onSettled)
@@ -304,9 +276,9 @@ void ArrearsPanel::save()
     if (byCard && !smsPhone.isEmpty()) {
         try {
             const platform::Row sms = platform::db().selectOne(QStringLiteral("SELECT 消费发 FROM 短信设置"));
-            const auto now = members::findMember(platform::db(), payment.cardNumber);
+            const auto now = members::findMember(platform::db(), plan->member.cardNumber);
             if (sms.flag(QStringLiteral("消费发")) && now)
-                SendArrearsSms(smsPhone, arrearsSmsText(now->name, now->cardNumber, seams::today(), amountText,
+                pickupPlugs().sendSms(smsPhone, arrearsSmsText(now->name, now->cardNumber, seams::today(), amountText,
                                                         now->balanceText(), now->pointsText()));
         } catch (...) {
         }

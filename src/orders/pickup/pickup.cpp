@@ -12,12 +12,14 @@ namespace orders {
 
 const QString kListedAtPickup = kItemInShop + QStringLiteral(" AND 备注2 IN ('未转出', '已经转回')");
 
+const QString kPickupColumns = QStringLiteral(
+    "id, 存放位置, 收衣单号, 衣架, 付款情况, 会员卡号, 顾客姓名, 收衣日期, 收衣时间, 联系电话, 服装类型, "
+    "服装颜色, 品牌, 服务项目, 附件, 折前价格, 折扣, 价格, 数量, 总价格, 备注, 照片, 顾客类型, 总折前价格, 业务员, "
+    "付款卡号, 付款姓名, 流水号");
+
 namespace {
 
-const QString kSelect = QStringLiteral(
-    "SELECT id, 存放位置, 收衣单号, 衣架, 付款情况, 会员卡号, 顾客姓名, 收衣日期, 收衣时间, 联系电话, 服装类型, "
-    "服装颜色, 品牌, 服务项目, 附件, 折前价格, 折扣, 价格, 数量, 总价格, 备注, 照片, 顾客类型, 总折前价格, 业务员, "
-    "付款卡号, 付款姓名, 流水号 FROM 收衣明细 WHERE ");
+const QString kSelect = QStringLiteral("SELECT ") + kPickupColumns + QStringLiteral(" FROM 收衣明细 WHERE ");
 const QString kNewestFirst = QStringLiteral(" ORDER BY 收衣日期 DESC, 收衣单号 DESC, id");
 const QString kHighestTicketFirst = QStringLiteral(" ORDER BY 收衣单号 DESC, id");
 const QString kTaken = QStringLiteral("取走 = 1 AND 撤单标志 = '否'");
@@ -56,6 +58,8 @@ QString exactCondition(PickupCriterion criterion, const QString& text, platform:
         return QStringLiteral("(流水号 = ? COLLATE NOCASE OR 收衣单号 = ?)");
     }
     params << text;
+    if (criterion == PickupCriterion::Phone)
+        return QStringLiteral("联系电话 = ?");
     return columnOf(criterion) + QStringLiteral(" = ? COLLATE NOCASE");
 }
 

@@ -23,6 +23,9 @@ public:
 /// Items the pickup screen lists: still in the shop and not at the factory.
 extern const QString kListedAtPickup;
 
+/// The columns of the pickup list, as the searches select them.
+extern const QString kPickupColumns;
+
 /// The criteria of the pickup screen's search box, in its order.
 enum class PickupCriterion { TicketOrRunning = 0, Card = 1, Name = 2, Phone = 3, Tag = 4 };
 

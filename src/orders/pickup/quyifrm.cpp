@@ -8,10 +8,10 @@
 #include "orders/pickup/arrearspanel.h"
 #include "orders/pickup/fujianxinxifrm.h"
 #include "orders/pickup/pickup.h"
+#include "orders/pickup/pickupplugs.h"
 #include "orders/pickup/qiankuantishifrm.h"
 #include "orders/pickup/ticklist.h"
 #include "platform/numbers.h"
-#include "platform/paths.h"
 #include "platform/seams.h"
 
 #include <QApplication>
@@ -19,7 +19,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDateEdit>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -85,30 +84,7 @@ QDateEdit* datePicker(const char* name, QWidget* parent)
     return d;
 }
 
-/// Shows a photo folder of the program's photo folder with the desktop.
-void openPhotoFolder(const QString& folder)
-{
-    const QString name = folder.trimmed();
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QStringLiteral("..")))
-        return;
-    const QString path = platform::programFolder() + QStringLiteral("/photo/") + name;
-    if (QDir(path).exists())
-        seams::shell().open(path);
-}
-
 }  // namespace
-
-PickupPlugs& pickupPlugs()
-{
-    static PickupPlugs plugs{
-        [] { return QString(); },
-        [](const QString&) {},
-        openPhotoFolder,
-        [](const QString& text) { return std::optional<QString>(text); },
-        [](const QString&, const QString&) {},
-    };
-    return plugs;
-}
 
 Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
 {
