@@ -1,9 +1,13 @@
 #include "orders/pickup/pickupplugs.h"
 
+#include "common/mainwindow.h"
+#include "orders/catalogue/intakepicker.h"
 #include "platform/paths.h"
 #include "platform/seams.h"
 
 #include <QDir>
+
+#include <memory>
 
 namespace orders {
 
@@ -20,12 +24,25 @@ void openPhotoFolder(const QString& folder)
         seams::shell().open(path);
 }
 
+/// The tag picker of the intake screen, offering free tags.
+QString chooseFreeTagWithPicker()
+{
+    std::unique_ptr<IntakePicker> own;
+    IntakePicker* picker = common::startupWindowAs<IntakePicker>(QStringLiteral("Txuanxiepai"));
+    if (!picker) {
+        own = std::make_unique<IntakePicker>(PickerKind::Tag, common::mainFrame());
+        picker = own.get();
+    }
+    picker->exec();
+    return picker->SelectedText;
+}
+
 }  // namespace
 
 PickupPlugs& pickupPlugs()
 {
     static PickupPlugs plugs{
-        [] { return QString(); },
+        chooseFreeTagWithPicker,
         [](const QString&) {},
         openPhotoFolder,
         [](const QString& text) { return std::optional<QString>(text); },
