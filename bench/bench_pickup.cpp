@@ -11,10 +11,9 @@
 #include "platform/database.h"
 #include "platform/datetext.h"
 #include "platform/paths.h"
+#include "testshop.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,21 +26,6 @@
 namespace {
 
 constexpr int kInShop = 3000;
-
-bool copyTree(const QString& from, const QString& to)
-{
-    QDir source(from);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString item = it.next();
-        const QString target = to + QLatin1Char('/') + source.relativeFilePath(item);
-        if (QFileInfo(item).isDir())
-            QDir().mkpath(target);
-        else if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(item, target))
-            return false;
-    }
-    return true;
-}
 
 /// The median time of a few runs, in ms.
 double median(const std::function<void()>& work, int runs = 7)
@@ -96,7 +80,7 @@ int main(int argc, char** argv)
 
     for (int rows = 10000; rows <= largest; rows *= 10) {
         QTemporaryDir dir;
-        if (!copyTree(QStringLiteral(LAUNDRY_SHIPPED_DEFAULT), dir.path()))
+        if (!testing::copyTree(testing::TestShop::shippedFolder(), dir.path()))
             return 1;
         qputenv("LAUNDRY_HOME", QFile::encodeName(dir.path()));
         platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));

@@ -6,7 +6,7 @@
 #include "common/windowhelpers.h"
 #include "members/membercard.h"
 #include "members/payment.h"
-#include "orders/pickup/pickupplugs.h"
+#include "sms/smsnotice.h"
 #include "orders/pickup/ticklist.h"
 #include "platform/datetext.h"
 #include "platform/numbers.h"
@@ -65,14 +65,6 @@ private:
 };
 
 }  // namespace
-
-QString arrearsSmsText(const QString& holder, const QString& card, const QDate& today, const QString& amount,
-                       const QString& balance, const QString& points)
-{
-    return QStringLiteral("尊敬的") + holder + QStringLiteral("！卡号") + card + QStringLiteral("于") +
-           platform::shortDate(today) + QStringLiteral("消费") + amount + QStringLiteral("元。余额") + balance +
-           QStringLiteral("元。现有积分") + points + QStringLiteral("分。");
-}
 
 ArrearsPanel::ArrearsPanel(ArrearsWindow window, TickList* list, QDateEdit* date, QWidget* parent)
     : QGroupBox(QStringLiteral("补收欠款"), parent), window_(window), list_(list), date_(date)
@@ -228,7 +220,13 @@ void ArrearsPanel::save()
     // Settings, read at each save.
     Edit9->setText(common::setting(QStringLiteral("店铺名称")));
     const bool overdraft = members::readPaymentSwitches().overdraftAllowed;
-    const QString smsPhone = Edit4->text().trimmed();
+    sms::SmsNotice notice;
+    try {
+        notice = sms::PrepareSmsNotice(platform::db(), Edit4->text());
+    } catch (const std::exception& e) {
+        seams::plain(QString::fromUtf8(e.what()));
+        return;
+    }
     Edit2->setText(Edit2->text().trimmed());
     Edit3->setText(Edit3->text().trimmed());
     const bool byCard = cardChoice->isChecked();
@@ -273,16 +271,8 @@ void ArrearsPanel::save()
     if (onSettled)
         onSettled(result);
 
-    if (byCard && !smsPhone.isEmpty()) {
-        try {
-            const platform::Row sms = platform::db().selectOne(QStringLiteral("SELECT 消费发 FROM 短信设置"));
-            const auto now = members::findMember(platform::db(), plan->member.cardNumber);
-            if (sms.flag(QStringLiteral("消费发")) && now)
-                pickupPlugs().sendSms(smsPhone, arrearsSmsText(now->name, now->cardNumber, seams::today(), amountText,
-                                                        now->balanceText(), now->pointsText()));
-        } catch (...) {
-        }
-    }
+    if (plan)
+        sms::SendArrearsNotice(platform::db(), notice, plan->member.cardNumber, plan->member.name, amountText);
     printVoucher(amountText);
 }
 

@@ -67,8 +67,4 @@ private:
     QString referenceName_;
 };
 
-/// The consumption SMS of a card settlement.
-QString arrearsSmsText(const QString& holder, const QString& card, const QDate& today, const QString& amount,
-                       const QString& balance, const QString& points);
-
 }  // namespace orders

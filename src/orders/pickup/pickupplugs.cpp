@@ -45,8 +45,6 @@ PickupPlugs& pickupPlugs()
         chooseFreeTagWithPicker,
         [](const QString&) {},
         openPhotoFolder,
-        [](const QString& text) { return std::optional<QString>(text); },
-        [](const QString&, const QString&) {},
     };
     return plugs;
 }

@@ -24,37 +24,16 @@ namespace {
 
 QList<TickColumn> arrearsColumns()
 {
-    struct C {
-        const char* caption;
-        const char* source;
-        int width;
-    };
-    static const C table[] = {
-        {"编号", "id", 50},          {"单号", "收衣单号", 90},   {"卡号", "会员卡号", 80},       {"姓名", "顾客姓名", 60},
-        {"联系电话", "联系电话", 90}, {"物品名称", "服装类型", 90}, {"颜色", "服装颜色", 40},      {"品牌", "品牌", 60},
-        {"服务项目", "服务项目", 90}, {"折前价", "折前价格", 50},  {"折扣", "折扣", 40},          {"折后价", "价格", 50},
-        {"数量", "数量", 40},        {"总价格", "总价格", 50},    {"收件日期", "收衣日期", 95},   {"收件时间", "收衣时间", 80},
-        {"付款情况", "付款情况", 75}, {"备注(瑕疵)", "备注", 122}, {"付款卡号", "付款卡号", 0},   {"付款姓名", "付款姓名", 0},
-    };
-    QList<TickColumn> columns;
-    int i = 0;
-    for (const C& c : table) {
-        columns << TickColumn{QString::fromUtf8(c.caption), QString::fromUtf8(c.source),
-                              i < 18 ? QStringLiteral("q%1").arg(i) : QString(), c.width,
-                              QByteArray(c.source) == "收衣时间"};
-        ++i;
-    }
-    return columns;
+    return tickColumns(QStringLiteral("q"),
+                       {{"编号", "id", 50},           {"单号", "收衣单号", 90},    {"卡号", "会员卡号", 80},
+                        {"姓名", "顾客姓名", 60},      {"联系电话", "联系电话", 90}, {"物品名称", "服装类型", 90},
+                        {"颜色", "服装颜色", 40},      {"品牌", "品牌", 60},        {"服务项目", "服务项目", 90},
+                        {"折前价", "折前价格", 50},    {"折扣", "折扣", 40},        {"折后价", "价格", 50},
+                        {"数量", "数量", 40},          {"总价格", "总价格", 50},    {"收件日期", "收衣日期", 95},
+                        {"收件时间", "收衣时间", 80},  {"付款情况", "付款情况", 75}, {"备注(瑕疵)", "备注", 122},
+                        {"付款卡号", "付款卡号", 0, false}, {"付款姓名", "付款姓名", 0, false}});
 }
 
-QDateEdit* datePicker(const char* name, QWidget* parent)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromUtf8(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-M-d"));
-    return d;
-}
 
 }  // namespace
 
@@ -94,8 +73,8 @@ Tqiankuanjiezhang::Tqiankuanjiezhang(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* dateGroup = new QGroupBox(QStringLiteral("收件日期"), this);
-    DateTimePicker2 = datePicker("DateTimePicker2", dateGroup);
-    DateTimePicker3 = datePicker("DateTimePicker3", dateGroup);
+    DateTimePicker2 = makeDatePicker("DateTimePicker2", dateGroup);
+    DateTimePicker3 = makeDatePicker("DateTimePicker3", dateGroup);
     CheckBox2 = new QCheckBox(QStringLiteral("显示全部日期"), dateGroup);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     auto* dates = new QGridLayout(dateGroup);
@@ -137,7 +116,7 @@ Tqiankuanjiezhang::Tqiankuanjiezhang(QWidget* parent) : QDialog(parent)
     CheckBox1 = new QCheckBox(listGroup);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setToolTip(QStringLiteral("全选/反选"));
-    DateTimePicker1 = datePicker("DateTimePicker1", listGroup);
+    DateTimePicker1 = makeDatePicker("DateTimePicker1", listGroup);
     Label3 = new QLabel(QStringLiteral("0"), listGroup);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));

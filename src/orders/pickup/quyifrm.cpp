@@ -13,6 +13,8 @@
 #include "orders/pickup/ticklist.h"
 #include "platform/numbers.h"
 #include "platform/seams.h"
+#include "sms/duanxinneirongfrm.h"
+#include "sms/smsnotice.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,30 +44,18 @@ const QString kUnpaid = QStringLiteral("未付款");
 
 QList<TickColumn> pickupColumns()
 {
-    struct C {
-        const char* caption;
-        const char* source;
-        int key;  // -1: hidden, not stored
-        int width;
-    };
-    static const C table[] = {
-        {"编号", "id", 0, 40},           {"存放位置", "存放位置", 1, 65}, {"单号", "收衣单号", 2, 85},
-        {"牌号", "衣架", 3, 60},          {"付款情况", "付款情况", 4, 60}, {"卡号", "会员卡号", 5, 80},
-        {"姓名", "顾客姓名", 6, 60},      {"收件日期", "收衣日期", 7, 95}, {"收件时间", "收衣时间", 8, 80},
-        {"电话", "联系电话", 9, 90},      {"物品名称", "服装类型", 10, 70}, {"颜色", "服装颜色", 11, 40},
-        {"品牌", "品牌", 12, 50},         {"服务项目", "服务项目", 13, 70}, {"附件", "附件", 14, 60},
-        {"折前价", "折前价格", 15, 50},   {"折扣", "折扣", 16, 40},        {"折后价", "价格", 17, 50},
-        {"数量", "数量", 18, 40},         {"总价格", "总价格", 19, 50},    {"备注(瑕疵)", "备注", 20, 80},
-        {"照片", "照片", -1, 0},          {"顾客类型", "顾客类型", -1, 0}, {"总折前价格", "总折前价格", -1, 0},
-        {"业务员", "业务员", 24, 60},     {"付款卡号", "付款卡号", 25, 65}, {"付款姓名", "付款姓名", 26, 60},
-        {"流水号", "流水号", 27, 90},
-    };
-    QList<TickColumn> columns;
-    for (const C& c : table)
-        columns << TickColumn{QString::fromUtf8(c.caption), QString::fromUtf8(c.source),
-                              c.key < 0 ? QString() : QStringLiteral("L%1").arg(c.key), c.width,
-                              QByteArray(c.source) == "收衣时间"};
-    return columns;
+    return tickColumns(QStringLiteral("L"),
+                       {{"编号", "id", 40},           {"存放位置", "存放位置", 65}, {"单号", "收衣单号", 85},
+                        {"牌号", "衣架", 60},          {"付款情况", "付款情况", 60}, {"卡号", "会员卡号", 80},
+                        {"姓名", "顾客姓名", 60},      {"收件日期", "收衣日期", 95}, {"收件时间", "收衣时间", 80},
+                        {"电话", "联系电话", 90},      {"物品名称", "服装类型", 70}, {"颜色", "服装颜色", 40},
+                        {"品牌", "品牌", 50},          {"服务项目", "服务项目", 70}, {"附件", "附件", 60},
+                        {"折前价", "折前价格", 50},    {"折扣", "折扣", 40},        {"折后价", "价格", 50},
+                        {"数量", "数量", 40},          {"总价格", "总价格", 50},    {"备注(瑕疵)", "备注", 80},
+                        {"照片", "照片", 0, false},    {"顾客类型", "顾客类型", 0, false},
+                        {"总折前价格", "总折前价格", 0, false},
+                        {"业务员", "业务员", 60},      {"付款卡号", "付款卡号", 65}, {"付款姓名", "付款姓名", 60},
+                        {"流水号", "流水号", 90}});
 }
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent)
@@ -75,14 +65,6 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent)
     return b;
 }
 
-QDateEdit* datePicker(const char* name, QWidget* parent)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromUtf8(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-M-d"));
-    return d;
-}
 
 }  // namespace
 
@@ -148,7 +130,7 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     Label3->setMinimumWidth(60);
-    DateTimePicker1 = datePicker("DateTimePicker1", listGroup);
+    DateTimePicker1 = makeDatePicker("DateTimePicker1", listGroup);
 
     auto* listBar = new QHBoxLayout;
     listBar->addWidget(CheckBox1);
@@ -164,8 +146,8 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
 
     GroupBox6 = new QGroupBox(QStringLiteral("收件日期"), listGroup);
     GroupBox6->setObjectName(QStringLiteral("GroupBox6"));
-    DateTimePicker2 = datePicker("DateTimePicker2", GroupBox6);
-    DateTimePicker3 = datePicker("DateTimePicker3", GroupBox6);
+    DateTimePicker2 = makeDatePicker("DateTimePicker2", GroupBox6);
+    DateTimePicker3 = makeDatePicker("DateTimePicker3", GroupBox6);
     BitBtn12 = button(QStringLiteral("查询"), "BitBtn12", GroupBox6);
     BitBtn13 = button(QStringLiteral("关闭"), "BitBtn13", GroupBox6);
     auto* range = new QHBoxLayout(GroupBox6);
@@ -621,44 +603,37 @@ void Tquyi::setTicketCell(QTreeWidgetItem* row, const QString& source, const QSt
             ListView1->setCell(other, source, value);
 }
 
-void Tquyi::editCustomerName()
+void Tquyi::editTicketField(const QString& source, const QString& prompt, const QString& done)
 {
     QTreeWidgetItem* row = selectedRow();
     if (!row) {
         seams::error(kSelectRow);
         return;
     }
-    const std::optional<QString> typed = seams::prompts().askText(
-        QStringLiteral("请输入"), QStringLiteral("请输入新顾客姓名          "), ListView1->cell(row, QStringLiteral("顾客姓名")));
+    const std::optional<QString> typed =
+        seams::prompts().askText(QStringLiteral("请输入"), prompt, ListView1->cell(row, source));
     if (!typed || typed->isEmpty())
         return;
     try {
-        setTicketCustomerName(platform::db(), TickList::rowId(row), *typed);
-        setTicketCell(row, QStringLiteral("顾客姓名"), *typed);
-        seams::info(QStringLiteral("顾客姓名修改成功！"));
+        if (source == QStringLiteral("顾客姓名"))
+            setTicketCustomerName(platform::db(), TickList::rowId(row), *typed);
+        else
+            setTicketPhone(platform::db(), TickList::rowId(row), *typed);
+        setTicketCell(row, source, *typed);
+        seams::info(done);
     } catch (...) {
         seams::error(kSelectRow);
     }
 }
 
+void Tquyi::editCustomerName()
+{
+    editTicketField(QStringLiteral("顾客姓名"), QStringLiteral("请输入新顾客姓名          "), QStringLiteral("顾客姓名修改成功！"));
+}
+
 void Tquyi::editPhone()
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) {
-        seams::error(kSelectRow);
-        return;
-    }
-    const std::optional<QString> typed = seams::prompts().askText(
-        QStringLiteral("请输入"), QStringLiteral("请输入新联系电话          "), ListView1->cell(row, QStringLiteral("联系电话")));
-    if (!typed || typed->isEmpty())
-        return;
-    try {
-        setTicketPhone(platform::db(), TickList::rowId(row), *typed);
-        setTicketCell(row, QStringLiteral("联系电话"), *typed);
-        seams::info(QStringLiteral("联系电话修改成功！"));
-    } catch (...) {
-        seams::error(kSelectRow);
-    }
+    editTicketField(QStringLiteral("联系电话"), QStringLiteral("请输入新联系电话          "), QStringLiteral("联系电话修改成功！"));
 }
 
 void Tquyi::reprint()
@@ -685,20 +660,11 @@ void Tquyi::sendReadySms()
     if (phone.isEmpty())
         return;
     try {
-        const platform::Row sms = platform::db().selectOne(QStringLiteral("SELECT 签名, 服务电话, 服务微信 FROM 短信设置"));
-        const std::optional<QString> text = pickupPlugs().editSmsText(pickupReadySms(
+        const sms::SmsNotice notice = sms::PrepareSmsNotice(platform::db(), phone);
+        const std::optional<QString> text = sms::editMessage(pickupReadySms(
             ListView1->cell(row, QStringLiteral("顾客姓名")), ListView1->cell(row, QStringLiteral("服装类型"))));
-        if (!text || text->trimmed().isEmpty())
-            return;
-        QString body = *text;
-        const QString service = sms.text(QStringLiteral("服务电话")).trimmed();
-        const QString wechat = sms.text(QStringLiteral("服务微信")).trimmed();
-        if (!service.isEmpty())
-            body += QStringLiteral("服务电话：") + service + QStringLiteral("。");
-        if (!wechat.isEmpty())
-            body += QStringLiteral("微信：") + wechat + QStringLiteral("。");
-        body += QStringLiteral("【") + sms.text(QStringLiteral("签名")).trimmed() + QStringLiteral("】");
-        pickupPlugs().sendSms(phone, body);
+        if (text && !text->trimmed().isEmpty())
+            sms::SendComposedMessage(notice, text->trimmed());
     } catch (...) {
     }
 }

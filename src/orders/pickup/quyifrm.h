@@ -88,6 +88,7 @@ private:
     QTreeWidgetItem* selectedRow() const;
     void colourRows();
     void setTicketCell(QTreeWidgetItem* row, const QString& source, const QString& value);
+    void editTicketField(const QString& source, const QString& prompt, const QString& done);
     bool shown_ = false;
 };
 

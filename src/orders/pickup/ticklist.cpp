@@ -3,6 +3,7 @@
 #include "common/settingkeys.h"
 #include "platform/datetext.h"
 
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -50,6 +51,27 @@ public:
 };
 
 }  // namespace
+
+QList<TickColumn> tickColumns(const QString& keyPrefix, std::initializer_list<ColumnSpec> specs)
+{
+    QList<TickColumn> columns;
+    for (const ColumnSpec& c : specs) {
+        const QString source = QString::fromUtf8(c.source);
+        columns << TickColumn{QString::fromUtf8(c.caption), source,
+                              c.stored ? keyPrefix + QString::number(columns.size()) : QString(), c.width,
+                              source == QStringLiteral("收衣时间")};
+    }
+    return columns;
+}
+
+QDateEdit* makeDatePicker(const char* objectName, QWidget* parent)
+{
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(QString::fromUtf8(objectName));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+    return d;
+}
 
 TickList::TickList(const QList<TickColumn>& columns, QWidget* parent) : QTreeWidget(parent), columns_(columns)
 {

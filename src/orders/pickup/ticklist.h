@@ -10,6 +10,9 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <initializer_list>
+
+class QDateEdit;
 
 namespace orders {
 
@@ -20,6 +23,21 @@ struct TickColumn {
     int width = 0;     ///< default width
     bool timeOfDay = false;  ///< shown as "hh:mm:ss"
 };
+
+/// One column of a list's table: caption, query column, default width; a
+/// column not stored keeps its width out of myini.ini (hidden when 0).
+struct ColumnSpec {
+    const char* caption;
+    const char* source;
+    int width;
+    bool stored = true;
+};
+/// The columns with width keys keyPrefix + position ("L0", "q17", ...);
+/// the column 收衣时间 is shown as a time of day.
+QList<TickColumn> tickColumns(const QString& keyPrefix, std::initializer_list<ColumnSpec> specs);
+
+/// A date picker of the pickup windows ("yyyy-M-d", with a calendar).
+QDateEdit* makeDatePicker(const char* objectName, QWidget* parent);
 
 class TickList : public QTreeWidget {
     Q_OBJECT

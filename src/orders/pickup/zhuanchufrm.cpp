@@ -25,34 +25,15 @@ namespace {
 
 QList<TickColumn> factoryColumns()
 {
-    struct C {
-        const char* caption;
-        const char* source;
-        int width;
-    };
-    static const C table[] = {
-        {"编号", "id", 40},           {"收件单号", "收衣单号", 80}, {"收件日期", "收衣日期", 85}, {"会员卡号", "会员卡号", 70},
-        {"顾客姓名", "顾客姓名", 60}, {"联系电话", "联系电话", 90}, {"物品名称", "服装类型", 120}, {"颜色", "服装颜色", 40},
-        {"品牌", "品牌", 60},         {"服务项目", "服务项目", 120}, {"备注(瑕疵)", "备注", 170},  {"附件", "附件", 60},
-        {"折前价格", "折前价格", 60}, {"折扣", "折扣", 40},         {"价格", "价格", 50},         {"数量", "数量", 40},
-        {"总价格", "总价格", 70},
-    };
-    QList<TickColumn> columns;
-    int i = 0;
-    for (const C& c : table)
-        columns << TickColumn{QString::fromUtf8(c.caption), QString::fromUtf8(c.source), QStringLiteral("Z%1").arg(i++),
-                              c.width};
-    return columns;
+    return tickColumns(QStringLiteral("Z"),
+                       {{"编号", "id", 40},           {"收件单号", "收衣单号", 80}, {"收件日期", "收衣日期", 85},
+                        {"会员卡号", "会员卡号", 70},  {"顾客姓名", "顾客姓名", 60}, {"联系电话", "联系电话", 90},
+                        {"物品名称", "服装类型", 120}, {"颜色", "服装颜色", 40},    {"品牌", "品牌", 60},
+                        {"服务项目", "服务项目", 120}, {"备注(瑕疵)", "备注", 170}, {"附件", "附件", 60},
+                        {"折前价格", "折前价格", 60},  {"折扣", "折扣", 40},        {"价格", "价格", 50},
+                        {"数量", "数量", 40},          {"总价格", "总价格", 70}});
 }
 
-QDateEdit* datePicker(const char* name, QWidget* parent)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromUtf8(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-M-d"));
-    return d;
-}
 
 /// The hand-off list of one send for one layout.
 platform::ReceiptDocument handOffList(const admin::ReceiptTemplate& t, const QString& batch)
@@ -105,8 +86,8 @@ Tzhuanchu::Tzhuanchu(QWidget* parent) : QDialog(parent)
 
     auto* dateGroup = new QGroupBox(QStringLiteral("按收件日期查找"), this);
     dateGroup->setObjectName(QStringLiteral("GroupBox1"));
-    DateTimePicker1 = datePicker("DateTimePicker1", dateGroup);
-    DateTimePicker2 = datePicker("DateTimePicker2", dateGroup);
+    DateTimePicker1 = makeDatePicker("DateTimePicker1", dateGroup);
+    DateTimePicker2 = makeDatePicker("DateTimePicker2", dateGroup);
     BitBtn5 = new QPushButton(QStringLiteral("查找"), dateGroup);
     BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
     auto* dates = new QHBoxLayout(dateGroup);
