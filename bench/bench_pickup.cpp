@@ -98,6 +98,8 @@ int main(int argc, char** argv)
         const QString running = db.scalar(QStringLiteral("SELECT 流水号 FROM 收衣明细 WHERE id = ?"), {last + 1}).toString();
         const QString listed = orders::kListedAtPickup;
         const QString cols = QStringLiteral("SELECT ") + orders::kPickupColumns + QStringLiteral(" FROM 收衣明细 WHERE ");
+        const QString inShop =
+            QStringLiteral("SELECT ") + orders::kPickupColumns + QStringLiteral(" FROM 收衣明细 INDEXED BY 收衣明细_在店 WHERE ");
 
         const std::vector<Probe> probes = {
             {"exact: ticket number", [&] { orders::searchExact(db, orders::PickupCriterion::TicketOrRunning, QString::number(ticket)); },
@@ -115,11 +117,11 @@ int main(int argc, char** argv)
             {"taken look-ups: name", [&] { orders::takenUnpaid(db, orders::PickupCriterion::Name, name); },
              [&] { db.scalar(QStringLiteral("SELECT total(总价格) FROM 收衣明细 WHERE 取走 = 1 AND 撤单标志 = '否' AND 付款情况 = '未付款' AND 顾客姓名 = ? COLLATE NOCASE"), {name}); }},
             {"fuzzy: name", [&] { orders::searchFuzzy(db, orders::PickupCriterion::Name, QStringLiteral("顾客1")); },
-             [&] { db.select(cols + listed + QStringLiteral(" AND 顾客姓名 LIKE ? ESCAPE '\\' ORDER BY 收衣日期 DESC, 收衣单号 DESC, id"), {QStringLiteral("%顾客1%")}); }},
+             [&] { db.select(inShop + listed + QStringLiteral(" AND 顾客姓名 LIKE ? ESCAPE '\\' ORDER BY 收衣日期 DESC, 收衣单号 DESC, id"), {QStringLiteral("%顾客1%")}); }},
             {"all items in the shop", [&] { orders::listAllAtPickup(db); },
-             [&] { db.select(cols + listed + QStringLiteral(" ORDER BY 收衣单号 DESC, id")); }},
+             [&] { db.select(inShop + listed + QStringLiteral(" ORDER BY 收衣单号 DESC, id")); }},
             {"live filter", [&] { orders::liveFilter(db, QStringLiteral("139")); },
-             [&] { db.select(cols + listed + QStringLiteral(" AND (会员卡号 LIKE ?1 ESCAPE '\\' OR 顾客姓名 LIKE ?1 ESCAPE '\\' OR 联系电话 LIKE ?1 ESCAPE '\\' OR 衣架 LIKE ?1 ESCAPE '\\') ORDER BY 收衣单号 DESC, id"), {QStringLiteral("%139%")}); }},
+             [&] { db.select(inShop + listed + QStringLiteral(" AND (会员卡号 LIKE ?1 ESCAPE '\\' OR 顾客姓名 LIKE ?1 ESCAPE '\\' OR 联系电话 LIKE ?1 ESCAPE '\\' OR 衣架 LIKE ?1 ESCAPE '\\') ORDER BY 收衣单号 DESC, id"), {QStringLiteral("%139%")}); }},
         };
         for (const Probe& p : probes)
             std::printf("%-34s %10d %12.3f %10.3f\n", p.name, rows, median(p.viaProgram), median(p.bare));

@@ -20,6 +20,10 @@ const QString kPickupColumns = QStringLiteral(
 namespace {
 
 const QString kSelect = QStringLiteral("SELECT ") + kPickupColumns + QStringLiteral(" FROM 收衣明细 WHERE ");
+/// For lists that read every item in the shop: the partial index holds only
+/// those, so the list takes the same time however long the shop's history.
+const QString kSelectInShop =
+    QStringLiteral("SELECT ") + kPickupColumns + QStringLiteral(" FROM 收衣明细 INDEXED BY 收衣明细_在店 WHERE ");
 const QString kNewestFirst = QStringLiteral(" ORDER BY 收衣日期 DESC, 收衣单号 DESC, id");
 const QString kHighestTicketFirst = QStringLiteral(" ORDER BY 收衣单号 DESC, id");
 const QString kTaken = QStringLiteral("取走 = 1 AND 撤单标志 = '否'");
@@ -104,27 +108,27 @@ platform::Rows searchFuzzy(platform::Database& db, PickupCriterion criterion, co
         return searchExact(db, criterion, text);
     const QString column = columnOf(criterion);
     if (text.isEmpty())
-        return db.select(kSelect + kListedAtPickup + QStringLiteral(" AND ifnull(") + column +
+        return db.select(kSelectInShop + kListedAtPickup + QStringLiteral(" AND ifnull(") + column +
                          QStringLiteral(", '') <> ''") + kNewestFirst);
-    return db.select(kSelect + kListedAtPickup + QStringLiteral(" AND ") + column + QStringLiteral(" LIKE ?") +
+    return db.select(kSelectInShop + kListedAtPickup + QStringLiteral(" AND ") + column + QStringLiteral(" LIKE ?") +
                          platform::kLikeEscape + kNewestFirst,
                      {platform::containsPattern(text)});
 }
 
 platform::Rows listAllAtPickup(platform::Database& db)
 {
-    return db.select(kSelect + kListedAtPickup + kHighestTicketFirst);
+    return db.select(kSelectInShop + kListedAtPickup + kHighestTicketFirst);
 }
 
 platform::Rows listByIntakeDate(platform::Database& db, const QDate& from, const QDate& to)
 {
-    return db.select(kSelect + kListedAtPickup + QStringLiteral(" AND 收衣日期 BETWEEN ? AND ?") + kHighestTicketFirst,
+    return db.select(kSelectInShop + kListedAtPickup + QStringLiteral(" AND 收衣日期 BETWEEN ? AND ?") + kHighestTicketFirst,
                      {platform::isoDate(from), platform::isoDate(to)});
 }
 
 platform::Rows liveFilter(platform::Database& db, const QString& text)
 {
-    return db.select(kSelect + kListedAtPickup + QStringLiteral(" AND (") +
+    return db.select(kSelectInShop + kListedAtPickup + QStringLiteral(" AND (") +
                          platform::anyColumnLike({QStringLiteral("会员卡号"), QStringLiteral("顾客姓名"),
                                                   QStringLiteral("联系电话"), QStringLiteral("衣架")}) +
                          QStringLiteral(")") + kHighestTicketFirst,
