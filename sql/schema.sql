@@ -58,6 +58,14 @@ CREATE INDEX 收衣明细_衣架 ON 收衣明细(衣架);
 CREATE INDEX 收衣明细_收衣日期 ON 收衣明细(收衣日期);
 CREATE INDEX 收衣明细_取衣日期 ON 收衣明细(取衣日期);
 CREATE INDEX 收衣明细_联系电话 ON 收衣明细(联系电话);
+-- The pickup screen: its lists scan only the items still in the shop, and its
+-- look-ups by card, name, tag and running number ignore ASCII case.
+CREATE INDEX 收衣明细_在店 ON 收衣明细(收衣单号) WHERE 取走 = 0 AND 撤单标志 = '否';
+CREATE INDEX 收衣明细_在店日期 ON 收衣明细(收衣日期) WHERE 取走 = 0 AND 撤单标志 = '否';
+CREATE INDEX 收衣明细_流水号_nocase ON 收衣明细(流水号 COLLATE NOCASE);
+CREATE INDEX 收衣明细_会员卡号_nocase ON 收衣明细(会员卡号 COLLATE NOCASE);
+CREATE INDEX 收衣明细_顾客姓名_nocase ON 收衣明细(顾客姓名 COLLATE NOCASE);
+CREATE INDEX 收衣明细_衣架_nocase ON 收衣明细(衣架 COLLATE NOCASE);
 
 CREATE TABLE 收衣单 (
   收衣单号 INTEGER NOT NULL DEFAULT 0,

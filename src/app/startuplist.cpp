@@ -11,6 +11,9 @@
 #include "admin/dayinfenshufrm.h"
 #include "orders/catalogue/priceitemdialogs.h"
 #include "orders/catalogue/xiepaifrm.h"
+#include "orders/pickup/fujianxinxifrm.h"
+#include "orders/pickup/qiankuantishifrm.h"
+#include "orders/pickup/zhuanchufrm.h"
 #include "app/loginfrm.h"
 #include "members/chongzhifrm.h"
 #include "members/kaleibiexiugaifrm.h"
@@ -69,19 +72,19 @@ const QList<StartupEntry>& startupList()
         entry(13, "Txiugaileixing", "修改服务项目/物品名称/价格", [] { return new orders::Txiugaileixing; }),
         entry(14, "Tzengjiashuliang", "增加商品库存数量", [] { return new retail::Tzengjiashuliang; }),
         entry(15, "Txiugaikucun", "修改库存商品信息", [] { return new retail::Txiugaikucun; }),
-        entry(16, "Tqiankuantishi", "欠款提示，请您选择"),
+        entry(16, "Tqiankuantishi", "欠款提示，请您选择", [] { return new orders::Tqiankuantishi; }),
         entry(17, "Tshoujiantishi", "本次收件具体信息，请核对", [] { return new orders::Tshoujiantishi; }),
         entry(18, "Tmima", "请输入会员卡密码", [] { return new members::Tmima; }),
         entry(19, "Tshouyi", "收件", [] { return new orders::Tshouyi(common::mainFrame()); }),
         entry(20, "Tloginform", "系统登陆", [] { return new Tloginform; }),
-        entry(21, "Tfujianxinxi", "准备付件物品的详细信息"),
+        entry(21, "Tfujianxinxi", "准备付件物品的详细信息", [] { return new orders::Tfujianxinxi; }),
         entry(22, "Thuiyuancanshu", "会员密码验证、卡内金额透支设置", [] { return new members::Thuiyuancanshu; }),
         entry(23, "Tdanxuanleixing", "选择物品名称", [] { return new orders::IntakePicker(orders::PickerKind::ItemName); }),
         entry(24, "Tzhaoling", "收款找零计算", [] { return new orders::Tzhaoling; }),
         entry(25, "Thuoyuetongji", "活跃客户统计"),
         entry(26, "Tweifutongji", "未付款统计"),
         entry(27, "Tpaihaoshuoming", "本软件关于牌号使用的说明", [] { return new orders::Tpaihaoshuoming; }),
-        entry(28, "Tzhuanchu", "物品送工厂处理/返回"),
+        entry(28, "Tzhuanchu", "物品送工厂处理/返回", [] { return new orders::Tzhuanchu; }),
         entry(29, "Tbeifentishi", "退出备份提示", [] { return new admin::Tbeifentishi; }),
         entry(30, "Txinkafafang", "新增会员", [] { return new members::Txinkafafang(common::mainFrame()); }),
         entry(31, "Twanshan", "修改/完善收件信息"),

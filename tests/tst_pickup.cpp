@@ -1,0 +1,808 @@
+// The pickup screen: its searches, hand-over, cancellation with refunds and
+// points, the item edits, arrears at pickup and in the arrears window, and
+// the factory hand-off.
+
+#include "common/session.h"
+#include "orders/catalogue/tagoccupancy.h"
+#include "members/membercard.h"
+#include "orders/pickup/arrears.h"
+#include "orders/pickup/arrearspanel.h"
+#include "orders/pickup/factory.h"
+#include "orders/pickup/pickup.h"
+#include "orders/pickup/qiankuanjiezhangfrm.h"
+#include "orders/pickup/qiankuantishifrm.h"
+#include "orders/pickup/pickupplugs.h"
+#include "orders/pickup/quyifrm.h"
+#include "orders/pickup/ticklist.h"
+#include "orders/pickup/zhuanchufrm.h"
+#include "paymentscript.h"
+#include "printrecorder.h"
+#include "testshop.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace orders;
+
+namespace {
+
+/// One item row; only what a test sets differs from an unpaid walk-in shirt in the shop.
+struct Item {
+    qint64 id = 0;
+    qint64 ticket = 0;
+    QString running;
+    QString card;
+    QString name = QStringLiteral("张三");
+    QString phone = QStringLiteral("13800000000");
+    QString customerType = QStringLiteral("散客");
+    QString tag;
+    double total = 20;
+    double points = 0;
+    QString paid = QStringLiteral("未付款");
+    QString payerCard;
+    QString payerName;
+    bool taken = false;
+    QString cancelled = QStringLiteral("否");
+    QString factory = QStringLiteral("未转出");
+    QString date = QStringLiteral("2026-12-10");
+};
+
+void addItem(platform::Database& db, const Item& i)
+{
+    db.exec(QStringLiteral(
+                "INSERT INTO 收衣明细 (id, 收衣单号, 流水号, 会员卡号, 顾客姓名, 联系电话, 顾客类型, 服务项目, 服装类型, 服装颜色, "
+                "衣架, 折前价格, 折扣, 价格, 数量, 总价格, 优惠, 付款情况, 付款卡号, 付款姓名, 取走, 撤单标志, 备注2, "
+                "收衣日期, 收衣时间, 收衣经手人) VALUES (?, ?, ?, ?, ?, ?, ?, '洗衣服务', '衬衫', '白色', ?, ?, 10, ?, 1, ?, ?, "
+                "?, ?, ?, ?, ?, ?, ?, '8:30:00', '0002')"),
+            {i.id, i.ticket, i.running.isEmpty() ? QStringLiteral("R%1").arg(i.ticket) : i.running, i.card, i.name,
+             i.phone, i.customerType, i.tag, i.total, i.total, i.total, i.points, i.paid, i.payerCard, i.payerName,
+             i.taken ? 1 : 0, i.cancelled, i.factory, i.date});
+}
+
+void addMember(platform::Database& db, const QString& card, double balance, double points = 0,
+               const QString& password = QString())
+{
+    db.exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 联系电话, 卡内金额, 积分, 密码) VALUES (?, ?, '13900000000', ?, ?, ?)"),
+            {card, QStringLiteral("李四"), balance, points, password});
+}
+
+void addTag(platform::Database& db, const QString& tag, bool occupied)
+{
+    db.exec(QStringLiteral("INSERT INTO 鞋牌 (鞋牌, 状态1, 状态2) VALUES (?, ?, ?)"), {tag, occupied ? 1 : 0, occupied ? 1 : 0});
+}
+
+QString tagFlags(platform::Database& db, const QString& tag)
+{
+    const platform::Row r = db.selectOne(QStringLiteral("SELECT 状态1, 状态2 FROM 鞋牌 WHERE 鞋牌 = ?"), {tag});
+    return QString::number(r.integer(QStringLiteral("状态1"))) + QString::number(r.integer(QStringLiteral("状态2")));
+}
+
+QList<qint64> ids(const platform::Rows& rows)
+{
+    QList<qint64> out;
+    for (const platform::Row& r : rows)
+        out << r.integer(QStringLiteral("id"));
+    return out;
+}
+
+double balanceOf(platform::Database& db, const QString& card)
+{
+    return db.scalar(QStringLiteral("SELECT 卡内金额 FROM 会员信息 WHERE 会员卡号 = ?"), {card}).toDouble();
+}
+
+double pointsOf(platform::Database& db, const QString& card)
+{
+    return db.scalar(QStringLiteral("SELECT 积分 FROM 会员信息 WHERE 会员卡号 = ?"), {card}).toDouble();
+}
+
+QStringList rowsOf(platform::Database& db, const QString& sql)
+{
+    QStringList out;
+    for (const platform::Row& r : db.select(sql)) {
+        QStringList cells;
+        for (int c = 0; c < r.size(); ++c)
+            cells << r.text(r.columns().at(c));
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+/// Runs fn on the next modal dialog of type T once it is shown.
+template <class T>
+void whenShown(std::function<void(T*)> fn)
+{
+    QTimer::singleShot(0, [fn] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
+                fn(d);
+                return;
+            }
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
+                fn(d);
+                return;
+            }
+    });
+}
+
+QTreeWidgetItem* rowWithId(TickList* list, qint64 id)
+{
+    for (QTreeWidgetItem* row : list->rows())
+        if (TickList::rowId(row) == id)
+            return row;
+    return nullptr;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Item)
+
+class PickupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x")); }
+
+    void searchModes_data();
+    void searchModes();
+    void ticketSearchReportsTakenItems();
+    void fuzzyAndLiveFilter();
+    void cancellations_data();
+    void cancellations();
+    void cancellationFailureLeavesItemUntouched();
+    void cancellationRefusedToOperator();
+    void tagReleasedWithLastItem();
+    void handOverReportsChangedItems();
+    void handOverArrearsChoice_data();
+    void handOverArrearsChoice();
+    void arrearsByCardWithTopUp();
+    void arrearsCashAcrossTwoTickets();
+    void arrearsPaidMeanwhileNotCharged();
+    void arrearsFailureLeavesNothing();
+    void arrearsPanelCardShortfallAsksTopUp();
+    void arrearsWindowSettlement();
+    void moveToTagInOneTransaction();
+    void renameWholeTicket();
+    void factoryLines_data();
+    void factoryLines();
+    void factoryRoundTrip();
+    void pickupWindowRemembersSettings();
+};
+
+void PickupTest::searchModes_data()
+{
+    QTest::addColumn<int>("criterion");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<qint64>>("expected");
+    QTest::newRow("ticket number") << 0 << "1001" << QList<qint64>{2, 1};
+    QTest::newRow("running number") << 0 << "R1002" << QList<qint64>{3};
+    QTest::newRow("running number any case") << 0 << "r1002" << QList<qint64>{3};
+    QTest::newRow("ticket with letters") << 0 << "10x1" << QList<qint64>{};
+    QTest::newRow("card") << 1 << "C01" << QList<qint64>{3};
+    QTest::newRow("card any case") << 1 << "c01" << QList<qint64>{3};
+    QTest::newRow("name") << 2 << "王五" << QList<qint64>{3};
+    QTest::newRow("phone") << 3 << "13811112222" << QList<qint64>{3};
+    QTest::newRow("tag") << 4 << "T-07" << QList<qint64>{2};
+}
+
+void PickupTest::searchModes()
+{
+    QFETCH(int, criterion);
+    QFETCH(QString, text);
+    QFETCH(QList<qint64>, expected);
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addItem(db, {.id = 1, .ticket = 1001, .date = QStringLiteral("2026-12-09")});
+    addItem(db, {.id = 2, .ticket = 1001, .tag = QStringLiteral("T-07"), .date = QStringLiteral("2026-12-10")});
+    addItem(db, {.id = 3, .ticket = 1002, .card = QStringLiteral("C01"), .name = QStringLiteral("王五"),
+                 .phone = QStringLiteral("13811112222")});
+    // Never listed: taken, cancelled, at the factory.
+    addItem(db, {.id = 4, .ticket = 1001, .tag = QStringLiteral("T-07"), .taken = true});
+    addItem(db, {.id = 5, .ticket = 1002, .card = QStringLiteral("C01"), .cancelled = QStringLiteral("是")});
+    addItem(db, {.id = 6, .ticket = 1001, .name = QStringLiteral("王五"), .factory = kSent});
+    QCOMPARE(ids(searchExact(db, PickupCriterion(criterion), text)), expected);
+}
+
+void PickupTest::ticketSearchReportsTakenItems()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addItem(db, {.id = 1, .ticket = 1001});
+    addItem(db, {.id = 2, .ticket = 1001, .total = 15, .taken = true});
+    addItem(db, {.id = 3, .ticket = 1001, .total = 30, .paid = QStringLiteral("已付款"), .taken = true});
+    Tquyi window;
+    window.show();
+    window.setCriterion(0);
+    window.Edit1->setText(QStringLiteral(" 1001 "));
+    QTest::keyClick(window.Edit1, Qt::Key_Return);
+    QCOMPARE(window.Edit1->text(), QStringLiteral("1001"));
+    QCOMPARE(window.ListView1->topLevelItemCount(), 1);
+    QCOMPARE(shop.prompts().texts(),
+             (QStringList{QStringLiteral("该单号下的服装已经取走：2件！"),
+                          QStringLiteral("该单号下的服装已经取走未付款（即欠款）的金额为：15元！请打开“欠款统一结账”进行补收！")}));
+    QCOMPARE(window.Label3->text(), QStringLiteral("20"));
+    QCOMPARE(window.Label14->text(), QStringLiteral("选中1行"));
+
+    // An empty box is refused.
+    shop.prompts().clear();
+    window.Edit1->setText(QStringLiteral("  "));
+    window.BitBtn2->click();
+    QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("请输入检索信息后再检索！")});
+}
+
+void PickupTest::fuzzyAndLiveFilter()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addItem(db, {.id = 1, .ticket = 1001, .name = QStringLiteral("张三")});
+    addItem(db, {.id = 2, .ticket = 1002, .name = QString()});
+    addItem(db, {.id = 3, .ticket = 1003, .name = QStringLiteral("50%张")});
+    QCOMPARE(ids(searchFuzzy(db, PickupCriterion::Name, QString())), (QList<qint64>{3, 1}));
+    QCOMPARE(ids(searchFuzzy(db, PickupCriterion::Name, QStringLiteral("%张"))), QList<qint64>{3});
+    QCOMPARE(ids(liveFilter(db, QStringLiteral("张"))), (QList<qint64>{3, 1}));
+    QCOMPARE(ids(listAllAtPickup(db)), (QList<qint64>{3, 2, 1}));
+
+    Tquyi window;
+    window.show();
+    shop.setSetting(QStringLiteral("全选"), QStringLiteral("否"));
+    window.setCriterion(0);
+    window.BitBtn8->click();  // fuzzy by ticket with an empty box is refused
+    QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("请输入检索信息后再检索！")});
+    window.Edit8->setText(QStringLiteral("张 "));
+    QCOMPARE(window.Edit8->text(), QStringLiteral("张"));
+    QCOMPARE(window.ListView1->topLevelItemCount(), 2);
+    QCOMPARE(window.ListView1->tickedRows().size(), 0);
+    QCOMPARE(window.Label14->text(), QStringLiteral("选中0行"));
+}
+
+void PickupTest::cancellations_data()
+{
+    QTest::addColumn<Item>("item");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<double>("balance");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<QStringList>("payments");
+    QTest::addColumn<QStringList>("cardRows");
+    QTest::addColumn<QStringList>("pointRows");
+    const QString member = QStringLiteral("会员");
+    QTest::newRow("cash paid") << Item{.id = 1, .ticket = 1001, .card = "C01", .customerType = member, .total = 30, .points = 3,
+                                       .paid = "已付款", .payerCard = "现金"}
+                               << 1 << true << 100.0 << 7.0 << QStringList{"-30|2026-12-15|现金-撤单|0001"} << QStringList{}
+                               << QStringList{"C01|张三|-3|撤单|撤单|2026-12-16"};
+    QTest::newRow("card paid, refund to the paying card")
+        << Item{.id = 1, .ticket = 1001, .card = "C09", .total = 30, .paid = "已付款", .payerCard = "C01", .payerName = "李四"}
+        << 1 << true << 130.0 << 10.0 << QStringList{}
+        << QStringList{"撤单操作|1001|C01|李四|-30|2026-12-10|8:30:00|0002"} << QStringList{};
+    QTest::newRow("unpaid member item: points only")
+        << Item{.id = 1, .ticket = 1001, .card = "C01", .customerType = member, .total = 30, .points = 3} << 1 << true << 100.0
+        << 7.0 << QStringList{} << QStringList{} << QStringList{"C01|张三|-3|撤单|撤单|2026-12-16"};
+    QTest::newRow("already taken") << Item{.id = 1, .ticket = 1001, .card = "C01", .customerType = member, .points = 3,
+                                           .paid = "已付款", .payerCard = "C01", .taken = true}
+                                   << 1 << false << 100.0 << 10.0 << QStringList{} << QStringList{} << QStringList{};
+    QTest::newRow("already cancelled") << Item{.id = 1, .ticket = 1001, .paid = "已付款", .payerCard = "C01", .cancelled = "是"}
+                                       << 1 << false << 100.0 << 10.0 << QStringList{} << QStringList{} << QStringList{};
+    QTest::newRow("pressed twice refunds once")
+        << Item{.id = 1, .ticket = 1001, .card = "C01", .customerType = member, .total = 30, .points = 3, .paid = "已付款",
+                .payerCard = "C01", .payerName = "李四"}
+        << 2 << true << 130.0 << 7.0 << QStringList{} << QStringList{"撤单操作|1001|C01|李四|-30|2026-12-10|8:30:00|0002"}
+        << QStringList{"C01|张三|-3|撤单|撤单|2026-12-16"};
+}
+
+void PickupTest::cancellations()
+{
+    QFETCH(Item, item);
+    QFETCH(int, presses);
+    QFETCH(bool, cancelled);
+    QFETCH(double, balance);
+    QFETCH(double, points);
+    QFETCH(QStringList, payments);
+    QFETCH(QStringList, cardRows);
+    QFETCH(QStringList, pointRows);
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addMember(db, QStringLiteral("C01"), 100, 10);
+    addItem(db, item);
+
+    Tquyi window;
+    window.show();
+    window.DateTimePicker1->setDate(QDate(2026, 12, 15));  // the administrator back-dates
+    for (int i = 0; i < presses; ++i) {
+        window.ListView1->fill(db.select(QStringLiteral("SELECT * FROM 收衣明细")), true);
+        window.BitBtn7->click();
+    }
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 撤单标志 FROM 收衣明细 WHERE id = 1")).toString() == QStringLiteral("是"),
+             cancelled || item.cancelled == QStringLiteral("是"));
+    QCOMPARE(balanceOf(db, QStringLiteral("C01")), balance);
+    QCOMPARE(pointsOf(db, QStringLiteral("C01")), points);
+    QCOMPARE(rowsOf(db, QStringLiteral("SELECT 金额, 日期, 类别, 经手人 FROM 收款记录")), payments);
+    QCOMPARE(rowsOf(db, QStringLiteral("SELECT 说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, 收衣经手人 FROM 会员刷卡记录")),
+             cardRows);
+    QCOMPARE(rowsOf(db, QStringLiteral("SELECT 会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期 FROM 流水记录")), pointRows);
+    if (cancelled)
+        QVERIFY(shop.prompts().sawText(QStringLiteral("撤消单子成功！请您检索信息重新开始付件工作！")));
+    if (cancelled && presses == 1)
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 撤单说明 FROM 收衣明细 WHERE id = 1")).toString(),
+                 QStringLiteral("2026-12-16 9:05:03撤单！"));
+}
+
+void PickupTest::cancellationFailureLeavesItemUntouched()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addMember(db, QStringLiteral("C01"), 100, 10);
+    addTag(db, QStringLiteral("T-01"), true);
+    addItem(db, {.id = 1, .ticket = 1001, .card = "C01", .customerType = "会员", .tag = "T-01", .total = 30, .points = 3,
+                 .paid = "已付款", .payerCard = "C01"});
+    addItem(db, {.id = 2, .ticket = 1001, .total = 10, .paid = "已付款", .payerCard = "现金"});
+    db.exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON 会员刷卡记录 BEGIN SELECT RAISE(ABORT, 'boom'); END"));
+    QVERIFY_THROWS_EXCEPTION(std::exception, cancelItems(db, {1, 2}, QDate(2026, 12, 16)));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 撤单标志 = '是'")).toInt(), 0);
+    QCOMPARE(balanceOf(db, QStringLiteral("C01")), 100.0);
+    QCOMPARE(pointsOf(db, QStringLiteral("C01")), 10.0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 流水记录")).toInt(), 0);
+    QCOMPARE(tagFlags(db, QStringLiteral("T-01")), QStringLiteral("11"));
+}
+
+void PickupTest::cancellationRefusedToOperator()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addItem(db, {.id = 1, .ticket = 1001, .paid = "已付款", .payerCard = "现金"});
+    common::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
+    Tquyi window;
+    window.show();
+    QVERIFY(!window.DateTimePicker1->isEnabled());
+    window.ListView1->fill(listAllAtPickup(db), true);
+    window.BitBtn7->click();
+    QCOMPARE(shop.prompts().texts(),
+             QStringList{QStringLiteral("只有系统管理员有撤单权限！请用系统管理员身份登陆后进行撤单操作！")});
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 撤单标志 FROM 收衣明细")).toString(), QStringLiteral("否"));
+}
+
+void PickupTest::tagReleasedWithLastItem()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addTag(db, QStringLiteral("T-01"), true);
+    addTag(db, QStringLiteral("T-02"), true);
+    addItem(db, {.id = 1, .ticket = 1001, .tag = "T-01", .paid = "已付款"});
+    addItem(db, {.id = 2, .ticket = 1001, .tag = "T-01", .paid = "已付款"});
+    addItem(db, {.id = 3, .ticket = 1002, .tag = "T-02", .paid = "已付款"});
+    addItem(db, {.id = 4, .ticket = 1003, .tag = "T-02", .factory = kSent});
+
+    // The first of two on a tag leaves it occupied; the second frees it.
+    db.runInTransaction([&] { handOver(db, {1}, QDate(2026, 12, 16)); });
+    QCOMPARE(tagFlags(db, QStringLiteral("T-01")), QStringLiteral("11"));
+    Tquyi window;
+    window.show();
+    window.ListView1->fill(listAllAtPickup(db), true);
+    window.BitBtn1->click();  // paid only: no arrears prompt
+    QCOMPARE(shop.prompts().texts(), (QStringList{QStringLiteral("请再次核对！核对无误了吗？该操作不可恢复！请仔细核对！"),
+                                                  QStringLiteral("付件成功！")}));
+    QCOMPARE(tagFlags(db, QStringLiteral("T-01")), QStringLiteral("00"));
+    // An item at the factory still holds its tag.
+    QCOMPARE(tagFlags(db, QStringLiteral("T-02")), QStringLiteral("11"));
+    QCOMPARE(rowsOf(db, QStringLiteral("SELECT id, 取走, 取衣日期, 取衣时间, 取衣经手人 FROM 收衣明细 ORDER BY id")),
+             (QStringList{"1|1|2026-12-16|9:05:03|0001", "2|1|2026-12-16|9:05:03|0001", "3|1|2026-12-16|9:05:03|0001",
+                          "4|0|||"}));
+    QCOMPARE(window.ListView1->topLevelItemCount(), 0);
+}
+
+void PickupTest::handOverReportsChangedItems()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addItem(db, {.id = 1, .ticket = 1001, .paid = "已付款"});
+    addItem(db, {.id = 2, .ticket = 1001, .paid = "已付款"});
+    Tquyi window;
+    window.show();
+    window.ListView1->fill(listAllAtPickup(db), true);
+    // Meanwhile another counter cancelled one of them.
+    db.exec(QStringLiteral("UPDATE 收衣明细 SET 撤单标志 = '是' WHERE id = 2"));
+    window.BitBtn1->click();
+    QVERIFY(shop.prompts().sawText(
+        QStringLiteral("编号为 2 的物品状态已经改变（已经付件、撤单或者送工厂），本次没有处理，请重新检索！")));
+    QCOMPARE(rowsOf(db, QStringLiteral("SELECT id, 取走, 撤单标志 FROM 收衣明细 ORDER BY id")),
+             (QStringList{"1|1|否", "2|0|是"}));
+}
+
+void PickupTest::handOverArrearsChoice_data()
+{
+    QTest::addColumn<int>("choice");  // -1 退出, 0 收, 1 不收
+    QTest::addColumn<bool>("handedOver");
+    QTest::addColumn<bool>("panelOpen");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("leave the prompt") << -1 << false << false
+                                      << "对不起！欠款提示界面您直接点了“退出”或者直接关闭了，因此本操作中止，请选择是否补收欠款后点“确定”！";
+    QTest::newRow("collect now") << 0 << false << true << QString();
+    QTest::newRow("collect later") << 1 << true << false << "付件成功！";
+}
+
+void PickupTest::handOverArrearsChoice()
+{
+    QFETCH(int, choice);
+    QFETCH(bool, handedOver);
+    QFETCH(bool, panelOpen);
+    QFETCH(QString, message);
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addItem(db, {.id = 1, .ticket = 1001, .card = "C01", .total = 25});
+    addItem(db, {.id = 2, .ticket = 1001, .paid = "已付款"});
+    Tquyi window;
+    window.show();
+    window.ListView1->fill(listAllAtPickup(db), true);
+    whenShown<Tqiankuantishi>([choice](Tqiankuantishi* prompt) {
+        if (choice < 0)
+            prompt->BitBtn2->click();
+        else {
+            (choice == 0 ? prompt->collectNow : prompt->collectLater)->click();
+            prompt->BitBtn1->click();
+        }
+    });
+    window.BitBtn1->click();
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 取走 = 1")).toInt(), handedOver ? 2 : 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 付款情况 FROM 收衣明细 WHERE id = 1")).toString(), QStringLiteral("未付款"));
+    QCOMPARE(window.GroupBox4->isVisible(), panelOpen);
+    if (panelOpen) {
+        QCOMPARE(window.GroupBox4->Label6->text(), QStringLiteral("25"));
+        QCOMPARE(window.GroupBox4->Edit2->text(), QStringLiteral("C01"));
+        QVERIFY(window.GroupBox4->cardChoice->isChecked());
+    }
+    if (!message.isEmpty())
+        QCOMPARE(shop.prompts().texts().last(), message);
+}
+
+void PickupTest::arrearsByCardWithTopUp()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addMember(db, QStringLiteral("C01"), 10);
+    addItem(db, {.id = 1, .ticket = 1001, .total = 25});
+    addItem(db, {.id = 2, .ticket = 1001, .total = 5});
+    ArrearsPayment p;
+    p.ids = {1, 2};
+    members::CardPayment card;
+    card.member = *members::findMember(db, QStringLiteral("C01"));
+    card.topUp = 50;
+    p.card = card;
+    p.date = QDate(2026, 12, 16);
+    ArrearsResult r;
+    db.runInTransaction([&] { r = settleArrears(db, p); });
+    QCOMPARE(r.amount, 30.0);
+    QCOMPARE(*r.balanceAfter, 30.0);
+    QCOMPARE(balanceOf(db, QStringLiteral("C01")), 30.0);
+    QCOMPARE(rowsOf(db, QStringLiteral("SELECT 金额, 类别, 卡号 FROM 收款记录")), QStringList{"50|充值|C01"});
+    QCOMPARE(rowsOf(db, QStringLiteral("SELECT 充值金额, 实收金额 FROM 充值记录")), QStringList{"50|50"});
+    QCOMPARE(rowsOf(db, QStringLiteral("SELECT 说明, 收衣单号, 会员卡号, 总金额, 收衣日期 FROM 会员刷卡记录")),
+             QStringList{"付件补收欠款。|0|C01|30|2026-12-16"});
+    QCOMPARE(rowsOf(db, QStringLiteral("SELECT 付款情况, 付款卡号, 付款姓名 FROM 收衣明细")),
+             (QStringList{"已付款|C01|李四", "已付款|C01|李四"}));
+
+    // Without a top-up a short card is refused inside the save.
+    addItem(db, {.id = 3, .ticket = 1002, .total = 40});
+    p.ids = {3};
+    p.card->topUp = 0;
+    QVERIFY_THROWS_EXCEPTION(PickupError, db.runInTransaction([&] { settleArrears(db, p); }));
+    QCOMPARE(balanceOf(db, QStringLiteral("C01")), 30.0);
+}
+
+void PickupTest::arrearsCashAcrossTwoTickets()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addItem(db, {.id = 1, .ticket = 1001, .name = "张三", .total = 25});
+    addItem(db, {.id = 2, .ticket = 1002, .name = "王五", .total = 12.5});
+    ArrearsPayment p;
+    p.ids = {1, 2};
+    p.referenceTicket = 1001;
+    p.referenceName = QStringLiteral("张三");
+    p.date = QDate(2026, 12, 14);
+    db.runInTransaction([&] { settleArrears(db, p); });
+    QCOMPARE(rowsOf(db, QStringLiteral("SELECT 金额, 日期, 类别, 卡号, 姓名, 优惠 FROM 收款记录")),
+             QStringList{"37.5|2026-12-14|现金-补收||张三|1001"});
+    QCOMPARE(rowsOf(db, QStringLiteral("SELECT 付款情况, 付款卡号, ifnull(付款姓名, '') FROM 收衣明细")),
+             (QStringList{"已付款|现金|", "已付款|现金|"}));
+}
+
+void PickupTest::arrearsPaidMeanwhileNotCharged()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addItem(db, {.id = 1, .ticket = 1001, .total = 25});
+    addItem(db, {.id = 2, .ticket = 1001, .total = 10, .paid = "已付款", .payerCard = "C09"});
+    ArrearsPayment p;
+    p.ids = {1, 2};
+    p.date = QDate(2026, 12, 16);
+    ArrearsResult r;
+    db.runInTransaction([&] { r = settleArrears(db, p); });
+    QCOMPARE(r.amount, 25.0);
+    QCOMPARE(r.paid, QList<qint64>{1});
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 付款卡号 FROM 收衣明细 WHERE id = 2")).toString(), QStringLiteral("C09"));
+
+    // Nothing left unpaid: refused.
+    QVERIFY_THROWS_EXCEPTION(PickupError, db.runInTransaction([&] { settleArrears(db, p); }));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 收款记录")).toInt(), 1);
+}
+
+void PickupTest::arrearsFailureLeavesNothing()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addMember(db, QStringLiteral("C01"), 10);
+    addItem(db, {.id = 1, .ticket = 1001, .card = "C01", .total = 25});
+    shop.setSetting(QStringLiteral("需要密码"), QStringLiteral("否"));
+    shop.payments().topUps.enqueue(QStringLiteral("20"));
+    db.exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON 会员刷卡记录 BEGIN SELECT RAISE(ABORT, 'boom'); END"));
+    Tquyi window;
+    window.show();
+    window.ListView1->fill(listAllAtPickup(db), true);
+    window.BitBtn4->click();
+    QVERIFY(window.GroupBox4->isVisible());
+    window.GroupBox4->BitBtn6->click();
+    QCOMPARE(shop.payments().topUpMinimums, QStringList{QStringLiteral("15")});
+    QCOMPARE(shop.prompts().texts().last(), QStringLiteral("boom"));
+    QVERIFY(window.GroupBox4->isVisible());
+    QCOMPARE(balanceOf(db, QStringLiteral("C01")), 10.0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 收款记录")).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 充值记录")).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 付款情况 FROM 收衣明细")).toString(), QStringLiteral("未付款"));
+    QCOMPARE(window.ListView1->cell(window.ListView1->rows().first(), QStringLiteral("付款情况")), QStringLiteral("未付款"));
+}
+
+void PickupTest::arrearsPanelCardShortfallAsksTopUp()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addMember(db, QStringLiteral("C01"), 10, 0, QStringLiteral("Ab1"));
+    addItem(db, {.id = 1, .ticket = 1001, .card = "C01", .total = 10.01});
+    testing::PrintRecorder printer;
+    Tquyi window;
+    window.show();
+    window.ListView1->fill(listAllAtPickup(db), true);
+    window.BitBtn4->click();
+    QCOMPARE(window.GroupBox4->Label6->text(), QStringLiteral("10.01"));
+
+    // A wrong password stops before anything is written.
+    shop.payments().typePassword(QStringLiteral("ab1"));
+    window.GroupBox4->BitBtn6->click();
+    QCOMPARE(shop.prompts().texts().last(), QStringLiteral("密码不正确，无法使用！请重新点“保存”，输入正确的密码！"));
+
+    // The right one; one cent short asks a top-up of at least that cent.
+    shop.payments().typePassword(QStringLiteral("Ab1"));
+    shop.payments().topUps.enqueue(QStringLiteral("5"));
+    shop.prompts().answers.enqueue(seams::Answer::Yes);  // print the voucher
+    window.GroupBox4->BitBtn6->click();
+    QCOMPARE(shop.payments().topUpMinimums, QStringList{QStringLiteral("0.01")});
+    QVERIFY(!window.GroupBox4->isVisible());
+    QCOMPARE(balanceOf(db, QStringLiteral("C01")), 4.99);
+    QCOMPARE(window.GroupBox4->Edit7->text(), QStringLiteral("4.99"));
+    QCOMPARE(window.ListView1->cell(window.ListView1->rows().first(), QStringLiteral("付款情况")), QStringLiteral("已付款"));
+    QCOMPARE(shop.prompts().texts().last(),
+             QStringLiteral("补收欠款成功！请您继续进行“付件”操作！打印小票吗？点“是”打印；点“否”不打印！"));
+    QCOMPARE(printer->copies.size(), 1);
+    const QStringList lines = printer->copies.first().document.plainLines();
+    QVERIFY(lines.contains(QStringLiteral("补收款凭证")));
+    QVERIFY(lines.join(QLatin1Char('\n')).contains(QStringLiteral("4.99")));
+
+    // Now paid: the hand-over asks no arrears question.
+    shop.prompts().clear();
+    window.BitBtn1->click();
+    QCOMPARE(shop.prompts().texts().last(), QStringLiteral("付件成功！"));
+}
+
+void PickupTest::arrearsWindowSettlement()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addItem(db, {.id = 1, .ticket = 1001, .name = "张三", .total = 25, .taken = true, .date = "2026-12-09"});
+    addItem(db, {.id = 2, .ticket = 1002, .name = "王五", .total = 12, .taken = true, .date = "2026-12-08"});
+    addItem(db, {.id = 3, .ticket = 1003, .total = 7});  // still in the shop: not listed
+    testing::PrintRecorder printer;
+    shop.prompts().defaultAnswer = seams::Answer::No;
+    Tqiankuanjiezhang window;
+    window.show();
+    QCOMPARE(window.ListView1->topLevelItemCount(), 2);
+    QCOMPARE(window.ListView1->rows().first()->text(0), QStringLiteral("2"));  // oldest intake first
+    QCOMPARE(window.Label3->text(), QStringLiteral("37"));
+
+    // A ticket number with letters finds nothing; an empty value is refused.
+    window.CheckBox3->setChecked(false);
+    window.BitBtn2->click();
+    QCOMPARE(shop.prompts().texts().last(), QStringLiteral("请输入检索信息后再进行检索！"));
+    window.ComboBox1->setCurrentIndex(3);
+    window.Edit8->setText(QStringLiteral("10a2"));
+    window.BitBtn2->click();
+    QCOMPARE(window.ListView1->topLevelItemCount(), 0);
+    window.CheckBox3->setChecked(true);
+    window.BitBtn2->click();
+
+    window.BitBtn4->click();
+    window.GroupBox4->cashChoice->click();
+    window.GroupBox4->BitBtn6->click();  // no voucher
+    QCOMPARE(rowsOf(db, QStringLiteral("SELECT 金额, 类别, 姓名, 优惠 FROM 收款记录")), QStringList{"37|现金-统一结账|王五|1002"});
+    QCOMPARE(window.ListView1->topLevelItemCount(), 0);
+    QVERIFY(!window.GroupBox4->isVisible());
+    window.BitBtn2->click();
+    QCOMPARE(window.ListView1->topLevelItemCount(), 0);
+}
+
+void PickupTest::moveToTagInOneTransaction()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addTag(db, QStringLiteral("T-01"), true);
+    addTag(db, QStringLiteral("T-02"), false);
+    addTag(db, QStringLiteral("T-03"), true);
+    addItem(db, {.id = 1, .ticket = 1001, .tag = "T-01"});
+    addItem(db, {.id = 2, .ticket = 1001, .tag = "T-03"});
+    addItem(db, {.id = 3, .ticket = 1002, .tag = "T-03"});
+
+    Tquyi window;
+    window.show();
+    window.ListView1->fill(listAllAtPickup(db), true);
+    pickupPlugs().chooseFreeTag = [] { return QStringLiteral(" T-02 "); };
+    window.ListView1->setCurrentItem(rowWithId(window.ListView1, 1));
+    window.changeTag();
+    pickupPlugs().chooseFreeTag = [] { return QString(); };
+    QCOMPARE(tagFlags(db, QStringLiteral("T-01")), QStringLiteral("00"));
+    QCOMPARE(tagFlags(db, QStringLiteral("T-02")), QStringLiteral("11"));
+    QCOMPARE(window.ListView1->cell(rowWithId(window.ListView1, 1), QStringLiteral("衣架")), QStringLiteral("T-02"));
+    QCOMPARE(shop.prompts().texts().last(), QStringLiteral("牌号选择或修改成功！"));
+
+    // Put on an occupied tag: the old tag keeps its other item.
+    shop.prompts().textAnswers.enqueue(QStringLiteral("T-02"));
+    window.ListView1->setCurrentItem(rowWithId(window.ListView1, 3));  // on T-03 with id 2
+    window.putOnOccupiedTag();
+    QCOMPARE(tagFlags(db, QStringLiteral("T-03")), QStringLiteral("11"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 衣架 FROM 收衣明细 WHERE id = 3")).toString(), QStringLiteral("T-02"));
+
+    // A failure half-way leaves both tags as they were.
+    db.exec(QStringLiteral("CREATE TRIGGER boom BEFORE UPDATE OF 衣架 ON 收衣明细 BEGIN SELECT RAISE(ABORT, 'boom'); END"));
+    QVERIFY_THROWS_EXCEPTION(std::exception, moveToTag(db, 2, QStringLiteral("T-09")));
+    QCOMPARE(tagFlags(db, QStringLiteral("T-03")), QStringLiteral("11"));
+
+    // An item that left the shop meanwhile is refused and frees nothing.
+    db.exec(QStringLiteral("DROP TRIGGER boom"));
+    db.exec(QStringLiteral("UPDATE 收衣明细 SET 取走 = 1 WHERE id = 3"));
+    addItem(db, {.id = 4, .ticket = 1003, .tag = "T-02"});
+    QVERIFY_THROWS_EXCEPTION(PickupError, moveToTag(db, 3, QStringLiteral("T-05")));
+    QCOMPARE(tagFlags(db, QStringLiteral("T-02")), QStringLiteral("11"));
+}
+
+void PickupTest::renameWholeTicket()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addItem(db, {.id = 1, .ticket = 1001});
+    addItem(db, {.id = 2, .ticket = 1001, .taken = true});
+    addItem(db, {.id = 3, .ticket = 1002});
+    addItem(db, {.id = 4, .ticket = 1003, .running = " "});
+    addItem(db, {.id = 5, .ticket = 1004, .running = " "});
+    setTicketCustomerName(db, 1, QStringLiteral("赵六"));
+    setTicketPhone(db, 4, QStringLiteral("139"));
+    QCOMPARE(rowsOf(db, QStringLiteral("SELECT 顾客姓名, 联系电话 FROM 收衣明细 ORDER BY id")),
+             (QStringList{"赵六|13800000000", "赵六|13800000000", "张三|13800000000", "张三|139", "张三|13800000000"}));
+}
+
+void PickupTest::factoryLines_data()
+{
+    QTest::addColumn<bool>("discount");
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("defaults, walk-in") << false << QString() << "1：物品：衬衫；服务：洗衣服务；颜色：白色；数量：1；总价：15；";
+    QTest::newRow("member card shown") << false << "C01"
+                                       << "1：物品：衬衫；服务：洗衣服务；会员卡号：C01；颜色：白色；数量：1；总价：15；";
+    QTest::newRow("discount on") << true << QString() << "1：物品：衬衫；服务：洗衣服务；颜色：白色；折扣：8；数量：1；总价：15；";
+}
+
+void PickupTest::factoryLines()
+{
+    QFETCH(bool, discount);
+    QFETCH(QString, card);
+    QFETCH(QString, expected);
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addItem(db, {.id = 1, .ticket = 1001, .card = card, .name = QString(), .total = 15});
+    db.exec(QStringLiteral("UPDATE 收衣明细 SET 折扣 = 8"));
+    shop.setSetting(QStringLiteral("转折扣"), discount ? QStringLiteral("是") : QStringLiteral("否"));
+    const platform::Rows rows = factoryList(db, false);
+    QCOMPARE(factoryLine(1, rows.first(), FactoryLineParts::read()), expected);
+    QCOMPARE(factoryBatchStamp(QDateTime(QDate(2026, 12, 15), QTime(10, 5, 7, 123))), QStringLiteral("2612151057123"));
+}
+
+void PickupTest::factoryRoundTrip()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addItem(db, {.id = 1, .ticket = 1001, .total = 15, .date = "2026-12-16"});
+    addItem(db, {.id = 2, .ticket = 1002, .total = 9, .date = "2026-12-16"});
+    addItem(db, {.id = 3, .ticket = 1010, .total = 6, .date = "2026-12-16"});
+    addItem(db, {.id = 4, .ticket = 1011, .date = "2026-12-01"});  // outside today's range
+    shop.setSetting(QStringLiteral("宽度"), QStringLiteral("80"));
+    testing::PrintRecorder printer;
+    Tzhuanchu window;
+    window.show();
+    QCOMPARE(window.DBAdvListView1->topLevelItemCount(), 3);
+    window.DBAdvListView1->sortByText(1);  // by ticket number as text: 1001, 1002, 1010
+    window.DBAdvListView1->rows().at(0)->setCheckState(0, Qt::Unchecked);
+    shop.prompts().answers.clear();
+    shop.prompts().answers << seams::Answer::Ok << seams::Answer::Yes;
+    window.BitBtn1->click();
+    QCOMPARE(rowsOf(db, QStringLiteral("SELECT id, 备注2, 备注3, 转出打印序号, 转出打印 FROM 收衣明细 WHERE 备注2 = '已经转出' ORDER BY id")),
+             (QStringList{"2|已经转出|261216953000|1|1：物品：衬衫；服务：洗衣服务；顾客姓名：张三；颜色：白色；数量：1；总价：9；",
+                          "3|已经转出|261216953000|2|2：物品：衬衫；服务：洗衣服务；顾客姓名：张三；颜色：白色；数量：1；总价：6；"}));
+    QCOMPARE(printer->copies.size(), 1);
+    QCOMPARE(printer->copies.first().paper.layoutWidthMm, 80);
+    QVERIFY(printer->copies.first().document.plainLines().join('\n').contains(QStringLiteral("2：物品：衬衫")));
+    QCOMPARE(window.DBAdvListView1->topLevelItemCount(), 1);  // reloaded
+
+    // Hidden from the pickup screen while away.
+    QCOMPARE(ids(listAllAtPickup(db)), (QList<qint64>{4, 1}));
+
+    // Back again.
+    window.returnMode->click();
+    QCOMPARE(window.BitBtn1->text(), QStringLiteral("确定返回"));
+    QCOMPARE(window.DBAdvListView1->topLevelItemCount(), 2);
+    shop.prompts().answers.clear();
+    shop.prompts().answers << seams::Answer::Ok;
+    window.BitBtn1->click();
+    QCOMPARE(shop.prompts().texts().last(), QStringLiteral("物品返回成功！返回后的物品可以付件给顾客。"));
+    QCOMPARE(ids(listAllAtPickup(db)), (QList<qint64>{4, 3, 2, 1}));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 转出打印 IS NOT NULL")).toInt(), 0);
+    window.sendMode->click();
+    window.BitBtn6->click();  // all dates
+    QCOMPARE(window.DBAdvListView1->topLevelItemCount(), 2);  // the returned items are not sent again
+
+    // Nothing ticked: refused.
+    window.CheckBox1->click();
+    if (window.CheckBox1->isChecked())
+        window.CheckBox1->click();
+    shop.prompts().answers.clear();
+    shop.prompts().answers << seams::Answer::Ok;
+    window.BitBtn1->click();
+    QVERIFY(shop.prompts().texts().last().startsWith(QStringLiteral("对不起！您没有选择任何要送工厂或返回的物品")));
+}
+
+void PickupTest::pickupWindowRemembersSettings()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addItem(db, {.id = 1, .ticket = 1001, .total = 10});
+    addItem(db, {.id = 2, .ticket = 1002, .total = 9});
+    {
+        Tquyi window;
+        window.show();
+        window.setCriterion(3);
+        window.ListView1->setColumnWidth(2, 123);
+        window.BitBtn9->click();
+        QCOMPARE(window.Label3->text(), QStringLiteral("19"));
+        window.CheckBox1->click();
+        QCOMPARE(window.Label3->text(), QStringLiteral("0"));
+        QCOMPARE(shop.setting(QStringLiteral("全选")), QStringLiteral("否"));
+        // Sorting by the total orders the amounts as text.
+        window.BitBtn9->click();
+        window.ListView1->sortByText(19);
+        QCOMPARE(window.ListView1->rows().first()->text(19), QStringLiteral("10"));
+        window.grab().save(QDir::temp().filePath(QStringLiteral("tquyi.png")));
+        window.close();
+    }
+    QCOMPARE(shop.setting(QStringLiteral("顺序")), QStringLiteral("3"));
+    QCOMPARE(shop.setting(QStringLiteral("L2")), QStringLiteral("123"));
+    Tquyi again;
+    again.show();
+    QVERIFY(again.criteria[3]->isChecked());
+    QCOMPARE(again.ListView1->columnWidth(2), 123);
+    QVERIFY(again.ListView1->isColumnHidden(21));
+}
+
+QTEST_MAIN(PickupTest)
+#include "tst_pickup.moc"
