@@ -293,19 +293,23 @@ public:
         });
     }
 
-    /// Calls fn with every row in the order shown, reading a query's rows
-    /// one at a time instead of keeping them.
-    void forEachRow(const std::function<void(const platform::Row&)>& fn) const
+    /// Calls fn with every row and its position in the order shown until fn
+    /// returns false; a query's rows are read one at a time, not kept.
+    void scanRows(const std::function<bool(int, const platform::Row&)>& fn) const
     {
         if (!lazy) {
-            for (int i = 0; i < order.size(); ++i)
-                fn(rows.at(order.at(i)));
+            for (int i = 0; i < order.size(); ++i) {
+                if (!fn(i, rows.at(order.at(i))))
+                    return;
+            }
             return;
         }
         auto st = platform::db().prepare(wrapped(QString()));
         st->bindAll(params);
-        while (st->next())
-            fn(st->row());
+        for (int i = 0; st->next(); ++i) {
+            if (!fn(i, st->row()))
+                return;
+        }
     }
 
     platform::Rows rows;
@@ -697,18 +701,22 @@ QStringList ReportGrid::visibleFields() const
     return out;
 }
 
-platform::ExportTable ReportGrid::exportTable() const
+platform::ExportTable ReportGrid::exportHead() const
 {
     platform::ExportTable table;
-    QStringList fields;
     for (int i = 0; i < model_->columns.size(); ++i) {
         const GridColumn& c = model_->columns.at(i);
         if (!c.visible)
             continue;
-        fields << c.field;
         table.titles << c.title;
         table.widths << view_->columnWidth(i);
     }
+    return table;
+}
+
+platform::ExportTable ReportGrid::exportTable() const
+{
+    platform::ExportTable table = exportHead();
     table.rows.reserve(rowCount());
     forEachExportRow([&](const QVariantList& cells) { table.rows << cells; });
     return table;
@@ -718,11 +726,12 @@ void ReportGrid::forEachExportRow(const std::function<void(const QVariantList&)>
 {
     const QStringList fields = visibleFields();
     QVariantList cells;
-    model_->forEachRow([&](const platform::Row& row) {
+    model_->scanRows([&](int, const platform::Row& row) {
         cells.clear();
         for (const QString& f : fields)
             cells << (row.has(f) ? row.value(f) : QVariant());
         fn(cells);
+        return true;
     });
 }
 
@@ -803,18 +812,49 @@ bool ReportGrid::findNext(const QString& text)
     if (text.isEmpty() || rows == 0)
         return false;
     const int start = currentRow();
-    for (int step = 1; step <= rows; ++step) {
-        const int row = (start + step + rows) % rows;
-        for (int c = 0; c < model_->columns.size(); ++c) {
-            if (view_->isColumnHidden(c))
-                continue;
-            if (model_->data(model_->index(row, c), Qt::DisplayRole).toString().contains(text, Qt::CaseInsensitive)) {
-                const QModelIndex i = model_->index(row, c);
-                view_->setCurrentIndex(i);
-                view_->scrollTo(i);
-                return true;
-            }
+    QList<int> shown;
+    for (int c = 0; c < model_->columns.size(); ++c) {
+        if (!view_->isColumnHidden(c))
+            shown << c;
+    }
+    auto matchIn = [&](const platform::Row& r) {
+        for (int c : shown) {
+            const QString& field = model_->columns.at(c).field;
+            if (r.has(field) && r.text(field).contains(text, Qt::CaseInsensitive))
+                return c;
         }
+        return -1;
+    };
+    // One pass in the order shown: the first match after the cursor, else
+    // the first from the top (wrapping round to the cursor's own row).
+    int foundRow = -1;
+    int foundColumn = -1;
+    int wrapRow = -1;
+    int wrapColumn = -1;
+    model_->scanRows([&](int row, const platform::Row& r) {
+        if (row <= start && wrapRow >= 0)
+            return true;
+        const int c = matchIn(r);
+        if (c < 0)
+            return true;
+        if (row > start) {
+            foundRow = row;
+            foundColumn = c;
+            return false;
+        }
+        wrapRow = row;
+        wrapColumn = c;
+        return true;
+    });
+    if (foundRow < 0) {
+        foundRow = wrapRow;
+        foundColumn = wrapColumn;
+    }
+    if (foundRow >= 0 && foundRow < rows) {
+        const QModelIndex i = model_->index(foundRow, foundColumn);
+        view_->setCurrentIndex(i);
+        view_->scrollTo(i);
+        return true;
     }
     findResult_->setText(QStringLiteral("找不到“%1”").arg(text));
     return false;
