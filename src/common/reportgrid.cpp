@@ -1,5 +1,6 @@
 #include "common/reportgrid.h"
 
+#include "common/longjob.h"
 #include "platform/export.h"
 #include "platform/numbers.h"
 
@@ -399,6 +400,11 @@ private:
     const platform::Rows* pageOf(int page) const
     {
         auto it = pages.find(page);
+        if (it == pages.end() && LongJobRunning()) {
+            // The connection belongs to the long job: nothing is read now.
+            static const platform::Rows none;
+            return &none;
+        }
         if (it == pages.end()) {
             platform::Rows read;
             try {
