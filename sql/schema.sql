@@ -67,7 +67,6 @@ CREATE INDEX 收衣明细_衣架_取走 ON 收衣明细(衣架, 取走);
 CREATE INDEX 收衣明细_顾客姓名 ON 收衣明细(顾客姓名);
 CREATE INDEX 收衣明细_在店 ON 收衣明细(收衣日期) WHERE 取走 = 0 AND 撤单标志 = '否';
 CREATE INDEX 收衣明细_在店_顾客姓名 ON 收衣明细(顾客姓名) WHERE 取走 = 0 AND 撤单标志 = '否';
-CREATE INDEX 收衣明细_欠款 ON 收衣明细(收衣日期) WHERE 取走 = 1 AND 付款情况 = '未付款' AND 撤单标志 = '否';
 CREATE INDEX 收衣明细_未付款 ON 收衣明细(收衣日期) WHERE 付款情况 = '未付款';
 CREATE INDEX 收衣明细_撤单 ON 收衣明细(收衣日期) WHERE 撤单标志 = '是';
 CREATE INDEX 收衣明细_收衣日期_业务员 ON 收衣明细(收衣日期, 撤单标志, 业务员, 价格);
