@@ -237,27 +237,23 @@ public:
         if (lazy && !newKeys.isEmpty()) {
             // Sorting orders every row: read them all once, in the query's order.
             platform::Rows whole = platform::db().select(wrapped(QString()), params);
-            if (whole.size() != lazyCount) {
-                // The data changed since the count: show what is there now.
+            // When the data changed since the count, show what is there now.
+            const bool changed = whole.size() != lazyCount;
+            if (changed)
                 beginResetModel();
-                keys = newKeys;
-                lazy = false;
-                pages.clear();
-                used.clear();
-                rows = std::move(whole);
-                order.resize(rows.size());
-                std::iota(order.begin(), order.end(), 0);
-                sortRows();
-                endResetModel();
-                emit headerDataChanged(Qt::Horizontal, 0, qMax(0, int(columns.size()) - 1));
-                return;
-            }
             lazy = false;
             pages.clear();
             used.clear();
             rows = std::move(whole);
             order.resize(rows.size());
             std::iota(order.begin(), order.end(), 0);
+            if (changed) {
+                keys = newKeys;
+                sortRows();
+                endResetModel();
+                emit headerDataChanged(Qt::Horizontal, 0, qMax(0, int(columns.size()) - 1));
+                return;
+            }
         }
         emit layoutAboutToBeChanged();
         const QModelIndexList before = persistentIndexList();

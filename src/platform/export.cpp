@@ -238,6 +238,23 @@ QByteArray exportTail(ExportFormat format)
     }
 }
 
+bool failWith(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// Why a target cannot be written; empty when it can be tried.
+QString pathProblem(const QString& path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("没有指定文件名。");
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("“%1”是一个文件夹，不能作为文件名。").arg(QDir::toNativeSeparators(path));
+    return {};
+}
+
 QByteArray wholeExport(ExportFormat format, const ExportTable& table)
 {
     const QByteArray edges = format == ExportFormat::Rtf ? rtfCells(table) : QByteArray();
@@ -259,24 +276,23 @@ QByteArray rtfExport(const ExportTable& table) { return wholeExport(ExportFormat
 
 bool writeExport(const QString& path, ExportFormat format, const ExportTable& table, QString* error)
 {
-    auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (path.isEmpty())
-        return fail(QStringLiteral("没有指定文件名。"));
-    if (QFileInfo(path).isDir())
-        return fail(QStringLiteral("“%1”是一个文件夹，不能作为文件名。").arg(QDir::toNativeSeparators(path)));
+    if (format != ExportFormat::Xls) {
+        return writeExportRows(
+            path, format, table,
+            [&](const std::function<void(const QVariantList&)>& take) {
+                for (const QVariantList& row : table.rows)
+                    take(row);
+            },
+            error);
+    }
+    auto fail = [&](const QString& why) { return failWith(error, why); };
+    if (const QString why = pathProblem(path); !why.isEmpty())
+        return fail(why);
 
     QByteArray bytes;
-    if (format == ExportFormat::Xls) {
-        QString why;
-        if (!xlsFile(table, &bytes, &why))
-            return fail(why);
-    } else {
-        bytes = wholeExport(format, table);
-    }
+    QString reason;
+    if (!xlsFile(table, &bytes, &reason))
+        return fail(reason);
 
     // Written beside the target and renamed over it only when complete.
     QSaveFile file(path);
@@ -294,22 +310,17 @@ bool writeExport(const QString& path, ExportFormat format, const ExportTable& ta
 
 bool writeExportRows(const QString& path, ExportFormat format, const ExportTable& head, const ExportRowSource& rows, QString* error)
 {
-    auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
+    auto fail = [&](const QString& why) { return failWith(error, why); };
     if (format == ExportFormat::Xls) {
         // A workbook is built whole (its index needs every row first).
         ExportTable table = head;
         rows([&](const QVariantList& row) { table.rows << row; });
         return writeExport(path, format, table, error);
     }
-    if (path.isEmpty())
-        return fail(QStringLiteral("没有指定文件名。"));
-    if (QFileInfo(path).isDir())
-        return fail(QStringLiteral("“%1”是一个文件夹，不能作为文件名。").arg(QDir::toNativeSeparators(path)));
+    if (const QString why = pathProblem(path); !why.isEmpty())
+        return fail(why);
 
+    // Written beside the target and renamed over it only when complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(fileErrorText(file.error()));
