@@ -253,15 +253,16 @@ int main(int argc, char** argv)
     // The numbers as the program takes them, next to their statements.
     compare(QStringLiteral("next ticket number (NextTicketNumber)"), timeMs([&] { orders::NextTicketNumber(big); }, 5),
             timeMs([&] { bare.run(QStringLiteral("SELECT coalesce(max(收衣单号), 0) FROM 收衣单"), {}); }, 5));
-    compare(QStringLiteral("next running number (NextRunningNumber)"), timeMs([&] { orders::NextRunningNumber(big, today); }, 5),
+    // The day before the clock's day is a full day of the generated history.
+    compare(QStringLiteral("next running number (NextRunningNumber)"), timeMs([&] { orders::NextRunningNumber(big, today.addDays(-1)); }, 5),
             timeMs([&] {
                 bare.run(QStringLiteral("SELECT coalesce(max(CAST(substr(流水号, 7) AS INTEGER)), 0) FROM 收衣明细 "
                                         "WHERE 流水号 > ? AND 流水号 < ? "
                                         "AND substr(流水号, 7) NOT GLOB '*[^0-9]*' AND length(流水号) <= 24"),
-                         {QStringLiteral("261216"), QStringLiteral("261216:")});
+                         {QStringLiteral("261215"), QStringLiteral("261215:")});
             }, 5));
     for (const testing::LookUp& look : testing::counterLookUps()) {
-        if (look.name == QStringLiteral("a quarter's lines"))
+        if (look.name == QStringLiteral("a quarter's lines") || look.name == QStringLiteral("next running number"))
             continue;
         compare(look.name, timeMs([&] { big.select(look.sql, look.params); }, 3), timeMs([&] { bare.run(look.sql, look.params); }, 3));
     }

@@ -10,20 +10,21 @@ const QVector<LookUp>& counterLookUps()
 {
     const QString inShop = orders::kItemInShop;
     const QString owed = QStringLiteral("取走 = 1 AND 付款情况 = '未付款' AND 撤单标志 = '否'");
-    const QDate from(2025, 10, 1);
-    const QDate to(2025, 12, 31);
+    // The last quarter before the test clock's day (2026-12-16).
+    const QDate from(2026, 9, 16);
+    const QDate to(2026, 12, 15);
     static const QVector<LookUp> list = {
         {QStringLiteral("next running number"),
          QStringLiteral("SELECT coalesce(max(CAST(substr(流水号, 7) AS INTEGER)), 0) FROM 收衣明细 "
                         "WHERE 流水号 > ? AND 流水号 < ? "
                         "AND substr(流水号, 7) NOT GLOB '*[^0-9]*' AND length(流水号) <= 24"),
-         {QStringLiteral("251216"), QStringLiteral("251216:")}},
+         {QStringLiteral("261215"), QStringLiteral("261215:")}},
         {QStringLiteral("next line id"), QStringLiteral("SELECT coalesce(max(id), 0) FROM 收衣明细"), {}},
         {QStringLiteral("items on a tag"),
          QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 衣架 = ? AND ") + inShop, {QStringLiteral("A17")}},
         {QStringLiteral("pickup by ticket or running number"),
          QStringLiteral("SELECT * FROM 收衣明细 WHERE (收衣单号 = ? OR 流水号 = ?) AND ") + inShop + QStringLiteral(" ORDER BY 收衣单号"),
-         {1234, QStringLiteral("251216001")}},
+         {1234, QStringLiteral("261215001")}},
         {QStringLiteral("pickup by card"),
          QStringLiteral("SELECT * FROM 收衣明细 WHERE 会员卡号 = ? AND ") + inShop + QStringLiteral(" ORDER BY 收衣单号"),
          {QStringLiteral("100123")}},
@@ -43,7 +44,7 @@ const QVector<LookUp>& counterLookUps()
          {QStringLiteral("%会员12%")}},
         {QStringLiteral("taken already on a ticket"),
          QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE (收衣单号 = ? OR 流水号 = ?) AND 取走 = 1 AND 撤单标志 = '否'"),
-         {1234, QStringLiteral("251216001")}},
+         {1234, QStringLiteral("261215001")}},
         {QStringLiteral("arrears of a name"),
          QStringLiteral("SELECT coalesce(sum(总价格), 0) FROM 收衣明细 WHERE 顾客姓名 = ? AND ") + owed, {QStringLiteral("会员123")}},
         {QStringLiteral("arrears of a card"),
