@@ -299,6 +299,7 @@ int main(int argc, char** argv)
     std::printf("  memory held by the grid of the whole history: %ld MiB\n", (after - before) / 1024);
     compare(QStringLiteral("scroll that grid to the bottom"), timeMs([&] {
                 grid.view()->scrollToBottom();
+                grid.textAt(grid.rowCount() - 1, QStringLiteral("收衣单号"));
                 grid.repaint();
             }),
             timeMs([&] { bare.run(wholeSql + QStringLiteral(" LIMIT 512 OFFSET ?"), {qMax<qint64>(0, wholeRows - 512)}); }));

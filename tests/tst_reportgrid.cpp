@@ -394,6 +394,17 @@ void ReportGridTest::largeQueryReadAsTheViewScrolls()
     QVERIFY(grid.findNext(QStringLiteral("299990")));
     QCOMPARE(grid.currentRow(), 299989);
 
+    // Sums over a query ordered by a bound value, and by text that holds
+    // the words themselves.
+    common::ReportGrid ordered;
+    ordered.setFooter(QStringLiteral("n"), common::FooterKind::Sum);
+    ordered.setQuery(QStringLiteral("SELECT n, 'ORDER BY (' AS t FROM (SELECT 1 AS n UNION ALL SELECT 2) ORDER BY n * ? DESC"), {1});
+    QCOMPARE(ordered.footerText(QStringLiteral("n")), QStringLiteral("3"));
+    QCOMPARE(ordered.textAt(0, QStringLiteral("n")), QStringLiteral("2"));
+    ordered.setQuery(QStringLiteral("SELECT n, 'ORDER BY (' AS t FROM (SELECT 1 AS n UNION ALL SELECT 2 ORDER BY n) ORDER BY t, n DESC LIMIT 1"));
+    QCOMPARE(ordered.footerText(QStringLiteral("n")), QStringLiteral("2"));
+    QCOMPARE(ordered.rowCount(), 1);
+
     // A refresh reads the count and sums again and keeps the cursor.
     grid.setQuery(sql, {1000});
     QCOMPARE(grid.rowCount(), 1000);

@@ -66,6 +66,51 @@ int compareCells(const QVariant& a, const QVariant& b)
     return compareCodePoints(a.toString(), b.toString());
 }
 
+// The query without its final ORDER BY (outside brackets, quotes and with no
+// LIMIT after it): a count or a sum does not need the order, and an ordered
+// subquery would make SQLite read the table in index order.
+QString withoutFinalOrder(const QString& sql)
+{
+    int depth = 0;
+    QChar quote;
+    qsizetype orderAt = -1;
+    bool limitAfter = false;
+    auto wordAt = [&](qsizetype i, const char* word) {
+        const QLatin1String w(word);
+        if (sql.mid(i, w.size()).compare(w, Qt::CaseInsensitive) != 0)
+            return false;
+        const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+        return (i == 0 || !isWordChar(sql.at(i - 1))) && (i + w.size() >= sql.size() || !isWordChar(sql.at(i + w.size())));
+    };
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+        } else if (c == QLatin1Char('[')) {
+            quote = QLatin1Char(']');
+        } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('-')) {
+            return sql;  // comments: leave the text alone
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && wordAt(i, "ORDER")) {
+            orderAt = i;
+            limitAfter = false;
+        } else if (depth == 0 && orderAt >= 0 && wordAt(i, "LIMIT")) {
+            limitAfter = true;
+        }
+    }
+    if (orderAt < 0 || limitAfter || !quote.isNull() || depth != 0 || sql.mid(orderAt).contains(QLatin1Char('?')))
+        return sql;
+    return sql.left(orderAt);
+}
+
 const platform::Row& emptyRow()
 {
     static const platform::Row row;
@@ -362,7 +407,7 @@ private:
         if (parts.isEmpty())
             return;
         const platform::Row r = platform::db().selectOne(
-            QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(parts.join(QStringLiteral(", ")), innerSql()), params);
+            QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(parts.join(QStringLiteral(", ")), withoutFinalOrder(innerSql())), params);
         int at = 0;
         if (withCount) {
             lazyCount = int(r.value(0).toLongLong());
@@ -728,10 +773,19 @@ void ReportGrid::forEachExportRow(const std::function<void(const QVariantList&)>
 {
     const QStringList fields = visibleFields();
     QVariantList cells;
+    // Where each field sits in the row, found once for rows of one query.
+    const QStringList* mappedFor = nullptr;
+    QVector<int> at;
     model_->scanRows([&](int, const platform::Row& row) {
+        if (&row.columns() != mappedFor) {
+            mappedFor = &row.columns();
+            at.clear();
+            for (const QString& f : fields)
+                at << row.columns().indexOf(f);
+        }
         cells.clear();
-        for (const QString& f : fields)
-            cells << (row.has(f) ? row.value(f) : QVariant());
+        for (int i : at)
+            cells << (i >= 0 ? row.value(i) : QVariant());
         fn(cells);
         return true;
     });
