@@ -276,68 +276,51 @@ QByteArray rtfExport(const ExportTable& table) { return wholeExport(ExportFormat
 
 bool writeExport(const QString& path, ExportFormat format, const ExportTable& table, QString* error)
 {
-    if (format != ExportFormat::Xls) {
-        return writeExportRows(
-            path, format, table,
-            [&](const std::function<void(const QVariantList&)>& take) {
-                for (const QVariantList& row : table.rows)
-                    take(row);
-            },
-            error);
-    }
-    auto fail = [&](const QString& why) { return failWith(error, why); };
-    if (const QString why = pathProblem(path); !why.isEmpty())
-        return fail(why);
-
-    QByteArray bytes;
-    QString reason;
-    if (!xlsFile(table, &bytes, &reason))
-        return fail(reason);
-
-    // Written beside the target and renamed over it only when complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(fileErrorText(file.error()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = fileErrorText(file.error());
-        file.cancelWriting();
-        return fail(why);
-    }
-    if (!file.commit())
-        return fail(fileErrorText(file.error()));
-    return true;
+    return writeExportRows(
+        path, format, table,
+        [&](const std::function<void(const QVariantList&)>& take) {
+            for (const QVariantList& row : table.rows)
+                take(row);
+        },
+        error);
 }
 
 bool writeExportRows(const QString& path, ExportFormat format, const ExportTable& head, const ExportRowSource& rows, QString* error)
 {
     auto fail = [&](const QString& why) { return failWith(error, why); };
+    if (const QString why = pathProblem(path); !why.isEmpty())
+        return fail(why);
+    QByteArray workbook;
     if (format == ExportFormat::Xls) {
         // A workbook is built whole (its index needs every row first).
         ExportTable table = head;
+        table.rows.clear();
         rows([&](const QVariantList& row) { table.rows << row; });
-        return writeExport(path, format, table, error);
+        QString reason;
+        if (!xlsFile(table, &workbook, &reason))
+            return fail(reason);
     }
-    if (const QString why = pathProblem(path); !why.isEmpty())
-        return fail(why);
 
     // Written beside the target and renamed over it only when complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(fileErrorText(file.error()));
     bool written = true;
-    QByteArray buffer = exportHead(format, head);
+    QByteArray buffer = format == ExportFormat::Xls ? workbook : exportHead(format, head);
     auto flush = [&] {
         if (written && file.write(buffer) != buffer.size())
             written = false;
         buffer.clear();
     };
-    const QByteArray edges = format == ExportFormat::Rtf ? rtfCells(head) : QByteArray();
-    rows([&](const QVariantList& row) {
-        buffer += exportRow(format, head, edges, row);
-        if (buffer.size() >= 256 * 1024)
-            flush();
-    });
-    buffer += exportTail(format);
+    if (format != ExportFormat::Xls) {
+        const QByteArray edges = format == ExportFormat::Rtf ? rtfCells(head) : QByteArray();
+        rows([&](const QVariantList& row) {
+            buffer += exportRow(format, head, edges, row);
+            if (buffer.size() >= 256 * 1024)
+                flush();
+        });
+        buffer += exportTail(format);
+    }
     flush();
     if (!written) {
         const QString why = fileErrorText(file.error());
