@@ -99,7 +99,7 @@ int main(int argc, char** argv)
         const QString listed = orders::kListedAtPickup;
         const QString cols = QStringLiteral("SELECT ") + orders::kPickupColumns + QStringLiteral(" FROM 收衣明细 WHERE ");
         const QString inShop =
-            QStringLiteral("SELECT ") + orders::kPickupColumns + QStringLiteral(" FROM 收衣明细 INDEXED BY 收衣明细_在店 WHERE ");
+            QStringLiteral("SELECT ") + orders::kPickupColumns + QStringLiteral(" FROM 收衣明细 INDEXED BY 收衣明细_在店_收衣单号 WHERE ");
 
         const std::vector<Probe> probes = {
             {"exact: ticket number", [&] { orders::searchExact(db, orders::PickupCriterion::TicketOrRunning, QString::number(ticket)); },

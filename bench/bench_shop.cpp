@@ -1,17 +1,22 @@
-// Times the heavy paths of the program on a generated shop of several years:
-// opening the database, look-ups of the counter, a report over a month, the
-// shared grid with many rows, exports, backup, history purge and data
-// initialisation. Prints one line per step and the peak memory.
+// Times the heavy paths of the program on a generated shop whose history
+// grows with its size (about 550 lines a day, so 1 000 000 lines are five
+// years), with some old items still in the shop, unpaid or cancelled. Each
+// figure stands next to the same SQL run bare through libsqlcipher on a
+// connection of its own, with the ratio; the long jobs report the longest
+// pause of the counter's thread while they run.
 //
-// Usage: bench_shop [intake lines, default 300000]
+// Usage: bench_shop [intake lines, default 100000]
 
 #include "admin/backup.h"
 #include "admin/datainit.h"
 #include "admin/historypurge.h"
+#include "common/longjob.h"
 #include "common/reportgrid.h"
 #include "members/memberimport.h"
 #include "members/memberlist.h"
 #include "members/recharge.h"
+#include "lookupstatements.h"
+#include "orders/intake/numbering.h"
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/export.h"
@@ -28,19 +33,118 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
+double timeMs(const std::function<void()>& work, int runs = 1)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
 void step(const char* name, const std::function<void()>& work)
 {
-    QElapsedTimer t;
-    t.start();
-    work();
-    std::printf("%-44s %8.1f ms\n", name, t.nsecsElapsed() / 1e6);
+    std::printf("%-46s %10.1f ms\n", name, timeMs(work));
+    std::fflush(stdout);
+}
+
+void compare(const QString& name, double program, double bare)
+{
+    std::printf("%-46s %10.2f ms %10.2f ms %7.2fx\n", qPrintable(name), program, bare, bare > 0 ? program / bare : 0.0);
+    std::fflush(stdout);
+}
+
+// The same statement through the library alone: prepare, bind, read every
+// column of every row, finalize.
+class Bare {
+public:
+    Bare()
+    {
+        sqlite3_open_v2(QFile::encodeName(platform::databasePath()).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        const QByteArray key = platform::databasePassword().toUtf8();
+        sqlite3_key(db_, key.constData(), key.size());
+        sqlite3_exec(db_, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    }
+    ~Bare() { sqlite3_close_v2(db_); }
+
+    qint64 run(const QString& sql, const platform::Params& params, const std::function<void(sqlite3_stmt*)>& perRow = {})
+    {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, nullptr);
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant& v = params.at(i);
+            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+                sqlite3_bind_int64(st, i + 1, v.toLongLong());
+            } else {
+                const QByteArray b = v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate).toUtf8() : v.toString().toUtf8();
+                sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
+            }
+        }
+        qint64 rows = 0;
+        const int columns = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                    sqlite3_column_bytes(st, c);
+            }
+            if (perRow)
+                perRow(st);
+        }
+        sqlite3_finalize(st);
+        return rows;
+    }
+    sqlite3* handle() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+long currentRssKb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts.at(1).toLong() * 4 : 0;
+}
+
+// Runs a long job as the program does and reports the longest pause of the
+// counter's thread (a 10 ms timer that must keep firing).
+void longJob(const char* name, const std::function<void()>& work)
+{
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    clock.start();
+    tick.start();
+    common::RunLongJobOrThrow(QString::fromUtf8(name), work);
+    const qint64 total = clock.elapsed();
+    longest = std::max(longest, total - last);
+    std::printf("%-46s %10lld ms, longest pause of the window %lld ms\n", name, static_cast<long long>(total),
+                static_cast<long long>(longest));
     std::fflush(stdout);
 }
 
@@ -59,10 +163,15 @@ bool copyTree(const QString& from, const QString& to)
     return true;
 }
 
+// History span grows with size: about 550 lines a day, at least 90 days.
+int spanDays(int lines) { return std::max(90, lines / 550); }
+QDate firstDay(int lines) { return QDate(2026, 12, 16).addDays(-spanDays(lines)); }
+
 void generate(platform::Database& db, int lines)
 {
     auto* rng = QRandomGenerator::global();
-    const QDate first(2023, 1, 1);
+    const QDate first = firstDay(lines);
+    const int span = spanDays(lines);
     const int members = qMax(1000, lines / 15);
     auto member = db.prepare(QStringLiteral(
         "INSERT INTO 会员信息 (会员卡号, 会员姓名, 会员类型, 折扣, 卡内金额, 积分, 联系电话, 起用日期) VALUES (?,?,?,?,?,?,?,?)"));
@@ -70,27 +179,35 @@ void generate(platform::Database& db, int lines)
         member->reset();
         member->bindAll({QStringLiteral("%1").arg(100000 + i), QStringLiteral("会员%1").arg(i), QStringLiteral("金卡"), 9.0,
                          double(rng->bounded(100000)) / 100.0, double(rng->bounded(500)),
-                         QStringLiteral("139%1").arg(10000000 + i), first.addDays(i % 1000)});
+                         QStringLiteral("139%1").arg(10000000 + i), first.addDays(i % span)});
         member->execute();
     }
     auto item = db.prepare(QStringLiteral(
         "INSERT INTO 收衣明细 (id, 收衣单号, 流水号, 会员卡号, 顾客姓名, 联系电话, 顾客类型, 服务项目, 服装类型, 衣架, 折前价格, 折扣, 价格, "
-        "数量, 总价格, 总折前价格, 付款情况, 取走, 取衣日期, 收衣日期, 收衣时间, 收衣经手人, 撤单标志, 备注2) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        "数量, 总价格, 总折前价格, 付款情况, 取走, 取衣日期, 收衣日期, 收衣时间, 收衣经手人, 撤单标志, 备注2, 业务员) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     auto payment = db.prepare(QStringLiteral("INSERT INTO 收款记录 (金额, 日期, 时间, 类别, 经手人, 卡号, 姓名, 优惠) VALUES (?,?,?,?,?,?,?,?)"));
+    const QDate last = first.addDays(span);
     for (int i = 0; i < lines; ++i) {
-        const QDate day = first.addDays(i * 1100 / lines);
+        const QDate day = first.addDays(qint64(i) * span / lines);
         const int ticket = i / 3 + 1;
         const int card = rng->bounded(members);
-        const bool taken = day.daysTo(first.addDays(1100)) > 10;
+        const bool walkIn = rng->bounded(4) == 0;
+        // Recent items wait in the shop; of the old ones a few were never fetched.
+        const bool inShop = day.daysTo(last) <= 10 || rng->bounded(200) == 0;
+        const bool cancelled = rng->bounded(100) == 0;
+        const bool unpaid = rng->bounded(50) == 0;
         const double price = 10 + rng->bounded(40);
         item->reset();
-        item->bindAll({i + 1, ticket, day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(ticket % 1000, 3, 10, QLatin1Char('0')),
-                       QString::number(100000 + card), QStringLiteral("会员%1").arg(card), QStringLiteral("139%1").arg(10000000 + card),
-                       QStringLiteral("会员"), QStringLiteral("洗衣服务"), QStringLiteral("衬衫"), QStringLiteral("A%1").arg(1 + i % 1000),
-                       price, 9.0, price * 0.9, 1.0, price * 0.9, price, QStringLiteral("已付款"), taken ? 1 : 0,
-                       taken ? QVariant(day.addDays(3)) : QVariant(), day, QStringLiteral("10:00:00"), QStringLiteral("0001"),
-                       QStringLiteral("否"), QStringLiteral("未转出")});
+        item->bindAll({i + 1, ticket, day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(i % 1000, 3, 10, QLatin1Char('0')),
+                       walkIn ? QString() : QString::number(100000 + card),
+                       walkIn ? QStringLiteral("散客%1").arg(card) : QStringLiteral("会员%1").arg(card), QStringLiteral("139%1").arg(10000000 + card),
+                       walkIn ? QStringLiteral("散客") : QStringLiteral("会员"), QStringLiteral("洗衣服务"), QStringLiteral("衬衫"),
+                       QStringLiteral("A%1").arg(1 + i % 1000), price, 9.0, price * 0.9, 1.0, price * 0.9, price,
+                       unpaid ? QStringLiteral("未付款") : QStringLiteral("已付款"), inShop ? 0 : 1,
+                       inShop ? QVariant() : QVariant(day.addDays(3)), day, QStringLiteral("10:00:00"), QStringLiteral("0001"),
+                       cancelled ? QStringLiteral("是") : QStringLiteral("否"), QStringLiteral("未转出"),
+                       QStringLiteral("业务员%1").arg(i % 7)});
         item->execute();
         if (i % 3 == 0) {
             payment->reset();
@@ -99,6 +216,7 @@ void generate(platform::Database& db, int lines)
             payment->execute();
         }
     }
+    db.execScript(QStringLiteral("ANALYZE"));
 }
 
 /// The member import of a 10 000-row workbook, step by step, next to a bare
@@ -196,23 +314,26 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const int lines = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 300000;
+    const int lines = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
     if (!copyTree(QStringLiteral(LAUNDRY_SHIPPED_DEFAULT), dir.path())) {
         std::fprintf(stderr, "cannot copy the shipped program folder\n");
         return 1;
     }
     qputenv("LAUNDRY_HOME", QFile::encodeName(dir.path()));
-    std::printf("shop with %d intake lines in %s\n", lines, qPrintable(dir.path()));
+    std::printf("shop with %d intake lines over %d days in %s\n", lines, spanDays(lines), qPrintable(dir.path()));
 
     step("open the shipped database", [] {
         platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
     });
-    auto& db = platform::db();
-    step("generate the shop (one transaction)", [&] { db.runInTransaction([&] { generate(db, lines); }); });
+    step("generate the shop (one transaction, ANALYZE)", [&] {
+        platform::db().runInTransaction([&] { generate(platform::db(), lines); });
+    });
     step("reopen the large database", [] {
         platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
     });
+    std::printf("database file %lld MiB, cipher page %d bytes\n",
+                static_cast<long long>(QFileInfo(platform::databasePath()).size() >> 20), platform::db().cipherPageSize());
     auto& big = platform::db();
     step("items of one card still in the shop", [&] {
         big.select(QStringLiteral("SELECT * FROM 收衣明细 WHERE 会员卡号 = ? AND 取走 = 0 AND 撤单标志 = '否'"), {QStringLiteral("100123")});
@@ -332,6 +453,108 @@ int main(int argc, char** argv)
     step("automatic exit backup", [] { admin::makeExitBackup(); });
     step("history purge before 2025-01-01", [] { admin::purgeHistory(QDate(2025, 1, 1)); });
     step("data initialisation", [] { admin::initialiseData(); });
+    Bare bare;
+
+    std::printf("\n%-46s %13s %13s %8s\n", "look-up", "program", "bare SQL", "ratio");
+    const QDate today(2026, 12, 16);
+    // The numbers as the program takes them, next to their statements.
+    compare(QStringLiteral("next ticket number (NextTicketNumber)"), timeMs([&] { orders::NextTicketNumber(big); }, 5),
+            timeMs([&] { bare.run(QStringLiteral("SELECT coalesce(max(收衣单号), 0) FROM 收衣单"), {}); }, 5));
+    // The day before the clock's day is a full day of the generated history.
+    compare(QStringLiteral("next running number (NextRunningNumber)"), timeMs([&] { orders::NextRunningNumber(big, today.addDays(-1)); }, 5),
+            timeMs([&] {
+                bare.run(QStringLiteral("SELECT coalesce(max(CAST(substr(流水号, 7) AS INTEGER)), 0) FROM 收衣明细 "
+                                        "WHERE 流水号 > ? AND 流水号 < ? "
+                                        "AND substr(流水号, 7) NOT GLOB '*[^0-9]*' AND length(流水号) <= 24"),
+                         {QStringLiteral("261215"), QStringLiteral("261215:")});
+            }, 5));
+    for (const testing::LookUp& look : testing::counterLookUps()) {
+        if (look.name == QStringLiteral("a quarter's lines") || look.name == QStringLiteral("next running number"))
+            continue;
+        compare(look.name, timeMs([&] { big.select(look.sql, look.params); }, 3), timeMs([&] { bare.run(look.sql, look.params); }, 3));
+    }
+
+    // A quarter's report in the grid, and the whole history.
+    const QDate quarterEnd = today.addDays(-1);
+    const QDate quarterStart = quarterEnd.addDays(-90);
+    const QString quarterSql = QStringLiteral("SELECT * FROM 收衣明细 WHERE 收衣日期 >= ? AND 收衣日期 <= ? ORDER BY 收衣日期");
+    const platform::Params quarter{quarterStart, quarterEnd};
+    qint64 quarterRows = 0;
+    const double bareQuarter = timeMs([&] { quarterRows = bare.run(quarterSql, quarter); }, 3);
+    common::ReportGrid grid;
+    grid.setColumns({{QStringLiteral("收衣单号"), QStringLiteral("单号"), 70}, {QStringLiteral("顾客姓名"), QStringLiteral("顾客姓名"), 90},
+                     {QStringLiteral("服装类型"), QStringLiteral("服装类型"), 80}, {QStringLiteral("总价格"), QStringLiteral("总价格"), 70},
+                     {QStringLiteral("收衣日期"), QStringLiteral("收衣日期"), 90}, {QStringLiteral("付款情况"), QStringLiteral("付款情况"), 70}});
+    grid.setFooter(QStringLiteral("收衣单号"), common::FooterKind::Count);
+    grid.setFooter(QStringLiteral("总价格"), common::FooterKind::Sum);
+    grid.resize(1000, 600);
+    grid.show();
+    auto openGrid = [&](const QString& sql, const platform::Params& params) {
+        grid.setQuery(sql, params);
+        grid.repaint();
+    };
+    compare(QStringLiteral("quarter report in the grid (%1 rows)").arg(quarterRows), timeMs([&] { openGrid(quarterSql, quarter); }, 3),
+            bareQuarter);
+    const QString wholeSql = QStringLiteral("SELECT * FROM 收衣明细 ORDER BY 收衣日期");
+    grid.setQuery(QStringLiteral("SELECT 1 AS 收衣单号"));
+    const long before = currentRssKb();
+    const double wholeGrid = timeMs([&] { openGrid(wholeSql, {}); });
+    const long after = currentRssKb();
+    qint64 wholeRows = 0;
+    compare(QStringLiteral("whole history in the grid (%1 rows)").arg(wholeRows = grid.rowCount()), wholeGrid,
+            timeMs([&] { bare.run(wholeSql, {}); }));
+    std::printf("  memory held by the grid of the whole history: %ld MiB\n", (after - before) / 1024);
+    compare(QStringLiteral("scroll that grid to the bottom"), timeMs([&] {
+                grid.view()->scrollToBottom();
+                grid.textAt(grid.rowCount() - 1, QStringLiteral("收衣单号"));
+                grid.repaint();
+            }),
+            timeMs([&] { bare.run(wholeSql + QStringLiteral(" LIMIT 512 OFFSET ?"), {qMax<qint64>(0, wholeRows - 512)}); }));
+
+    // Export of the quarter: streamed by the grid, next to a plain writer.
+    openGrid(quarterSql, quarter);
+    const QString csv = dir.path() + QStringLiteral("/x.csv");
+    const double programCsv = timeMs([&] {
+        platform::writeExportRows(csv, platform::ExportFormat::Csv, grid.exportHead(),
+                                  [&](const std::function<void(const QVariantList&)>& take) { grid.forEachExportRow(take); });
+    });
+    const QStringList fields = grid.visibleFields();
+    const double bareCsv = timeMs([&] {
+        FILE* out = std::fopen(QFile::encodeName(dir.path() + QStringLiteral("/bare.csv")).constData(), "wb");
+        bare.run(QStringLiteral("SELECT %1 FROM (%2)").arg(fields.join(QStringLiteral(", ")), quarterSql), quarter, [&](sqlite3_stmt* st) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                std::fputs(reinterpret_cast<const char*>(sqlite3_column_text(st, c) ? sqlite3_column_text(st, c) : (const unsigned char*)""), out);
+                std::fputc(c + 1 < sqlite3_column_count(st) ? ',' : '\n', out);
+            }
+        });
+        std::fclose(out);
+    });
+    compare(QStringLiteral("CSV export of the quarter"), programCsv, bareCsv);
+    // An Excel 97 sheet holds 65 535 rows: a month, which it accepts.
+    const platform::Params month{quarterEnd.addDays(-30), quarterEnd};
+    openGrid(quarterSql, month);
+    const QString xls = dir.path() + QStringLiteral("/x.xls");
+    bool xlsWritten = false;
+    const double programXls = timeMs([&] {
+        xlsWritten = platform::writeExportRows(xls, platform::ExportFormat::Xls, grid.exportHead(),
+                                               [&](const std::function<void(const QVariantList&)>& take) { grid.forEachExportRow(take); });
+    });
+    compare(QStringLiteral("XLS export of a month (%1 rows%2)").arg(grid.rowCount()).arg(xlsWritten ? "" : ", REFUSED"), programXls,
+            timeMs([&] { bare.run(QStringLiteral("SELECT %1 FROM (%2)").arg(fields.join(QStringLiteral(", ")), quarterSql), month); }));
+    grid.setQuery(QString());
+    grid.hide();
+
+    std::printf("\nlong work (worker thread, progress dialog)\n");
+    longJob("automatic exit backup", [] { admin::makeExitBackup(); });
+    const QDate purgeDay = firstDay(lines).addDays(spanDays(lines) / 2);
+    const qint64 oldInShop = big.scalar(QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 收衣日期 < ? AND 取走 = 0 AND 撤单标志 = '否'"),
+                                        {purgeDay}).toLongLong();
+    std::printf("  purge before %s: %lld old items still in the shop\n", qPrintable(purgeDay.toString(Qt::ISODate)),
+                static_cast<long long>(oldInShop));
+    longJob("history purge of half the history", [&] {
+        platform::db().runInTransaction([&] { admin::purgeHistory(purgeDay); });
+    });
+    longJob("data initialisation", [] { admin::initialiseData(); });
     std::printf("peak memory %ld MiB\n", peakKb() / 1024);
     platform::setDb(nullptr);
     return 0;

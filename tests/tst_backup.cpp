@@ -58,7 +58,9 @@ std::unique_ptr<QTimer> whenModalShown(std::function<void(QWidget*)> work)
     timer->setInterval(5);
     QTimer* t = timer.get();
     QObject::connect(t, &QTimer::timeout, t, [t, work] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        // The progress dialog of the copy itself is not the one waited for.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() != QLatin1String("longJobProgress")) {
             t->stop();
             work(modal);
         }

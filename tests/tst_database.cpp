@@ -3,11 +3,14 @@
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/paths.h"
+#include "platform/schema.h"
 #include "testshop.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+
+#include <sqlcipher/sqlite3.h>
 
 using platform::Database;
 using platform::DbError;
@@ -30,6 +33,7 @@ private slots:
     void isoDatesCompare();
     void backupCopyOpensWithKey();
     void backupRefusedInsideTransaction();
+    void cipherPagesAreFourKiB();
 };
 
 void DatabaseTest::shippedHasExactlyTheShopTables()
@@ -287,6 +291,51 @@ void DatabaseTest::backupRefusedInsideTransaction()
     });
     QVERIFY(!QFile::exists(target));
     QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+}
+
+namespace {
+
+// Opens a file through the library alone with a given page size; true when
+// the first read succeeds. Script, when given, runs first (a new file).
+bool rawOpen(const QString& path, int pageSize, const QString& script = QString())
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const QByteArray key = platform::databasePassword().toUtf8();
+    sqlite3_key(h, key.constData(), key.size());
+    const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
+    sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr);
+    bool ok = true;
+    if (!script.isEmpty())
+        ok = sqlite3_exec(h, script.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close_v2(h);
+    return ok;
+}
+
+}  // namespace
+
+void DatabaseTest::cipherPagesAreFourKiB()
+{
+    // The shipped file and its backups are written in 4 KiB pages: the
+    // library opens them with that page size and with no other.
+    testing::TestShop shop;
+    QCOMPARE(shop.db().cipherPageSize(), 4096);
+    const QString target = shop.path(QStringLiteral("backup/pages.bak"));
+    QDir().mkpath(shop.path(QStringLiteral("backup")));
+    shop.db().backupTo(target);
+    for (const QString& file : {platform::databasePath(), target}) {
+        QVERIFY(rawOpen(file, 4096));
+        QVERIFY(!rawOpen(file, 1024));
+    }
+    // A file written with the former 1 KiB pages (an old backup) still opens.
+    const QString legacy = shop.path(QStringLiteral("backup/legacy.bak"));
+    QVERIFY(rawOpen(legacy, 1024, platform::schemaSql() + QStringLiteral("; INSERT INTO 业务员 (业务员) VALUES ('旧')")));
+    auto old = Database::open(legacy, platform::databasePassword());
+    QCOMPARE(old->cipherPageSize(), 1024);
+    QCOMPARE(old->scalar(QStringLiteral("SELECT 业务员 FROM 业务员 WHERE 业务员 = '旧'")).toString(), QStringLiteral("旧"));
+    // A wrong key is still refused, whatever the page size.
+    QVERIFY_THROWS_EXCEPTION(DbError, Database::open(legacy, QStringLiteral("wrong key")));
 }
 
 QTEST_GUILESS_MAIN(DatabaseTest)

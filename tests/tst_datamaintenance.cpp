@@ -95,6 +95,7 @@ private slots:
     void purgeKeepsTheChosenDay_data();
     void purgeKeepsTheChosenDay();
     void purgeFreesTagsOfDeletedOpenItems();
+    void purgeKeepsTagOfAnItemThatStays();
     void purgeCancelledOrFailedChangesNothing();
     void purgeWindowOpensAfterChecks_data();
     void purgeWindowOpensAfterChecks();
@@ -272,6 +273,21 @@ void DataMaintenanceTest::purgeFreesTagsOfDeletedOpenItems()
     QCOMPARE(state(QStringLiteral("A6")), QStringLiteral("00"));
     QCOMPARE(state(QStringLiteral("A7")), QStringLiteral("11"));
     QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 收衣明细")).toInt(), 3);
+}
+
+void DataMaintenanceTest::purgeKeepsTagOfAnItemThatStays()
+{
+    // An old item written with spaces around its tag text goes; a recent one
+    // on the same tag stays in the shop, so the tag stays occupied.
+    TestShop shop;
+    shop.db().exec(QStringLiteral("UPDATE 鞋牌 SET 状态1 = 1, 状态2 = 1 WHERE 鞋牌 = 'A8'"));
+    shop.db().exec(QStringLiteral("INSERT INTO 收衣明细 (衣架, 收衣日期, 取走, 撤单标志) VALUES (' A8 ', ?, 0, '否'), ('A8', ?, 0, '否')"),
+                   {QDate(2026, 1, 5), QDate(2026, 6, 1)});
+    QVERIFY(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 鞋牌 WHERE 鞋牌 = 'A8'")).toInt() > 0);
+    admin::purgeHistory(QDate(2026, 3, 1));
+    const platform::Row r = shop.db().selectOne(QStringLiteral("SELECT 状态1, 状态2 FROM 鞋牌 WHERE 鞋牌 = 'A8'"));
+    QCOMPARE(r.integer(QStringLiteral("状态1")) * 10 + r.integer(QStringLiteral("状态2")), 11);
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT 衣架 FROM 收衣明细")).toString(), QStringLiteral("A8"));
 }
 
 void DataMaintenanceTest::purgeCancelledOrFailedChangesNothing()

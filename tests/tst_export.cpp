@@ -194,6 +194,8 @@ private slots:
     void exportsShownOrderAndColumns();
     void xlsLongTextAndTypes();
     void emptyGridExports();
+    void rowsStreamFromTheQuery();
+    void failedReadMidExportLeavesNothing();
 };
 
 void ExportTest::roundTrip_data()
@@ -494,6 +496,46 @@ void ExportTest::emptyGridExports()
     QCOMPARE(sheet[0][0].text, QStringLiteral("顾客姓名"));
     QCOMPARE(QString::fromUtf8(readAll(shop.path(QStringLiteral("空.txt"))).mid(3)),
              kTitles.join(QLatin1Char('\t')) + QStringLiteral("\r\n"));
+}
+
+void ExportTest::rowsStreamFromTheQuery()
+{
+    // Many pages of a query, never all held by the grid, reach the file
+    // whole and in the query's order.
+    testing::TestShop shop;
+    common::ReportGrid grid;
+    grid.setColumns({{QStringLiteral("n"), QStringLiteral("编号"), 60}, {QStringLiteral("名称"), QStringLiteral("名称"), 80}});
+    grid.setQuery(QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 20000) "
+                                 "SELECT n, '客户' || n AS 名称 FROM s ORDER BY n DESC"));
+    QCOMPARE(grid.textAt(12345, QStringLiteral("n")), QStringLiteral("7655"));
+    const QString path = shop.path(QStringLiteral("流.csv"));
+    shop.files().choices.enqueue({path, 2});
+    QVERIFY(common::ExportGrid(grid, QStringLiteral("流")));
+    const QList<QByteArray> lines = readAll(path).mid(3).split('\n');
+    QCOMPARE(lines.size(), 20002);  // titles, rows, the empty piece after the last line end
+    QCOMPARE(lines[0], QByteArray("编号,名称\r"));
+    QCOMPARE(lines[1], QByteArray("20000,客户20000\r"));
+    QCOMPARE(lines[20000], QByteArray("1,客户1\r"));
+}
+
+void ExportTest::failedReadMidExportLeavesNothing()
+{
+    // The query fails far down its rows while they are being written: the
+    // operator is told, and no file or half of one is left.
+    testing::TestShop shop;
+    common::ReportGrid grid;
+    shop.db().execScript(QStringLiteral("CREATE TABLE 编号表 (n INTEGER); "
+                                        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 5000) "
+                                        "INSERT INTO 编号表 SELECT n FROM s"));
+    grid.setQuery(QStringLiteral("SELECT CASE WHEN n = 4000 THEN abs(-9223372036854775807 - 1) ELSE n END AS n FROM 编号表"));
+    QCOMPARE(grid.rowCount(), 5000);
+    for (int index = 1; index <= 4; ++index) {
+        const QString path = shop.path(QStringLiteral("断%1").arg(index));
+        shop.files().choices.enqueue({path, index});
+        QVERIFY(!common::ExportGrid(grid, QStringLiteral("断")));
+        QVERIFY(shop.prompts().texts().last().startsWith(QStringLiteral("导出数据失败！")));
+        QCOMPARE(leftovers(shop.folder(), QStringLiteral("x")).filter(QStringLiteral("断")), QStringList());
+    }
 }
 
 QTEST_MAIN(ExportTest)

@@ -71,6 +71,7 @@ private slots:
     void findBox();
     void largeTable();
     void footerSitsUnderColumns();
+    void largeQueryReadAsTheViewScrolls();
 };
 
 void ReportGridTest::rowsOfQueryAndFooter()
@@ -354,6 +355,69 @@ void ReportGridTest::footerSitsUnderColumns()
     QVERIFY(!shot.isNull());
     if (const QString dir = qEnvironmentVariable("LAUNDRY_GRAB_DIR"); !dir.isEmpty())
         shot.save(dir + QStringLiteral("/reportgrid.png"));
+}
+
+void ReportGridTest::largeQueryReadAsTheViewScrolls()
+{
+    // 300 000 rows: the count and the sums come from the database, the rows
+    // from the pages the view and the callers ask for, anywhere in the list.
+    testing::TestShop shop;
+    common::ReportGrid grid;
+    grid.setColumns({{QStringLiteral("n"), QStringLiteral("编号"), 60}, {QStringLiteral("金额"), QStringLiteral("金额"), 80}});
+    grid.setFooter(QStringLiteral("n"), common::FooterKind::Count);
+    const QString sql = QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ?) "
+                                       "SELECT n, (n % 100) / 100.0 AS 金额 FROM s;");
+    grid.setQuery(sql, {300000});
+    grid.setFooter(QStringLiteral("金额"), common::FooterKind::Sum);  // set after the query: summed at once
+    QCOMPARE(grid.rowCount(), 300000);
+    QCOMPARE(grid.footerText(QStringLiteral("n")), QStringLiteral("300000"));
+    QCOMPARE(grid.footerText(QStringLiteral("金额")), QStringLiteral("148500"));
+    for (int row : {0, 511, 512, 299999, 150000, 1, 299488})
+        QCOMPARE(grid.textAt(row, QStringLiteral("n")), QString::number(row + 1));
+    const platform::Row& held = grid.rowAt(100);
+    const platform::Row& other = grid.rowAt(200000);
+    QCOMPARE(held.integer(QStringLiteral("n")), 101);
+    QCOMPARE(other.integer(QStringLiteral("n")), 200001);
+    QVERIFY(grid.rowAt(300000).values().isEmpty());
+
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.view()->scrollToBottom();
+    QApplication::processEvents();
+    const int bottom = grid.view()->rowAt(grid.view()->viewport()->height() - 2);
+    QVERIFY(bottom > 299000);
+    QCOMPARE(grid.view()->model()->index(bottom, 0).data().toString(), QString::number(bottom + 1));
+
+    // Find runs through rows never shown.
+    grid.setCurrentRow(0);
+    QVERIFY(grid.findNext(QStringLiteral("299990")));
+    QCOMPARE(grid.currentRow(), 299989);
+
+    // Sums over a query ordered by a bound value, and by text that holds
+    // the words themselves.
+    common::ReportGrid ordered;
+    ordered.setFooter(QStringLiteral("n"), common::FooterKind::Sum);
+    ordered.setQuery(QStringLiteral("SELECT n, 'ORDER BY (' AS t FROM (SELECT 1 AS n UNION ALL SELECT 2) ORDER BY n * ? DESC"), {1});
+    QCOMPARE(ordered.footerText(QStringLiteral("n")), QStringLiteral("3"));
+    QCOMPARE(ordered.textAt(0, QStringLiteral("n")), QStringLiteral("2"));
+    ordered.setQuery(QStringLiteral("SELECT n, 'ORDER BY (' AS t FROM (SELECT 1 AS n UNION ALL SELECT 2 ORDER BY n) ORDER BY t, n DESC LIMIT 1"));
+    QCOMPARE(ordered.footerText(QStringLiteral("n")), QStringLiteral("2"));
+    QCOMPARE(ordered.rowCount(), 1);
+
+    // A refresh reads the count and sums again and keeps the cursor.
+    grid.setQuery(sql, {1000});
+    QCOMPARE(grid.rowCount(), 1000);
+    QCOMPARE(grid.footerText(QStringLiteral("金额")), QStringLiteral("495"));
+    grid.setCurrentRow(700);
+    grid.refresh();
+    QCOMPARE(grid.currentRow(), 700);
+
+    // Sorting reads every row and keeps the cursor on its record.
+    grid.setSortKeys({{QStringLiteral("金额"), Qt::DescendingOrder}, {QStringLiteral("n"), Qt::DescendingOrder}});
+    QCOMPARE(grid.textAt(0, QStringLiteral("n")), QStringLiteral("999"));
+    QCOMPARE(grid.textAt(grid.currentRow(), QStringLiteral("n")), QStringLiteral("701"));
+    QCOMPARE(grid.footerText(QStringLiteral("金额")), QStringLiteral("495"));
 }
 
 QTEST_MAIN(ReportGridTest)

@@ -6,6 +6,7 @@
 #include "admin/guanyufrm.h"
 #include "admin/guaqifrm.h"
 #include "admin/zhenglifrm.h"
+#include "common/longjob.h"
 #include "common/mainwindow.h"
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
@@ -48,7 +49,9 @@ bool runManualBackup()
     const QString chosen = seams::fileDialogs().saveFile(QStringLiteral("数据备份"), suggested, kBakFilter, &filterIndex);
     if (chosen.isEmpty())
         return false;
-    if (makeBackupCopy(manualBackupTarget(chosen))) {
+    bool copied = false;
+    common::RunLongJob(QStringLiteral("正在备份数据，请稍候……"), [&] { copied = makeBackupCopy(manualBackupTarget(chosen)); });
+    if (copied) {
         seams::info(QStringLiteral("备份数据成功！说明：备份产生的文件是无法打开的，作用是如果电脑或软件出了问题，可以重新安装软件后恢复备份，"
                                    "没有问题就把备份保留，不用处理！"));
         return true;
@@ -70,7 +73,9 @@ bool runRestore()
                                                          platform::programPath(QStringLiteral("backup")));
     if (file.isEmpty())
         return false;
-    const RestoreResult result = restoreFrom(file);
+    RestoreResult result;
+    if (!common::RunLongJob(QStringLiteral("正在恢复数据，请稍候……"), [&] { result = restoreFrom(file); }))
+        return false;
     if (result.restored)
         seams::info(QStringLiteral("恢复数据成功！请您重新运行软件！"));
     else
@@ -88,13 +93,9 @@ bool runDataInitialisation()
     if (!common::ConfirmThreeTimes(text, QStringLiteral("再次核对：") + text,
                                 QStringLiteral("为了防止错误操作，第三次进行核对：") + text, QStringLiteral("数据初始化")))
         return false;
-    try {
-        initialiseData();
-    } catch (const std::exception& e) {
-        // Nothing was changed; the program keeps running.
-        seams::plain(QString::fromUtf8(e.what()));
+    // On a failure nothing was changed; the program keeps running.
+    if (!common::RunLongJob(QStringLiteral("正在初始化数据，请稍候……"), [] { initialiseData(); }))
         return false;
-    }
     seams::info(QStringLiteral("初始化成功！请重新打开软件继续使用！"));
     endProgram();
     return true;

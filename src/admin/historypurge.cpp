@@ -25,16 +25,16 @@ void purgeHistory(const QDate& day)
             database.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IS NOT NULL AND %2 <> '' AND %2 < ?").arg(table, column),
                           {day});
         }
-        // Items still in the shop: free each one's tag while it still counts,
-        // then delete it, so the next item on the same tag sees the true count.
-        const platform::Rows open = database.select(
-            QStringLiteral("SELECT rowid AS r, 衣架 FROM 收衣明细 WHERE 收衣日期 IS NOT NULL AND 收衣日期 <> '' AND 收衣日期 < ? AND ")
-                + orders::kItemInShop + QStringLiteral(" ORDER BY rowid"),
-            {day});
-        for (const platform::Row& item : open) {
-            orders::TagOccupancy::releaseTagIfLast(database, item.text(QStringLiteral("衣架")));
-            database.exec(QStringLiteral("DELETE FROM 收衣明细 WHERE rowid = ?"), {item.integer(QStringLiteral("r"))});
-        }
+        // Items still in the shop free their tags by the tag rule, all at
+        // once: a tag carried by a purged item becomes free unless an item
+        // that stays (in the shop, not cancelled) still hangs on it.
+        const QString purged = QStringLiteral("收衣日期 IS NOT NULL AND 收衣日期 <> '' AND 收衣日期 < ?1");
+        database.exec(QStringLiteral("UPDATE 鞋牌 SET 状态1 = 0, 状态2 = 0 WHERE 鞋牌 IN "
+                                     "(SELECT trim(衣架) FROM 收衣明细 WHERE %1 AND %2 AND trim(衣架) <> '') "
+                                     "AND NOT EXISTS (SELECT 1 FROM 收衣明细 AS m WHERE m.衣架 = 鞋牌.鞋牌 AND %3 "
+                                     "AND NOT (m.收衣日期 IS NOT NULL AND m.收衣日期 <> '' AND m.收衣日期 < ?1))")
+                          .arg(purged, orders::kItemInShop, QStringLiteral("m.取走 = 0 AND m.撤单标志 = '否'")),
+                      {day});
         database.exec(QStringLiteral("DELETE FROM 收衣明细 WHERE 收衣日期 IS NOT NULL AND 收衣日期 <> '' AND 收衣日期 < ?"), {day});
     });
 }

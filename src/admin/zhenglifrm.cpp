@@ -2,7 +2,9 @@
 
 #include "admin/formparts.h"
 #include "admin/historypurge.h"
+#include "common/longjob.h"
 #include "common/windowhelpers.h"
+#include "platform/database.h"
 #include "platform/seams.h"
 
 #include <QDateEdit>
@@ -80,7 +82,8 @@ bool Tzhengli::purge()
         != seams::Answer::Ok)
         return false;
     const QDate day = DateTimePicker1->date();
-    if (!common::RunInTransaction([&] { purgeHistory(day); }))
+    if (!common::RunLongJob(QStringLiteral("正在删除历史数据，请稍候……"),
+                            [&] { platform::db().runInTransaction([&] { purgeHistory(day); }); }))
         return false;
     common::CloseInfoBoxLater(QStringLiteral("删除成功！"));
     closeWindowOrChild(this);

@@ -2,6 +2,7 @@
 
 #include "admin/backup.h"
 #include "app/mainfrm.h"
+#include "common/longjob.h"
 #include "platform/inifile.h"
 #include "platform/seams.h"
 
@@ -37,7 +38,8 @@ void runExitBackup(TMAIN& main, const std::function<void(bool copied)>& prompt)
 {
     try {
         const QString remind = platform::Settings::read(QStringLiteral("备份提示"), QStringLiteral("是"));
-        const bool copied = admin::makeExitBackup();
+        bool copied = false;
+        common::RunLongJob(QStringLiteral("正在备份数据，请稍候……"), [&] { copied = admin::makeExitBackup(); });
         if (remind == QStringLiteral("是") && prompt)
             prompt(copied);
     } catch (...) {

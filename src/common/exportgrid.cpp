@@ -2,6 +2,7 @@
 
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
+#include "platform/database.h"
 #include "platform/seams.h"
 
 #include <QDir>
@@ -61,10 +62,18 @@ bool ExportGrid(ReportGrid& grid, const QString& defaultFileName)
             return false;
     }
 
-    platform::ExportTable table = grid.exportTable();
-    table.name = QFileInfo(path).completeBaseName();
+    // The rows go from the query to the file one at a time.
+    platform::ExportTable head = grid.exportHead();
+    head.name = QFileInfo(path).completeBaseName();
     QString why;
-    if (!platform::writeExport(path, format, table, &why)) {
+    bool written = false;
+    try {
+        written = platform::writeExportRows(
+            path, format, head, [&](const std::function<void(const QVariantList&)>& take) { grid.forEachExportRow(take); }, &why);
+    } catch (const platform::DbError& e) {
+        why = e.message();
+    }
+    if (!written) {
         seams::error(QStringLiteral("导出数据失败！\n%1\n%2").arg(shown, why));
         return false;
     }

@@ -1,5 +1,6 @@
 #include "common/reportgrid.h"
 
+#include "common/longjob.h"
 #include "platform/export.h"
 #include "platform/numbers.h"
 
@@ -65,6 +66,51 @@ int compareCells(const QVariant& a, const QVariant& b)
     return compareCodePoints(a.toString(), b.toString());
 }
 
+// The query without its final ORDER BY (outside brackets, quotes and with no
+// LIMIT after it): a count or a sum does not need the order, and an ordered
+// subquery would make SQLite read the table in index order.
+QString withoutFinalOrder(const QString& sql)
+{
+    int depth = 0;
+    QChar quote;
+    qsizetype orderAt = -1;
+    bool limitAfter = false;
+    auto wordAt = [&](qsizetype i, const char* word) {
+        const QLatin1String w(word);
+        if (sql.mid(i, w.size()).compare(w, Qt::CaseInsensitive) != 0)
+            return false;
+        const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+        return (i == 0 || !isWordChar(sql.at(i - 1))) && (i + w.size() >= sql.size() || !isWordChar(sql.at(i + w.size())));
+    };
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+        } else if (c == QLatin1Char('[')) {
+            quote = QLatin1Char(']');
+        } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('-')) {
+            return sql;  // comments: leave the text alone
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && wordAt(i, "ORDER")) {
+            orderAt = i;
+            limitAfter = false;
+        } else if (depth == 0 && orderAt >= 0 && wordAt(i, "LIMIT")) {
+            limitAfter = true;
+        }
+    }
+    if (orderAt < 0 || limitAfter || !quote.isNull() || depth != 0 || sql.mid(orderAt).contains(QLatin1Char('?')))
+        return sql;
+    return sql.left(orderAt);
+}
+
 const platform::Row& emptyRow()
 {
     static const platform::Row row;
@@ -73,24 +119,46 @@ const platform::Row& emptyRow()
 
 }  // namespace
 
+// The rows of the grid. A query's rows are read page by page as the view
+// asks for them (only a few pages are kept), so a report of a whole history
+// opens at once and holds little memory; the count and the footer sums come
+// from one aggregate query. Rows given directly, and a query once the
+// operator sorts it, are held whole and sorted in memory.
 class RowsModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(order.size()); }
+    static constexpr int kPageRows = 512;
+    static constexpr int kKeptPages = 16;
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        if (parent.isValid())
+            return 0;
+        return lazy ? lazyCount : int(order.size());
+    }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(columns.size()); }
 
     const platform::Row* rowAt(int row) const
     {
-        if (row < 0 || row >= order.size())
+        if (row < 0 || row >= rowCount())
             return nullptr;
+        if (lazy) {
+            const platform::Rows* page = pageOf(row / kPageRows);
+            const int at = row % kPageRows;
+            return page && at < page->size() ? &page->at(at) : nullptr;
+        }
         return &rows.at(order.at(row));
     }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        const platform::Row* r = index.isValid() ? rowAt(index.row()) : nullptr;
-        if (!r || index.column() >= columns.size())
+        if (!index.isValid() || index.column() >= columns.size())
+            return {};
+        if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole && role != Qt::ForegroundRole)
+            return {};
+        const platform::Row* r = rowAt(index.row());
+        if (!r)
             return {};
         const QString& field = columns.at(index.column()).field;
         switch (role) {
@@ -137,25 +205,101 @@ public:
         endResetModel();
     }
 
+    void autoColumns(const QStringList& fields)
+    {
+        if (fixedColumns)
+            return;
+        columns.clear();
+        for (const QString& f : fields)
+            columns << GridColumn{f, f, 80, true};
+    }
+
     void reset(platform::Rows newRows)
     {
         beginResetModel();
+        dropQuery();
         rows = std::move(newRows);
-        if (!fixedColumns) {
-            columns.clear();
-            if (!rows.isEmpty()) {
-                for (const QString& f : rows.first().columns())
-                    columns << GridColumn{f, f, 80, true};
-            }
-        }
+        autoColumns(rows.isEmpty() ? QStringList() : rows.first().columns());
         order.resize(rows.size());
         std::iota(order.begin(), order.end(), 0);
         sortRows();
         endResetModel();
     }
 
+    /// Shows the rows of a query. Unsorted, only the count, the footer sums
+    /// and the pages in view are read; sorted, every row is read and sorted.
+    void resetToQuery(const QString& newSql, const platform::Params& newParams, const QStringList& sumFields)
+    {
+        beginResetModel();
+        dropQuery();
+        rows.clear();
+        order.clear();
+        sql = newSql;
+        params = newParams;
+        sumsFor = sumFields;
+        try {
+            if (sql.isEmpty())
+                autoColumns({});
+            else if (keys.isEmpty())
+                openLazily();
+            else
+                readWhole();
+        } catch (...) {
+            dropQuery();
+            endResetModel();
+            throw;
+        }
+        endResetModel();
+    }
+
+    /// The sum of a field over every row: from the aggregate query while the
+    /// rows are read page by page, from the rows held otherwise.
+    double sumOf(const QString& field) const
+    {
+        if (lazy)
+            return querySums.value(field, 0.0);
+        double sum = 0;
+        for (const platform::Row& r : rows)
+            sum += r.has(field) ? r.number(field) : 0.0;
+        return sum;
+    }
+
+    /// Reads the sums of fields not yet summed (a footer set after the query).
+    void addSums(const QStringList& fields)
+    {
+        QStringList missing;
+        for (const QString& f : fields) {
+            if (!sumsFor.contains(f))
+                missing << f;
+        }
+        sumsFor << missing;
+        if (lazy && !missing.isEmpty())
+            readAggregate(missing, false);
+    }
+
     void setKeys(const QList<SortKey>& newKeys)
     {
+        if (lazy && !newKeys.isEmpty()) {
+            // Sorting orders every row: read them all once, in the query's order.
+            platform::Rows whole = platform::db().select(wrapped(QString()), params);
+            // When the data changed since the count, show what is there now.
+            const bool changed = whole.size() != lazyCount;
+            if (changed)
+                beginResetModel();
+            lazy = false;
+            pages.clear();
+            used.clear();
+            rows = std::move(whole);
+            order.resize(rows.size());
+            std::iota(order.begin(), order.end(), 0);
+            if (changed) {
+                keys = newKeys;
+                sortRows();
+                endResetModel();
+                emit headerDataChanged(Qt::Horizontal, 0, qMax(0, int(columns.size()) - 1));
+                return;
+            }
+        }
         emit layoutAboutToBeChanged();
         const QModelIndexList before = persistentIndexList();
         QList<int> sources;
@@ -191,12 +335,144 @@ public:
         });
     }
 
+    /// Calls fn with every row and its position in the order shown until fn
+    /// returns false; a query's rows are read one at a time, not kept.
+    void scanRows(const std::function<bool(int, const platform::Row&)>& fn) const
+    {
+        if (!lazy) {
+            for (int i = 0; i < order.size(); ++i) {
+                if (!fn(i, rows.at(order.at(i))))
+                    return;
+            }
+            return;
+        }
+        auto st = platform::db().prepare(wrapped(QString()));
+        st->bindAll(params);
+        for (int i = 0; st->next(); ++i) {
+            if (!fn(i, st->row()))
+                return;
+        }
+    }
+
     platform::Rows rows;
     QVector<int> order;  // shown position -> row read
     QList<GridColumn> columns;
     QList<SortKey> keys;
     bool fixedColumns = false;
     std::function<QColor(const platform::Row&)> paint;
+
+    // A query read page by page.
+    bool lazy = false;
+    QString sql;
+    platform::Params params;
+
+private:
+    void dropQuery()
+    {
+        lazy = false;
+        lazyCount = 0;
+        pages.clear();
+        used.clear();
+        querySums.clear();
+        sumsFor.clear();
+        queryFields.clear();
+    }
+
+    /// The query as a subquery, with a tail (LIMIT ...) after it.
+    QString innerSql() const
+    {
+        QString inner = sql.trimmed();
+        while (inner.endsWith(QLatin1Char(';')))
+            inner = inner.chopped(1).trimmed();
+        return inner;
+    }
+
+    QString wrapped(const QString& tail) const { return QStringLiteral("SELECT * FROM (\n%1\n)%2").arg(innerSql(), tail); }
+
+    static QString quoted(const QString& name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
+
+    /// One aggregate query for the count (when asked) and the sums.
+    void readAggregate(const QStringList& fields, bool withCount)
+    {
+        QStringList parts;
+        if (withCount)
+            parts << QStringLiteral("count(*)");
+        QStringList summed;
+        for (const QString& f : fields) {
+            if (queryFields.contains(f)) {
+                parts << QStringLiteral("total(%1)").arg(quoted(f));
+                summed << f;
+            }
+        }
+        if (parts.isEmpty())
+            return;
+        const platform::Row r = platform::db().selectOne(
+            QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(parts.join(QStringLiteral(", ")), withoutFinalOrder(innerSql())), params);
+        int at = 0;
+        if (withCount) {
+            lazyCount = int(r.value(0).toLongLong());
+            at = 1;
+        }
+        for (const QString& f : summed)
+            querySums.insert(f, r.value(at++).toDouble());
+    }
+
+    void openLazily()
+    {
+        // The query's fields, without reading a row.
+        auto st = platform::db().prepare(wrapped(QStringLiteral(" LIMIT 0")));
+        st->bindAll(params);
+        queryFields = st->columnNames();
+        st.reset();
+        readAggregate(sumsFor, true);
+        lazy = true;
+        autoColumns(lazyCount > 0 ? queryFields : QStringList());
+    }
+
+    void readWhole()
+    {
+        rows = platform::db().select(sql, params);
+        autoColumns(rows.isEmpty() ? QStringList() : rows.first().columns());
+        order.resize(rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        sortRows();
+    }
+
+    const platform::Rows* pageOf(int page) const
+    {
+        auto it = pages.find(page);
+        if (it == pages.end() && LongJobRunning()) {
+            // The connection belongs to the long job: nothing is read now.
+            static const platform::Rows none;
+            return &none;
+        }
+        if (it == pages.end()) {
+            platform::Rows read;
+            try {
+                read = platform::db().select(wrapped(QStringLiteral(" LIMIT %1 OFFSET %2").arg(kPageRows).arg(qint64(page) * kPageRows)),
+                                             params);
+            } catch (const platform::DbError&) {
+                // Shown as empty cells; the next refresh reads again.
+            }
+            // Keep the pages used last; the one just read and the one used
+            // before it stay, so two rows held at once remain valid.
+            while (used.size() >= kKeptPages) {
+                pages.remove(used.takeFirst());
+            }
+            it = pages.insert(page, std::move(read));
+        } else {
+            used.removeOne(page);
+        }
+        used.append(page);
+        return &it.value();
+    }
+
+    int lazyCount = 0;
+    QStringList queryFields;
+    QStringList sumsFor;
+    QHash<QString, double> querySums;
+    mutable QHash<int, platform::Rows> pages;
+    mutable QList<int> used;
 };
 
 // The footer row: one cell under each visible column, following the
@@ -387,7 +663,18 @@ void ReportGrid::setQuery(const QString& sql, const platform::Params& params)
 void ReportGrid::refresh()
 {
     const int keep = currentRow();
-    setRows(sql_.isEmpty() ? platform::Rows() : platform::db().select(sql_, params_));
+    const bool autoColumns = !model_->fixedColumns;
+    QStringList sums;
+    for (auto it = footers_.cbegin(); it != footers_.cend(); ++it) {
+        if (it.value().first == FooterKind::Sum)
+            sums << it.key();
+    }
+    model_->resetToQuery(sql_, params_, sums);
+    if (autoColumns)
+        applyColumnLayout();
+    if (rowCount() > 0)
+        setCurrentRow(0);
+    updateFooter();
     if (keep >= 0 && keep < rowCount())
         setCurrentRow(keep);
 }
@@ -461,28 +748,47 @@ QStringList ReportGrid::visibleFields() const
     return out;
 }
 
-platform::ExportTable ReportGrid::exportTable() const
+platform::ExportTable ReportGrid::exportHead() const
 {
     platform::ExportTable table;
-    QStringList fields;
     for (int i = 0; i < model_->columns.size(); ++i) {
         const GridColumn& c = model_->columns.at(i);
         if (!c.visible)
             continue;
-        fields << c.field;
         table.titles << c.title;
         table.widths << view_->columnWidth(i);
     }
-    table.rows.reserve(rowCount());
-    for (int r = 0; r < rowCount(); ++r) {
-        const platform::Row& row = rowAt(r);
-        QVariantList cells;
-        cells.reserve(fields.size());
-        for (const QString& f : fields)
-            cells << (row.has(f) ? row.value(f) : QVariant());
-        table.rows << cells;
-    }
     return table;
+}
+
+platform::ExportTable ReportGrid::exportTable() const
+{
+    platform::ExportTable table = exportHead();
+    table.rows.reserve(rowCount());
+    forEachExportRow([&](const QVariantList& cells) { table.rows << cells; });
+    return table;
+}
+
+void ReportGrid::forEachExportRow(const std::function<void(const QVariantList&)>& fn) const
+{
+    const QStringList fields = visibleFields();
+    QVariantList cells;
+    // Where each field sits in the row, found once for rows of one query.
+    const QStringList* mappedFor = nullptr;
+    QVector<int> at;
+    model_->scanRows([&](int, const platform::Row& row) {
+        if (&row.columns() != mappedFor) {
+            mappedFor = &row.columns();
+            at.clear();
+            for (const QString& f : fields)
+                at << row.columns().indexOf(f);
+        }
+        cells.clear();
+        for (int i : at)
+            cells << (i >= 0 ? row.value(i) : QVariant());
+        fn(cells);
+        return true;
+    });
 }
 
 void ReportGrid::setFooter(const QString& field, FooterKind kind, const QString& text)
@@ -491,6 +797,8 @@ void ReportGrid::setFooter(const QString& field, FooterKind kind, const QString&
         footers_.remove(field);
     else
         footers_.insert(field, {kind, text});
+    if (kind == FooterKind::Sum)
+        model_->addSums({field});
     updateFooter();
 }
 
@@ -501,12 +809,7 @@ QString ReportGrid::footerText(const QString& field) const
     case FooterKind::None: return {};
     case FooterKind::Text: return f.second;
     case FooterKind::Count: return QString::number(rowCount());
-    case FooterKind::Sum: {
-        double sum = 0;
-        for (const platform::Row& r : model_->rows)
-            sum += r.has(field) ? r.number(field) : 0.0;
-        return platform::formatNumber(platform::roundToFen(sum));
-    }
+    case FooterKind::Sum: return platform::formatNumber(platform::roundToFen(model_->sumOf(field)));
     }
     return {};
 }
@@ -565,18 +868,49 @@ bool ReportGrid::findNext(const QString& text)
     if (text.isEmpty() || rows == 0)
         return false;
     const int start = currentRow();
-    for (int step = 1; step <= rows; ++step) {
-        const int row = (start + step + rows) % rows;
-        for (int c = 0; c < model_->columns.size(); ++c) {
-            if (view_->isColumnHidden(c))
-                continue;
-            if (model_->data(model_->index(row, c), Qt::DisplayRole).toString().contains(text, Qt::CaseInsensitive)) {
-                const QModelIndex i = model_->index(row, c);
-                view_->setCurrentIndex(i);
-                view_->scrollTo(i);
-                return true;
-            }
+    QList<int> shown;
+    for (int c = 0; c < model_->columns.size(); ++c) {
+        if (!view_->isColumnHidden(c))
+            shown << c;
+    }
+    auto matchIn = [&](const platform::Row& r) {
+        for (int c : shown) {
+            const QString& field = model_->columns.at(c).field;
+            if (r.has(field) && r.text(field).contains(text, Qt::CaseInsensitive))
+                return c;
         }
+        return -1;
+    };
+    // One pass in the order shown: the first match after the cursor, else
+    // the first from the top (wrapping round to the cursor's own row).
+    int foundRow = -1;
+    int foundColumn = -1;
+    int wrapRow = -1;
+    int wrapColumn = -1;
+    model_->scanRows([&](int row, const platform::Row& r) {
+        if (row <= start && wrapRow >= 0)
+            return true;
+        const int c = matchIn(r);
+        if (c < 0)
+            return true;
+        if (row > start) {
+            foundRow = row;
+            foundColumn = c;
+            return false;
+        }
+        wrapRow = row;
+        wrapColumn = c;
+        return true;
+    });
+    if (foundRow < 0) {
+        foundRow = wrapRow;
+        foundColumn = wrapColumn;
+    }
+    if (foundRow >= 0 && foundRow < rows) {
+        const QModelIndex i = model_->index(foundRow, foundColumn);
+        view_->setCurrentIndex(i);
+        view_->scrollTo(i);
+        return true;
     }
     findResult_->setText(QStringLiteral("找不到“%1”").arg(text));
     return false;

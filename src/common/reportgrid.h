@@ -70,6 +70,11 @@ public:
     QStringList visibleFields() const;
     /// Every row of the visible columns as shown, for the export writers.
     platform::ExportTable exportTable() const;
+    /// The titles and widths of the visible columns, without rows.
+    platform::ExportTable exportHead() const;
+    /// Calls fn with the visible cells of every row in the order shown; the
+    /// rows of a query are read one at a time, not kept (used by export).
+    void forEachExportRow(const std::function<void(const QVariantList&)>& fn) const;
 
     void setFooter(const QString& field, FooterKind kind, const QString& text = QString());
     /// Footer text under a field as shown (sums rounded to fen).

@@ -1,5 +1,6 @@
 #include "common/windowhelpers.h"
 
+#include "common/longjob.h"
 #include "common/mainwindow.h"
 #include "common/session.h"
 #include "platform/database.h"
@@ -12,6 +13,10 @@ namespace common {
 
 bool RunInTransaction(const std::function<void()>& work)
 {
+    if (LongJobRunning()) {
+        seams::plain(QStringLiteral("正在处理数据，请稍候再试。"));
+        return false;
+    }
     try {
         platform::db().runInTransaction(work);
         return true;

@@ -55,10 +55,15 @@ std::unique_ptr<Database>& appDb()
     return instance;
 }
 
-void applyKey(sqlite3* handle, const QString& key)
+void applyKey(sqlite3* handle, const QString& key, int pageSize)
 {
     const QByteArray k = key.toUtf8();
     if (sqlite3_key(handle, k.constData(), k.size()) != SQLITE_OK)
+        throw DbError(errorText(handle));
+    // The page size is part of the file format: it must be set on every
+    // connection after the key and before anything is read.
+    const QByteArray pragma = QByteArray("PRAGMA cipher_page_size = ") + QByteArray::number(pageSize);
+    if (sqlite3_exec(handle, pragma.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         throw DbError(errorText(handle));
 }
 
@@ -285,6 +290,23 @@ Database::~Database() { sqlite3_close_v2(db_); }
 
 sqlite3* Database::openHandle(const QString& path, const QString& key, bool create)
 {
+    try {
+        return openHandle(path, key, create, kCipherPageSize);
+    } catch (const DbError&) {
+        if (create)
+            throw;
+        // A file written before the shop moved to 4 KiB pages (an old backup
+        // being restored) still opens with the library's former 1 KiB pages.
+        try {
+            return openHandle(path, key, false, kLegacyCipherPageSize);
+        } catch (const DbError&) {
+        }
+        throw;
+    }
+}
+
+sqlite3* Database::openHandle(const QString& path, const QString& key, bool create, int pageSize)
+{
     sqlite3* handle = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
@@ -294,7 +316,7 @@ sqlite3* Database::openHandle(const QString& path, const QString& key, bool crea
         throw DbError(message);
     }
     try {
-        applyKey(handle, key);
+        applyKey(handle, key, pageSize);
         // The first read proves the key: a wrong one reads as "file is not a database".
         char* err = nullptr;
         if (const int rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
@@ -469,6 +491,8 @@ bool Database::quickCheckOk()
         return false;
     }
 }
+
+int Database::cipherPageSize() { return scalar(QStringLiteral("PRAGMA cipher_page_size")).toInt(); }
 
 QStringList Database::tableNames()
 {

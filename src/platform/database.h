@@ -131,9 +131,19 @@ public:
     /// The table names the shop schema must hold.
     static const QStringList& shopTables();
 
+    /// Cipher page size of every file this program writes, set on each
+    /// connection before the first read (the sqlcipher command line needs
+    /// `PRAGMA cipher_page_size = 4096;` right after `PRAGMA key`).
+    static constexpr int kCipherPageSize = 4096;
+    /// The library's former default; files written with it still open.
+    static constexpr int kLegacyCipherPageSize = 1024;
+    /// The cipher page size this connection reads and writes.
+    int cipherPageSize();
+
 private:
     Database(sqlite3* db, QString path, QString key);
     static sqlite3* openHandle(const QString& path, const QString& key, bool create);
+    static sqlite3* openHandle(const QString& path, const QString& key, bool create, int pageSize);
     sqlite3* db_;
     QString path_;
     QString key_;

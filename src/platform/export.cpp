@@ -112,49 +112,99 @@ QString exportCellText(const QVariant& cell)
     }
 }
 
-QByteArray textExport(const ExportTable& table)
+namespace {
+
+// Each text format is a head, one piece per row and a tail, so a whole table
+// and a stream of rows are written by the same code.
+
+QByteArray textRow(const QStringList& cells, char separator, bool csv)
 {
-    QString out;
-    QStringList line;
-    for (const QString& t : table.titles)
-        line << flatText(t);
-    out += line.join(QLatin1Char('\t')) + QLatin1String("\r\n");
-    for (const QVariantList& row : table.rows) {
-        line.clear();
-        for (int c = 0; c < table.titles.size(); ++c)
-            line << flatText(exportCellText(row.value(c)));
-        out += line.join(QLatin1Char('\t')) + QLatin1String("\r\n");
+    QString line;
+    for (int c = 0; c < cells.size(); ++c) {
+        if (c > 0)
+            line += QLatin1Char(separator);
+        line += csv ? csvField(cells.at(c)) : flatText(cells.at(c));
     }
-    return kBom + out.toUtf8();
+    line += QLatin1String("\r\n");
+    return line.toUtf8();
 }
 
-QByteArray csvExport(const ExportTable& table)
+QStringList cellTexts(const ExportTable& table, const QVariantList& row)
 {
-    QString out;
-    QStringList line;
-    for (const QString& t : table.titles)
-        line << csvField(t);
-    out += line.join(QLatin1Char(',')) + QLatin1String("\r\n");
-    for (const QVariantList& row : table.rows) {
-        line.clear();
-        for (int c = 0; c < table.titles.size(); ++c)
-            line << csvField(exportCellText(row.value(c)));
-        out += line.join(QLatin1Char(',')) + QLatin1String("\r\n");
-    }
-    return kBom + out.toUtf8();
+    QStringList texts;
+    texts.reserve(table.titles.size());
+    for (int c = 0; c < table.titles.size(); ++c)
+        texts << exportCellText(row.value(c));
+    return texts;
 }
 
-QByteArray htmlExport(const ExportTable& table)
+QByteArray rtfCells(const ExportTable& table)
 {
-    QString out;
-    out += QLatin1String("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>")
-           + table.name.toHtmlEscaped() + QLatin1String("</title>\r\n</head>\r\n<body>\r\n")
-           + QLatin1String("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\r\n<thead>\r\n<tr>");
-    for (const QString& t : table.titles)
-        out += QLatin1String("<th>") + t.toHtmlEscaped() + QLatin1String("</th>");
-    out += QLatin1String("</tr>\r\n</thead>\r\n<tbody>\r\n");
-    for (const QVariantList& row : table.rows) {
-        out += QLatin1String("<tr>");
+    // Column edges in twips (15 twips to a pixel).
+    QByteArray cells;
+    int edge = 0;
+    for (int c = 0; c < table.titles.size(); ++c) {
+        const int px = c < table.widths.size() ? qMax(table.widths.at(c), 30) : 80;
+        edge += px * 15;
+        cells += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" + QByteArray::number(edge);
+    }
+    return cells;
+}
+
+QByteArray rtfRow(const QByteArray& cells, const QList<QPair<QString, bool>>& texts, bool bold)
+{
+    QByteArray out = "\\trowd\\trgaph60" + cells + "\r\n";
+    for (const auto& t : texts) {
+        out += "\\pard\\intbl";
+        out += t.second ? "\\qr " : "\\ql ";
+        if (bold)
+            out += "{\\b " + rtfText(t.first) + "}";
+        else
+            out += rtfText(t.first);
+        out += "\\cell\r\n";
+    }
+    out += "\\row\r\n";
+    return out;
+}
+
+QByteArray exportHead(ExportFormat format, const ExportTable& table)
+{
+    switch (format) {
+    case ExportFormat::Text: return kBom + textRow(table.titles, '\t', false);
+    case ExportFormat::Csv: return kBom + textRow(table.titles, ',', true);
+    case ExportFormat::Html: {
+        QString out = QLatin1String("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>")
+                      + table.name.toHtmlEscaped() + QLatin1String("</title>\r\n</head>\r\n<body>\r\n")
+                      + QLatin1String("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\r\n<thead>\r\n<tr>");
+        for (const QString& t : table.titles)
+            out += QLatin1String("<th>") + t.toHtmlEscaped() + QLatin1String("</th>");
+        out += QLatin1String("</tr>\r\n</thead>\r\n<tbody>\r\n");
+        return out.toUtf8();
+    }
+    case ExportFormat::Rtf: {
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1\r\n"
+                         "{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\r\n"
+                         "\\viewkind4\\pard\\f0\\fs20\r\n";
+        if (!table.titles.isEmpty()) {
+            QList<QPair<QString, bool>> titles;
+            for (const QString& t : table.titles)
+                titles << qMakePair(t, false);
+            out += rtfRow(rtfCells(table), titles, true);
+        }
+        return out;
+    }
+    case ExportFormat::Xls: return {};
+    }
+    return {};
+}
+
+QByteArray exportRow(ExportFormat format, const ExportTable& table, const QByteArray& rtfEdges, const QVariantList& row)
+{
+    switch (format) {
+    case ExportFormat::Text: return textRow(cellTexts(table, row), '\t', false);
+    case ExportFormat::Csv: return textRow(cellTexts(table, row), ',', true);
+    case ExportFormat::Html: {
+        QString out = QLatin1String("<tr>");
         for (int c = 0; c < table.titles.size(); ++c) {
             const QVariant cell = row.value(c);
             QString text = exportCellText(cell).toHtmlEscaped();
@@ -164,85 +214,115 @@ QByteArray htmlExport(const ExportTable& table)
             out += text + QLatin1String("</td>");
         }
         out += QLatin1String("</tr>\r\n");
+        return out.toUtf8();
     }
-    out += QLatin1String("</tbody>\r\n</table>\r\n</body>\r\n</html>\r\n");
-    return out.toUtf8();
+    case ExportFormat::Rtf: {
+        if (table.titles.isEmpty())
+            return {};
+        QList<QPair<QString, bool>> texts;
+        for (int c = 0; c < table.titles.size(); ++c)
+            texts << qMakePair(exportCellText(row.value(c)), isNumberCell(row.value(c)));
+        return rtfRow(rtfEdges, texts, false);
+    }
+    case ExportFormat::Xls: return {};
+    }
+    return {};
 }
 
-QByteArray rtfExport(const ExportTable& table)
+QByteArray exportTail(ExportFormat format)
 {
-    QByteArray out;
-    out += "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1\r\n"
-           "{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\r\n"
-           "\\viewkind4\\pard\\f0\\fs20\r\n";
-    // Column edges in twips (15 twips to a pixel).
-    QByteArray cells;
-    int edge = 0;
-    for (int c = 0; c < table.titles.size(); ++c) {
-        const int px = c < table.widths.size() ? qMax(table.widths.at(c), 30) : 80;
-        edge += px * 15;
-        cells += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" + QByteArray::number(edge);
+    switch (format) {
+    case ExportFormat::Html: return QByteArrayLiteral("</tbody>\r\n</table>\r\n</body>\r\n</html>\r\n");
+    case ExportFormat::Rtf: return QByteArrayLiteral("\\pard\\par\r\n}\r\n");
+    default: return {};
     }
-    auto writeRow = [&](const QList<QPair<QString, bool>>& texts, bool bold) {
-        out += "\\trowd\\trgaph60" + cells + "\r\n";
-        for (const auto& t : texts) {
-            out += "\\pard\\intbl";
-            out += t.second ? "\\qr " : "\\ql ";
-            if (bold)
-                out += "{\\b " + rtfText(t.first) + "}";
-            else
-                out += rtfText(t.first);
-            out += "\\cell\r\n";
-        }
-        out += "\\row\r\n";
-    };
-    if (!table.titles.isEmpty()) {
-        QList<QPair<QString, bool>> titles;
-        for (const QString& t : table.titles)
-            titles << qMakePair(t, false);
-        writeRow(titles, true);
-        for (const QVariantList& row : table.rows) {
-            QList<QPair<QString, bool>> texts;
-            for (int c = 0; c < table.titles.size(); ++c)
-                texts << qMakePair(exportCellText(row.value(c)), isNumberCell(row.value(c)));
-            writeRow(texts, false);
-        }
-    }
-    out += "\\pard\\par\r\n}\r\n";
-    return out;
 }
+
+bool failWith(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// Why a target cannot be written; empty when it can be tried.
+QString pathProblem(const QString& path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("没有指定文件名。");
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("“%1”是一个文件夹，不能作为文件名。").arg(QDir::toNativeSeparators(path));
+    return {};
+}
+
+QByteArray wholeExport(ExportFormat format, const ExportTable& table)
+{
+    const QByteArray edges = format == ExportFormat::Rtf ? rtfCells(table) : QByteArray();
+    QByteArray out = exportHead(format, table);
+    for (const QVariantList& row : table.rows)
+        out += exportRow(format, table, edges, row);
+    return out + exportTail(format);
+}
+
+}  // namespace
+
+QByteArray textExport(const ExportTable& table) { return wholeExport(ExportFormat::Text, table); }
+
+QByteArray csvExport(const ExportTable& table) { return wholeExport(ExportFormat::Csv, table); }
+
+QByteArray htmlExport(const ExportTable& table) { return wholeExport(ExportFormat::Html, table); }
+
+QByteArray rtfExport(const ExportTable& table) { return wholeExport(ExportFormat::Rtf, table); }
 
 bool writeExport(const QString& path, ExportFormat format, const ExportTable& table, QString* error)
 {
-    auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (path.isEmpty())
-        return fail(QStringLiteral("没有指定文件名。"));
-    if (QFileInfo(path).isDir())
-        return fail(QStringLiteral("“%1”是一个文件夹，不能作为文件名。").arg(QDir::toNativeSeparators(path)));
+    return writeExportRows(
+        path, format, table,
+        [&](const std::function<void(const QVariantList&)>& take) {
+            for (const QVariantList& row : table.rows)
+                take(row);
+        },
+        error);
+}
 
-    QByteArray bytes;
-    switch (format) {
-    case ExportFormat::Text: bytes = textExport(table); break;
-    case ExportFormat::Csv: bytes = csvExport(table); break;
-    case ExportFormat::Html: bytes = htmlExport(table); break;
-    case ExportFormat::Rtf: bytes = rtfExport(table); break;
-    case ExportFormat::Xls: {
-        QString why;
-        if (!xlsFile(table, &bytes, &why))
-            return fail(why);
-        break;
-    }
+bool writeExportRows(const QString& path, ExportFormat format, const ExportTable& head, const ExportRowSource& rows, QString* error)
+{
+    auto fail = [&](const QString& why) { return failWith(error, why); };
+    if (const QString why = pathProblem(path); !why.isEmpty())
+        return fail(why);
+    QByteArray workbook;
+    if (format == ExportFormat::Xls) {
+        // A workbook is built whole (its index needs every row first).
+        ExportTable table = head;
+        table.rows.clear();
+        rows([&](const QVariantList& row) { table.rows << row; });
+        QString reason;
+        if (!xlsFile(table, &workbook, &reason))
+            return fail(reason);
     }
 
     // Written beside the target and renamed over it only when complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(fileErrorText(file.error()));
-    if (file.write(bytes) != bytes.size()) {
+    bool written = true;
+    QByteArray buffer = format == ExportFormat::Xls ? workbook : exportHead(format, head);
+    auto flush = [&] {
+        if (written && file.write(buffer) != buffer.size())
+            written = false;
+        buffer.clear();
+    };
+    if (format != ExportFormat::Xls) {
+        const QByteArray edges = format == ExportFormat::Rtf ? rtfCells(head) : QByteArray();
+        rows([&](const QVariantList& row) {
+            buffer += exportRow(format, head, edges, row);
+            if (buffer.size() >= 256 * 1024)
+                flush();
+        });
+        buffer += exportTail(format);
+    }
+    flush();
+    if (!written) {
         const QString why = fileErrorText(file.error());
         file.cancelWriting();
         return fail(why);

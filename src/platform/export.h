@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace platform {
 
 /// One exported table. A cell is empty when null, a number when it holds a
@@ -40,5 +42,13 @@ QByteArray rtfExport(const ExportTable& table);
 /// Writes table to path in format through a temporary file that replaces
 /// path only when complete. False with a Chinese reason in error otherwise.
 bool writeExport(const QString& path, ExportFormat format, const ExportTable& table, QString* error = nullptr);
+
+/// Hands every row, in order, to the function it is given.
+using ExportRowSource = std::function<void(const std::function<void(const QVariantList&)>&)>;
+/// Like writeExport, with the titles, widths and name from head and the rows
+/// read from rows one at a time and written as they come (a workbook is
+/// still built whole). An exception from rows leaves nothing under path.
+bool writeExportRows(const QString& path, ExportFormat format, const ExportTable& head, const ExportRowSource& rows,
+                     QString* error = nullptr);
 
 }  // namespace platform

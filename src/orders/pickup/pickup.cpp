@@ -23,7 +23,7 @@ const QString kSelect = QStringLiteral("SELECT ") + kPickupColumns + QStringLite
 /// For lists that read every item in the shop: the partial index holds only
 /// those, so the list takes the same time however long the shop's history.
 const QString kSelectInShop =
-    QStringLiteral("SELECT ") + kPickupColumns + QStringLiteral(" FROM 收衣明细 INDEXED BY 收衣明细_在店 WHERE ");
+    QStringLiteral("SELECT ") + kPickupColumns + QStringLiteral(" FROM 收衣明细 INDEXED BY 收衣明细_在店_收衣单号 WHERE ");
 const QString kNewestFirst = QStringLiteral(" ORDER BY 收衣日期 DESC, 收衣单号 DESC, id");
 const QString kHighestTicketFirst = QStringLiteral(" ORDER BY 收衣单号 DESC, id");
 const QString kTaken = QStringLiteral("取走 = 1 AND 撤单标志 = '否'");

@@ -1,0 +1,110 @@
+#include "common/longjob.h"
+
+#include "common/mainwindow.h"
+#include "platform/database.h"
+#include "platform/seams.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QToolBar>
+
+#include <atomic>
+#include <exception>
+#include <thread>
+
+namespace common {
+
+namespace {
+
+std::atomic<bool> running{false};
+
+// Locks the main window's menus and tool bars for the life of the job.
+class MenuLock {
+public:
+    MenuLock()
+    {
+        auto* frame = qobject_cast<QMainWindow*>(mainFrame());
+        if (!frame)
+            return;
+        if (QMenuBar* bar = frame->menuBar(); bar && bar->isEnabled()) {
+            bar->setEnabled(false);
+            locked_ << bar;
+        }
+        for (QToolBar* tools : frame->findChildren<QToolBar*>()) {
+            if (tools->isEnabled()) {
+                tools->setEnabled(false);
+                locked_ << tools;
+            }
+        }
+    }
+    ~MenuLock()
+    {
+        for (const QPointer<QWidget>& w : locked_) {
+            if (w)
+                w->setEnabled(true);
+        }
+    }
+
+private:
+    QList<QPointer<QWidget>> locked_;
+};
+
+}  // namespace
+
+bool LongJobRunning() { return running.load(); }
+
+void RunLongJobOrThrow(const QString& text, const std::function<void()>& work)
+{
+    if (running.exchange(true))
+        throw platform::DbError(QStringLiteral("正在处理数据，请稍候再试。"));
+    std::exception_ptr failure;
+    {
+        MenuLock lock;
+        QProgressDialog progress(text, QString(), 0, 0, mainFrame());
+        progress.setObjectName(QStringLiteral("longJobProgress"));
+        progress.setWindowTitle(QStringLiteral("请稍候"));
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.setCancelButton(nullptr);
+        progress.setMinimumDuration(0);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        progress.setWindowFlags(progress.windowFlags() & ~Qt::WindowCloseButtonHint);
+        progress.show();
+
+        QEventLoop loop;
+        std::thread worker([&] {
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        });
+        loop.exec();
+        worker.join();
+        progress.close();
+    }
+    running = false;
+    // What was drawn empty while the job ran is read again.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->update();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+bool RunLongJob(const QString& text, const std::function<void()>& work)
+{
+    try {
+        RunLongJobOrThrow(text, work);
+        return true;
+    } catch (const std::exception& e) {
+        seams::plain(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+}  // namespace common

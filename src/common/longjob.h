@@ -1,0 +1,28 @@
+#pragma once
+// Long work (backups, restore, data initialisation, history purge, imports)
+// runs on a worker thread while the counter's window keeps painting: a
+// progress dialog shows it is busy, the menus and tool bars are locked, and
+// nothing else on the counter's thread reads or writes the database until it
+// is done.
+
+#include <QString>
+
+#include <functional>
+
+namespace common {
+
+/// Runs work on a worker thread and waits for it with a modal progress
+/// dialog showing text. The work must not show boxes or touch widgets; it
+/// may use the application's connection, which nothing else uses meanwhile.
+/// On an error: shows the error's own message in a plain box and returns
+/// false. One job at a time: a second one while one runs is refused.
+bool RunLongJob(const QString& text, const std::function<void()>& work);
+
+/// Like RunLongJob, but an error is thrown again here for the caller.
+void RunLongJobOrThrow(const QString& text, const std::function<void()>& work);
+
+/// True while a long job runs: the counter's thread must not use the
+/// database (grids show nothing new, transactions are refused).
+bool LongJobRunning();
+
+}  // namespace common

@@ -1,0 +1,22 @@
+#pragma once
+// The look-ups the counter makes over 收衣明细, as the windows write them,
+// with sample values for their parameters. tst_queryplans checks that none of
+// them reads the whole table; bench_shop times them against a large shop.
+// A new window's look-up belongs here.
+
+#include "platform/database.h"
+
+#include <QString>
+#include <QVector>
+
+namespace testing {
+
+struct LookUp {
+    QString name;
+    QString sql;
+    platform::Params params;
+};
+
+const QVector<LookUp>& counterLookUps();
+
+}  // namespace testing
