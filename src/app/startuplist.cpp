@@ -10,6 +10,8 @@
 #include "orders/catalogue/xiepaifrm.h"
 #include "app/loginfrm.h"
 #include "common/mainwindow.h"
+#include "members/huiyuancanshufrm.h"
+#include "members/mimafrm.h"
 
 #include <QHash>
 #include <QPointer>
@@ -49,11 +51,11 @@ const QList<StartupEntry>& startupList()
         entry(15, "Txiugaikucun", "修改库存商品信息"),
         entry(16, "Tqiankuantishi", "欠款提示，请您选择"),
         entry(17, "Tshoujiantishi", "本次收件具体信息，请核对", [] { return new orders::Tshoujiantishi; }),
-        entry(18, "Tmima", "请输入会员卡密码"),
+        entry(18, "Tmima", "请输入会员卡密码", [] { return new members::Tmima; }),
         entry(19, "Tshouyi", "收件"),
         entry(20, "Tloginform", "系统登陆", [] { return new Tloginform; }),
         entry(21, "Tfujianxinxi", "准备付件物品的详细信息"),
-        entry(22, "Thuiyuancanshu", "会员密码验证、卡内金额透支设置"),
+        entry(22, "Thuiyuancanshu", "会员密码验证、卡内金额透支设置", [] { return new members::Thuiyuancanshu; }),
         entry(23, "Tdanxuanleixing", "选择物品名称"),
         entry(24, "Tzhaoling", "收款找零计算", [] { return new orders::Tzhaoling; }),
         entry(25, "Thuoyuetongji", "活跃客户统计"),

@@ -1,5 +1,7 @@
 #include "testshop.h"
 
+#include "paymentscript.h"
+
 #include "platform/config.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -109,6 +111,9 @@ TestShop::TestShop(bool openDatabase)
     seams::setClock(std::move(clock));
     seams::setFileDialogs(std::move(files));
     seams::setShell(std::move(shell));
+    auto payments = std::make_unique<ScriptedPaymentDialogs>();
+    payments_ = payments.get();
+    members::setPaymentDialogs(std::move(payments));
     if (openDatabase)
         reopenDatabase();
 }

@@ -17,6 +17,8 @@
 
 namespace testing {
 
+class ScriptedPaymentDialogs;
+
 /// One message box or question that was shown.
 struct Shown {
     QString kind;  ///< "message", "ask", "selfclosing" or "askText"
@@ -96,6 +98,8 @@ public:
     FixedClock& clock() { return *clock_; }
     ScriptedFileDialogs& files() { return *files_; }
     RecordingShell& shell() { return *shell_; }
+    /// The card password, switches, top-up and change windows of payments.
+    ScriptedPaymentDialogs& payments() { return *payments_; }
 
     /// Writes a key of myini.ini.
     void setSetting(const QString& key, const QString& value);
@@ -110,6 +114,7 @@ private:
     FixedClock* clock_;
     ScriptedFileDialogs* files_;
     RecordingShell* shell_;
+    ScriptedPaymentDialogs* payments_;
 };
 
 /// Copies a folder tree.
