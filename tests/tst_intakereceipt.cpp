@@ -15,6 +15,7 @@
 #include <zbar.h>
 
 using namespace orders;
+using namespace zbar;
 
 Q_DECLARE_METATYPE(seams::Answer)
 

@@ -14,20 +14,20 @@
 
 using namespace orders;
 
-Q_DECLARE_METATYPE(orders::IntakeTicket)
+Q_DECLARE_METATYPE(orders::SaveTicket)
 
 namespace {
 
-IntakeLine line(const QString& total, const QString& points, const QString& tag = QString(),
+SaveLine line(const QString& total, const QString& points, const QString& tag = QString(),
                 const QString& listPrice = QString())
 {
-    IntakeLine l;
+    SaveLine l;
     l.service = QStringLiteral("洗衣服务");
     l.itemName = QStringLiteral("衬衫");
     l.colour = QStringLiteral("白色");
     l.listPrice = listPrice.isEmpty() ? total : listPrice;
     l.discount = QStringLiteral("10");
-    l.price = total;
+    l.unitPrice = total;
     l.quantity = QStringLiteral("1");
     l.total = total;
     l.tag = tag;
@@ -36,11 +36,11 @@ IntakeLine line(const QString& total, const QString& points, const QString& tag 
 }
 
 // A member ticket of 30 + 15 = 45 (points 30 and 15) on card 8001.
-IntakeTicket memberTicket()
+SaveTicket memberTicket()
 {
-    IntakeTicket t;
+    SaveTicket t;
     t.rows = {line(QStringLiteral("30"), QStringLiteral("30"), QStringLiteral("A1")),
-              line(QStringLiteral("15"), QStringLiteral("15"), QStringLiteral("A2")), IntakeLine{}, IntakeLine{}};
+              line(QStringLiteral("15"), QStringLiteral("15"), QStringLiteral("A2")), SaveLine{}, SaveLine{}};
     t.cardNumber = QStringLiteral(" 8001 ");
     t.memberName = QStringLiteral("张三");
     t.memberPhone = QStringLiteral("13800001111");
@@ -49,9 +49,9 @@ IntakeTicket memberTicket()
     return t;
 }
 
-IntakeTicket walkInTicket()
+SaveTicket walkInTicket()
 {
-    IntakeTicket t = memberTicket();
+    SaveTicket t = memberTicket();
     t.memberCustomer = false;
     t.memberGroupEnabled = false;
     t.cardNumber.clear();
@@ -113,41 +113,41 @@ private slots:
 
 void IntakeWriteTest::checks_data()
 {
-    QTest::addColumn<IntakeTicket>("ticket");
+    QTest::addColumn<SaveTicket>("ticket");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("message");
     const QString incomplete = QStringLiteral("请将收件单表格填写完整！");
     const QString empty = QStringLiteral(
         "对不起！收件单表格里没有任何内容，空表不能保存！填写或选择物品详细信息后，请点“添加到收件单”！");
 
-    IntakeTicket ok = memberTicket();
+    SaveTicket ok = memberTicket();
     QTest::newRow("complete") << ok << -2 << QString();
-    IntakeTicket noPoints = memberTicket();
+    SaveTicket noPoints = memberTicket();
     noPoints.rows[1].points = QString();
     QTest::newRow("points cell emptied") << noPoints << 1 << incomplete;
-    IntakeTicket blankPrice = memberTicket();
-    blankPrice.rows[0].price = QStringLiteral("  ");
+    SaveTicket blankPrice = memberTicket();
+    blankPrice.rows[0].unitPrice = QStringLiteral("  ");
     QTest::newRow("price of blanks") << blankPrice << 0 << incomplete;
-    IntakeTicket none;
-    none.rows = {IntakeLine{}, IntakeLine{}};
+    SaveTicket none;
+    none.rows = {SaveLine{}, SaveLine{}};
     QTest::newRow("no line") << none << -1 << empty;
-    IntakeTicket late;
+    SaveTicket late;
     for (int i = 0; i < 11; ++i)
-        late.rows << IntakeLine{};
+        late.rows << SaveLine{};
     late.rows << line(QStringLiteral("10"), QStringLiteral("10"));
     QTest::newRow("only line in the twelfth row") << late << -1 << empty;
-    IntakeTicket atOnce = memberTicket();
+    SaveTicket atOnce = memberTicket();
     atOnce.takenAtOnce = true;
     atOnce.paid = false;
     QTest::newRow("taken at once unpaid") << atOnce << -1 << QStringLiteral("对不起！即时取件不允许欠款！");
-    IntakeTicket text = memberTicket();
+    SaveTicket text = memberTicket();
     text.rows[1].total = QStringLiteral("1O");
     QTest::newRow("total not a number") << text << 1 << QStringLiteral("第2行的“总价”不是正确的数字：1O");
 }
 
 void IntakeWriteTest::checks()
 {
-    QFETCH(IntakeTicket, ticket);
+    QFETCH(SaveTicket, ticket);
     QFETCH(int, row);
     QFETCH(QString, message);
     const std::optional<LineProblem> problem = CheckIntakeLines(ticket);
@@ -162,10 +162,10 @@ void IntakeWriteTest::checks()
 
 void IntakeWriteTest::summaryText()
 {
-    IntakeTicket t;
-    IntakeLine l = line(QStringLiteral("12"), QStringLiteral("12"), QString(), QStringLiteral("15"));
+    SaveTicket t;
+    SaveLine l = line(QStringLiteral("12"), QStringLiteral("12"), QString(), QStringLiteral("15"));
     l.discount = QStringLiteral("8");
-    t.rows = {l, IntakeLine{}};
+    t.rows = {l, SaveLine{}};
     QCOMPARE(IntakeSummaryText(25, t),
              QStringLiteral("单号:25，服务项目：洗衣服务，瑕疵：，折前价：15，折扣：8，折后价：12，数量：1，价格：12"));
 }
@@ -207,7 +207,7 @@ void IntakeWriteTest::memberPaidFromCard()
 void IntakeWriteTest::memberUnpaid()
 {
     Shop shop;
-    IntakeTicket t = memberTicket();
+    SaveTicket t = memberTicket();
     t.paid = false;
     WriteIntakeTicket(shop.db(), t, {});
     QCOMPARE(shop.balance(), 100.0);
@@ -272,7 +272,7 @@ void IntakeWriteTest::walkInPaysCash()
 void IntakeWriteTest::walkInUnpaid()
 {
     Shop shop;
-    IntakeTicket t = walkInTicket();
+    SaveTicket t = walkInTicket();
     t.paid = false;
     WriteIntakeTicket(shop.db(), t, {});
     QCOMPARE(shop.count(QStringLiteral("收款记录")), 0);
@@ -285,7 +285,7 @@ void IntakeWriteTest::takenAtOnce()
     // A1 is also on a saved item still in the shop: it stays occupied.
     shop.db().exec(QStringLiteral("INSERT INTO 收衣明细 (id, 衣架, 取走, 撤单标志) VALUES (99, 'A1', 0, '否')"));
     shop.db().exec(QStringLiteral("UPDATE 鞋牌 SET 状态2 = 1 WHERE 鞋牌 = 'A1'"));
-    IntakeTicket t = memberTicket();
+    SaveTicket t = memberTicket();
     t.takenAtOnce = true;
     WriteIntakeTicket(shop.db(), t, {});
     const platform::Row item = shop.db().selectOne(QStringLiteral("SELECT * FROM 收衣明细 WHERE 打印序号 = 2"));
@@ -320,7 +320,7 @@ void IntakeWriteTest::failureHalfWayLeavesNothing()
     Shop shop;
     shop.db().exec(QStringLiteral("UPDATE 会员信息 SET 卡内金额 = 40"));
     shop.db().exec(trigger);
-    const IntakeTicket t = walkIn ? walkInTicket() : memberTicket();
+    const SaveTicket t = walkIn ? walkInTicket() : memberTicket();
     bool threw = false;
     try {
         WriteIntakeTicket(shop.db(), t, IntakePayment{walkIn ? std::nullopt : std::optional<double>(20.0)});
@@ -352,13 +352,13 @@ void IntakeWriteTest::runningNumberAcrossMidnightAndPast999()
     QCOMPARE(after.runningNumber, QStringLiteral("2612171001"));
     // Found again by its exact text.
     QCOMPARE(FindTicketItems(shop.db(), QStringLiteral("2612171001")).size(), 2);
-    QCOMPARE(FindTicketItems(shop.db(), QStringLiteral("2612171001")).first().integer(QStringLiteral("id")), qint64(505));
+    QCOMPARE(FindTicketItems(shop.db(), QStringLiteral("2612171001")).first().integer(QStringLiteral("id")), qint64(503));
 }
 
 void IntakeWriteTest::pointsAreTheSumOfTheLines()
 {
     Shop shop;
-    IntakeTicket t = memberTicket();
+    SaveTicket t = memberTicket();
     // A cell edited by hand after the line was added: the lines decide.
     t.rows[0].points = QStringLiteral(" 5 ");
     t.rows[1].points = QStringLiteral("1");
@@ -376,7 +376,7 @@ void IntakeWriteTest::photosFoundAgainBySavedItem()
     Shop shop;
     testing::CameraFake camera;
     camera->frame = testing::FakeCamera::testCard();
-    IntakeTicket t = memberTicket();
+    SaveTicket t = memberTicket();
     t.rows[0].photo = PhotoForNewLine();
     t.rows[1].photo = PhotoForNewLine({t.rows[0].photo});
     QVERIFY(t.rows[0].photo != t.rows[1].photo);

@@ -183,7 +183,7 @@ void PrintIntakeReceipt(const admin::PrintSettings& settings, qint64 ticketNumbe
                         const QString& pickupKind)
 {
     admin::PrintJob job;
-    job.question = admin::printQuestion(QStringLiteral("收件"));
+    job.question = admin::printQuestion(QStringLiteral("收件保存"));
     job.has80mmLayout = true;
     job.build = [=](const admin::ReceiptTemplate& layout) {
         platform::Database& db = platform::db();

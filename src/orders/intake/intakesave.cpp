@@ -1,12 +1,23 @@
 #include "orders/intake/intakesave.h"
 
+#include "common/mainwindow.h"
 #include "common/session.h"
+#include "common/windowhelpers.h"
 #include "members/memberledger.h"
+#include "members/payment.h"
 #include "orders/catalogue/tagoccupancy.h"
 #include "orders/intake/numbering.h"
+#include "orders/intake/shoujiantishifrm.h"
 #include "platform/datetext.h"
 #include "platform/numbers.h"
 #include "platform/seams.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <memory>
 
 namespace orders {
 
@@ -18,15 +29,15 @@ const QString kEmptyTicket = QStringLiteral(
 const QString kTakenAtOnceUnpaid = QStringLiteral("对不起！即时取件不允许欠款！");
 
 // The seven cells a line row must have all or none of.
-QList<const QString*> requiredCells(const IntakeLine& l)
+QList<const QString*> requiredCells(const SaveLine& l)
 {
-    return {&l.service, &l.listPrice, &l.discount, &l.price, &l.quantity, &l.total, &l.points};
+    return {&l.service, &l.listPrice, &l.discount, &l.unitPrice, &l.quantity, &l.total, &l.points};
 }
 
 // The cells written as numbers.
-QList<std::pair<const QString*, const char*>> numberCells(const IntakeLine& l)
+QList<std::pair<const QString*, const char*>> numberCells(const SaveLine& l)
 {
-    return {{&l.listPrice, "折前价"}, {&l.discount, "折扣"}, {&l.price, "折后价"},
+    return {{&l.listPrice, "折前价"}, {&l.discount, "折扣"}, {&l.unitPrice, "折后价"},
             {&l.quantity, "数量"},    {&l.total, "总价"},    {&l.points, "积分"}};
 }
 
@@ -34,7 +45,7 @@ double numberOf(const QString& cell) { return platform::parseNumber(cell.trimmed
 
 }  // namespace
 
-bool isIntakeLine(const IntakeLine& line)
+bool isIntakeLine(const SaveLine& line)
 {
     return !line.service.trimmed().isEmpty() && !line.total.trimmed().isEmpty();
 }
@@ -42,7 +53,7 @@ bool isIntakeLine(const IntakeLine& line)
 QString IntakeTotals::totalText() const { return platform::formatNumber(total); }
 QString IntakeTotals::pointsText() const { return platform::formatNumber(points); }
 
-std::optional<LineProblem> CheckIntakeLines(const IntakeTicket& ticket)
+std::optional<LineProblem> CheckIntakeLines(const SaveTicket& ticket)
 {
     for (int i = 0; i < ticket.rows.size(); ++i) {
         int filled = 0;
@@ -72,10 +83,10 @@ std::optional<LineProblem> CheckIntakeLines(const IntakeTicket& ticket)
     return std::nullopt;
 }
 
-IntakeTotals ComputeIntakeTotals(const IntakeTicket& ticket)
+IntakeTotals ComputeIntakeTotals(const SaveTicket& ticket)
 {
     IntakeTotals t;
-    for (const IntakeLine& line : ticket.rows) {
+    for (const SaveLine& line : ticket.rows) {
         if (!isIntakeLine(line))
             continue;
         ++t.lineCount;
@@ -87,21 +98,21 @@ IntakeTotals ComputeIntakeTotals(const IntakeTicket& ticket)
     return t;
 }
 
-QString IntakeSummaryText(qint64 ticketNumber, const IntakeTicket& ticket)
+QString IntakeSummaryText(qint64 ticketNumber, const SaveTicket& ticket)
 {
     QString text = QStringLiteral("单号:") + QString::number(ticketNumber);
-    for (const IntakeLine& l : ticket.rows) {
+    for (const SaveLine& l : ticket.rows) {
         if (!isIntakeLine(l))
             continue;
-        text += QStringLiteral("，服务项目：") + l.service.trimmed() + QStringLiteral("，瑕疵：") + l.defect.trimmed() +
+        text += QStringLiteral("，服务项目：") + l.service.trimmed() + QStringLiteral("，瑕疵：") + l.defects.trimmed() +
                 QStringLiteral("，折前价：") + l.listPrice.trimmed() + QStringLiteral("，折扣：") + l.discount.trimmed() +
-                QStringLiteral("，折后价：") + l.price.trimmed() + QStringLiteral("，数量：") + l.quantity.trimmed() +
+                QStringLiteral("，折后价：") + l.unitPrice.trimmed() + QStringLiteral("，数量：") + l.quantity.trimmed() +
                 QStringLiteral("，价格：") + l.total.trimmed();
     }
     return text;
 }
 
-SavedIntake WriteIntakeTicket(platform::Database& db, const IntakeTicket& ticket, const IntakePayment& payment)
+SavedIntake WriteIntakeTicket(platform::Database& db, const SaveTicket& ticket, const IntakePayment& payment)
 {
     SavedIntake saved;
     saved.totals = ComputeIntakeTotals(ticket);
@@ -134,15 +145,8 @@ SavedIntake WriteIntakeTicket(platform::Database& db, const IntakeTicket& ticket
                                          members::points::kIntake},
                                         stamp);
         }
-        // T2 the cash top-up of a short card
-        if (memberPays && payment.topUp) {
-            members::CardTopUp topUp;
-            topUp.cardNumber = card;
-            topUp.name = memberName;
-            topUp.credited = *payment.topUp;
-            topUp.received = *payment.topUp;
-            members::BookCardTopUp(db, topUp, stamp);
-        }
+        // T2 an accepted cash top-up is booked with the card payment below
+        // (members::WriteCardPayment), in this same transaction.
         // T3 the ticket
         db.exec(QStringLiteral("INSERT INTO 收衣单 (收衣单号, 收衣经手人) VALUES (?, ?)"),
                 {saved.ticketNumber, stamp.operatorCode});
@@ -162,7 +166,7 @@ SavedIntake WriteIntakeTicket(platform::Database& db, const IntakeTicket& ticket
         const QString totalText = saved.totals.totalText();
         int lineNumber = 0;
         int count = 0;
-        for (const IntakeLine& line : ticket.rows) {
+        for (const SaveLine& line : ticket.rows) {
             ++lineNumber;
             if (!isIntakeLine(line))
                 continue;
@@ -175,7 +179,7 @@ SavedIntake WriteIntakeTicket(platform::Database& db, const IntakeTicket& ticket
                     TagOccupancy::occupy(db, tag);
             }
             const ItemTextCells cells{line.service, line.colour, line.brand, line.accessories,
-                                      line.defect,  line.tag,    line.discount};
+                                      line.defects,  line.tag,    line.discount};
             const double listPrice = numberOf(line.listPrice);
             const double quantity = numberOf(line.quantity);
             const QVariant none;
@@ -189,8 +193,8 @@ SavedIntake WriteIntakeTicket(platform::Database& db, const IntakeTicket& ticket
                     {NextLineId(db), saved.ticketNumber, saved.runningNumber,
                      ticket.memberGroupEnabled ? card : QString(), customerName, customerPhone, customerType,
                      line.service, line.itemName, line.colour, line.brand, line.accessories, line.tag,
-                     line.defect.trimmed(), listPrice, numberOf(line.discount), quantity, numberOf(line.total),
-                     numberOf(line.price), platform::through15Digits(listPrice * quantity), numberOf(line.points),
+                     line.defects.trimmed(), listPrice, numberOf(line.discount), quantity, numberOf(line.total),
+                     numberOf(line.unitPrice), platform::through15Digits(listPrice * quantity), numberOf(line.points),
                      ticket.paid ? QStringLiteral("已付款") : QStringLiteral("未付款"), payerCard, payerName,
                      ticket.takenAtOnce ? 1 : 0, ticket.takenAtOnce ? ticket.intakeDate : ticket.expectedPickup,
                      ticket.takenAtOnce ? QVariant(stamp.date) : none, ticket.takenAtOnce ? QVariant(stamp.time) : none,
@@ -200,25 +204,151 @@ SavedIntake WriteIntakeTicket(platform::Database& db, const IntakeTicket& ticket
                      totalText, saved.balanceText});
         }
 
-        // T5 the card pays: the debit first, then its card row
+        // T5 the card pays: its top-up, the debit, then its card row
         if (memberPays) {
-            members::addToCardBalance(db, card, -total);
-            members::RecordCardMovement(db,
-                                        {members::card::intake(count), saved.ticketNumber, card, memberName, total},
-                                        stamp);
+            members::CardPayment pay;
+            pay.member.cardNumber = card;
+            pay.member.name = memberName;
+            pay.amount = total;
+            pay.topUp = payment.topUp.value_or(0);
+            members::WriteCardPayment(db, pay, {members::card::intake(count), saved.ticketNumber}, stamp);
         }
         // T6 a walk-in customer pays cash
-        if (!ticket.memberGroupEnabled && ticket.paid) {
-            members::Payment cash;
-            cash.kind = members::payment::kCash;
-            cash.amount = total;
-            cash.name = ticket.walkInName.trimmed();
-            cash.reference = static_cast<double>(saved.ticketNumber);
-            members::RecordPayment(db, cash, stamp);
-        }
+        if (!ticket.memberGroupEnabled && ticket.paid)
+            members::PayCash(db, {members::payment::kCash, total, ticket.walkInName, double(saved.ticketNumber)}, stamp);
         // T7 reservations that no saved line claimed
         TagOccupancy::releaseUnsavedReservations(db);
     });
+    return saved;
+}
+
+}  // namespace orders
+
+namespace orders {
+
+admin::PrintSettings readIntakeSaveSettings(SaveTicket& ticket)
+{
+    const admin::PrintSettings print = admin::PrintSettings::read();
+    ticket.itemText = ItemTextSwitches::read();
+    ticket.receiptWidth = print.width;
+    return print;
+}
+
+std::optional<SavedIntake> SaveIntakeTicket(IntakeSaveScreen& screen)
+{
+    SaveTicket& ticket = screen.ticket;
+    auto run = [](const auto& hook, auto&&... args) {
+        if (hook)
+            hook(args...);
+    };
+    auto focusCard = [&] {
+        if (screen.cardBox)
+            screen.cardBox->setFocus();
+    };
+
+    // S1 settings; S3 the card box trimmed
+    const admin::PrintSettings print = readIntakeSaveSettings(ticket);
+    if (screen.cardBox) {
+        screen.cardBox->setText(screen.cardBox->text().trimmed());
+        ticket.cardNumber = screen.cardBox->text();
+    }
+    ticket.cardNumber = ticket.cardNumber.trimmed();
+
+    // S4 to S6 the lines
+    if (const std::optional<LineProblem> problem = CheckIntakeLines(ticket)) {
+        seams::error(problem->message);
+        if (problem->row >= 0)
+            run(screen.selectRow, problem->row);
+        return std::nullopt;
+    }
+    // S7 the total, from the lines
+    const IntakeTotals totals = ComputeIntakeTotals(ticket);
+    if (totals.total <= 0
+        && seams::prompts().ask(QStringLiteral("询问"),
+                                QStringLiteral("请您认真核对，本次消费：") + totals.totalText() +
+                                    QStringLiteral("元！消费金额为0或者负数。正确吗？是否继续？继续请点“确定”，否则点“取消”退出后重新检查核对！"),
+                                seams::Buttons::OkCancel, seams::Icon::Question)
+               != seams::Answer::Ok)
+        return std::nullopt;
+
+    // S8 the confirmation
+    const QString customerText = ticket.memberCustomer ? QStringLiteral("会员(会员卡支付)") : QStringLiteral("散客(现金支付)");
+    const QString paidText = ticket.paid ? QStringLiteral("已付款") : QStringLiteral("未付款");
+    const QString pickupText = ticket.takenAtOnce ? QStringLiteral("即时取件，当时处理当时取走") : QStringLiteral("正常取件");
+    const QString amountText = totals.totalText() + QStringLiteral(" 元");
+    bool confirmed = false;
+    if (screen.confirm) {
+        confirmed = screen.confirm(amountText, customerText, paidText, pickupText);
+    } else {
+        std::unique_ptr<Tshoujiantishi> own;
+        Tshoujiantishi* dialog = common::startupWindowAs<Tshoujiantishi>(QStringLiteral("Tshoujiantishi"));
+        if (!dialog) {
+            own = std::make_unique<Tshoujiantishi>();
+            dialog = own.get();
+        }
+        dialog->Label2->setText(amountText);
+        dialog->Label3->setText(customerText);
+        dialog->Label8->setText(paidText);
+        dialog->Label12->setText(pickupText);
+        dialog->exec();
+        confirmed = dialog->Confirmed;
+    }
+    if (!confirmed)
+        return std::nullopt;
+
+    // S9 a lost card, whatever the customer type
+    const members::CardPaymentTexts texts = members::intakePaymentTexts();
+    if (!ticket.cardNumber.isEmpty() && members::isCardLost(platform::db(), ticket.cardNumber)) {
+        seams::error(texts.card.lost);
+        if (screen.cardBox)
+            screen.cardBox->clear();
+        run(screen.clearMemberBoxes);
+        focusCard();
+        return std::nullopt;
+    }
+    // S10, S11 the card: required, known, its password and a top-up when short
+    IntakePayment payment;
+    if (ticket.memberGroupEnabled) {
+        if (!screen.cardBox)
+            return std::nullopt;
+        std::optional<members::MemberCard> member;
+        if (ticket.memberCustomer && ticket.paid) {
+            const std::optional<members::CardPayment> plan =
+                members::CheckCardPayment({screen.cardBox, screen.clearMemberBoxes, totals.total, texts});
+            if (!plan)
+                return std::nullopt;
+            member = plan->member;
+            if (plan->topUp > 0)
+                payment.topUp = plan->topUp;
+        } else {
+            member = members::CheckPayingCard(screen.cardBox, texts, screen.clearMemberBoxes);
+            if (!member)
+                return std::nullopt;
+        }
+        ticket.cardNumber = member->cardNumber;
+        ticket.memberName = member->name;
+        ticket.memberPhone = member->phone;
+        run(screen.memberFound, *member);
+    }
+    // S15 the change calculator of a walk-in customer paying cash
+    if (!ticket.memberCustomer && ticket.paid)
+        members::ShowChangeCalculator(totals.total);
+
+    // S17 the one transaction
+    SavedIntake saved;
+    if (!common::RunInTransaction([&] { saved = WriteIntakeTicket(platform::db(), ticket, payment); }))
+        return std::nullopt;
+
+    // After the commit: the clipboard, the SMS, the receipt, the next ticket.
+    try {
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(saved.summary);
+    } catch (...) {
+    }
+    run(screen.sendNotice, saved);
+    PrintIntakeReceipt(print, saved.ticketNumber, ticket.memberGroupEnabled ? ticket.cardNumber : QString(),
+                       ticket.takenAtOnce ? QStringLiteral("即时取件") : QStringLiteral("正常取件"));
+    run(screen.reset, saved);
     return saved;
 }
 
