@@ -8,8 +8,13 @@
 #include "orders/intake/intakesave.h"
 #include "orders/intake/ticketlookup.h"
 #include "fakecamera.h"
+#include "paymentscript.h"
+#include "printrecorder.h"
 #include "testshop.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace orders;
@@ -109,6 +114,12 @@ private slots:
     void runningNumberAcrossMidnightAndPast999();
     void pointsAreTheSumOfTheLines();
     void photosFoundAgainBySavedItem();
+    void saveMemberByCard_data();
+    void saveMemberByCard();
+    void saveWalkInCash();
+    void saveRefusalsWriteNothing();
+    void saveZeroTotalAsks();
+    void saveFailureKeepsTheScreen();
 };
 
 void IntakeWriteTest::checks_data()
@@ -390,6 +401,166 @@ void IntakeWriteTest::photosFoundAgainBySavedItem()
     }
     QCOMPARE(shop.shell().opened.size(), 2);
     QVERIFY(shop.shell().opened[0] != shop.shell().opened[1]);
+}
+
+namespace {
+
+// The screen's side of a save, with what each hook saw.
+struct FakeScreen {
+    QLineEdit cardBox;
+    IntakeSaveScreen screen;
+    bool confirmAnswer = true;
+    QStringList confirmTexts;
+    int selected = -2;
+    int cleared = 0;
+    int resets = 0;
+    int notices = 0;
+
+    explicit FakeScreen(const SaveTicket& ticket)
+    {
+        cardBox.setText(ticket.cardNumber);
+        screen.ticket = ticket;
+        screen.cardBox = &cardBox;
+        screen.selectRow = [this](int row) { selected = row; };
+        screen.clearMemberBoxes = [this] { ++cleared; };
+        screen.confirm = [this](const QString& a, const QString& b, const QString& c, const QString& d) {
+            confirmTexts = {a, b, c, d};
+            return confirmAnswer;
+        };
+        screen.sendNotice = [this](const SavedIntake&) { ++notices; };
+        screen.reset = [this](const SavedIntake&) { ++resets; };
+    }
+};
+
+}  // namespace
+
+void IntakeWriteTest::saveMemberByCard_data()
+{
+    QTest::addColumn<double>("balance");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("topUp");
+    QTest::addColumn<bool>("overdraft");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<double>("after");
+    QTest::newRow("enough balance") << 100.0 << "123" << QString() << false << true << 55.0;
+    QTest::newRow("short, top-up accepted") << 40.0 << "123" << "20" << false << true << 15.0;
+    QTest::newRow("short, top-up refused") << 40.0 << "123" << QString() << false << false << 40.0;
+    QTest::newRow("wrong password") << 100.0 << "999" << QString() << false << false << 100.0;
+    QTest::newRow("overdraft allowed") << 40.0 << "123" << QString() << true << true << -5.0;
+}
+
+void IntakeWriteTest::saveMemberByCard()
+{
+    QFETCH(double, balance);
+    QFETCH(QString, password);
+    QFETCH(QString, topUp);
+    QFETCH(bool, overdraft);
+    QFETCH(bool, saved);
+    QFETCH(double, after);
+    Shop shop;
+    testing::PrintRecorder printer;
+    shop.db().exec(QStringLiteral("UPDATE 会员信息 SET 卡内金额 = ?, 密码 = '123', 联系电话 = '13800001111'"), {balance});
+    shop.setSetting(QStringLiteral("透支"), overdraft ? QStringLiteral("是") : QStringLiteral("否"));
+    shop.payments().typePassword(password);
+    if (!topUp.isEmpty())
+        shop.payments().topUps.enqueue(topUp);
+    shop.prompts().answers.enqueue(seams::Answer::Yes);  // print the receipt
+    FakeScreen screen(memberTicket());
+    const std::optional<SavedIntake> result = SaveIntakeTicket(screen.screen);
+    QCOMPARE(result.has_value(), saved);
+    QCOMPARE(shop.balance(), after);
+    QCOMPARE(shop.count(QStringLiteral("收衣明细")), saved ? 2 : 0);
+    QCOMPARE(shop.points(), saved ? 52.0 : 7.0);
+    QCOMPARE(screen.resets, saved ? 1 : 0);
+    QCOMPARE(printer->count(QStringLiteral("print")), saved ? 1 : 0);
+    QCOMPARE(screen.confirmTexts, (QStringList{"45 元", "会员(会员卡支付)", "已付款", "正常取件"}));
+    if (saved) {
+        QCOMPARE(QGuiApplication::clipboard()->text().left(5), QStringLiteral("单号:1，"));
+        QCOMPARE(shop.prompts().texts().last(), QStringLiteral("收件保存成功！打印小票吗？点“是”打印；点“否”不打印！"));
+    }
+    if (balance < 45 && !overdraft)
+        QCOMPARE(shop.payments().topUpMinimums, QStringList{QStringLiteral("5")});
+}
+
+void IntakeWriteTest::saveWalkInCash()
+{
+    Shop shop;
+    testing::PrintRecorder printer;
+    shop.prompts().answers.enqueue(seams::Answer::No);
+    FakeScreen screen(walkInTicket());
+    QVERIFY(SaveIntakeTicket(screen.screen));
+    QCOMPARE(shop.payments().changeDue, QStringList{QStringLiteral("45")});
+    QCOMPARE(shop.payments().passwordPrompts, 0);
+    QCOMPARE(shop.count(QStringLiteral("收款记录")), 1);
+    QCOMPARE(printer->copies.size(), 0);
+    QCOMPARE(screen.resets, 1);
+    QCOMPARE(screen.notices, 1);
+}
+
+void IntakeWriteTest::saveRefusalsWriteNothing()
+{
+    Shop shop;
+    // A partly filled row becomes the current row.
+    SaveTicket partial = memberTicket();
+    partial.rows[1].points.clear();
+    FakeScreen one(partial);
+    QVERIFY(!SaveIntakeTicket(one.screen));
+    QCOMPARE(one.selected, 1);
+    QVERIFY(shop.prompts().sawText(QStringLiteral("请将收件单表格填写完整！")));
+    QVERIFY(one.confirmTexts.isEmpty());
+    // The confirmation answered "有错误，重新修改".
+    FakeScreen two(memberTicket());
+    two.confirmAnswer = false;
+    QVERIFY(!SaveIntakeTicket(two.screen));
+    QCOMPARE(shop.payments().passwordPrompts, 0);
+    // A lost card, for a walk-in ticket too.
+    shop.db().exec(QStringLiteral("INSERT INTO 挂失记录 (旧卡号) VALUES ('8001')"));
+    FakeScreen three(memberTicket());
+    QVERIFY(!SaveIntakeTicket(three.screen));
+    QCOMPARE(three.cardBox.text(), QString());
+    QCOMPARE(three.cleared, 1);
+    // The member group enabled with an empty card box.
+    SaveTicket noCard = memberTicket();
+    noCard.cardNumber = QStringLiteral("  ");
+    FakeScreen four(noCard);
+    QVERIFY(!SaveIntakeTicket(four.screen));
+    QVERIFY(shop.prompts().sawText(QStringLiteral("会员卡消费请用刷卡机直接刷卡或者用键盘输入正确的卡号后敲一下回车键！")));
+    for (const char* table : {"收衣单", "收衣明细", "会员刷卡记录", "收款记录", "流水记录"})
+        QCOMPARE(shop.count(QString::fromUtf8(table)), 0);
+    QCOMPARE(shop.tagState(QStringLiteral("A1")), QStringLiteral("10"));
+}
+
+void IntakeWriteTest::saveZeroTotalAsks()
+{
+    Shop shop;
+    SaveTicket t = walkInTicket();
+    t.rows = {line(QStringLiteral("0"), QStringLiteral("0"))};
+    shop.prompts().answers.enqueue(seams::Answer::Cancel);
+    FakeScreen cancelled(t);
+    QVERIFY(!SaveIntakeTicket(cancelled.screen));
+    QVERIFY(shop.prompts().texts().first().startsWith(QStringLiteral("请您认真核对，本次消费：0元！")));
+    shop.prompts().answers.enqueue(seams::Answer::Ok);
+    shop.prompts().answers.enqueue(seams::Answer::No);
+    FakeScreen ok(t);
+    QVERIFY(SaveIntakeTicket(ok.screen));
+    QCOMPARE(shop.itemColumn(QStringLiteral("备注4")), QStringList{QStringLiteral("0")});
+}
+
+void IntakeWriteTest::saveFailureKeepsTheScreen()
+{
+    Shop shop;
+    shop.db().exec(QStringLiteral("UPDATE 会员信息 SET 密码 = ''"));
+    shop.db().exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON 会员刷卡记录 BEGIN SELECT RAISE(ABORT, 'boom'); END"));
+    shop.payments().typePassword(QString());
+    FakeScreen screen(memberTicket());
+    QVERIFY(!SaveIntakeTicket(screen.screen));
+    QCOMPARE(shop.prompts().shown.last().kind, QStringLiteral("message"));
+    QVERIFY(shop.prompts().shown.last().text.contains(QStringLiteral("boom")));
+    QCOMPARE(screen.resets, 0);
+    QCOMPARE(screen.notices, 0);
+    QCOMPARE(screen.cardBox.text(), QStringLiteral("8001"));
+    QCOMPARE(shop.count(QStringLiteral("收衣明细")), 0);
+    QCOMPARE(shop.balance(), 100.0);
 }
 
 QTEST_MAIN(IntakeWriteTest)
