@@ -439,10 +439,20 @@ void MainWindowTest::commandsWithoutWindowStayDisabled()
     testing::TestShop shop;
     TMAIN main;
     app::installMainCommands(main);
-    // 收件 has no window yet: its item, tool button and quick item do nothing.
-    QVERIFY(!main.menuItem(QStringLiteral("N30"))->isEnabled());
-    QVERIFY(!main.toolButton(QStringLiteral("RzToolButton1"))->isEnabled());
-    QVERIFY(!main.InvokeMainCommand(QStringLiteral("N30")));
+    // A tool button whose command has no window yet: its item, button and
+    // quick item do nothing.
+    for (const app::ToolButtonDef& def : app::toolBarButtons()) {
+        if (def.command.isEmpty() || def.name == QLatin1String("RzToolButton8") || main.hasCommand(def.command)
+            || !main.menuItem(def.command))
+            continue;
+        QVERIFY(!main.menuItem(def.command)->isEnabled());
+        QVERIFY(!main.toolButton(def.name)->isEnabled());
+        QVERIFY(!main.InvokeMainCommand(def.command));
+        break;
+    }
+    // 收件 has its window: item and tool button are enabled.
+    QVERIFY(main.menuItem(QStringLiteral("N30"))->isEnabled());
+    QVERIFY(main.toolButton(QStringLiteral("RzToolButton1"))->isEnabled());
     QMenu* quick = main.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     for (QAction* a : quick->actions()) {
         if (a->isSeparator())

@@ -2,6 +2,9 @@
 
 #include "admin/xiugaicaozuoyuanfrm.h"
 #include "orders/intake/buxianjinfrm.h"
+#include "orders/catalogue/intakepicker.h"
+#include "orders/intake/intakedialogs.h"
+#include "orders/intake/shouyifrm.h"
 #include "orders/intake/shoujiantishifrm.h"
 #include "orders/intake/zhaolingfrm.h"
 #include "admin/beifentishifrm.h"
@@ -36,14 +39,14 @@ StartupEntry entry(int number, const char* className, const char* caption, std::
 const QList<StartupEntry>& startupList()
 {
     static const QList<StartupEntry> list = {
-        entry(3, "Txiaci", "选择备注(瑕疵)"),
+        entry(3, "Txiaci", "选择备注(瑕疵)", [] { return new orders::IntakePicker(orders::PickerKind::Defect); }),
         entry(4, "Txiugaihuiyuan", "修改会员信息"),
-        entry(5, "Txuanxiepai", "选择牌号"),
+        entry(5, "Txuanxiepai", "选择牌号", [] { return new orders::IntakePicker(orders::PickerKind::Tag); }),
         entry(6, "Tkaleibiexiugai", "会员类型修改"),
-        entry(7, "Tduoxuanfujian", "选择附件"),
-        entry(8, "Tdanxuanxiangmu", "选择服务项目"),
-        entry(9, "Tpinpai", "选择品牌"),
-        entry(10, "Tyanse", "选择颜色"),
+        entry(7, "Tduoxuanfujian", "选择附件", [] { return new orders::IntakePicker(orders::PickerKind::Accessory); }),
+        entry(8, "Tdanxuanxiangmu", "选择服务项目", [] { return new orders::IntakePicker(orders::PickerKind::Service); }),
+        entry(9, "Tpinpai", "选择品牌", [] { return new orders::IntakePicker(orders::PickerKind::Brand); }),
+        entry(10, "Tyanse", "选择颜色", [] { return new orders::IntakePicker(orders::PickerKind::Colour); }),
         entry(11, "Txiugaicaozuoyuan", "修改操作人员", [] { return new admin::Txiugaicaozuoyuan; }),
         entry(12, "Txiepai", "牌号管理", [] { return new orders::Txiepai; }),
         entry(13, "Txiugaileixing", "修改服务项目/物品名称/价格", [] { return new orders::Txiugaileixing; }),
@@ -52,15 +55,15 @@ const QList<StartupEntry>& startupList()
         entry(16, "Tqiankuantishi", "欠款提示，请您选择"),
         entry(17, "Tshoujiantishi", "本次收件具体信息，请核对", [] { return new orders::Tshoujiantishi; }),
         entry(18, "Tmima", "请输入会员卡密码", [] { return new members::Tmima; }),
-        entry(19, "Tshouyi", "收件"),
+        entry(19, "Tshouyi", "收件", [] { return new orders::Tshouyi(common::mainFrame()); }),
         entry(20, "Tloginform", "系统登陆", [] { return new Tloginform; }),
         entry(21, "Tfujianxinxi", "准备付件物品的详细信息"),
         entry(22, "Thuiyuancanshu", "会员密码验证、卡内金额透支设置", [] { return new members::Thuiyuancanshu; }),
-        entry(23, "Tdanxuanleixing", "选择物品名称"),
+        entry(23, "Tdanxuanleixing", "选择物品名称", [] { return new orders::IntakePicker(orders::PickerKind::ItemName); }),
         entry(24, "Tzhaoling", "收款找零计算", [] { return new orders::Tzhaoling; }),
         entry(25, "Thuoyuetongji", "活跃客户统计"),
         entry(26, "Tweifutongji", "未付款统计"),
-        entry(27, "Tpaihaoshuoming", "本软件关于牌号使用的说明"),
+        entry(27, "Tpaihaoshuoming", "本软件关于牌号使用的说明", [] { return new orders::Tpaihaoshuoming; }),
         entry(28, "Tzhuanchu", "物品送工厂处理/返回"),
         entry(29, "Tbeifentishi", "退出备份提示", [] { return new admin::Tbeifentishi; }),
         entry(30, "Txinkafafang", "新增会员"),
@@ -80,7 +83,7 @@ const QList<StartupEntry>& startupList()
         entry(44, "Txinshangpin", "增加新商品"),
         entry(45, "Tdayinfenshu", "请填写本次打印小票的份数", [] { return new admin::Tdayinfenshu; }),
         entry(46, "Tchongzhi", "会员充值"),
-        entry(47, "Txuanzeshoujian", "从收件记录中复制"),
+        entry(47, "Txuanzeshoujian", "从收件记录中复制", [] { return new orders::Txuanzeshoujian; }),
         entry(48, "Tgongzuobiao", "什么是工作表名？"),
     };
     return list;

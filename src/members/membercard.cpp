@@ -23,7 +23,11 @@ std::optional<MemberCard> findMember(platform::Database& db, const QString& card
         db.select(QStringLiteral("SELECT * FROM 会员信息 WHERE 会员卡号 = ? ORDER BY rowid LIMIT 1"), {cardNumber});
     if (rows.isEmpty())
         return std::nullopt;
-    const platform::Row& r = rows.first();
+    return memberFromRow(rows.first());
+}
+
+MemberCard memberFromRow(const platform::Row& r)
+{
     MemberCard m;
     m.cardNumber = r.text(QStringLiteral("会员卡号"));
     m.name = r.text(QStringLiteral("会员姓名"));

@@ -51,6 +51,8 @@ struct CardLookup {
 bool isCardLost(platform::Database& db, const QString& cardNumber);
 /// The member with exactly this card number, if any (lost or not).
 std::optional<MemberCard> findMember(platform::Database& db, const QString& cardNumber);
+/// A 会员信息 row (every column) as the windows show it.
+MemberCard memberFromRow(const platform::Row& row);
 /// Trims the typed number, refuses a lost card, then loads the member.
 CardLookup lookUpCard(platform::Database& db, const QString& typed);
 

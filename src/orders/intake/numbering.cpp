@@ -14,12 +14,14 @@ QString NextRunningNumber(platform::Database& db, const QDate& day)
 {
     const QString prefix = day.toString(QStringLiteral("yyMMdd"));
     // Only the day's numbers with an all-digit suffix count; the suffix is
-    // compared as a number so "1000" follows "999".
+    // compared as a number so "1000" follows "999". The range on the text
+    // (a digit after the prefix: from "0" up to ":", the character after
+    // "9") reads only the day's rows through the index.
     const qint64 largest =
         db.scalar(QStringLiteral("SELECT coalesce(max(CAST(substr(流水号, 7) AS INTEGER)), 0) FROM 收衣明细 "
-                                 "WHERE substr(流水号, 1, 6) = ? AND length(流水号) > 6 "
+                                 "WHERE 流水号 >= ? AND 流水号 < ? AND substr(流水号, 1, 6) = ? AND length(流水号) > 6 "
                                  "AND substr(流水号, 7) NOT GLOB '*[^0-9]*' AND length(流水号) <= 24"),
-                  {prefix})
+                  {prefix + QLatin1Char('0'), prefix + QLatin1Char(':'), prefix})
             .toLongLong();
     return prefix + QStringLiteral("%1").arg(largest + 1, 3, 10, QLatin1Char('0'));
 }

@@ -1,0 +1,69 @@
+#include "orders/intake/intakecustomer.h"
+
+#include "platform/sqltext.h"
+
+namespace orders {
+
+platform::Rows searchMemberRows(platform::Database& db, const QString& text)
+{
+    const QString t = text.trimmed();
+    QString sql = QStringLiteral("SELECT * FROM 会员信息");
+    platform::Params params;
+    if (!t.isEmpty()) {
+        sql += QStringLiteral(" WHERE ")
+               + platform::anyColumnLike({QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("联系电话")});
+        params << platform::containsPattern(t);
+    }
+    return db.select(sql + QStringLiteral(" ORDER BY rowid"), params);
+}
+
+platform::Rows searchWalkIns(platform::Database& db, const QString& text)
+{
+    const QString t = text.trimmed();
+    QString sql = QStringLiteral("SELECT DISTINCT 顾客姓名, 联系电话 FROM 收衣明细");
+    platform::Params params;
+    if (!t.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + platform::anyColumnLike({QStringLiteral("顾客姓名"), QStringLiteral("联系电话")});
+        params << platform::containsPattern(t);
+    }
+    return db.select(sql, params);
+}
+
+QString lastPhoneForName(platform::Database& db, const QString& name)
+{
+    return db.scalar(QStringLiteral("SELECT 联系电话 FROM 收衣明细 WHERE 顾客姓名 = ? ORDER BY 收衣日期 DESC, rowid DESC LIMIT 1"),
+                     {name.trimmed()})
+        .toString();
+}
+
+QString lastNameForPhone(platform::Database& db, const QString& phone)
+{
+    return db.scalar(QStringLiteral("SELECT 顾客姓名 FROM 收衣明细 WHERE 联系电话 = ? ORDER BY 收衣日期 DESC, rowid DESC LIMIT 1"),
+                     {phone.trimmed()})
+        .toString();
+}
+
+platform::Rows pastItems(platform::Database& db, bool member, const QString& cardNumber, const QString& name,
+                         const QString& phone)
+{
+    const QString tail = QStringLiteral(" AND 撤单标志 = '否' ORDER BY 收衣日期 DESC, rowid DESC");
+    if (member)
+        return db.select(QStringLiteral("SELECT * FROM 收衣明细 WHERE 会员卡号 = ?") + tail, {cardNumber.trimmed()});
+    QStringList either;
+    platform::Params params;
+    if (!name.trimmed().isEmpty()) {
+        either << QStringLiteral("顾客姓名 = ?");
+        params << name.trimmed();
+    }
+    if (!phone.trimmed().isEmpty()) {
+        either << QStringLiteral("联系电话 = ?");
+        params << phone.trimmed();
+    }
+    if (either.isEmpty())
+        return {};
+    return db.select(QStringLiteral("SELECT * FROM 收衣明细 WHERE (") + either.join(QStringLiteral(" OR ")) + QStringLiteral(")")
+                         + tail,
+                     params);
+}
+
+}  // namespace orders

@@ -1,0 +1,30 @@
+#pragma once
+// Finding the intake screen's customer: members by a live search, walk-in
+// customers by their past tickets, and a customer's past items to copy.
+
+#include "platform/database.h"
+
+#include <QString>
+
+namespace orders {
+
+/// Member rows (every column) whose card number, name or phone contains the
+/// trimmed text, in stored order; an empty text lists every member.
+platform::Rows searchMemberRows(platform::Database& db, const QString& text);
+
+/// WalkInQuickSearch: the distinct name and phone pairs of 收衣明细 whose
+/// name or phone contains the trimmed text; an empty text lists every pair.
+platform::Rows searchWalkIns(platform::Database& db, const QString& text);
+
+/// The phone of the newest item of a walk-in name ("" when none).
+QString lastPhoneForName(platform::Database& db, const QString& name);
+/// The name of the newest item of a phone ("" when none).
+QString lastNameForPhone(platform::Database& db, const QString& phone);
+
+/// A customer's uncancelled past items, newest first: a member's by card;
+/// a walk-in customer's by name or by phone, an empty name or phone taking
+/// no part (both empty: none).
+platform::Rows pastItems(platform::Database& db, bool member, const QString& cardNumber, const QString& name,
+                         const QString& phone);
+
+}  // namespace orders
