@@ -128,7 +128,7 @@ platform::ReceiptDocument buildIntakeReceipt(const admin::ReceiptTemplate& layou
                      {QStringLiteral("折后价"), 1, right}, {QStringLiteral("牌号"), 1}},
                     true);
     } else {
-        doc.columns({{QString(), 0.5}, {QStringLiteral("物品名称"), 2.2}, {QStringLiteral("数量"), 0.8, right},
+        doc.columns({{QString(), 0.5}, {QStringLiteral("物品名称"), 2.0}, {QStringLiteral("数量"), 1.0, right},
                      {priceWords ? QStringLiteral("折前价") : QStringLiteral("折前"), 1.1, right},
                      {priceWords ? QStringLiteral("折后价") : QStringLiteral("折后"), 1.1, right}},
                     true);
@@ -144,7 +144,7 @@ platform::ReceiptDocument buildIntakeReceipt(const admin::ReceiptTemplate& layou
             doc.columns({{seq, 0.7}, {shown(item, QStringLiteral("服务项目")), 1.6}, {name, 1.8}, {qty, 0.7, right},
                          {before, 1, right}, {after, 1, right}, {shown(item, QStringLiteral("衣架")), 1}});
         else
-            doc.columns({{seq, 0.5}, {name, 2.2}, {qty, 0.8, right}, {before, 1.1, right}, {after, 1.1, right}});
+            doc.columns({{seq, 0.5}, {name, 2.0}, {qty, 1.0, right}, {before, 1.1, right}, {after, 1.1, right}});
     }
 
     // Item notes
