@@ -12,6 +12,10 @@
 #include "orders/catalogue/priceitemdialogs.h"
 #include "orders/catalogue/xiepaifrm.h"
 #include "app/loginfrm.h"
+#include "sms/duanxinfrm.h"
+#include "sms/duanxinhuiyuanfrm.h"
+#include "sms/duanxinneirongfrm.h"
+#include "sms/tixingbiaozhunfrm.h"
 #include "common/mainwindow.h"
 #include "members/huiyuancanshufrm.h"
 #include "members/mimafrm.h"
@@ -75,10 +79,10 @@ const QList<StartupEntry>& startupList()
         entry(36, "Txiangxijilu", "会员积分增减历史记录"),
         entry(37, "Tjifencanshu", "会员积分比例设置"),
         entry(38, "Txuankahao", "请选择介绍人卡号"),
-        entry(39, "Tduanxin", "短信功能设置"),
-        entry(40, "Tduanxinhuiyuan", "请选择要发送短信的会员"),
-        entry(41, "Tduanxinneirong", "短信内容"),
-        entry(42, "Ttixingbiaozhun", "卡内金额低于多少元短信提醒"),
+        entry(39, "Tduanxin", "短信功能设置", [] { return new sms::Tduanxin; }),
+        entry(40, "Tduanxinhuiyuan", "请选择要发送短信的会员", [] { return new sms::Tduanxinhuiyuan; }),
+        entry(41, "Tduanxinneirong", "短信内容", [] { return new sms::Tduanxinneirong; }),
+        entry(42, "Ttixingbiaozhun", "卡内金额低于多少元短信提醒", [] { return new sms::Ttixingbiaozhun; }),
         entry(43, "Tjiezhangdan", "打印结账单"),
         entry(44, "Txinshangpin", "增加新商品"),
         entry(45, "Tdayinfenshu", "请填写本次打印小票的份数", [] { return new admin::Tdayinfenshu; }),
