@@ -11,6 +11,7 @@
 #include "platform/datetext.h"
 #include "platform/numbers.h"
 #include "platform/seams.h"
+#include "sms/smsnotice.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -246,8 +247,14 @@ std::optional<SavedIntake> SaveIntakeTicket(IntakeSaveScreen& screen)
             screen.cardBox->setFocus();
     };
 
-    // S1 settings; S3 the card box trimmed
+    // S1 settings; S2 the SMS settings; S3 the card box trimmed
     const admin::PrintSettings print = readIntakeSaveSettings(ticket);
+    sms::SmsNotice notice;
+    try {
+        notice = sms::PrepareSmsNotice(platform::db(), ticket.memberPhone);
+    } catch (const std::exception&) {
+        // Without the SMS settings the ticket is still saved; no message goes out.
+    }
     if (screen.cardBox) {
         screen.cardBox->setText(screen.cardBox->text().trimmed());
         ticket.cardNumber = screen.cardBox->text();
@@ -345,6 +352,13 @@ std::optional<SavedIntake> SaveIntakeTicket(IntakeSaveScreen& screen)
             clipboard->setText(saved.summary);
     } catch (...) {
     }
+    // S18, S19 the consumption SMS of a paid ticket; a failed send is ignored
+    notice.setRecipient(ticket.memberCustomer ? ticket.memberPhone : ticket.walkInPhone);
+    if (ticket.paid && ticket.memberCustomer)
+        sms::SendMemberIntakeNotice(platform::db(), notice, ticket.cardNumber, ticket.memberName.trimmed(),
+                                    saved.totals.totalText());
+    else if (ticket.paid)
+        sms::SendWalkInIntakeNotice(notice, ticket.walkInName.trimmed(), saved.totals.totalText());
     run(screen.sendNotice, saved);
     PrintIntakeReceipt(print, saved.ticketNumber, ticket.memberGroupEnabled ? ticket.cardNumber : QString(),
                        ticket.takenAtOnce ? QStringLiteral("即时取件") : QStringLiteral("正常取件"));

@@ -125,7 +125,7 @@ struct IntakeSaveScreen {
     /// The confirmation (Tshoujiantishi) with amount, customer type, payment
     /// and pickup texts; true to go on. Empty: the long-lived dialog is shown.
     std::function<bool(const QString&, const QString&, const QString&, const QString&)> confirm;
-    /// After the commit: the consumption SMS of the saved ticket.
+    /// After the commit and the consumption SMS of the saved ticket.
     std::function<void(const SavedIntake&)> sendNotice;
     /// After the receipt: a new ticket and running number, the boxes emptied.
     std::function<void(const SavedIntake&)> reset;
@@ -134,7 +134,8 @@ struct IntakeSaveScreen {
 /// The 保存 handler: the checks, the total question, the confirmation, the
 /// card checks (lost card, card required, the member, its password and a
 /// cash top-up through the payment core) or the change calculator, the one
-/// transaction, then the clipboard summary, the SMS, the receipt and the
+/// transaction, then the clipboard summary, the SMS (sms::SendMemberIntakeNotice
+/// or SendWalkInIntakeNotice with the settings read first), the receipt and the
 /// reset. The saved ticket, or nothing when the save ended (its message
 /// shown, nothing written, the screen as it was).
 std::optional<SavedIntake> SaveIntakeTicket(IntakeSaveScreen& screen);
