@@ -10,6 +10,7 @@
 #include "fakecamera.h"
 #include "paymentscript.h"
 #include "printrecorder.h"
+#include "smstestserver.h"
 #include "testshop.h"
 
 #include <QClipboard>
@@ -120,6 +121,7 @@ private slots:
     void saveRefusalsWriteNothing();
     void saveZeroTotalAsks();
     void saveFailureKeepsTheScreen();
+    void saveSendsTheSmsAfterTheCommit();
 };
 
 void IntakeWriteTest::checks_data()
@@ -561,6 +563,31 @@ void IntakeWriteTest::saveFailureKeepsTheScreen()
     QCOMPARE(screen.cardBox.text(), QStringLiteral("8001"));
     QCOMPARE(shop.count(QStringLiteral("收衣明细")), 0);
     QCOMPARE(shop.balance(), 100.0);
+}
+
+void IntakeWriteTest::saveSendsTheSmsAfterTheCommit()
+{
+    Shop shop;
+    testing::SmsTestServer gateway;
+    gateway.useIn(shop);
+    shop.db().exec(QStringLiteral("UPDATE 短信设置 SET 用户帐户 = 'a', 用户密码 = 'p', 签名 = '洁净', 消费发 = 1, 散客消费发 = 1"));
+    shop.db().exec(QStringLiteral("UPDATE 会员信息 SET 密码 = '', 联系电话 = ' 13800001111 '"));
+    shop.payments().typePassword(QString());
+    shop.prompts().answers.enqueue(seams::Answer::No);
+    FakeScreen member(memberTicket());
+    QVERIFY(SaveIntakeTicket(member.screen));
+    QCOMPARE(gateway.calls(QStringLiteral("sendSMS")).size(), 1);
+    QCOMPARE(gateway.calls(QStringLiteral("sendSMS")).first().arguments.value(2), QStringLiteral("13800001111"));
+    // A rolled-back ticket sends nothing; an unpaid one neither.
+    shop.db().exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON 收款记录 BEGIN SELECT RAISE(ABORT, 'boom'); END"));
+    FakeScreen walkIn(walkInTicket());
+    QVERIFY(!SaveIntakeTicket(walkIn.screen));
+    SaveTicket unpaid = walkInTicket();
+    unpaid.paid = false;
+    shop.prompts().answers.enqueue(seams::Answer::No);
+    FakeScreen later(unpaid);
+    QVERIFY(SaveIntakeTicket(later.screen));
+    QCOMPARE(gateway.calls(QStringLiteral("sendSMS")).size(), 1);
 }
 
 QTEST_MAIN(IntakeWriteTest)
