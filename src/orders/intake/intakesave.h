@@ -6,6 +6,7 @@
 // the answers in.
 
 #include "members/membercard.h"
+#include "orders/intake/intakelines.h"
 #include "orders/intake/intakereceipt.h"
 #include "platform/database.h"
 
@@ -19,23 +20,7 @@
 namespace orders {
 
 /// One row of the line grid, every cell as the screen holds it (text).
-struct SaveLine {
-    QString service;      ///< 服务项目
-    QString itemName;     ///< 物品名称
-    QString colour;       ///< 颜色
-    QString brand;        ///< 品牌
-    QString listPrice;    ///< 折前价
-    QString discount;     ///< 折扣
-    QString unitPrice;    ///< 折后价
-    QString quantity;     ///< 数量
-    QString total;        ///< 总价
-    QString defects;      ///< 备注(瑕疵)
-    QString accessories;  ///< 附件
-    QString tag;          ///< 牌号
-    QString salesperson;  ///< 业务员
-    QString photo;        ///< 照片 (the line's photo folder)
-    QString points;       ///< 积分
-};
+using SaveLine = IntakeLine;
 
 /// The ticket on the intake screen.
 struct SaveTicket {

@@ -14,12 +14,6 @@ namespace orders {
 
 namespace {
 
-SaveLine toSaveLine(const IntakeLine& l)
-{
-    return {l.service, l.itemName, l.colour, l.brand, l.listPrice, l.discount, l.unitPrice, l.quantity,
-            l.total,   l.defects,  l.accessories, l.tag, l.salesperson, l.photo, l.points};
-}
-
 // Every row down to the last one with any cell typed in.
 SaveTicket ticketOf(Tshouyi& s)
 {
@@ -36,7 +30,7 @@ SaveTicket ticketOf(Tshouyi& s)
         }
     }
     for (int row = 0; row <= last; ++row)
-        t.rows << toSaveLine(s.lines().line(row));
+        t.rows << s.lines().line(row);
     t.memberCustomer = shown.member;
     t.memberGroupEnabled = s.GroupBox1->isEnabled();
     t.paid = shown.paid;
