@@ -2,6 +2,7 @@
 
 #include "platform/config.h"
 #include "platform/database.h"
+#include "platform/durablefile.h"
 #include "platform/paths.h"
 #include "platform/seams.h"
 
@@ -34,51 +35,14 @@ QStringList columnsOf(platform::Database& database, const QString& table)
 // Copies a file byte for byte and forces it to disk before returning.
 bool copyToDisk(const QString& from, const QString& to, QString* error)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = in.errorString();
-        return false;
-    }
-    QFile out(to);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = out.errorString();
-        return false;
-    }
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            *error = in.errorString();
-            return false;
-        }
-        if (out.write(chunk) != chunk.size()) {
-            *error = out.errorString();
-            return false;
-        }
-    }
-    if (!out.flush()) {
-        *error = out.errorString();
-        return false;
-    }
-#ifdef Q_OS_UNIX
-    if (::fsync(out.handle()) != 0) {
-        *error = QStringLiteral("cannot write %1 to disk").arg(to);
-        return false;
-    }
-#endif
-    return true;
+    return platform::copyFileToDisk(from, to, error);
 }
 
-// Replaces target by source in one step (the rename replaces an existing file).
+// Replaces target by source in one step (the rename replaces an existing
+// file) and forces the folder entry to disk.
 bool replaceFile(const QString& source, const QString& target, QString* error)
 {
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(source).toStdString()),
-                            std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
-    if (ec) {
-        *error = QString::fromStdString(ec.message());
-        return false;
-    }
-    return true;
+    return platform::renameDurably(source, target, error);
 }
 
 // Journal files SQLite keeps beside a database; a left-over one must never
@@ -241,6 +205,25 @@ RestoreResult restoreFrom(const QString& file)
             replaceFile(back, live, &ignored);
     }
     return result;
+}
+
+QStringList removeInterruptedCopies()
+{
+    QStringList removed;
+    auto remove = [&removed](const QString& file) {
+        if (QFileInfo(file).isFile() && QFile::remove(file))
+            removed << file;
+    };
+    for (const QString& folder : {QStringLiteral("backup"), QStringLiteral("database")}) {
+        QDir dir(platform::programPath(folder));
+        for (const QString& name : dir.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
+            remove(dir.filePath(name));
+    }
+    const QString incoming = platform::databasePath() + QStringLiteral(".restore");
+    remove(incoming);
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        remove(incoming + QLatin1String(suffix));
+    return removed;
 }
 
 }  // namespace admin

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace admin {
 
@@ -43,5 +44,11 @@ struct RestoreResult {
 /// safety copy of the current one. The application's connection is closed
 /// before the replacement and stays closed (the program ends afterwards).
 RestoreResult restoreFrom(const QString& file);
+
+/// Removes what a backup or restore killed half-way leaves behind: "*.part"
+/// copies in backup/ and database/, and database/database.db.restore with its
+/// journals. Run at start-up, before the database is opened, by the one
+/// running copy of the program. Returns the files removed.
+QStringList removeInterruptedCopies();
 
 }  // namespace admin

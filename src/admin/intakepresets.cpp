@@ -52,13 +52,14 @@ QuickPresets trimmedPresets(const QuickPresets& presets)
 
 void writeQuickPresets(const QuickPresets& presets)
 {
+    QList<QPair<QString, QString>> values;
     for (int n = 1; n <= 10; ++n) {
         const QuickPreset& p = presets.presets[n - 1];
-        common::writeSetting(serviceKey(n), p.service);
-        common::writeSetting(itemKey(n), p.itemName);
-        common::writeSetting(priceKey(n), p.price);
+        values << qMakePair(serviceKey(n), p.service) << qMakePair(itemKey(n), p.itemName)
+               << qMakePair(priceKey(n), p.price);
     }
-    common::writeSetting(kPickupKey, presets.normalPickup ? QStringLiteral("正常") : QStringLiteral("即时"));
+    values << qMakePair(kPickupKey, presets.normalPickup ? QStringLiteral("正常") : QStringLiteral("即时"));
+    common::writeSettings(values);
 }
 
 PopupSwitches readPopupSwitches()
@@ -74,11 +75,11 @@ PopupSwitches readPopupSwitches()
 
 void writePopupSwitches(const PopupSwitches& switches)
 {
-    common::writeSetting(QStringLiteral("弹出颜色"), yesNo(switches.colour));
-    common::writeSetting(QStringLiteral("弹出品牌"), yesNo(switches.brand));
-    common::writeSetting(QStringLiteral("弹出备注"), yesNo(switches.remark));
-    common::writeSetting(QStringLiteral("弹出附件"), yesNo(switches.accessory));
-    common::writeSetting(QStringLiteral("弹出牌号"), yesNo(switches.tag));
+    common::writeSettings({{QStringLiteral("弹出颜色"), yesNo(switches.colour)},
+                           {QStringLiteral("弹出品牌"), yesNo(switches.brand)},
+                           {QStringLiteral("弹出备注"), yesNo(switches.remark)},
+                           {QStringLiteral("弹出附件"), yesNo(switches.accessory)},
+                           {QStringLiteral("弹出牌号"), yesNo(switches.tag)}});
 }
 
 }  // namespace admin

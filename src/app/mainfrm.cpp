@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLocale>
@@ -27,6 +28,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QScreen>
 #include <QToolButton>
 
 namespace app {
@@ -507,7 +509,10 @@ bool TMAIN::loadBackground(const QString& path)
 {
     image1_->hide();
     image1_->clear();
-    const QImage picture = platform::loadPicture(path);
+    // The picture is stretched over the frame: it never needs more pixels than
+    // the screen has, so a large one is decoded scaled down.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QImage picture = platform::loadPicture(path, screen ? screen->size() : QSize(1920, 1080));
     if (picture.isNull())
         return false;
     image1_->setPixmap(QPixmap::fromImage(picture));

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "admin/backup.h"
 #include "app/dm1frm.h"
 #include "app/maincommands.h"
 #include "app/mainfrm.h"
@@ -29,6 +30,9 @@ int runProgram(QApplication& application)
         return 0;
 
     applySkin(application);
+
+    // Copies that a kill or a power cut interrupted are of no use to anyone.
+    admin::removeInterruptedCopies();
 
     TDM1 dataModule;
     if (!dataModule.connectDatabase()) {

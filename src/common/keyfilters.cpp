@@ -1,5 +1,7 @@
 #include "common/keyfilters.h"
 
+#include "platform/numbers.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -61,14 +63,23 @@ bool allAllowed(const QString& text, const CharTest& allowed)
 // and the commit of an input method all pass through the validator.
 class CharValidator : public QValidator {
 public:
-    CharValidator(QObject* parent, CharTest allowed) : QValidator(parent), allowed_(std::move(allowed)) {}
+    CharValidator(QObject* parent, CharTest allowed, bool limitWholeDigits = false)
+        : QValidator(parent), allowed_(std::move(allowed)), limitWholeDigits_(limitWholeDigits)
+    {
+    }
     State validate(QString& input, int&) const override
     {
-        return allAllowed(input, allowed_) ? Acceptable : Invalid;
+        if (!allAllowed(input, allowed_))
+            return Invalid;
+        // Amounts and quantities: no more digits before the point than a shop can mean.
+        if (limitWholeDigits_ && !platform::wholeDigitsWithinLimit(input))
+            return Invalid;
+        return Acceptable;
     }
 
 private:
     CharTest allowed_;
+    bool limitWholeDigits_;
 };
 
 // Swallows typed characters the field does not take, and strips them from
@@ -111,12 +122,12 @@ private:
     CharTest allowed_;
 };
 
-void installChars(QLineEdit* edit, const CharTest& allowed)
+void installChars(QLineEdit* edit, const CharTest& allowed, bool limitWholeDigits = false)
 {
     if (!edit)
         return;
     edit->installEventFilter(new CharFilter(edit, allowed));
-    edit->setValidator(new CharValidator(edit, allowed));
+    edit->setValidator(new CharValidator(edit, allowed, limitWholeDigits));
 }
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
@@ -155,13 +166,13 @@ bool decimalCharAllowed(QChar c, bool allowMinus)
     return isAsciiDigit(c) || c == QLatin1Char('.') || (allowMinus && c == QLatin1Char('-'));
 }
 
-void NumericKeyFilter(QLineEdit* edit) { installChars(edit, numericCharAllowed); }
+void NumericKeyFilter(QLineEdit* edit) { installChars(edit, numericCharAllowed, true); }
 
 void DigitsKeyFilter(QLineEdit* edit) { installChars(edit, digitsCharAllowed); }
 
 void DecimalKeyFilter(QLineEdit* edit, bool allowMinus)
 {
-    installChars(edit, [allowMinus](QChar c) { return decimalCharAllowed(c, allowMinus); });
+    installChars(edit, [allowMinus](QChar c) { return decimalCharAllowed(c, allowMinus); }, true);
 }
 
 }  // namespace common

@@ -20,11 +20,12 @@ void EnterMovesFocus(QWidget* edit, QAbstractButton* button);
 /// Enter in edit runs action (for windows whose next step is not a control).
 void EnterMovesFocus(QWidget* edit, std::function<void()> action);
 
-/// Prices and quantities: digits, '-' and '.'.
+/// Prices and quantities: digits, '-' and '.', at most ten digits before the point.
 void NumericKeyFilter(QLineEdit* edit);
 /// Whole numbers such as copies and tag numbers: digits only.
 void DigitsKeyFilter(QLineEdit* edit);
-/// Amounts: digits and '.'; allowMinus also lets '-' pass.
+/// Amounts: digits and '.' (allowMinus also lets '-' pass), at most ten
+/// digits before the point.
 void DecimalKeyFilter(QLineEdit* edit, bool allowMinus = false);
 
 /// The characters each filter lets into a field (control keys such as

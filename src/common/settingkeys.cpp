@@ -101,6 +101,8 @@ bool settingIsYes(const QString& key) { return setting(key) == QStringLiteral("æ
 
 void writeSetting(const QString& key, const QString& value) { platform::Settings::write(key, value); }
 
+void writeSettings(const QList<QPair<QString, QString>>& values) { platform::Settings::write(values); }
+
 QString backgroundPicturePath(const QString& value)
 {
     return value.isEmpty() ? platform::programPath(QStringLiteral("image/001.jpg")) : value;

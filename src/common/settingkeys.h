@@ -2,6 +2,8 @@
 // Every key of myini.ini [程序参数] with its default, in one place.
 
 #include <QColor>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,8 @@ QString setting(const QString& key, const QString& readerDefault);
 bool settingIsYes(const QString& key);
 /// Writes a key at once. Throws std::runtime_error when the file cannot be written.
 void writeSetting(const QString& key, const QString& value);
+/// Writes several keys in one replacement of the settings file: all or none.
+void writeSettings(const QList<QPair<QString, QString>>& values);
 
 /// The background picture file for a 背景 value: an empty value means the
 /// shipped image/001.jpg of the program folder.

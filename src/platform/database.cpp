@@ -1,5 +1,6 @@
 #include "platform/database.h"
 
+#include "platform/durablefile.h"
 #include "platform/numbers.h"
 
 #include <QFile>
@@ -11,11 +12,41 @@
 
 namespace platform {
 
+QString chineseErrorText(int code, const QString& sqliteText)
+{
+    QString cause;
+    switch (code & 0xFF) {
+    case SQLITE_FULL:
+        cause = QStringLiteral("磁盘空间已满，数据无法保存，请清理磁盘后再试。");
+        break;
+    case SQLITE_READONLY:
+        cause = QStringLiteral("数据库文件或它所在的文件夹是只读的，数据无法保存，请检查文件夹的写入权限。");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        cause = QStringLiteral("数据库正忙，请稍后再试。");
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        cause = QStringLiteral("数据库文件已损坏或无法识别，请用备份恢复数据。");
+        break;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        cause = QStringLiteral("无法读写数据库文件，请检查磁盘和文件夹。");
+        break;
+    default:
+        return sqliteText;
+    }
+    return sqliteText.isEmpty() ? cause : QStringLiteral("%1（%2）").arg(cause, sqliteText);
+}
+
 namespace {
 
 QString errorText(sqlite3* db)
 {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database not open");
+    if (!db)
+        return QStringLiteral("database not open");
+    return chineseErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 std::unique_ptr<Database>& appDb()
@@ -266,8 +297,9 @@ sqlite3* Database::openHandle(const QString& path, const QString& key, bool crea
         applyKey(handle, key);
         // The first read proves the key: a wrong one reads as "file is not a database".
         char* err = nullptr;
-        if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
-            const QString message = QString::fromUtf8(err ? err : "unreadable database");
+        if (const int rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
+            rc != SQLITE_OK) {
+            const QString message = chineseErrorText(rc, QString::fromUtf8(err ? err : "unreadable database"));
             sqlite3_free(err);
             throw DbError(message);
         }
@@ -317,7 +349,7 @@ void Database::execScript(const QString& sql)
 {
     char* err = nullptr;
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(err ? err : "script failed");
+        const QString message = chineseErrorText(sqlite3_extended_errcode(db_), QString::fromUtf8(err ? err : "script failed"));
         sqlite3_free(err);
         throw DbError(message);
     }
@@ -398,9 +430,10 @@ void Database::backupTo(const QString& target) const
         throw DbError(QStringLiteral("正在保存数据，请稍后再备份！"));
     const QString temp = target + QStringLiteral(".part");
     QFile::remove(temp);
-    if (!QFile::copy(path_, temp)) {
+    QString why;
+    if (!copyFileToDisk(path_, temp, &why)) {
         QFile::remove(temp);
-        throw DbError(QStringLiteral("cannot copy the database to %1").arg(temp));
+        throw DbError(QStringLiteral("备份文件写入失败：%1").arg(why));
     }
     // Check the copy opens with the key before it replaces the target.
     try {
@@ -413,9 +446,9 @@ void Database::backupTo(const QString& target) const
     }
     // rename() replaces the target in one step: an older copy of the same
     // name stays intact until the new one is complete and checked.
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (!renameDurably(temp, target, &why)) {
         QFile::remove(temp);
-        throw DbError(QStringLiteral("cannot write %1").arg(target));
+        throw DbError(QStringLiteral("备份文件写入失败：%1").arg(why));
     }
 }
 

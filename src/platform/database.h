@@ -16,6 +16,11 @@ struct sqlite3_stmt;
 namespace platform {
 
 /// Any failure of the database; what() is SQLite's own message (UTF-8).
+/// The message an operator sees for an SQLite error: a Chinese sentence for
+/// the common causes (disk full, read-only folder, busy, damaged file) with
+/// SQLite's own text after it; other errors keep SQLite's text.
+QString chineseErrorText(int code, const QString& sqliteText);
+
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message);

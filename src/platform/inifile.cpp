@@ -1,9 +1,10 @@
 #include "platform/inifile.h"
 
+#include "platform/durablefile.h"
+
 #include "platform/paths.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QTextStream>
 
@@ -62,26 +63,33 @@ bool IniFile::contains(const QString& section, const QString& key) const
 
 void IniFile::write(const QString& section, const QString& key, const QString& value)
 {
+    write(section, {{key, value}});
+}
+
+void IniFile::write(const QString& section, const QList<QPair<QString, QString>>& values)
+{
     QList<Section> sections = load();
-    bool done = false;
-    for (Section& s : sections) {
-        if (s.name.compare(section, Qt::CaseInsensitive) != 0)
-            continue;
-        for (auto& e : s.entries) {
-            if (e.first.compare(key, Qt::CaseInsensitive) == 0) {
-                e.second = value;
-                done = true;
-                break;
+    for (const auto& [key, value] : values) {
+        bool done = false;
+        for (Section& s : sections) {
+            if (s.name.compare(section, Qt::CaseInsensitive) != 0)
+                continue;
+            for (auto& e : s.entries) {
+                if (e.first.compare(key, Qt::CaseInsensitive) == 0) {
+                    e.second = value;
+                    done = true;
+                    break;
+                }
             }
+            if (!done) {
+                s.entries.append({key, value});
+                done = true;
+            }
+            break;
         }
-        if (!done) {
-            s.entries.append({key, value});
-            done = true;
-        }
-        break;
+        if (!done)
+            sections.append(Section{section, {{key, value}}});
     }
-    if (!done)
-        sections.append(Section{section, {{key, value}}});
 
     QString out;
     for (const Section& s : sections) {
@@ -94,9 +102,9 @@ void IniFile::write(const QString& section, const QString& key, const QString& v
         }
         out += QLatin1Char('\n');
     }
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out.toUtf8()) < 0 || !file.commit())
-        throw std::runtime_error(QStringLiteral("无法写入设置文件 %1").arg(path_).toStdString());
+    QString why;
+    if (!writeFileDurably(path_, out.toUtf8(), &why))
+        throw std::runtime_error(QStringLiteral("无法写入设置文件 %1（%2）").arg(path_, why).toStdString());
 }
 
 const QString& Settings::section()
@@ -110,6 +118,8 @@ QString Settings::filePath() { return programPath(QStringLiteral("myini.ini")); 
 QString Settings::read(const QString& key, const QString& def) { return IniFile(filePath()).read(section(), key, def); }
 
 void Settings::write(const QString& key, const QString& value) { IniFile(filePath()).write(section(), key, value); }
+
+void Settings::write(const QList<QPair<QString, QString>>& values) { IniFile(filePath()).write(section(), values); }
 
 bool Settings::contains(const QString& key) { return IniFile(filePath()).contains(section(), key); }
 

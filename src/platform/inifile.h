@@ -14,9 +14,12 @@ public:
     /// The value of key in section, or def when the key is missing.
     QString read(const QString& section, const QString& key, const QString& def) const;
     bool contains(const QString& section, const QString& key) const;
-    /// Writes one key; the file is replaced atomically. Throws std::runtime_error
-    /// when the file cannot be written.
+    /// Writes one key; the file is replaced atomically and forced to disk.
+    /// Throws std::runtime_error when any byte cannot be written; the old
+    /// file then stays whole.
     void write(const QString& section, const QString& key, const QString& value);
+    /// Writes several keys in one replacement of the file: all or none.
+    void write(const QString& section, const QList<QPair<QString, QString>>& values);
 
     QString path() const { return path_; }
 
@@ -34,6 +37,7 @@ class Settings {
 public:
     static QString read(const QString& key, const QString& def);
     static void write(const QString& key, const QString& value);
+    static void write(const QList<QPair<QString, QString>>& values);
     static bool contains(const QString& key);
     static QString filePath();
     static const QString& section();

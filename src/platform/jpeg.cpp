@@ -1,6 +1,8 @@
 #include "platform/jpeg.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 
 #include <csetjmp>
 #include <cstdio>
@@ -26,7 +28,7 @@ void silent(j_common_ptr) {}
 
 }  // namespace
 
-QImage decodeJpeg(const QByteArray& data)
+QImage decodeJpeg(const QByteArray& data, const QSize& fitWithin)
 {
     if (data.size() < 4)
         return {};
@@ -44,8 +46,37 @@ QImage decodeJpeg(const QByteArray& data)
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_RGBX;
+    // A picture may declare any size in a few bytes. Let libjpeg scale it down
+    // (1/2, 1/4, 1/8) while it still covers what is asked for, and refuse what
+    // stays beyond the cap instead of allocating gigabytes.
+    const qint64 width = info.image_width;
+    const qint64 height = info.image_height;
+    int denominator = 1;
+    for (const int d : {2, 4, 8}) {
+        const bool coversTarget = fitWithin.isValid() && (width + d - 1) / d >= fitWithin.width()
+                                  && (height + d - 1) / d >= fitWithin.height();
+        const bool overCap = ((width + denominator - 1) / denominator) * ((height + denominator - 1) / denominator)
+                             > kMaxDecodedPixels;
+        if (coversTarget || overCap)
+            denominator = d;
+        else
+            break;
+    }
+    info.scale_num = 1;
+    info.scale_denom = static_cast<unsigned int>(denominator);
+    jpeg_calc_output_dimensions(&info);
+    if (qint64(info.output_width) * qint64(info.output_height) > kMaxDecodedPixels || info.output_width == 0
+        || info.output_height == 0 || info.output_width > 32767 || info.output_height > 32767) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
     jpeg_start_decompress(&info);
     image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGBX8888);
+    if (image.isNull()) {
+        // Not enough memory: no picture rather than a crash.
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
@@ -92,16 +123,23 @@ QByteArray encodeJpeg(const QImage& source, int quality)
     return out;
 }
 
-QImage loadPicture(const QString& path)
+QImage loadPicture(const QString& path, const QSize& fitWithin)
 {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes)
         return {};
     const QByteArray data = file.readAll();
-    // JPEG files start with FF D8; anything else goes to Qt's readers.
+    // JPEG files start with FF D8; anything else goes to Qt's readers, whose
+    // allocation limit refuses pictures that would not fit in memory.
     if (data.size() > 2 && static_cast<uchar>(data[0]) == 0xFF && static_cast<uchar>(data[1]) == 0xD8)
-        return decodeJpeg(data);
-    return QImage::fromData(data);
+        return decodeJpeg(data, fitWithin);
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer);
+    const QSize declared = reader.size();
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > kMaxDecodedPixels)
+        return {};
+    return reader.read();
 }
 
 }  // namespace platform

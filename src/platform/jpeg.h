@@ -4,16 +4,25 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace platform {
 
-/// Decodes JPEG data; a null image when the data is not a readable JPEG.
-QImage decodeJpeg(const QByteArray& data);
+/// The most pixels a decoded picture may have (a 4K screen has 8.3 million).
+inline constexpr qint64 kMaxDecodedPixels = 40'000'000;
+/// The largest picture file read at all.
+inline constexpr qint64 kMaxPictureFileBytes = 64 * 1024 * 1024;
+
+/// Decodes JPEG data; a null image when the data is not a readable JPEG, or
+/// when it declares a size that stays beyond kMaxDecodedPixels even scaled
+/// down by 8. With fitWithin, a large picture is decoded scaled down (by 2, 4
+/// or 8) as far as it still covers that size.
+QImage decodeJpeg(const QByteArray& data, const QSize& fitWithin = QSize());
 /// Encodes an image as JPEG with the given quality (1-100).
 QByteArray encodeJpeg(const QImage& image, int quality);
 /// Loads a picture file: JPEG through libjpeg, other formats through Qt.
-/// A null image when the file is missing or unreadable.
-QImage loadPicture(const QString& path);
+/// A null image when the file is missing, unreadable or too large to show.
+QImage loadPicture(const QString& path, const QSize& fitWithin = QSize());
 
 }  // namespace platform

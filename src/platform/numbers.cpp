@@ -51,6 +51,29 @@ std::optional<double> parseNumber(const QString& text)
     return v;
 }
 
+bool wholeDigitsWithinLimit(const QString& text)
+{
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('.'))
+            break;
+        if (c.isDigit())
+            ++digits;
+    }
+    return digits <= kMaxWholeDigits;
+}
+
+std::optional<double> parseAmount(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.contains(QLatin1Char('e'), Qt::CaseInsensitive) || !wholeDigitsWithinLimit(t))
+        return std::nullopt;
+    const auto v = parseNumber(t);
+    if (!v || std::fabs(*v) >= 1e10)
+        return std::nullopt;
+    return v;
+}
+
 double through15Digits(double value)
 {
     if (!std::isfinite(value))

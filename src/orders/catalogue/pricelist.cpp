@@ -25,8 +25,8 @@ bool codeExists(platform::Database& db, const QString& code)
 /// A list price is a plain non-negative number.
 std::optional<double> priceOf(const QString& text)
 {
-    const auto v = platform::parseNumber(text);
-    if (!v || *v < 0 || text.contains(QLatin1Char('+')) || text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+    const auto v = platform::parseAmount(text);
+    if (!v || *v < 0 || text.contains(QLatin1Char('+')))
         return std::nullopt;
     return v;
 }

@@ -95,7 +95,7 @@ void Tbuxianjin::confirm()
     TopUpAccepted = false;
     Edit1->setText(Edit1->text().trimmed());
     const QString text = Edit1->text();
-    const auto amount = platform::parseNumber(text);
+    const auto amount = platform::parseAmount(text);
     if (!amount) {
         seams::error(QStringLiteral("“%1”不是有效的金额！").arg(text));
         Edit1->setFocus();

@@ -85,7 +85,7 @@ Tzhaoling::Tzhaoling(QWidget* parent)
 
 void Tzhaoling::updateChange()
 {
-    const auto received = platform::parseNumber(Edit1->text());
+    const auto received = platform::parseAmount(Edit1->text());
     const auto due = platform::parseNumber(Label4->text());
     if (!received || !due)
         return;

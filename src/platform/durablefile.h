@@ -1,0 +1,23 @@
+#pragma once
+// Files that must survive a full disk or a power cut: written whole to a
+// temporary file beside the target, forced to disk, renamed over the target,
+// and the folder forced to disk too. A failure leaves the old file whole.
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+/// Replaces path by bytes. False (with a reason) when any byte could not be
+/// written or synced; the old file is then untouched.
+bool writeFileDurably(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+/// Copies from into to byte for byte and forces the copy to disk (no rename).
+bool copyFileToDisk(const QString& from, const QString& to, QString* error = nullptr);
+/// Renames from over to in one step and forces the folder to disk.
+bool renameDurably(const QString& from, const QString& to, QString* error = nullptr);
+/// Forces a file's data to disk.
+bool syncFile(const QString& path, QString* error = nullptr);
+/// Forces a folder's entries (new names, renames) to disk.
+bool syncFolder(const QString& folder);
+
+}  // namespace platform
