@@ -1,6 +1,8 @@
 #include "platform/printing.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QtMath>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -100,6 +102,25 @@ bool renderReceipt(QPrinter& printer, const ReceiptDocument& document, const Pap
     const bool ok = renderer.paint(painter, paper.leftMarginMm, paper.topMarginMm(),
                                    pageHeight - paper.bottomMarginMm(), [&printer] { return printer.newPage(); });
     return painter.end() && ok;
+}
+
+QImage renderReceiptToImage(const ReceiptDocument& document, const PaperLayout& paper, int dpi)
+{
+    QImage probe(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    probe.setDotsPerMeterX(dotsPerMeter);
+    probe.setDotsPerMeterY(dotsPerMeter);
+    const qreal pxPerMm = dpi / 25.4;
+    const qreal heightMm = std::ceil(receiptPageHeightMm(document, paper, &probe)) + 1;
+    QImage image(qCeil(paper.paperWidthMm * pxPerMm), qCeil(heightMm * pxPerMm), QImage::Format_RGB32);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const ReceiptRenderer renderer(document, paper.contentWidthMm());
+    renderer.paint(painter, paper.leftMarginMm, paper.topMarginMm());
+    painter.end();
+    return image;
 }
 
 bool renderReceiptToPdf(const ReceiptDocument& document, const PaperLayout& paper, const QString& path)

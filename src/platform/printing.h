@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QImage;
 class QPrinter;
 
 namespace platform {
@@ -34,6 +35,10 @@ qreal receiptPageHeightMm(const ReceiptDocument& document, const PaperLayout& pa
 /// Gives printer a page that fits the document and draws it. False when the
 /// printer could not be started or a page could not be added.
 bool renderReceipt(QPrinter& printer, const ReceiptDocument& document, const PaperLayout& paper);
+
+/// Renders a document onto a white image at dpi dots per inch, the page
+/// sized as a printer's would be (tests, previews of single receipts).
+QImage renderReceiptToImage(const ReceiptDocument& document, const PaperLayout& paper, int dpi);
 
 /// Renders a document to a PDF file (tests, archives).
 bool renderReceiptToPdf(const ReceiptDocument& document, const PaperLayout& paper, const QString& path);

@@ -7,6 +7,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace platform {
@@ -69,6 +70,18 @@ ReceiptDocument& ReceiptDocument::space(qreal mm)
     return *this;
 }
 
+ReceiptDocument& ReceiptDocument::barcode(const QString& text, const QByteArray& modules, qreal heightMm)
+{
+    ReceiptBlock b;
+    b.kind = ReceiptBlock::Kind::Barcode;
+    b.text = text;
+    b.modules = modules;
+    b.heightMm = heightMm;
+    b.align = ReceiptAlign::Center;
+    blocks_ << b;
+    return *this;
+}
+
 QStringList ReceiptDocument::plainLines() const
 {
     QStringList out;
@@ -85,6 +98,7 @@ QStringList ReceiptDocument::plainLines() const
         }
         case ReceiptBlock::Kind::Rule: out << QStringLiteral("---"); break;
         case ReceiptBlock::Kind::Space: out << QString(); break;
+        case ReceiptBlock::Kind::Barcode: out << QLatin1Char('*') + b.text + QLatin1Char('*'); break;
         }
     }
     return out;
@@ -96,6 +110,8 @@ constexpr qreal kMmPerInch = 25.4;
 constexpr qreal kCellGapMm = 1.0;
 constexpr qreal kPairGapMm = 1.5;
 constexpr qreal kRuleBandMm = 1.6;
+constexpr int kQuietModules = 10;       // blank modules each side of a barcode
+constexpr qreal kWidestModuleMm = 0.5;  // wider bars only waste paper
 
 Qt::Alignment toQt(ReceiptAlign a)
 {
@@ -256,6 +272,7 @@ qreal ReceiptRenderer::run(QPaintDevice* device, QPainter* painter, qreal leftMm
         }
         case ReceiptBlock::Kind::Rule: height = kRuleBandMm * pxPerMm; break;
         case ReceiptBlock::Kind::Space: height = std::max<qreal>(b.heightMm, 0) * pxPerMm; break;
+        case ReceiptBlock::Kind::Barcode: height = std::max<qreal>(b.heightMm, 0) * pxPerMm; break;
         }
         height += style_.lineGapMm * pxPerMm;
 
@@ -271,6 +288,25 @@ qreal ReceiptRenderer::run(QPaintDevice* device, QPainter* painter, qreal leftMm
         if (painter) {
             for (std::size_t i = 0; i < parts.size(); ++i)
                 parts[i].second->draw(painter, left + parts[i].first, y + partsY[i]);
+            if (b.kind == ReceiptBlock::Kind::Barcode && !b.modules.isEmpty()) {
+                // Whole device pixels per module, so every bar keeps its width.
+                const qreal fit = width / (b.modules.size() + 2 * kQuietModules);
+                const qreal module = std::max<qreal>(1, std::floor(std::min(fit, kWidestModuleMm * pxPerMm)));
+                const qreal barsWidth = module * b.modules.size();
+                qreal x = std::round(left + (width - barsWidth) / 2);
+                const qreal barTop = std::round(y);
+                const qreal barHeight = std::round(std::max<qreal>(b.heightMm, 0) * pxPerMm);
+                for (qsizetype i = 0; i < b.modules.size();) {
+                    qsizetype run = 0;
+                    const char kind = b.modules[i];
+                    while (i + run < b.modules.size() && b.modules[i + run] == kind)
+                        ++run;
+                    if (kind == '1')
+                        painter->fillRect(QRectF(x, barTop, module * run, barHeight), Qt::black);
+                    x += module * run;
+                    i += run;
+                }
+            }
             if (b.kind == ReceiptBlock::Kind::Rule) {
                 // At least one printer dot thick, so thermal heads never drop it.
                 const qreal onePx = 1;

@@ -4,6 +4,7 @@
 // renderer draws it with QPainter on any paint device (printer, PDF, image)
 // and tells how tall it is, so the page can be cut to fit the content.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,7 +27,7 @@ struct ReceiptCell {
 
 /// One band of the receipt.
 struct ReceiptBlock {
-    enum class Kind { Text, Pair, Columns, Rule, Space };
+    enum class Kind { Text, Pair, Columns, Rule, Space, Barcode };
     Kind kind = Kind::Text;
     QString text;              ///< Text: the text; Pair: the label
     QString value;             ///< Pair: the value, set flush right
@@ -35,7 +36,8 @@ struct ReceiptBlock {
     bool bold = false;
     qreal scale = 1;           ///< font size relative to the base size
     bool thin = false;         ///< Rule: dotted thin rule instead of a solid one
-    qreal heightMm = 0;        ///< Space
+    qreal heightMm = 0;        ///< Space, Barcode: the height
+    QByteArray modules;        ///< Barcode: '1' dark, '0' light (platform/barcode.h); text holds what it encodes
 };
 
 class ReceiptDocument {
@@ -59,6 +61,9 @@ public:
     ReceiptDocument& rule(bool thin = false);
     /// Blank paper.
     ReceiptDocument& space(qreal mm);
+    /// A barcode of modules, centred, with blank quiet zones at both sides;
+    /// text is what it encodes (shown only in plainLines).
+    ReceiptDocument& barcode(const QString& text, const QByteArray& modules, qreal heightMm = 10);
 
     const QList<ReceiptBlock>& blocks() const { return blocks_; }
     bool isEmpty() const { return blocks_.isEmpty(); }

@@ -1,6 +1,7 @@
 #include "orders/intake/intakecommands.h"
 
 #include "common/mainwindow.h"
+#include "orders/intake/intakesavescreen.h"
 #include "orders/intake/shouyifrm.h"
 
 #include <QPointer>
@@ -30,6 +31,7 @@ void showIntakeScreen(common::MainWindow& main)
 void installIntakeCommands(common::MainWindow& main)
 {
     main.setCommand(QStringLiteral("N30"), [&main] { showIntakeScreen(main); });
+    installIntakeSave();
 }
 
 }  // namespace orders
