@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QMenu>
 #include <QtTest>
 
 #include <functional>
@@ -147,6 +148,7 @@ class IntakeScreenTest : public QObject {
     Q_OBJECT
 private slots:
     void showingStartsAFreshTicket();
+    void reprintAndRephotoMenu();
     void knownCardFillsTheMember();
     void lostAndUnknownCards_data();
     void lostAndUnknownCards();
@@ -179,6 +181,23 @@ private slots:
     void closingWritesPaymentAndWidths();
     void screenFitsAndLooksRight();
 };
+
+void IntakeScreenTest::reprintAndRephotoMenu()
+{
+    testing::TestShop shop;
+    Counter c(shop, false);
+    Tshouyi& s = c.screen;
+    QVERIFY(s.RzMenuButton1->isEnabled());
+    QMenu* menu = s.RzMenuButton1->menu();
+    QVERIFY(menu);
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        captions << a->text();
+    QCOMPARE(captions, (QStringList{QStringLiteral("补打印小票"), QStringLiteral("补拍照片")}));
+    // The reprint asks the ticket; no answer is refused with its message.
+    menu->actions().first()->trigger();
+    QVERIFY(shop.prompts().sawText(QStringLiteral("请输入需要补打印的小票的单号(或流水号)！")));
+}
 
 void IntakeScreenTest::showingStartsAFreshTicket()
 {

@@ -144,6 +144,8 @@ public:
 
     int rowCount() const { return kMaxLines; }
     const IntakeLine& line(int row) const { return rows_.at(row); }
+    /// Sets a row's photo folder name (拍多张照片).
+    void setPhoto(int row, const QString& folder) { rows_[row].photo = folder; }
     /// The rows that hold a line, top to bottom.
     QVector<IntakeLine> usedLines() const;
     int usedCount() const;

@@ -233,4 +233,28 @@ void ReprintIntakeReceipt()
     }
 }
 
+void ReprintTicketFromPickup(const QString& ticket)
+{
+    try {
+        // Previewed unless 预览 says "否"; no copies prompt; every line of the
+        // ticket, taken and cancelled ones included.
+        admin::PrintSettings settings = admin::PrintSettings::read(QStringLiteral("是"));
+        platform::Database& db = platform::db();
+        platform::Rows items = FindTicketItems(db, ticket.trimmed());
+        if (items.isEmpty()) {
+            seams::error(QStringLiteral("对不起,该单号不正确！"));
+            return;
+        }
+        const QString card = items.first().text(QStringLiteral("会员卡号"));
+        const IntakeReceiptData data = readIntakeReceiptData(db, std::move(items), card, QString());
+        admin::PrintJob job;
+        job.has80mmLayout = true;
+        job.copiesPrompt = false;
+        job.build = [&data](const admin::ReceiptTemplate& layout) { return buildIntakeReceipt(layout, data); };
+        admin::PrintReceipt(settings, job);
+    } catch (...) {
+        // The pickup screen's reprint ignores every error.
+    }
+}
+
 }  // namespace orders

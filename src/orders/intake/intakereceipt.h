@@ -67,5 +67,8 @@ void PrintIntakeReceipt(const admin::PrintSettings& settings, qint64 ticketNumbe
 /// "补打印小票": asks the ticket or running number, the copies when asked for,
 /// then prints that ticket's items; no question, every other error silent.
 void ReprintIntakeReceipt();
+/// The pickup screen's "补打印小票": the given ticket (number or running
+/// number), previewed unless 预览 is "否", no question and no copies prompt.
+void ReprintTicketFromPickup(const QString& ticket);
 
 }  // namespace orders

@@ -4,6 +4,9 @@
 #include "common/keyfilters.h"
 #include "common/mainwindow.h"
 #include "common/reportgrid.h"
+#include "orders/intake/garmentphotos.h"
+#include "orders/intake/intakereceipt.h"
+#include "orders/intake/rephotolist.h"
 #include "common/session.h"
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
@@ -479,7 +482,7 @@ void Tshouyi::buildGrid()
     copyButton = tool(QStringLiteral("从收件记录中复制"), QStringLiteral("copyButton"));
     copyButton->setToolTip(QStringLiteral("复制前请先选择好牌号和数量。"));
     morePhotosButton = tool(QStringLiteral("拍多张照片"), QStringLiteral("morePhotosButton"));
-    morePhotosButton->setEnabled(false);  // the camera work plugs in here
+    connect(morePhotosButton, &QToolButton::clicked, this, &Tshouyi::takeMorePhotos);
     deleteRowButton = tool(QStringLiteral("删除选中行"), QStringLiteral("deleteRowButton"));
     priceMethodButton = tool(QStringLiteral("设置价格计算方式"), QStringLiteral("priceMethodButton"));
     auto* caption = new QLabel(QStringLiteral("收    件    单"), title);
@@ -501,7 +504,7 @@ void Tshouyi::buildGrid()
     gridMenu->addSeparator();
     QAction* photos = gridMenu->addAction(QStringLiteral("拍多张照片"));
     photos->setObjectName(QStringLiteral("morePhotos"));
-    photos->setEnabled(false);
+    connect(photos, &QAction::triggered, this, &Tshouyi::takeMorePhotos);
 }
 
 void Tshouyi::buildBottomRow()
@@ -594,7 +597,41 @@ void Tshouyi::buildBottomRow()
     RzMenuButton1->setObjectName(QStringLiteral("RzMenuButton1"));
     RzMenuButton1->setText(QStringLiteral("补打印小票/补拍照片"));
     RzMenuButton1->setGeometry(1134, y + 6, 147, 70);
-    RzMenuButton1->setEnabled(false);  // the reprint and re-photo menu plugs in here
+    RzMenuButton1->setPopupMode(QToolButton::InstantPopup);
+    auto* reprintMenu = new QMenu(RzMenuButton1);
+    reprintMenu->setObjectName(QStringLiteral("PopupMenu2"));
+    QAction* reprint = reprintMenu->addAction(QStringLiteral("补打印小票"));
+    reprint->setObjectName(QStringLiteral("N2"));
+    connect(reprint, &QAction::triggered, this, [] { ReprintIntakeReceipt(); });
+    QAction* rephoto = reprintMenu->addAction(QStringLiteral("补拍照片"));
+    rephoto->setObjectName(QStringLiteral("N3"));
+    connect(rephoto, &QAction::triggered, this, [this] {
+        // The saved items of a ticket, over the line grid, for photographing again.
+        if (!rephotoList_) {
+            rephotoList_ = new RephotoList(this);
+            rephotoList_->setGeometry(150, 90, 980, 400);
+            rephotoList_->hide();
+        }
+        rephotoList_->raise();
+        rephotoList_->askAndShow();
+    });
+    RzMenuButton1->setMenu(reprintMenu);
+}
+
+void Tshouyi::takeMorePhotos()
+{
+    const int row = currentLine();
+    if (row < 0 || row >= lines_.rowCount())
+        return;
+    const IntakeLine& line = lines_.line(row);
+    QStringList taken;
+    for (const IntakeLine& l : lines_.usedLines())
+        taken << l.photo;
+    const std::optional<QString> folder = TakeAnotherPhoto(line.photo, !line.isFree(), taken);
+    if (folder) {
+        lines_.setPhoto(row, *folder);
+        model_->rowChanged(row);
+    }
 }
 
 void Tshouyi::wire()

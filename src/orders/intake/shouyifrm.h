@@ -38,6 +38,8 @@ class ReportGrid;
 
 namespace orders {
 
+class RephotoList;
+
 class Tshouyi;
 
 /// A captioned group of radio buttons chosen by index.
@@ -192,6 +194,8 @@ public:
     void deleteCurrentLine();
     /// The grid's current line row (from 0); -1 on the title or header row.
     int currentLine() const;
+    /// 拍多张照片: one more photo of the current line into its folder.
+    void takeMorePhotos();
     void setCurrentCell(int line, int column);
     /// 合计金额 and 卡内余额; 合计积分 too (setPoints), "0" when no line has
     /// points, else only when a line has points.
@@ -248,6 +252,7 @@ private:
     void runSwitchedSteps(const admin::PopupSwitches& switches);
 
     IntakeLines lines_;
+    RephotoList* rephotoList_ = nullptr;
     IntakeGridModel* model_;
     bool beganInQuickCode_ = false;
     bool normalPickupPreset_ = false;

@@ -2,27 +2,14 @@
 
 #include "common/mainwindow.h"
 #include "orders/catalogue/intakepicker.h"
-#include "platform/paths.h"
-#include "platform/seams.h"
-
-#include <QDir>
+#include "orders/intake/garmentphotos.h"
+#include "orders/intake/intakereceipt.h"
 
 #include <memory>
 
 namespace orders {
 
 namespace {
-
-/// Shows a photo folder of the program's photo folder with the desktop.
-void openPhotoFolder(const QString& folder)
-{
-    const QString name = folder.trimmed();
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QStringLiteral("..")))
-        return;
-    const QString path = platform::programFolder() + QStringLiteral("/photo/") + name;
-    if (QDir(path).exists())
-        seams::shell().open(path);
-}
 
 /// The tag picker of the intake screen, offering free tags.
 QString chooseFreeTagWithPicker()
@@ -43,8 +30,8 @@ PickupPlugs& pickupPlugs()
 {
     static PickupPlugs plugs{
         chooseFreeTagWithPicker,
-        [](const QString&) {},
-        openPhotoFolder,
+        ReprintTicketFromPickup,
+        [](const QString& folder) { ShowGarmentPhoto(folder); },
     };
     return plugs;
 }

@@ -8,7 +8,7 @@
 
 namespace orders {
 
-/// Each has a default: the intake tag picker, no reprint, the photo folder opened with the shell.
+/// Each has a default: the intake tag picker, the intake receipt reprinted, the garment photo shown.
 struct PickupPlugs {
     /// The tag picker offering free tags; empty text when closed without a choice.
     std::function<QString()> chooseFreeTag;
