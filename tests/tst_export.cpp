@@ -149,7 +149,8 @@ QList<QList<XlsCell>> readXls(const QString& path, bool* ok)
                     *ok = false;
                     continue;
                 }
-                cell.type = v.type;
+                // A text from the shared string table is a text like any other.
+                cell.type = v.type == FREEXL_CELL_SST_TEXT ? FREEXL_CELL_TEXT : v.type;
                 if (v.type == FREEXL_CELL_TEXT || v.type == FREEXL_CELL_SST_TEXT)
                     cell.text = QString::fromUtf8(v.value.text_value);
                 else if (v.type == FREEXL_CELL_DOUBLE)
@@ -462,15 +463,21 @@ void ExportTest::xlsLongTextAndTypes()
     testing::TestShop shop;
     platform::ExportTable table;
     table.titles = {QStringLiteral("说明"), QStringLiteral("金额")};
-    const QString longText = QString(300, QChar(0x6D17));  // 洗 × 300
-    table.rows << QVariantList{longText, 0.1 + 0.2} << QVariantList{QStringLiteral("12"), qlonglong(7)};
+    // Longer than a LABEL record holds, and longer than one SST record
+    // (8224 bytes), so the string is continued in a CONTINUE record.
+    const QString longText = QString(300, QChar(0x6D17));   // 洗 × 300
+    const QString veryLong = QString(5000, QChar(0x8863));  // 衣 × 5000
+    table.rows << QVariantList{longText, 0.1 + 0.2} << QVariantList{QStringLiteral("12"), qlonglong(7)}
+               << QVariantList{veryLong, QVariant()} << QVariantList{longText, QVariant()};
     const QString path = shop.path(QStringLiteral("长.xls"));
     QString why;
     QVERIFY2(platform::writeExport(path, ExportFormat::Xls, table, &why), qPrintable(why));
     bool ok = false;
     const auto sheet = readXls(path, &ok);
     QVERIFY(ok);
-    QCOMPARE(sheet[1][0].text, longText.left(platform::kXlsMaxLabel));
+    QCOMPARE(sheet[1][0].text, longText);
+    QCOMPARE(sheet[3][0].text, veryLong);
+    QCOMPARE(sheet[4][0].text, longText);
     QCOMPARE(sheet[1][1].number, 0.1 + 0.2);
     // Text that looks like a number stays text; whole numbers are numbers.
     QCOMPARE(sheet[2][0].type, FREEXL_CELL_TEXT);

@@ -1,5 +1,7 @@
 #include "platform/xls.h"
 
+#include <QHash>
+#include <QStringList>
 #include <QtEndian>
 
 #include <gsf/gsf-infile.h>
@@ -28,6 +30,9 @@ enum : quint16 {
     kDimensions = 0x0200,
     kNumber = 0x0203,
     kLabel = 0x0204,
+    kSst = 0x00FC,
+    kContinue = 0x003C,
+    kLabelSst = 0x00FD,
     kWindow2 = 0x023E,
 };
 
@@ -139,11 +144,79 @@ Record xf(quint16 fontIndex, bool style)
     return r;
 }
 
-Record label(int row, int col, quint16 xfIndex, const QString& text)
+// The shared string table: every text cell refers to it by number, so a text
+// is not limited to the 255 characters of a LABEL record.
+class StringTable {
+public:
+    quint32 add(const QString& text)
+    {
+        ++references_;
+        const QString t = cut(text, kXlsMaxText);
+        const auto it = index_.constFind(t);
+        if (it != index_.constEnd())
+            return *it;
+        const quint32 n = quint32(strings_.size());
+        index_.insert(t, n);
+        strings_ << t;
+        return n;
+    }
+
+    /// SST with its CONTINUE records. A record holds at most 8224 bytes; a
+    /// string's header never splits, and a string continued in the next
+    /// record starts there with its option byte again.
+    void write(QByteArray& stream) const
+    {
+        constexpr int kMaxData = 8224;
+        QList<QByteArray> records;
+        QByteArray current;
+        {
+            Record head;
+            head.u32(references_).u32(quint32(strings_.size()));
+            current = head.data();
+        }
+        for (const QString& text : strings_) {
+            if (current.size() + 3 > kMaxData) {
+                records << current;
+                current.clear();
+            }
+            Record header;
+            header.u16(quint16(text.size())).u8(1);
+            current.append(header.data());
+            int at = 0;
+            while (at < text.size()) {
+                const int room = (kMaxData - current.size()) / 2;
+                if (room <= 0) {
+                    records << current;
+                    current = QByteArray(1, char(1));  // option byte: UTF-16 characters
+                    continue;
+                }
+                const int n = qMin(room, int(text.size()) - at);
+                Record chars;
+                chars.utf16(text.mid(at, n));
+                current.append(chars.data());
+                at += n;
+            }
+        }
+        records << current;
+        for (int i = 0; i < records.size(); ++i) {
+            char head[4];
+            qToLittleEndian(quint16(i == 0 ? kSst : kContinue), head);
+            qToLittleEndian(quint16(records.at(i).size()), head + 2);
+            stream.append(head, 4);
+            stream.append(records.at(i));
+        }
+    }
+
+private:
+    QHash<QString, quint32> index_;
+    QStringList strings_;
+    quint32 references_ = 0;
+};
+
+Record labelSst(int row, int col, quint16 xfIndex, quint32 string)
 {
-    const QString t = cut(text, kXlsMaxLabel);
     Record r;
-    r.u16(quint16(row)).u16(quint16(col)).u16(xfIndex).u16(quint16(t.size())).u8(1).utf16(t);
+    r.u16(quint16(row)).u16(quint16(col)).u16(xfIndex).u32(string);
     return r;
 }
 
@@ -179,10 +252,6 @@ QByteArray xlsWorkbookStream(const ExportTable& table)
     const QString sheetName = QStringLiteral("Sheet1");
     const int boundSheetAt = g.size();
     put(g, kBoundSheet, Record().u32(0).u16(0).u8(quint8(sheetName.size())).u8(1).utf16(sheetName));
-    put(g, kEof, Record());
-
-    // The sheet's position goes into BOUNDSHEET.
-    qToLittleEndian(quint32(g.size()), g.data() + boundSheetAt + 4);
 
     QByteArray s;
     put(s, kBof, bof(0x0010));
@@ -192,8 +261,9 @@ QByteArray xlsWorkbookStream(const ExportTable& table)
         put(s, kColInfo, Record().u16(quint16(c)).u16(quint16(c)).u16(width).u16(kCellXf).u16(0).u16(0));
     }
     put(s, kDimensions, Record().u32(0).u32(quint32(columns ? rowCount : 0)).u16(0).u16(quint16(columns)).u16(0));
+    StringTable strings;
     for (int c = 0; c < columns; ++c)
-        put(s, kLabel, label(0, c, kTitleXf, table.titles.at(c)));
+        put(s, kLabelSst, labelSst(0, c, kTitleXf, strings.add(table.titles.at(c))));
     for (int r = 0; r + 1 < rowCount; ++r) {
         const QVariantList& row = table.rows.at(r);
         for (int c = 0; c < columns && c < row.size(); ++c) {
@@ -201,11 +271,17 @@ QByteArray xlsWorkbookStream(const ExportTable& table)
             if (isNumberCell(cell))
                 put(s, kNumber, number(r + 1, c, cell.toDouble()));
             else if (const QString text = exportCellText(cell); !text.isEmpty())
-                put(s, kLabel, label(r + 1, c, kCellXf, text));
+                put(s, kLabelSst, labelSst(r + 1, c, kCellXf, strings.add(text)));
         }
     }
     put(s, kWindow2, Record().u16(0x06B6).u16(0).u16(0).u16(0x40).u16(0).u16(0).u16(0).u32(0));
     put(s, kEof, Record());
+
+    // The globals end with the string table the sheet's cells refer to; the
+    // sheet's position then goes into BOUNDSHEET.
+    strings.write(g);
+    put(g, kEof, Record());
+    qToLittleEndian(quint32(g.size()), g.data() + boundSheetAt + 4);
     return g + s;
 }
 

@@ -9,8 +9,9 @@ namespace platform {
 /// The most rows an Excel 97 sheet holds (titles included).
 constexpr int kXlsMaxRows = 65536;
 constexpr int kXlsMaxColumns = 256;
-/// The most characters a LABEL cell holds; longer texts are cut there.
-constexpr int kXlsMaxLabel = 255;
+/// The most characters a text cell holds (Excel's own limit); longer texts
+/// are cut there.
+constexpr int kXlsMaxText = 32767;
 
 /// The BIFF8 "Workbook" stream of table (one sheet named "Sheet1").
 QByteArray xlsWorkbookStream(const ExportTable& table);
