@@ -11,6 +11,7 @@ namespace {
 const QString kPairExists = QStringLiteral("该服务项目/物品名称已经存在！");
 const QString kCodeExists = QStringLiteral("该快捷编号已经存在！");
 const QString kBadPrice = kBadListPrice;
+const QString kPriceRowGone = QStringLiteral("该价格记录已被删除或修改，没有保存！请刷新后重新选择！");
 
 bool pairExists(platform::Database& db, const QString& service, const QString& itemName)
 {
@@ -123,10 +124,16 @@ void updatePriceItem(platform::Database& db, const PriceItem& in, const PriceIte
         dropServiceIfLast(db, old.service);
         addServiceIfMissing(db, item.service, item.servicePinyin);
     }
-    db.exec(QStringLiteral("UPDATE 服装类型 SET 项目拼音 = ?, 类型拼音 = ?, 享受折扣 = ?, 服装类型 = ?, 服务项目 = ?, 价格 = ?, 编号 = ? "
-                           "WHERE 服装类型 = ? AND 服务项目 = ? AND 编号 = ?"),
-            {item.servicePinyin, item.itemPinyin, item.discounted ? 1 : 0, item.itemName, item.service, *price, item.quickCode,
-             old.itemName, old.service, old.quickCode});
+    const int changed =
+        db.exec(QStringLiteral("UPDATE 服装类型 SET 项目拼音 = ?, 类型拼音 = ?, 享受折扣 = ?, 服装类型 = ?, 服务项目 = ?, 价格 = ?, 编号 = ? "
+                               "WHERE 服装类型 = ? AND 服务项目 = ? AND 编号 = ?"),
+                {item.servicePinyin, item.itemPinyin, item.discounted ? 1 : 0, item.itemName, item.service, *price, item.quickCode,
+                 old.itemName, old.service, old.quickCode});
+    // The row was changed or deleted elsewhere since it was read: nothing was
+    // updated, so the service dropped above must come back (the caller's
+    // transaction rolls back).
+    if (changed == 0)
+        throw platform::DbError(kPriceRowGone);
 }
 
 void deletePriceItem(platform::Database& db, qint64 id)
