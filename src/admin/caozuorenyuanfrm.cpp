@@ -128,7 +128,9 @@ void Tcaozuorenyuan::showEvent(QShowEvent* event)
 
 void Tcaozuorenyuan::reload()
 {
-    const platform::Rows rows = listedOperators();
+    platform::Rows rows;
+    if (!common::ReadOrReport([&] { rows = listedOperators(); }))
+        return;
     grid_->setSortingEnabled(false);
     grid_->clearContents();
     grid_->setRowCount(rows.size());

@@ -1,4 +1,5 @@
 #include "common/reportgrid.h"
+#include "common/windowhelpers.h"
 
 #include "platform/export.h"
 #include "platform/numbers.h"
@@ -387,7 +388,11 @@ void ReportGrid::setQuery(const QString& sql, const platform::Params& params)
 void ReportGrid::refresh()
 {
     const int keep = currentRow();
-    setRows(sql_.isEmpty() ? platform::Rows() : platform::db().select(sql_, params_));
+    platform::Rows rows;
+    // A failed read leaves the grid as it was and the window usable.
+    if (!sql_.isEmpty() && !ReadOrReport([&] { rows = platform::db().select(sql_, params_); }))
+        return;
+    setRows(rows);
     if (keep >= 0 && keep < rowCount())
         setCurrentRow(keep);
 }
