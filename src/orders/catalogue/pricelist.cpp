@@ -93,10 +93,13 @@ std::optional<PriceRefusal> checkEditedPriceItem(platform::Database& db, const P
         return PriceRefusal{QStringLiteral("价格不能为空！"), PriceField::Price};
     if (item.quickCode.isEmpty() || item.quickCode == QLatin1String("0"))
         return PriceRefusal{QStringLiteral("快捷编号不能空白！"), PriceField::QuickCode, false, false, true};
-    const bool samePair = item.itemName == old.itemName && item.service == old.service;
+    // Names and quick codes compare without regard to letter case, as the
+    // columns do: a change of case alone is the same row, not a clash.
+    const auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    const bool samePair = same(item.itemName, old.itemName) && same(item.service, old.service);
     if (!samePair && pairExists(db, item.service, item.itemName))
         return PriceRefusal{kPairExists, PriceField::ItemName, true, true};
-    if (item.quickCode != old.quickCode && codeExists(db, item.quickCode))
+    if (!same(item.quickCode, old.quickCode) && codeExists(db, item.quickCode))
         return PriceRefusal{kCodeExists, PriceField::QuickCode, false, false, true};
     if (!priceOf(item.price))
         return PriceRefusal{kBadPrice, PriceField::Price};
