@@ -6,17 +6,17 @@ CREATE TABLE 收衣明细 (
   id INTEGER NOT NULL DEFAULT 0,
   收衣单号 INTEGER NOT NULL DEFAULT 0,
   流水号 TEXT,
-  会员卡号 TEXT,
+  会员卡号 TEXT COLLATE NOCASE,
   顾客姓名 TEXT,
   联系电话 TEXT,
   顾客类型 TEXT,
-  服务项目 TEXT,
-  服装类型 TEXT,
-  服装颜色 TEXT,
-  品牌 TEXT,
-  附件 TEXT,
+  服务项目 TEXT COLLATE NOCASE,
+  服装类型 TEXT COLLATE NOCASE,
+  服装颜色 TEXT COLLATE NOCASE,
+  品牌 TEXT COLLATE NOCASE,
+  附件 TEXT COLLATE NOCASE,
   备注 TEXT,
-  衣架 TEXT,
+  衣架 TEXT COLLATE NOCASE,
   存放位置 TEXT,
   折前价格 REAL NOT NULL DEFAULT 0,
   折扣 REAL NOT NULL DEFAULT 10,
@@ -26,7 +26,7 @@ CREATE TABLE 收衣明细 (
   总折前价格 REAL NOT NULL DEFAULT 0,
   优惠 REAL NOT NULL DEFAULT 0,
   付款情况 TEXT,
-  付款卡号 TEXT,
+  付款卡号 TEXT COLLATE NOCASE,
   付款姓名 TEXT,
   取走 INTEGER NOT NULL DEFAULT 0,
   取衣日期 TEXT,
@@ -36,7 +36,7 @@ CREATE TABLE 收衣明细 (
   收衣时间 TEXT,
   收衣经手人 TEXT,
   预计取衣时间 TEXT,
-  业务员 TEXT,
+  业务员 TEXT COLLATE NOCASE,
   撤单标志 TEXT NOT NULL DEFAULT '否',
   撤单说明 TEXT,
   照片 TEXT,
@@ -85,9 +85,9 @@ CREATE TABLE 收衣单 (
 CREATE INDEX 收衣单_收衣单号 ON 收衣单(收衣单号);
 
 CREATE TABLE 会员信息 (
-  会员卡号 TEXT,
+  会员卡号 TEXT COLLATE NOCASE,
   会员姓名 TEXT,
-  会员类型 TEXT,
+  会员类型 TEXT COLLATE NOCASE,
   折扣 REAL NOT NULL DEFAULT 10,
   卡内金额 REAL NOT NULL DEFAULT 0,
   积分 REAL NOT NULL DEFAULT 0,
@@ -96,13 +96,13 @@ CREATE TABLE 会员信息 (
   联系电话 TEXT,
   地址 TEXT,
   起用日期 TEXT,
-  介绍人 TEXT
+  介绍人 TEXT COLLATE NOCASE
 );
 CREATE INDEX 会员信息_会员卡号 ON 会员信息(会员卡号);
 CREATE INDEX 会员信息_联系电话 ON 会员信息(联系电话);
 
 CREATE TABLE 会员类型 (
-  会员类型 TEXT,
+  会员类型 TEXT COLLATE NOCASE,
   折扣 REAL NOT NULL DEFAULT 10
 );
 
@@ -113,14 +113,14 @@ CREATE TABLE 会员参数 (
 );
 
 CREATE TABLE 充值记录 (
-  会员卡号 TEXT,
+  会员卡号 TEXT COLLATE NOCASE,
   姓名 TEXT,
   日期 TEXT,
   时间 TEXT,
   充值金额 REAL NOT NULL DEFAULT 0,
   实收金额 REAL NOT NULL DEFAULT 0,
   经手人 TEXT,
-  业务员 TEXT,
+  业务员 TEXT COLLATE NOCASE,
   备注 TEXT,
   新卡 INTEGER NOT NULL DEFAULT 0
 );
@@ -133,7 +133,7 @@ CREATE TABLE 收款记录 (
   时间 TEXT,
   类别 TEXT,
   经手人 TEXT,
-  卡号 TEXT,
+  卡号 TEXT COLLATE NOCASE,
   姓名 TEXT,
   优惠 REAL NOT NULL DEFAULT 0
 );
@@ -143,7 +143,7 @@ CREATE INDEX 收款记录_卡号 ON 收款记录(卡号);
 CREATE TABLE 会员刷卡记录 (
   说明 TEXT,
   收衣单号 INTEGER NOT NULL DEFAULT 0,
-  会员卡号 TEXT,
+  会员卡号 TEXT COLLATE NOCASE,
   会员姓名 TEXT,
   总金额 REAL NOT NULL DEFAULT 0,
   收衣日期 TEXT,
@@ -154,7 +154,7 @@ CREATE INDEX 会员刷卡记录_会员卡号 ON 会员刷卡记录(会员卡号)
 CREATE INDEX 会员刷卡记录_收衣日期 ON 会员刷卡记录(收衣日期);
 
 CREATE TABLE 流水记录 (
-  会员卡号 TEXT,
+  会员卡号 TEXT COLLATE NOCASE,
   会员姓名 TEXT,
   增减积分 REAL NOT NULL DEFAULT 0,
   增减原因 TEXT,
@@ -167,8 +167,8 @@ CREATE INDEX 流水记录_会员卡号 ON 流水记录(会员卡号);
 CREATE INDEX 流水记录_日期 ON 流水记录(日期);
 
 CREATE TABLE 挂失记录 (
-  旧卡号 TEXT,
-  新卡号 TEXT,
+  旧卡号 TEXT COLLATE NOCASE,
+  新卡号 TEXT COLLATE NOCASE,
   会员姓名 TEXT,
   原有金额 REAL NOT NULL DEFAULT 0,
   日期 TEXT,
@@ -179,7 +179,7 @@ CREATE INDEX 挂失记录_旧卡号 ON 挂失记录(旧卡号);
 CREATE INDEX 挂失记录_日期 ON 挂失记录(日期);
 
 CREATE TABLE 操作员 (
-  操作员 TEXT,
+  操作员 TEXT COLLATE NOCASE,
   姓名 TEXT,
   密码 TEXT,
   "1" INTEGER NOT NULL DEFAULT 0, "2" INTEGER NOT NULL DEFAULT 0, "3" INTEGER NOT NULL DEFAULT 0,
@@ -199,21 +199,21 @@ CREATE TABLE 操作员 (
 );
 
 CREATE TABLE 业务员 (
-  业务员 TEXT
+  业务员 TEXT COLLATE NOCASE
 );
 
 CREATE TABLE 服务项目 (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
-  服务项目 TEXT,
+  服务项目 TEXT COLLATE NOCASE,
   项目拼音 TEXT
 );
 
 CREATE TABLE 服装类型 (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
-  服装类型 TEXT,
-  服务项目 TEXT,
+  服装类型 TEXT COLLATE NOCASE,
+  服务项目 TEXT COLLATE NOCASE,
   价格 REAL NOT NULL DEFAULT 0,
-  编号 TEXT,
+  编号 TEXT COLLATE NOCASE,
   享受折扣 INTEGER NOT NULL DEFAULT 0,
   类型拼音 TEXT,
   项目拼音 TEXT
@@ -223,39 +223,39 @@ CREATE INDEX 服装类型_服务项目 ON 服装类型(服务项目);
 
 CREATE TABLE 服装颜色 (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
-  服装颜色 TEXT,
+  服装颜色 TEXT COLLATE NOCASE,
   拼音 TEXT
 );
 
 CREATE TABLE 品牌 (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
-  品牌 TEXT,
+  品牌 TEXT COLLATE NOCASE,
   拼音 TEXT
 );
 
 CREATE TABLE 瑕疵 (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
-  瑕疵 TEXT,
+  瑕疵 TEXT COLLATE NOCASE,
   拼音 TEXT
 );
 
 CREATE TABLE 附件 (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
-  附件 TEXT,
+  附件 TEXT COLLATE NOCASE,
   拼音 TEXT
 );
 
 CREATE TABLE 鞋牌 (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
-  鞋牌 TEXT,
+  鞋牌 TEXT COLLATE NOCASE,
   状态1 INTEGER NOT NULL DEFAULT 0,
   状态2 INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX 鞋牌_鞋牌 ON 鞋牌(鞋牌);
 
 CREATE TABLE 商品管理 (
-  商品编号 TEXT,
-  商品名称 TEXT,
+  商品编号 TEXT COLLATE NOCASE,
+  商品名称 TEXT COLLATE NOCASE,
   单位 TEXT,
   进价 REAL NOT NULL DEFAULT 0,
   售价 REAL NOT NULL DEFAULT 0,
@@ -264,7 +264,7 @@ CREATE TABLE 商品管理 (
 CREATE INDEX 商品管理_商品编号 ON 商品管理(商品编号);
 
 CREATE TABLE 商品入库记录 (
-  商品编号 TEXT,
+  商品编号 TEXT COLLATE NOCASE,
   商品名称 TEXT,
   单位 TEXT,
   进价 REAL NOT NULL DEFAULT 0,
@@ -280,7 +280,7 @@ CREATE INDEX 商品入库记录_日期 ON 商品入库记录(日期);
 
 CREATE TABLE 商品销售记录 (
   编号 TEXT,
-  商品编号 TEXT,
+  商品编号 TEXT COLLATE NOCASE,
   商品名称 TEXT,
   单位 TEXT,
   进价 REAL NOT NULL DEFAULT 0,
@@ -291,9 +291,9 @@ CREATE TABLE 商品销售记录 (
   折扣 REAL NOT NULL DEFAULT 10,
   折后金额 REAL NOT NULL DEFAULT 0,
   付款方式 TEXT,
-  会员卡号 TEXT,
+  会员卡号 TEXT COLLATE NOCASE,
   会员姓名 TEXT,
-  业务员 TEXT,
+  业务员 TEXT COLLATE NOCASE,
   日期 TEXT,
   时间 TEXT,
   经手人 TEXT,

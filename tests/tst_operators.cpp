@@ -410,6 +410,16 @@ void OperatorsTest::deletionNeedsAdministratorAndThreeConfirmations()
     QCOMPARE(list.grid()->rowCount(), 1);
     QVERIFY(!admin::deleteOperator(QStringLiteral("0001")));
     QCOMPARE(operatorCount(), 2);
+
+    // Deleted meanwhile at another counter: no success box, the list is refreshed.
+    platform::db().exec(QStringLiteral("DELETE FROM 操作员 WHERE 操作员 = '0002'"));
+    shop.prompts().clear();
+    list.grid()->setCurrentCell(0, 0);
+    QCOMPARE(list.currentCode(), QStringLiteral("0002"));
+    QVERIFY(!list.deleteCurrentOperator());
+    QVERIFY(!shop.prompts().sawText(QStringLiteral("删除操作人员成功！")));
+    QVERIFY(shop.prompts().sawText(QStringLiteral("该操作人员已不存在，没有删除任何记录！列表已刷新。")));
+    QCOMPARE(list.grid()->rowCount(), 0);
 }
 
 void OperatorsTest::ownPasswordChange()
@@ -528,6 +538,15 @@ void OperatorsTest::deletingSalespersonDeletesExactlyThatRow()
     QCOMPARE(list.grid()->rowCount(), 3);
     // Records naming the salesperson stay.
     QCOMPARE(platform::db().scalar(QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 业务员 = '乙'")).toInt(), 1);
+
+    // A row deleted meanwhile elsewhere: no success box.
+    platform::db().exec(QStringLiteral("DELETE FROM 业务员 WHERE 业务员 = '甲'"));
+    shop.prompts().clear();
+    list.grid()->setCurrentCell(0, 0);
+    QVERIFY(!list.deleteSelected());
+    QVERIFY(!shop.prompts().sawText(QStringLiteral("删除成功！")));
+    QVERIFY(shop.prompts().sawText(QStringLiteral("该业务员已不存在，没有删除任何记录！列表已刷新。")));
+    QCOMPARE(list.grid()->rowCount(), 2);
 }
 
 void OperatorsTest::menuCommands()

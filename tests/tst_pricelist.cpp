@@ -68,6 +68,7 @@ private slots:
     void editRefused();
     void editUnchangedRowAccepted();
     void movingItemsKeepsServicesInStep();
+    void editOfVanishedRowChangesNothing();
     void deleteOneDropsServiceOfLastItem();
     void search_data();
     void search();
@@ -195,6 +196,22 @@ void PriceListTest::movingItemsKeepsServicesInStep()
     QCOMPARE(serviceRows(db, QStringLiteral("改衣")), 0);
     QCOMPARE(serviceRows(db, QStringLiteral("修补")), 1);
     QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 服装类型 WHERE 服务项目 = '修补'")), 2);
+}
+
+void PriceListTest::editOfVanishedRowChangesNothing()
+{
+    testing::TestShop shop;
+    platform::Database& db = shop.db();
+    db.runInTransaction([&] { orders::insertPriceItem(db, item("改衣", "裤脚", "91", "10")); });
+    const PriceItemKey old{QStringLiteral("裤脚"), QStringLiteral("改衣"), QStringLiteral("91")};
+    // Another counter changed the quick code after this one read the row.
+    db.exec(QStringLiteral("UPDATE 服装类型 SET 编号 = '93' WHERE 编号 = '91'"));
+    PriceItem moved = item("修补", "裤脚", "91", "12");
+    QVERIFY_THROWS_EXCEPTION(platform::DbError, db.runInTransaction([&] { orders::updatePriceItem(db, moved, old); }));
+    // The old service is still there and nothing new was added.
+    QCOMPARE(serviceRows(db, QStringLiteral("改衣")), 1);
+    QCOMPARE(serviceRows(db, QStringLiteral("修补")), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 价格 FROM 服装类型 WHERE 编号 = '93'")).toDouble(), 10.0);
 }
 
 void PriceListTest::deleteOneDropsServiceOfLastItem()

@@ -4,6 +4,7 @@
 #include "admin/dayinfenshufrm.h"
 #include "admin/dayinshezhifrm.h"
 #include "admin/printreceipt.h"
+#include "app/beijingfrm.h"
 #include "app/mainfrm.h"
 #include "app/startuplist.h"
 #include "platform/printing.h"
@@ -636,6 +637,22 @@ void PrintingTest::missingReceiptRowIsWrittenAgain()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].text(QStringLiteral("店铺")), QStringLiteral("小洁洗衣"));
     QCOMPARE(rows[0].text(QStringLiteral("票尾")), QStringLiteral("谢谢"));
+
+    // The shop-display window treats a missing row the same way.
+    shop.db().exec(QStringLiteral("delete from 小票"));
+    app::Tbeijing display;
+    display.Edit5->setText(QStringLiteral("大洁洗衣"));
+    QVERIFY(display.save());
+    const platform::Rows again = shop.db().select(QStringLiteral("select 店铺, 票尾 from 小票"));
+    QCOMPARE(again.size(), 1);
+    QCOMPARE(again[0].text(QStringLiteral("店铺")), QStringLiteral("大洁洗衣"));
+    QCOMPARE(again[0].text(QStringLiteral("票尾")), QString());
+    // With the row present only the shop name changes.
+    shop.db().exec(QStringLiteral("update 小票 set 票尾 = '欢迎再来'"));
+    display.Edit5->setText(QStringLiteral("小洁洗衣"));
+    QVERIFY(display.save());
+    QCOMPARE(shop.db().scalar(QStringLiteral("select count(*) from 小票")).toInt(), 1);
+    QCOMPARE(shop.db().scalar(QStringLiteral("select 票尾 from 小票")).toString(), QStringLiteral("欢迎再来"));
 }
 
 void PrintingTest::unwritableSettingsReportSaveFailure()

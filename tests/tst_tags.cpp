@@ -370,6 +370,13 @@ void TagsTest::deleteOneDeletesOnlyThatRow()
     QCOMPARE(poolTags(db), (QStringList{"A1", "A2"}));
     QCOMPARE(shop.prompts().shown.last().text, QStringLiteral("单个牌号删除完成！"));
     QCOMPARE(window.DBGridEh1->rowCount(), 2);
+
+    // A tag deleted meanwhile elsewhere: reported, not a success.
+    db.exec(QStringLiteral("DELETE FROM 鞋牌 WHERE 鞋牌 = 'A2'"));
+    window.DBGridEh1->setCurrentRow(1);
+    window.N2->trigger();
+    QCOMPARE(shop.prompts().shown.last().text, QStringLiteral("该牌号已不存在，没有删除任何记录！列表已刷新。"));
+    QCOMPARE(window.DBGridEh1->rowCount(), 1);
 }
 
 void TagsTest::deleteAllAsksThreeTimes()

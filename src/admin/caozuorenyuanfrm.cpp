@@ -128,7 +128,9 @@ void Tcaozuorenyuan::showEvent(QShowEvent* event)
 
 void Tcaozuorenyuan::reload()
 {
-    const platform::Rows rows = listedOperators();
+    platform::Rows rows;
+    if (!common::ReadOrReport([&] { rows = listedOperators(); }))
+        return;
     grid_->setSortingEnabled(false);
     grid_->clearContents();
     grid_->setRowCount(rows.size());
@@ -213,10 +215,17 @@ bool Tcaozuorenyuan::deleteCurrentOperator()
     if (!common::ConfirmThreeTimes(text, QStringLiteral("再次核对：") + text, QStringLiteral("第三次核对：") + text,
                                 QStringLiteral("删除操作人员")))
         return false;
+    bool deleted = false;
     try {
-        deleteOperator(code);
+        deleted = deleteOperator(code);
     } catch (const std::exception& e) {
         seams::plain(QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (!deleted) {
+        // Deleted meanwhile (another counter): say so instead of a success.
+        reload();
+        seams::error(QStringLiteral("该操作人员已不存在，没有删除任何记录！列表已刷新。"));
         return false;
     }
     seams::info(QStringLiteral("删除操作人员成功！"));

@@ -28,7 +28,7 @@ QLineEdit* makeEdit(QWidget* parent, int number)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("Edit%1").arg(number));
-    edit->setMinimumWidth(150);
+    edit->setMinimumWidth(90);  // two columns of presets within 1366 px
     return edit;
 }
 

@@ -388,11 +388,7 @@ void Tdayinshezhi::save()
             common::writeSetting(QString::fromUtf8(c.key), yesNo(checkBoxes_[c.number]->isChecked()));
 
         platform::Database& db = platform::db();
-        db.runInTransaction([&] {
-            const QString update = QStringLiteral("update 小票 set 店铺 = ?, 票尾 = ?");
-            if (db.exec(update, {shop, footer}) == 0)
-                db.exec(QStringLiteral("insert into 小票 (店铺, 票尾) values (?, ?)"), {shop, footer});
-        });
+        db.runInTransaction([&] { ReceiptRow::write(shop, footer); });
     } catch (...) {
         seams::error(QStringLiteral("保存失败！"));
         close();

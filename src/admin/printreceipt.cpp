@@ -88,6 +88,15 @@ ReceiptRow ReceiptRow::read()
     return {row.text(QStringLiteral("店铺")), row.text(QStringLiteral("票尾"))};
 }
 
+void ReceiptRow::write(const QString& shop, const std::optional<QString>& footer)
+{
+    platform::Database& db = platform::db();
+    const int changed = footer ? db.exec(QStringLiteral("update 小票 set 店铺 = ?, 票尾 = ?"), {shop, *footer})
+                               : db.exec(QStringLiteral("update 小票 set 店铺 = ?"), {shop});
+    if (changed == 0)
+        db.exec(QStringLiteral("insert into 小票 (店铺, 票尾) values (?, ?)"), {shop, footer.value_or(QString())});
+}
+
 QString AskCopyCount(int defaultCopies)
 {
     // The long-lived prompt when the program made it; a fresh one otherwise.

@@ -48,7 +48,11 @@ QString printQuestion(const QString& action);
 struct ReceiptRow {
     QString shop;    ///< 店铺
     QString footer;  ///< 票尾
+    /// An empty row when the table has none.
     static ReceiptRow read();
+    /// Writes the shop name (and the footer when given) into the single row,
+    /// adding the row when there is none. Inside the caller's transaction.
+    static void write(const QString& shop, const std::optional<QString>& footer = std::nullopt);
 };
 
 /// Shows the copies prompt Tdayinfenshu with DefaultCopies and returns its CopyCount.

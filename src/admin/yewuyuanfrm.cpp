@@ -91,13 +91,18 @@ bool Tyewuyuan::deleteSelected()
         return false;
     if (!seams::okCancel(QStringLiteral("确实删除该业务员？该操作不可恢复！"), QStringLiteral("删除询问")))
         return false;
+    bool deleted = false;
     try {
-        deleteSalesperson(grid_->item(row, 0)->data(Qt::UserRole).toLongLong());
+        deleted = deleteSalesperson(grid_->item(row, 0)->data(Qt::UserRole).toLongLong());
     } catch (const std::exception& e) {
         seams::plain(QString::fromUtf8(e.what()));
         return false;
     }
     reload();
+    if (!deleted) {
+        seams::error(QStringLiteral("该业务员已不存在，没有删除任何记录！列表已刷新。"));
+        return false;
+    }
     if (row < grid_->rowCount())
         grid_->setCurrentCell(row, 0);
     common::CloseInfoBoxLater(QStringLiteral("删除成功！"));

@@ -1,5 +1,6 @@
 #include "app/beijingfrm.h"
 
+#include "admin/printreceipt.h"
 #include "app/mainfrm.h"
 #include "common/settingkeys.h"
 #include "platform/database.h"
@@ -209,7 +210,7 @@ bool Tbeijing::save()
             main->setFactoryVisible(factory);
 
         const QString shopName = Edit5->text().trimmed();
-        platform::db().exec(QStringLiteral("UPDATE 小票 SET 店铺 = ?"), {shopName});
+        platform::db().runInTransaction([&] { admin::ReceiptRow::write(shopName); });
 
         if (main) {
             main->setShopName(shopName);

@@ -1,12 +1,13 @@
 // Program entry.
 
 #include "app/program.h"
+#include "common/guardedapplication.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    common::GuardedApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("laundry-pos"));
     return app::runProgram(application);
 }

@@ -1,6 +1,7 @@
 #include "common/reportgrid.h"
 
 #include "common/longjob.h"
+#include "common/windowhelpers.h"
 #include "platform/export.h"
 #include "platform/numbers.h"
 
@@ -669,7 +670,13 @@ void ReportGrid::refresh()
         if (it.value().first == FooterKind::Sum)
             sums << it.key();
     }
-    model_->resetToQuery(sql_, params_, sums);
+    // A statement that cannot even be prepared (a table gone, a damaged
+    // schema) leaves the grid as it was; a failure while reading leaves it
+    // empty. Either way the error is shown and the window stays usable.
+    if (!sql_.isEmpty() && !ReadOrReport([&] { platform::db().prepare(sql_); }))
+        return;
+    if (!ReadOrReport([&] { model_->resetToQuery(sql_, params_, sums); }))
+        return;
     if (autoColumns)
         applyColumnLayout();
     if (rowCount() > 0)

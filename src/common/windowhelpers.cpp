@@ -26,6 +26,22 @@ bool RunInTransaction(const std::function<void()>& work)
     }
 }
 
+bool ReadOrReport(const std::function<void()>& read)
+{
+    try {
+        read();
+        return true;
+    } catch (const std::exception& e) {
+        ReportReadError(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void ReportReadError(const QString& detail)
+{
+    seams::error(QStringLiteral("读取数据时出错，请稍后重试！\n") + detail, QStringLiteral("错误"));
+}
+
 bool RequireAdministrator(const QString& message, const QString& title)
 {
     if (isAdministrator())

@@ -21,6 +21,13 @@ bool RunInTransaction(const std::function<void()>& work);
 /// under title and returns false.
 bool RequireAdministrator(const QString& message = kAdminOnly, const QString& title = QStringLiteral("提示"));
 
+/// Runs a window's read (its load at showing, a refresh). A database error
+/// (busy beyond its timeout, a damaged page, a missing table) is shown as a
+/// message and false returned; the window keeps what it showed.
+bool ReadOrReport(const std::function<void()>& read);
+/// The message for a read that failed, shown in one box captioned "错误".
+void ReportReadError(const QString& detail);
+
 /// Asks up to three OK/Cancel questions; true only when none was cancelled.
 bool ConfirmThreeTimes(const QString& first, const QString& second, const QString& third,
                        const QString& title = QStringLiteral("提示"));

@@ -30,7 +30,7 @@ QPushButton* navButton(const QString& caption, const QString& objectName, QWidge
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(objectName);
     b->setAutoDefault(false);
-    b->setMinimumHeight(32);
+    b->setMinimumHeight(26);
     return b;
 }
 
@@ -105,7 +105,11 @@ Tpeijiankucun::Tpeijiankucun(QWidget* parent)
     BitBtn7 = navButton(QStringLiteral("刷新"), QStringLiteral("BitBtn7"), nav);
     BitBtn2 = navButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), nav);
 
+    // Close spacing keeps the navigation column within a 768-line screen.
+    for (QVBoxLayout* l : {searchLayout, goodsLayout, stockLayout, totalsLayout})
+        l->setSpacing(3);
     auto* navLayout = new QVBoxLayout(nav);
+    navLayout->setSpacing(4);
     navLayout->addWidget(search);
     navLayout->addWidget(goods);
     navLayout->addWidget(stock);

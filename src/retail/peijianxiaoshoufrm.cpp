@@ -70,7 +70,7 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
 {
     setObjectName(QStringLiteral("peijianxiaoshou"));
     setWindowTitle(QStringLiteral("商品销售"));
-    resize(1180, 700);
+    resize(1180, 660);
 
     // The line grid.
     AdvStringGrid1 = new SaleGrid(kRows, 9, this);

@@ -11,6 +11,7 @@ namespace {
 const QString kPairExists = QStringLiteral("该服务项目/物品名称已经存在！");
 const QString kCodeExists = QStringLiteral("该快捷编号已经存在！");
 const QString kBadPrice = kBadListPrice;
+const QString kPriceRowGone = QStringLiteral("该价格记录已被删除或修改，没有保存！请刷新后重新选择！");
 
 bool pairExists(platform::Database& db, const QString& service, const QString& itemName)
 {
@@ -92,10 +93,13 @@ std::optional<PriceRefusal> checkEditedPriceItem(platform::Database& db, const P
         return PriceRefusal{QStringLiteral("价格不能为空！"), PriceField::Price};
     if (item.quickCode.isEmpty() || item.quickCode == QLatin1String("0"))
         return PriceRefusal{QStringLiteral("快捷编号不能空白！"), PriceField::QuickCode, false, false, true};
-    const bool samePair = item.itemName == old.itemName && item.service == old.service;
+    // Names and quick codes compare without regard to letter case, as the
+    // columns do: a change of case alone is the same row, not a clash.
+    const auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    const bool samePair = same(item.itemName, old.itemName) && same(item.service, old.service);
     if (!samePair && pairExists(db, item.service, item.itemName))
         return PriceRefusal{kPairExists, PriceField::ItemName, true, true};
-    if (item.quickCode != old.quickCode && codeExists(db, item.quickCode))
+    if (!same(item.quickCode, old.quickCode) && codeExists(db, item.quickCode))
         return PriceRefusal{kCodeExists, PriceField::QuickCode, false, false, true};
     if (!priceOf(item.price))
         return PriceRefusal{kBadPrice, PriceField::Price};
@@ -123,10 +127,16 @@ void updatePriceItem(platform::Database& db, const PriceItem& in, const PriceIte
         dropServiceIfLast(db, old.service);
         addServiceIfMissing(db, item.service, item.servicePinyin);
     }
-    db.exec(QStringLiteral("UPDATE 服装类型 SET 项目拼音 = ?, 类型拼音 = ?, 享受折扣 = ?, 服装类型 = ?, 服务项目 = ?, 价格 = ?, 编号 = ? "
-                           "WHERE 服装类型 = ? AND 服务项目 = ? AND 编号 = ?"),
-            {item.servicePinyin, item.itemPinyin, item.discounted ? 1 : 0, item.itemName, item.service, *price, item.quickCode,
-             old.itemName, old.service, old.quickCode});
+    const int changed =
+        db.exec(QStringLiteral("UPDATE 服装类型 SET 项目拼音 = ?, 类型拼音 = ?, 享受折扣 = ?, 服装类型 = ?, 服务项目 = ?, 价格 = ?, 编号 = ? "
+                               "WHERE 服装类型 = ? AND 服务项目 = ? AND 编号 = ?"),
+                {item.servicePinyin, item.itemPinyin, item.discounted ? 1 : 0, item.itemName, item.service, *price, item.quickCode,
+                 old.itemName, old.service, old.quickCode});
+    // The row was changed or deleted elsewhere since it was read: nothing was
+    // updated, so the service dropped above must come back (the caller's
+    // transaction rolls back).
+    if (changed == 0)
+        throw platform::DbError(kPriceRowGone);
 }
 
 void deletePriceItem(platform::Database& db, qint64 id)

@@ -97,7 +97,10 @@ TagRename renameTag(platform::Database& db, const QString& oldTag, const QString
     const QString to = newTag.trimmed();
     if (to.isEmpty() || to == oldTag.trimmed())
         return TagRename::Unchanged;
-    if (TagOccupancy::inPool(db, to))
+    // Tags compare without regard to letter case: "a1" for "A1" only
+    // changes how the same tag is written.
+    const bool caseOnly = to.compare(oldTag.trimmed(), Qt::CaseInsensitive) == 0;
+    if (!caseOnly && TagOccupancy::inPool(db, to))
         return TagRename::Exists;
     db.runInTransaction([&] { TagOccupancy::rename(db, oldTag, to); });
     return TagRename::Done;

@@ -182,9 +182,12 @@ void Txiepai::deleteCurrent()
         return;
     if (!okCancel(QStringLiteral("询问"), QStringLiteral("确实要把选中的牌号删除？")))
         return;
-    const bool done = common::RunInTransaction([&] { TagOccupancy::removeRow(platform::db(), id); });
+    int removed = 0;
+    const bool done = common::RunInTransaction([&] { removed = TagOccupancy::removeRow(platform::db(), id); });
     DBGridEh1->refresh();
-    if (done)
+    if (done && removed == 0)
+        seams::error(QStringLiteral("该牌号已不存在，没有删除任何记录！列表已刷新。"));
+    else if (done)
         common::CloseInfoBoxLater(QStringLiteral("单个牌号删除完成！"));
 }
 

@@ -1,0 +1,240 @@
+// Every window fits a 1366 x 768 screen: the long-lived windows of the
+// start-up list and the windows the menus open. A dialog's frame lies inside
+// the screen's work area (1366 x 728 leaves room for a panel); a child window
+// lies inside the main window's MDI area; no control sticks out of its window.
+
+#include "admin/caozuorenyuanfrm.h"
+#include "admin/changyongcaozuofrm.h"
+#include "admin/dayinshezhifrm.h"
+#include "admin/guanyufrm.h"
+#include "admin/guaqifrm.h"
+#include "admin/tanchushezhifrm.h"
+#include "admin/xinzengcaozuorenyuanfrm.h"
+#include "admin/xiugaimimafrm.h"
+#include "admin/yewuyuanfrm.h"
+#include "admin/zhenglifrm.h"
+#include "app/beijingfrm.h"
+#include "app/mainfrm.h"
+#include "app/startuplist.h"
+#include "members/chongzhijilufrm.h"
+#include "members/daorufrm.h"
+#include "members/guashifrm.h"
+#include "members/guashilishifrm.h"
+#include "members/kamimaxiugaifrm.h"
+#include "members/leibiefrm.h"
+#include "members/shuakajilufrm.h"
+#include "members/xinhuiyuanfrm.h"
+#include "members/xinleibiefrm.h"
+#include "members/zhaohuimimafrm.h"
+#include "orders/catalogue/daoru1frm.h"
+#include "orders/catalogue/meixieleixingfrm.h"
+#include "orders/catalogue/xiangmufrm.h"
+#include "orders/catalogue/xiepaifrm.h"
+#include "retail/peijiankucunfrm.h"
+#include "retail/peijianrukuchaxunfrm.h"
+#include "retail/peijianxiaoshouchaxunfrm.h"
+#include "retail/peijianxiaoshoufrm.h"
+#include "testshop.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// The work area of a 1366 x 768 screen with a 40-line panel.
+const QRect kWorkArea(0, 0, 1366, 728);
+// Room for a window manager's caption bar above a top-level window's frame.
+constexpr int kCaptionBar = 30;
+
+// Controls that lie (partly) outside their window, as "Name (x,y wxh)".
+QStringList controlsOutside(QWidget* window)
+{
+    QStringList out;
+    const QRect inside = window->rect();
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(window) || child->isWindow())
+            continue;
+        // Only controls whose own parent shows them fully count: scrolled
+        // contents and viewports may be larger than what they show.
+        if (qobject_cast<QAbstractScrollArea*>(child->parentWidget()) || child->parentWidget()->inherits("QAbstractScrollArea")
+            || child->parentWidget()->objectName() == QLatin1String("qt_scrollarea_viewport"))
+            continue;
+        const QRect r(child->mapTo(window, QPoint(0, 0)), child->size());
+        if (!inside.contains(r))
+            out << QStringLiteral("%1 %2 (%3,%4 %5x%6)")
+                       .arg(QString::fromLatin1(child->metaObject()->className()), child->objectName())
+                       .arg(r.x())
+                       .arg(r.y())
+                       .arg(r.width())
+                       .arg(r.height());
+    }
+    return out;
+}
+
+QString describe(const QString& name, const QRect& r)
+{
+    return QStringLiteral("%1: %2,%3 %4x%5").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+}  // namespace
+
+class ScreenFitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void everyWindowFits();
+    void tallWindowsAsTheOperatorSeesThem();
+
+private:
+    void checkWindow(app::TMAIN& main, const QString& name, QWidget* window, QStringList& faults);
+};
+
+void ScreenFitTest::initTestCase()
+{
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), kWorkArea.size());
+}
+
+void ScreenFitTest::checkWindow(app::TMAIN& main, const QString& name, QWidget* window, QStringList& faults)
+{
+    if (qobject_cast<QDialog*>(window) || window->isWindow()) {
+        // A dialog opens as its own window at its normal size.
+        if (!window->isVisible())
+            window->show();
+        QCoreApplication::processEvents();
+        const QRect frame = window->frameGeometry();
+        const QRect withCaption(frame.x(), frame.y() - kCaptionBar, frame.width(), frame.height() + kCaptionBar);
+        if (withCaption.width() > kWorkArea.width() || withCaption.height() > kWorkArea.height())
+            faults << describe(name + QStringLiteral(" too large"), withCaption);
+        else if (window->testAttribute(Qt::WA_Moved) && !kWorkArea.contains(frame))
+            faults << describe(name + QStringLiteral(" placed off the work area"), frame);
+    } else {
+        QMdiSubWindow* sub = main.addChild(window, name);
+        QCoreApplication::processEvents();
+        const QRect area = main.findChild<QMdiArea*>()->viewport()->rect();
+        if (!area.contains(sub->geometry()))
+            faults << describe(name + QStringLiteral(" outside the MDI area"), sub->geometry());
+        if (sub->sizeHint().height() > area.height() || sub->sizeHint().width() > area.width())
+            faults << describe(name + QStringLiteral(" normal size larger than the MDI area"), QRect(QPoint(), sub->sizeHint()));
+    }
+    const QStringList outside = controlsOutside(window);
+    if (!outside.isEmpty())
+        faults << name + QStringLiteral(" controls cut off: ") + outside.join(QStringLiteral(", "));
+}
+
+void ScreenFitTest::everyWindowFits()
+{
+    testing::TestShop shop;
+    app::TMAIN main;
+    main.setGeometry(kWorkArea.adjusted(0, kCaptionBar, 0, 0));
+    main.show();
+    QCoreApplication::processEvents();
+    app::createStartupWindows();
+
+    QStringList faults;
+    int checked = 0;
+    for (const app::StartupEntry& entry : app::startupList()) {
+        QWidget* window = app::startupWindow(entry.className);
+        if (!window)
+            continue;
+        checkWindow(main, entry.className, window, faults);
+        window->hide();
+        ++checked;
+    }
+
+    const QList<QPair<QString, std::function<QWidget*()>>> opened = {
+        {"Tcaozuorenyuan", [] { return new admin::Tcaozuorenyuan; }},
+        {"Txinzengcaozuorenyuan", [] { return new admin::Txinzengcaozuorenyuan; }},
+        {"Tchangyongcaozuo", [] { return new admin::Tchangyongcaozuo; }},
+        {"Tdayinshezhi", [] { return new admin::Tdayinshezhi; }},
+        {"Tguanyu", [] { return new admin::Tguanyu; }},
+        {"Tguaqi", [] { return new admin::Tguaqi; }},
+        {"Ttanchushezhi", [] { return new admin::Ttanchushezhi; }},
+        {"Txiugaimima", [] { return new admin::Txiugaimima; }},
+        {"Tyewuyuan", [] { return new admin::Tyewuyuan; }},
+        {"Txinyewu", [] { return new admin::Txinyewu; }},
+        {"Tzhengli", [] { return new admin::Tzhengli; }},
+        {"Tbeijing", [] { return new app::Tbeijing; }},
+        {"Tchongzhijilu", [] { return new members::Tchongzhijilu; }},
+        {"Tshuakajilu", [] { return new members::Tshuakajilu; }},
+        {"Tdaoru", [] { return new members::Tdaoru; }},
+        {"Tguashi", [] { return new members::Tguashi; }},
+        {"Tguashilishi", [] { return new members::Tguashilishi; }},
+        {"Tkamimaxiugai", [] { return new members::Tkamimaxiugai; }},
+        {"Tleibie", [] { return new members::Tleibie; }},
+        {"Txinleibie", [] { return new members::Txinleibie; }},
+        {"Txinhuiyuan", [] { return new members::Txinhuiyuan; }},
+        {"Tzhaohuimima", [] { return new members::Tzhaohuimima; }},
+        {"Tdaoru1", [] { return new orders::Tdaoru1; }},
+        {"Tmeixieleixing", [] { return new orders::Tmeixieleixing; }},
+        {"Tshezhineirong", [] { return new orders::Tshezhineirong; }},
+        {"Txiangmu", [] { return new orders::Txiangmu; }},
+        {"Tpiliangfaka", [] { return new orders::Tpiliangfaka; }},
+        {"Tpeijiankucun", [] { return new retail::Tpeijiankucun; }},
+        {"Tpeijianrukuchaxun", [] { return new retail::Tpeijianrukuchaxun; }},
+        {"Tpeijianxiaoshouchaxun", [] { return new retail::Tpeijianxiaoshouchaxun; }},
+        {"Tpeijianxiaoshou", [] { return new retail::Tpeijianxiaoshou; }},
+    };
+    for (const auto& [name, make] : opened) {
+        QWidget* window = make();
+        checkWindow(main, name, window, faults);
+        if (window->isWindow())
+            delete window;
+        ++checked;
+    }
+    QVERIFY(checked > 60);
+    app::destroyStartupWindows();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void ScreenFitTest::tallWindowsAsTheOperatorSeesThem()
+{
+    // The two tallest windows, grabbed for a look at the counter's screen.
+    testing::TestShop shop;
+    app::TMAIN main;
+    main.setGeometry(kWorkArea.adjusted(0, kCaptionBar, 0, 0));
+    main.show();
+    admin::Tchangyongcaozuo presets;
+    presets.show();
+    QCoreApplication::processEvents();
+    QVERIFY(presets.frameGeometry().height() + kCaptionBar <= kWorkArea.height());
+    const QString folder = qEnvironmentVariable("LAUNDRY_GRAB_DIR");
+    if (!folder.isEmpty())
+        presets.grab().save(folder + QStringLiteral("/changyongcaozuo.png"));
+    auto* newOperator = new admin::Txinzengcaozuorenyuan;
+    QMdiSubWindow* sub = main.addChild(newOperator, QStringLiteral("新增操作人员"));
+    sub->move(300, 100);
+    QCoreApplication::processEvents();
+    QVERIFY(main.findChild<QMdiArea*>()->viewport()->rect().contains(sub->geometry()));
+    QVERIFY(controlsOutside(newOperator).isEmpty());
+    if (!folder.isEmpty())
+        main.grab().save(folder + QStringLiteral("/xinzengcaozuorenyuan.png"));
+}
+
+int main(int argc, char** argv)
+{
+    // A screen of the size of a 1366 x 768 screen's work area.
+    QTemporaryDir configDir;
+    const QString config = configDir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [{"name": "counter", "x": 0, "y": 0, "width": 1366, "height": 728,
+                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QFile::encodeName(QStringLiteral("offscreen:configfile=") + config));
+    QApplication application(argc, argv);
+    QTEST_DISABLE_KEYPAD_NAVIGATION
+    ScreenFitTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_screenfit.moc"
