@@ -428,6 +428,10 @@ private:
         readAggregate(sumsFor, true);
         lazy = true;
         autoColumns(lazyCount > 0 ? queryFields : QStringList());
+        // The first page at once, in the same moment as the count: what the
+        // window shows first is what it counted, even before it paints.
+        if (lazyCount > 0)
+            pageOf(0);
     }
 
     void readWhole()
