@@ -24,15 +24,6 @@ namespace common {
 
 namespace {
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumHeight(30);
-    return b;
-}
-
 QLabel* link(const QString& name, const QString& caption, QWidget* parent)
 {
     auto* l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(caption.toHtmlEscaped()), parent);
@@ -90,10 +81,10 @@ SheetImportWindow::SheetImportWindow(const QString& objectName, const QString& c
     Edit2 = new QLineEdit(fileBox);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setMinimumWidth(330);
-    SpeedButton1 = button(QStringLiteral("SpeedButton1"), QStringLiteral("选择EXCEL表格"), fileBox);
+    SpeedButton1 = common::pushButton(QStringLiteral("SpeedButton1"), QStringLiteral("选择EXCEL表格"), fileBox);
     Edit1 = new QLineEdit(fileBox);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    SpeedButton2 = button(QStringLiteral("SpeedButton2"), QStringLiteral("什么是工作表名？"), fileBox);
+    SpeedButton2 = common::pushButton(QStringLiteral("SpeedButton2"), QStringLiteral("什么是工作表名？"), fileBox);
     auto* grid = new QGridLayout(fileBox);
     grid->addWidget(new QLabel(QStringLiteral("文件路径"), fileBox), 0, 0);
     grid->addWidget(Edit2, 0, 1);
@@ -102,8 +93,8 @@ SheetImportWindow::SheetImportWindow(const QString& objectName, const QString& c
     grid->addWidget(Edit1, 1, 1);
     grid->addWidget(SpeedButton2, 1, 2);
 
-    BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("开始导入"), this);
-    BitBtn2 = button(QStringLiteral("BitBtn2"), QStringLiteral("退出"), this);
+    BitBtn1 = common::pushButton(QStringLiteral("BitBtn1"), QStringLiteral("开始导入"), this);
+    BitBtn2 = common::pushButton(QStringLiteral("BitBtn2"), QStringLiteral("退出"), this);
     for (QPushButton* b : {BitBtn1, BitBtn2})
         b->setMinimumWidth(110);
 

@@ -6,6 +6,7 @@
 #include "platform/database.h"
 #include "platform/seams.h"
 
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -59,6 +60,15 @@ bool ConfirmThreeTimes(const QString& first, const QString& second, const QStrin
             return false;
     }
     return true;
+}
+
+QPushButton* pushButton(const QString& objectName, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    b->setMinimumHeight(30);
+    return b;
 }
 
 void centreOnDesktop(QWidget* window)

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QPushButton;
 class QWidget;
 
 namespace common {
@@ -31,6 +32,9 @@ void ReportReadError(const QString& detail);
 /// Asks up to three OK/Cancel questions; true only when none was cancelled.
 bool ConfirmThreeTimes(const QString& first, const QString& second, const QString& third,
                        const QString& title = QStringLiteral("提示"));
+
+/// A push button named objectName, at least 30 px high, with auto-default off.
+QPushButton* pushButton(const QString& objectName, const QString& caption, QWidget* parent);
 
 /// Moves a window to the middle of its screen's available area.
 void centreOnDesktop(QWidget* window);

@@ -35,15 +35,6 @@ std::function<void(QWidget*)>& importOpener()
 
 const QString kDeleteRefused = QStringLiteral("只有系统管理员有删除权限！请用系统管理员身份登陆后进行删除操作！");
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumHeight(30);
-    return b;
-}
-
 }  // namespace
 
 Tmeixieleixing::Tmeixieleixing(QWidget* parent) : QDialog(parent)
@@ -70,13 +61,13 @@ Tmeixieleixing::Tmeixieleixing(QWidget* parent) : QDialog(parent)
     (new QVBoxLayout(searchBox))->addWidget(Edit2);
 
     auto* nav = new QGroupBox(QStringLiteral("操作导航"), this);
-    BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("新增"), nav);
-    BitBtn3 = button(QStringLiteral("BitBtn3"), QStringLiteral("修改"), nav);
-    RzMenuButton1 = button(QStringLiteral("RzMenuButton1"), QStringLiteral("删除"), nav);
-    BitBtn4 = button(QStringLiteral("BitBtn4"), QStringLiteral("从EXCEL批量导入"), nav);
-    BitBtn6 = button(QStringLiteral("BitBtn6"), QStringLiteral("导出到EXCEL"), nav);
-    BitBtn5 = button(QStringLiteral("BitBtn5"), QStringLiteral("显示全部"), nav);
-    BitBtn2 = button(QStringLiteral("BitBtn2"), QStringLiteral("退出"), nav);
+    BitBtn1 = common::pushButton(QStringLiteral("BitBtn1"), QStringLiteral("新增"), nav);
+    BitBtn3 = common::pushButton(QStringLiteral("BitBtn3"), QStringLiteral("修改"), nav);
+    RzMenuButton1 = common::pushButton(QStringLiteral("RzMenuButton1"), QStringLiteral("删除"), nav);
+    BitBtn4 = common::pushButton(QStringLiteral("BitBtn4"), QStringLiteral("从EXCEL批量导入"), nav);
+    BitBtn6 = common::pushButton(QStringLiteral("BitBtn6"), QStringLiteral("导出到EXCEL"), nav);
+    BitBtn5 = common::pushButton(QStringLiteral("BitBtn5"), QStringLiteral("显示全部"), nav);
+    BitBtn2 = common::pushButton(QStringLiteral("BitBtn2"), QStringLiteral("退出"), nav);
     auto* note = new QLabel(QStringLiteral("注意：价格只能填写数字，如：1、23、34.8，不能有符号、汉字或字母！"), nav);
     note->setObjectName(QStringLiteral("Label1"));
     note->setWordWrap(true);
@@ -262,9 +253,9 @@ Tshezhineirong::Tshezhineirong(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("基础信息设置-请选择设置内容"));
     setModal(true);
 
-    BitBtn1 = button(QStringLiteral("BitBtn1"), QStringLiteral("设置“服务项目-物品名称-价格”"), this);
-    BitBtn2 = button(QStringLiteral("BitBtn2"), QStringLiteral("设置“颜色/备注(瑕疵)/品牌/附件”"), this);
-    BitBtn3 = button(QStringLiteral("BitBtn3"), QStringLiteral("退出"), this);
+    BitBtn1 = common::pushButton(QStringLiteral("BitBtn1"), QStringLiteral("设置“服务项目-物品名称-价格”"), this);
+    BitBtn2 = common::pushButton(QStringLiteral("BitBtn2"), QStringLiteral("设置“颜色/备注(瑕疵)/品牌/附件”"), this);
+    BitBtn3 = common::pushButton(QStringLiteral("BitBtn3"), QStringLiteral("退出"), this);
     auto* layout = new QVBoxLayout(this);
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3}) {
         b->setMinimumSize(340, 56);
