@@ -499,11 +499,19 @@ int main(int argc, char** argv)
     grid.setQuery(QStringLiteral("SELECT 1 AS 收衣单号"));
     const long before = currentRssKb();
     const double wholeGrid = timeMs([&] { openGrid(wholeSql, {}); });
+    // The footer sums follow on a worker thread; the bare run waits for them.
+    grid.waitForFooter();
     const long after = currentRssKb();
     qint64 wholeRows = 0;
     compare(QStringLiteral("whole history in the grid (%1 rows)").arg(wholeRows = grid.rowCount()), wholeGrid,
             timeMs([&] { bare.run(wholeSql, {}); }));
     std::printf("  memory held by the grid of the whole history: %ld MiB\n", (after - before) / 1024);
+    compare(QStringLiteral("whole history in the grid, sums ready"), timeMs([&] {
+                openGrid(wholeSql, {});
+                grid.waitForFooter();
+                grid.repaint();
+            }),
+            timeMs([&] { bare.run(QStringLiteral("SELECT count(*), total(总价格) FROM 收衣明细"), {}); }));
     compare(QStringLiteral("scroll that grid to the bottom"), timeMs([&] {
                 grid.view()->scrollToBottom();
                 grid.textAt(grid.rowCount() - 1, QStringLiteral("收衣单号"));

@@ -16,14 +16,18 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <mutex>
 #include <numeric>
+#include <thread>
 
 namespace common {
 
@@ -120,6 +124,70 @@ const platform::Row& emptyRow()
 
 }  // namespace
 
+// One aggregate query run on a worker thread over a read-only connection of
+// its own, so a long read never holds up the counter. Cancelling interrupts
+// the read and waits for the thread; a cancelled read reports nothing.
+class BackgroundRead {
+public:
+    BackgroundRead(std::function<std::unique_ptr<platform::Database>()> open, const QString& sql, const platform::Params& params,
+                   std::function<void()> done)
+    {
+        thread_ = std::thread([this, open = std::move(open), sql, params, done = std::move(done)] {
+            std::unique_ptr<platform::Database> reader;
+            try {
+                reader = open();
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    if (cancelled_)
+                        reader->interrupt();
+                    reader_ = reader.get();
+                }
+                result_ = reader->selectOne(sql, params);
+                ok_ = true;
+            } catch (const std::exception&) {
+                // Reported as not read: the footer leaves the sums empty.
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                reader_ = nullptr;
+            }
+            reader.reset();
+            if (!cancelled_)
+                done();
+        });
+    }
+    ~BackgroundRead() { cancel(); }
+    BackgroundRead(const BackgroundRead&) = delete;
+    BackgroundRead& operator=(const BackgroundRead&) = delete;
+
+    void cancel()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            cancelled_ = true;
+            if (reader_)
+                reader_->interrupt();
+        }
+        wait();
+    }
+    /// Waits for the read to end; true when it read its row.
+    bool wait()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        return ok_ && !cancelled_;
+    }
+    const platform::Row& result() const { return result_; }
+
+private:
+    std::mutex mutex_;
+    platform::Database* reader_ = nullptr;
+    std::atomic<bool> cancelled_{false};
+    bool ok_ = false;
+    platform::Row result_;
+    std::thread thread_;
+};
+
 // The rows of the grid. A query's rows are read page by page as the view
 // asks for them (only a few pages are kept), so a report of a whole history
 // opens at once and holds little memory; the count and the footer sums come
@@ -131,6 +199,10 @@ public:
 
     static constexpr int kPageRows = 512;
     static constexpr int kKeptPages = 16;
+    /// Results smaller than this are summed at once; larger ones on a worker.
+    static constexpr int kSyncSumRows = 5000;
+
+    ~RowsModel() override { cancelSums(); }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
@@ -275,8 +347,25 @@ public:
         }
         sumsFor << missing;
         if (lazy && !missing.isEmpty())
-            readAggregate(missing, false);
+            readSums(missing);
     }
+
+    /// True while the sum of a field is still being read (or waits for a long job).
+    bool sumPending(const QString& field) const { return lazy && pendingSums.contains(field); }
+    /// True when the sum of a field could not be read.
+    bool sumFailed(const QString& field) const { return lazy && failedSums.contains(field); }
+
+    /// Waits for the sums being read in the background; false when some
+    /// remain unread (a read error, or a long job holds the database).
+    bool waitForSums()
+    {
+        if (lazy && !pendingSums.isEmpty() && sumsJob)
+            collectSums(generation);
+        return !lazy || (pendingSums.isEmpty() && failedSums.isEmpty());
+    }
+
+    /// Called when sums read in the background have arrived.
+    std::function<void()> sumsArrived;
 
     void setKeys(const QList<SortKey>& newKeys)
     {
@@ -287,6 +376,10 @@ public:
             const bool changed = whole.size() != lazyCount;
             if (changed)
                 beginResetModel();
+            // The sums now come from the rows held.
+            cancelSums();
+            pendingSums.clear();
+            failedSums.clear();
             lazy = false;
             pages.clear();
             used.clear();
@@ -370,6 +463,9 @@ public:
 private:
     void dropQuery()
     {
+        cancelSums();
+        pendingSums.clear();
+        failedSums.clear();
         lazy = false;
         lazyCount = 0;
         pages.clear();
@@ -425,13 +521,91 @@ private:
         st->bindAll(params);
         queryFields = st->columnNames();
         st.reset();
-        readAggregate(sumsFor, true);
+        readAggregate({}, true);
         lazy = true;
+        readSums(sumsFor);
         autoColumns(lazyCount > 0 ? queryFields : QStringList());
         // The first page at once, in the same moment as the count: what the
         // window shows first is what it counted, even before it paints.
         if (lazyCount > 0)
             pageOf(0);
+    }
+
+    /// The sums of fields: at once for a small result, for a large one on
+    /// a worker thread (the footer shows them when they arrive).
+    void readSums(const QStringList& fields)
+    {
+        QStringList summed;
+        for (const QString& f : fields) {
+            if (queryFields.contains(f) && !querySums.contains(f) && !pendingSums.contains(f))
+                summed << f;
+        }
+        if (summed.isEmpty())
+            return;
+        if (lazyCount < kSyncSumRows) {
+            readAggregate(summed, false);
+            return;
+        }
+        // A read under way for other fields starts again with these.
+        for (const QString& f : summed) {
+            failedSums.remove(f);
+            pendingSums.insert(f);
+        }
+        startSums();
+    }
+
+    void startSums()
+    {
+        cancelSums();
+        if (pendingSums.isEmpty())
+            return;
+        const quint64 started = generation;
+        if (LongJobRunning()) {
+            // The database belongs to the long job: start once it is done.
+            QTimer::singleShot(250, this, [this, started] {
+                if (started == generation)
+                    startSums();
+            });
+            return;
+        }
+        sumsJobFields = pendingSums.values();
+        QStringList parts;
+        for (const QString& f : std::as_const(sumsJobFields))
+            parts << QStringLiteral("total(%1)").arg(quoted(f));
+        const QString aggregate =
+            QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(parts.join(QStringLiteral(", ")), withoutFinalOrder(innerSql()));
+        sumsJob = std::make_unique<BackgroundRead>(platform::db().readOnlyOpener(), aggregate, params, [this, started] {
+            QMetaObject::invokeMethod(this, [this, started] { collectSums(started); }, Qt::QueuedConnection);
+        });
+    }
+
+    /// Takes the sums of the read started as generation, once it is done.
+    void collectSums(quint64 started)
+    {
+        if (started != generation || !sumsJob)
+            return;
+        const std::unique_ptr<BackgroundRead> job = std::move(sumsJob);
+        const bool ok = job->wait();
+        for (int i = 0; i < sumsJobFields.size(); ++i) {
+            const QString& f = sumsJobFields.at(i);
+            pendingSums.remove(f);
+            if (ok)
+                querySums.insert(f, job->result().value(i).toDouble());
+            else
+                failedSums.insert(f);
+        }
+        sumsJobFields.clear();
+        if (sumsArrived)
+            sumsArrived();
+    }
+
+    /// Stops a background read (interrupted, its thread joined); what it
+    /// would have read stays pending.
+    void cancelSums()
+    {
+        ++generation;
+        sumsJob.reset();
+        sumsJobFields.clear();
     }
 
     void readWhole()
@@ -476,6 +650,11 @@ private:
     QStringList queryFields;
     QStringList sumsFor;
     QHash<QString, double> querySums;
+    QSet<QString> pendingSums;
+    QSet<QString> failedSums;
+    QStringList sumsJobFields;
+    std::unique_ptr<BackgroundRead> sumsJob;
+    quint64 generation = 0;
     mutable QHash<int, platform::Rows> pages;
     mutable QList<int> used;
 };
@@ -514,7 +693,7 @@ protected:
             const auto kind = grid_->footers_.value(columns.at(c).field, {FooterKind::None, QString()}).first;
             if (kind == FooterKind::None)
                 continue;
-            const QString text = grid_->footerText(columns.at(c).field);
+            const QString text = grid_->shownFooterText(columns.at(c).field);
             const QRect inner = cell.adjusted(4, 0, -4, 0);
             const int align = (kind == FooterKind::Text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
             QFont f = font();
@@ -558,6 +737,7 @@ ReportGrid::ReportGrid(QWidget* parent) : QWidget(parent)
     view_ = new QTableView(this);
     view_->setObjectName(QStringLiteral("view"));
     model_ = new RowsModel(this);
+    model_->sumsArrived = [this] { updateFooter(); };
     view_->setModel(model_);
     view_->setItemDelegate(new CutTextDelegate(this));
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -815,14 +995,33 @@ void ReportGrid::setFooter(const QString& field, FooterKind kind, const QString&
 
 QString ReportGrid::footerText(const QString& field) const
 {
+    if (footers_.value(field).first == FooterKind::Sum)
+        model_->waitForSums();
+    return shownFooterText(field);
+}
+
+QString ReportGrid::shownFooterText(const QString& field) const
+{
     const auto f = footers_.value(field, {FooterKind::None, QString()});
     switch (f.first) {
     case FooterKind::None: return {};
     case FooterKind::Text: return f.second;
     case FooterKind::Count: return QString::number(rowCount());
-    case FooterKind::Sum: return platform::formatNumber(platform::roundToFen(model_->sumOf(field)));
+    case FooterKind::Sum:
+        if (model_->sumPending(field))
+            return QStringLiteral("…");
+        if (model_->sumFailed(field))
+            return {};
+        return platform::formatNumber(platform::roundToFen(model_->sumOf(field)));
     }
     return {};
+}
+
+bool ReportGrid::waitForFooter()
+{
+    const bool done = model_->waitForSums();
+    updateFooter();
+    return done;
 }
 
 void ReportGrid::setRowColour(std::function<QColor(const platform::Row&)> paint)

@@ -77,8 +77,15 @@ public:
     void forEachExportRow(const std::function<void(const QVariantList&)>& fn) const;
 
     void setFooter(const QString& field, FooterKind kind, const QString& text = QString());
-    /// Footer text under a field as shown (sums rounded to fen).
+    /// Footer text under a field (sums rounded to fen). The sums of a large
+    /// query are read in the background; this waits for them.
     QString footerText(const QString& field) const;
+    /// The footer text as painted now: "…" for a sum still being read, empty
+    /// for one that could not be read.
+    QString shownFooterText(const QString& field) const;
+    /// Waits for footer sums still being read; false when some could not be
+    /// read (an error, or a long job holding the database).
+    bool waitForFooter();
     /// Rows for which paint returns a valid colour are drawn in that text colour.
     void setRowColour(std::function<QColor(const platform::Row&)> paint);
     /// The text colour of a shown row (invalid for the normal colour).

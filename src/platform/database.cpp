@@ -305,10 +305,10 @@ sqlite3* Database::openHandle(const QString& path, const QString& key, bool crea
     }
 }
 
-sqlite3* Database::openHandle(const QString& path, const QString& key, bool create, int pageSize)
+sqlite3* Database::openHandle(const QString& path, const QString& key, bool create, int pageSize, bool readOnly)
 {
     sqlite3* handle = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = errorText(handle);
@@ -493,6 +493,28 @@ bool Database::quickCheckOk()
 }
 
 int Database::cipherPageSize() { return scalar(QStringLiteral("PRAGMA cipher_page_size")).toInt(); }
+
+std::function<std::unique_ptr<Database>()> Database::readOnlyOpener()
+{
+    // The page size this connection settled on (a former file has 1 KiB pages).
+    const int pageSize = cipherPageSize();
+    return [path = path_, key = key_, pageSize]() {
+        std::unique_ptr<Database> reader(new Database(openHandle(path, key, false, pageSize, true), path, key));
+        // One pass over the rows gains nothing from a large cache; keep it small.
+        reader->execScript(QStringLiteral("PRAGMA cache_size=-4096"));
+        // An interrupt that comes before a statement starts would be lost:
+        // the statements of this connection also look at the flag as they run.
+        sqlite3_progress_handler(
+            reader->db_, 1000, [](void* self) { return static_cast<Database*>(self)->interrupted_.load() ? 1 : 0; }, reader.get());
+        return reader;
+    };
+}
+
+void Database::interrupt()
+{
+    interrupted_ = true;
+    sqlite3_interrupt(db_);
+}
 
 QStringList Database::tableNames()
 {

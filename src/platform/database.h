@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -140,14 +141,28 @@ public:
     /// The cipher page size this connection reads and writes.
     int cipherPageSize();
 
+    /// How to open a second, read-only connection to this file, with the same
+    /// key and cipher page size, for a long read on another thread. Ask for it
+    /// on this connection's thread; the function it returns may run on any
+    /// thread and throws DbError as open does. The connection it opens keeps a
+    /// small page cache (it is meant for one pass over the rows).
+    std::function<std::unique_ptr<Database>()> readOnlyOpener();
+    /// Makes the statement running on this connection stop soon with an
+    /// "interrupted" error. Callable from any thread while the connection is
+    /// open. On a connection from readOnlyOpener every later statement stops
+    /// too (the connection is given up); on others, with no statement
+    /// running, it does nothing.
+    void interrupt();
+
 private:
     Database(sqlite3* db, QString path, QString key);
     static sqlite3* openHandle(const QString& path, const QString& key, bool create);
-    static sqlite3* openHandle(const QString& path, const QString& key, bool create, int pageSize);
+    static sqlite3* openHandle(const QString& path, const QString& key, bool create, int pageSize, bool readOnly = false);
     sqlite3* db_;
     QString path_;
     QString key_;
     int depth_ = 0;
+    std::atomic<bool> interrupted_{false};
 };
 
 /// The application's one connection (the data module sets it).

@@ -1,0 +1,256 @@
+// Footer sums of a large result are read on a worker thread over a connection
+// of their own: the grid opens with its count and first page, the sums follow.
+// They must equal the sums read at once, never hold up a save for long, and
+// never arrive in a grid that was closed or shows another query by then.
+
+#include "common/longjob.h"
+#include "common/reportgrid.h"
+#include "platform/numbers.h"
+#include "testshop.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// n garment lines over 2024, with prices in fen (some negative: refunds).
+void addLines(platform::Database& db, int n)
+{
+    db.exec(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < ?) "
+                           "INSERT INTO 收衣明细 (id, 收衣单号, 顾客姓名, 价格, 数量, 总价格, 收衣日期) "
+                           "SELECT i, i / 3, '客户' || (i % 53), ((i * 37) % 5000) / 100.0 - 3, 1 + i % 3, "
+                           "(((i * 37) % 5000) / 100.0 - 3) * (1 + i % 3), date('2024-01-01', '+' || (i % 366) || ' days') FROM s"),
+            {n});
+}
+
+// The sum of a field over the rows of a query, added up here row by row.
+QString sumOfRows(platform::Database& db, const QString& sql, const platform::Params& params, const QString& field)
+{
+    double sum = 0;
+    for (const platform::Row& r : db.select(sql, params))
+        sum += r.number(field);
+    return platform::formatNumber(platform::roundToFen(sum));
+}
+
+QList<common::GridColumn> lineColumns()
+{
+    return {{QStringLiteral("收衣单号"), QStringLiteral("单号"), 70},
+            {QStringLiteral("顾客姓名"), QStringLiteral("顾客姓名"), 90},
+            {QStringLiteral("价格"), QStringLiteral("价格"), 70},
+            {QStringLiteral("总价格"), QStringLiteral("总价格"), 70},
+            {QStringLiteral("收衣日期"), QStringLiteral("收衣日期"), 90}};
+}
+
+// Every line with a running total that takes the database a while to work
+// out (each line adds up the prices of all lines before it). Only the sums
+// read it: the count and the pages of the grid skip the unused column.
+const char* kSlowSql = "SELECT a.收衣单号, a.价格, "
+                       "(SELECT total(b.价格) FROM 收衣明细 b WHERE b.rowid <= a.rowid) AS 累计 "
+                       "FROM 收衣明细 a ORDER BY a.rowid";
+
+qint64 timeSlowSums(platform::Database& db)
+{
+    QElapsedTimer t;
+    t.start();
+    db.scalar(QStringLiteral("SELECT total(累计) FROM (%1)").arg(QString::fromUtf8(kSlowSql)));
+    return qMax<qint64>(1, t.elapsed());
+}
+
+// Adds lines until the slow sums take about 600 ms on this machine (the
+// time grows with the square of the lines): long enough to act while they
+// are read, well inside the 3 s a save waits for the file. Returns the time.
+qint64 addSlowLines(platform::Database& db)
+{
+    addLines(db, 2000);
+    const qint64 first = timeSlowSums(db);
+    const int lines = qBound(6000, int(2000 * std::sqrt(600.0 / double(first))), 40000);
+    db.exec(QStringLiteral("DELETE FROM 收衣明细"));
+    addLines(db, lines);
+    return timeSlowSums(db);
+}
+
+}  // namespace
+
+class ReportGridSumsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void backgroundSumsEqualRowSums_data();
+    void backgroundSumsEqualRowSums();
+    void saveWaitsForBackgroundRead();
+    void closingOrRequeryingMidReadIsSafe();
+    void noBackgroundReadDuringLongJob();
+};
+
+void ReportGridSumsTest::backgroundSumsEqualRowSums_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    QTest::newRow("whole table, ordered") << QStringLiteral("SELECT * FROM 收衣明细 ORDER BY 收衣日期") << QVariantList();
+    QTest::newRow("bound date range") << QStringLiteral("SELECT * FROM 收衣明细 WHERE 收衣日期 >= ? AND 收衣日期 <= ? ORDER BY 收衣日期 DESC")
+                                      << QVariantList{QDate(2024, 2, 1), QDate(2024, 9, 30)};
+    QTest::newRow("grouped by customer, text cells") << QStringLiteral(
+        "SELECT 顾客姓名 AS 收衣单号, 顾客姓名, sum(价格) AS 价格, '' || sum(总价格) AS 总价格 FROM 收衣明细 "
+        "GROUP BY 收衣单号 ORDER BY 1;") << QVariantList();
+}
+
+void ReportGridSumsTest::backgroundSumsEqualRowSums()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
+    testing::TestShop shop;
+    addLines(shop.db(), 40000);
+
+    common::ReportGrid grid;
+    grid.setColumns(lineColumns());
+    grid.setFooter(QStringLiteral("收衣单号"), common::FooterKind::Count);
+    grid.setFooter(QStringLiteral("价格"), common::FooterKind::Sum);
+    grid.setQuery(sql, params);
+    grid.setFooter(QStringLiteral("总价格"), common::FooterKind::Sum);  // set after the query
+    const int rows = int(shop.db().select(sql, params).size());
+    QCOMPARE(grid.rowCount(), rows);
+    // The count is there at once; the sums follow.
+    QCOMPARE(grid.shownFooterText(QStringLiteral("收衣单号")), QString::number(rows));
+    if (rows >= 5000)
+        QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), QStringLiteral("…"));
+
+    // They arrive through the event loop, as the window gets them.
+    const QString price = sumOfRows(shop.db(), sql, params, QStringLiteral("价格"));
+    const QString total = sumOfRows(shop.db(), sql, params, QStringLiteral("总价格"));
+    QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("价格")), price, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("总价格")), total, 10000);
+
+    // Read again and waited for, they are the same; and so are the sums of
+    // the same rows held whole (sorted in the grid).
+    grid.refresh();
+    QVERIFY(grid.waitForFooter());
+    QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), price);
+    QCOMPARE(grid.footerText(QStringLiteral("总价格")), total);
+    grid.setQuery(sql, params);
+    QCOMPARE(grid.footerText(QStringLiteral("价格")), price);  // reading the text waits too
+    grid.setSortKeys({{QStringLiteral("顾客姓名"), Qt::AscendingOrder}});
+    QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), price);
+    QCOMPARE(grid.shownFooterText(QStringLiteral("总价格")), total);
+}
+
+void ReportGridSumsTest::saveWaitsForBackgroundRead()
+{
+    // The counter saves while the grid's worker reads: the save waits for
+    // the read (it holds the file's read lock) and then succeeds; the sums
+    // are those of the data as it was when the read began.
+    testing::TestShop shop;
+    const qint64 readMs = addSlowLines(shop.db());
+    QVERIFY2(readMs > 200 && readMs < 2000, qPrintable(QStringLiteral("the slow read took %1 ms").arg(readMs)));
+    const int lines = shop.db().scalar(QStringLiteral("SELECT count(*) FROM 收衣明细")).toInt();
+    const QString sql = QString::fromUtf8(kSlowSql);
+    const QString before = sumOfRows(shop.db(), sql, {}, QStringLiteral("累计"));
+
+    common::ReportGrid grid;
+    grid.setFooter(QStringLiteral("累计"), common::FooterKind::Sum);
+    grid.setQuery(sql);
+    QCOMPARE(grid.rowCount(), lines);
+    QCOMPARE(grid.shownFooterText(QStringLiteral("累计")), QStringLiteral("…"));
+    // Give the worker time to open its connection and start reading.
+    QTest::qWait(int(readMs / 4));
+    QCOMPARE(grid.shownFooterText(QStringLiteral("累计")), QStringLiteral("…"));
+
+    shop.db().runInTransaction([&] {
+        shop.db().exec(QStringLiteral("UPDATE 收衣明细 SET 价格 = 价格 + 100 WHERE id = 1"));
+        shop.db().exec(QStringLiteral("INSERT INTO 收衣明细 (id, 收衣单号, 价格) VALUES (?, 1, 5)"), {lines + 1});
+    });
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 收衣明细")).toInt(), lines + 1);
+
+    QVERIFY(grid.waitForFooter());
+    QCOMPARE(grid.footerText(QStringLiteral("累计")), before);
+    const QString after = sumOfRows(shop.db(), sql, {}, QStringLiteral("累计"));
+    QVERIFY(after != before);
+    grid.refresh();
+    QCOMPARE(grid.footerText(QStringLiteral("累计")), after);
+}
+
+void ReportGridSumsTest::closingOrRequeryingMidReadIsSafe()
+{
+    testing::TestShop shop;
+    const qint64 readMs = addSlowLines(shop.db());
+    const QString sql = QString::fromUtf8(kSlowSql);
+
+    // Closing the window mid-read: the read is interrupted, not waited out,
+    // and the database is free again at once.
+    {
+        auto window = std::make_unique<QWidget>();
+        auto* grid = new common::ReportGrid(window.get());
+        grid->setFooter(QStringLiteral("累计"), common::FooterKind::Sum);
+        grid->setQuery(sql);
+        window->show();
+        QTest::qWait(int(readMs / 4));
+        QCOMPARE(grid->shownFooterText(QStringLiteral("累计")), QStringLiteral("…"));
+        QElapsedTimer closing;
+        closing.start();
+        window.reset();
+        QVERIFY2(closing.elapsed() < readMs / 2, qPrintable(QStringLiteral("closing took %1 ms of a %2 ms read").arg(closing.elapsed()).arg(readMs)));
+        QApplication::processEvents();
+        QTest::qWait(50);
+        QCOMPARE(shop.db().exec(QStringLiteral("UPDATE 收衣明细 SET 价格 = 1 WHERE id = 2")), 1);
+    }
+
+    // A new query mid-read: the footer shows the new query's sums and the
+    // old read never comes back to overwrite them.
+    common::ReportGrid grid;
+    grid.setFooter(QStringLiteral("价格"), common::FooterKind::Sum);
+    grid.setFooter(QStringLiteral("累计"), common::FooterKind::Sum);
+    grid.setQuery(sql);
+    QTest::qWait(30);
+    grid.setQuery(QStringLiteral("SELECT 价格, 价格 AS 累计 FROM 收衣明细 WHERE id <= 3 ORDER BY id"));
+    const QString small = sumOfRows(shop.db(), QStringLiteral("SELECT 价格 FROM 收衣明细 WHERE id <= 3"), {}, QStringLiteral("价格"));
+    QCOMPARE(grid.shownFooterText(QStringLiteral("累计")), small);
+    QTest::qWait(500);
+    QCOMPARE(grid.shownFooterText(QStringLiteral("累计")), small);
+    QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), small);
+
+    // Sorting mid-read takes the sums from the rows held instead.
+    grid.setQuery(QStringLiteral("SELECT * FROM 收衣明细"));
+    QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), QStringLiteral("…"));
+    grid.setSortKeys({{QStringLiteral("价格"), Qt::DescendingOrder}});
+    const QString all = sumOfRows(shop.db(), QStringLiteral("SELECT 价格 FROM 收衣明细"), {}, QStringLiteral("价格"));
+    QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), all);
+    QTest::qWait(200);
+    QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), all);
+}
+
+void ReportGridSumsTest::noBackgroundReadDuringLongJob()
+{
+    // While a long job holds the database no read starts; the sums are read
+    // once it is done.
+    testing::TestShop shop;
+    addLines(shop.db(), 20000);
+    const QString sql = QStringLiteral("SELECT * FROM 收衣明细");
+    const QString expected = sumOfRows(shop.db(), sql, {}, QStringLiteral("价格"));
+    common::ReportGrid grid;
+    grid.setFooter(QStringLiteral("价格"), common::FooterKind::Sum);
+
+    std::atomic<bool> release{false};
+    QString seenDuringJob;
+    bool waitedDuringJob = true;
+    QTimer::singleShot(0, &grid, [&] {
+        grid.setQuery(sql);
+        QTimer::singleShot(600, &grid, [&] {
+            seenDuringJob = grid.shownFooterText(QStringLiteral("价格"));
+            waitedDuringJob = grid.waitForFooter();
+            release = true;
+        });
+    });
+    QVERIFY(common::RunLongJob(QStringLiteral("正在处理数据"), [&] {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }));
+    QCOMPARE(seenDuringJob, QStringLiteral("…"));
+    QVERIFY(!waitedDuringJob);
+    QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("价格")), expected, 10000);
+}
+
+QTEST_MAIN(ReportGridSumsTest)
+#include "tst_reportgridsums.moc"
