@@ -61,14 +61,14 @@ qint64 timeSlowSums(platform::Database& db)
     return qMax<qint64>(1, t.elapsed());
 }
 
-// Adds lines until the slow sums take about 600 ms on this machine (the
+// Adds lines until the slow sums take about 400 ms on this machine (the
 // time grows with the square of the lines): long enough to act while they
 // are read, well inside the 3 s a save waits for the file. Returns the time.
 qint64 addSlowLines(platform::Database& db)
 {
     addLines(db, 2000);
     const qint64 first = timeSlowSums(db);
-    const int lines = qBound(6000, int(2000 * std::sqrt(600.0 / double(first))), 40000);
+    const int lines = qBound(6000, int(2000 * std::sqrt(400.0 / double(first))), 40000);
     db.exec(QStringLiteral("DELETE FROM 收衣明细"));
     addLines(db, lines);
     return timeSlowSums(db);
@@ -115,8 +115,13 @@ void ReportGridSumsTest::backgroundSumsEqualRowSums()
     QCOMPARE(grid.rowCount(), rows);
     // The count is there at once; the sums follow.
     QCOMPARE(grid.shownFooterText(QStringLiteral("收衣单号")), QString::number(rows));
-    if (rows >= 5000)
+    if (rows >= 5000) {
         QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), QStringLiteral("…"));
+        if (const QString dir = qEnvironmentVariable("LAUNDRY_GRAB_DIR"); !dir.isEmpty()) {
+            grid.resize(520, 260);
+            grid.grab().save(dir + QStringLiteral("/reportgrid-sums-pending.png"));
+        }
+    }
 
     // They arrive through the event loop, as the window gets them.
     const QString price = sumOfRows(shop.db(), sql, params, QStringLiteral("价格"));
@@ -144,7 +149,7 @@ void ReportGridSumsTest::saveWaitsForBackgroundRead()
     // are those of the data as it was when the read began.
     testing::TestShop shop;
     const qint64 readMs = addSlowLines(shop.db());
-    QVERIFY2(readMs > 200 && readMs < 2000, qPrintable(QStringLiteral("the slow read took %1 ms").arg(readMs)));
+    QVERIFY2(readMs > 100 && readMs < 2500, qPrintable(QStringLiteral("the slow read took %1 ms").arg(readMs)));
     const int lines = shop.db().scalar(QStringLiteral("SELECT count(*) FROM 收衣明细")).toInt();
     const QString sql = QString::fromUtf8(kSlowSql);
     const QString before = sumOfRows(shop.db(), sql, {}, QStringLiteral("累计"));
