@@ -264,6 +264,8 @@ void benchMemberImport(platform::Database& db, const QString& folder)
     });
     std::printf("  (%lld members imported%s)\n", static_cast<long long>(check.members.size()),
                 check.refusal.isEmpty() && error.isEmpty() ? "" : ", refused");
+}
+
 // A year of goods: 200 products, stock-ins and sale lines spread over 2024.
 void generateGoods(platform::Database& db, int saleLines)
 {
@@ -387,20 +389,6 @@ int main(int argc, char** argv)
         big.select(QStringLiteral("SELECT 经手人, sum(金额) FROM 收款记录 WHERE 日期 BETWEEN ? AND ? GROUP BY 经手人"),
                    {QDate(2024, 5, 1), QDate(2024, 5, 31)});
     });
-    platform::Rows month;
-    step("intake lines of one quarter", [&] {
-        month = big.select(QStringLiteral("SELECT * FROM 收衣明细 WHERE 收衣日期 BETWEEN ? AND ?"), {QDate(2024, 1, 1), QDate(2024, 3, 31)});
-    });
-    std::printf("  (%lld rows)\n", static_cast<long long>(month.size()));
-    common::ReportGrid grid;
-    step("report grid: show those rows", [&] { grid.setRows(month); });
-    platform::ExportTable table;
-    for (const QString& c : month.value(0).columns())
-        table.titles << c;
-    for (const platform::Row& r : month)
-        table.rows << QVariantList(r.values().begin(), r.values().end());
-    step("export those rows to CSV", [&] { platform::writeExport(dir.path() + QStringLiteral("/x.csv"), platform::ExportFormat::Csv, table); });
-    step("export those rows to XLS", [&] { platform::writeExport(dir.path() + QStringLiteral("/x.xls"), platform::ExportFormat::Xls, table); });
     benchMemberImport(big, dir.path());
     step("generate a year of goods (100000 sale lines)", [&] { big.runInTransaction([&] { generateGoods(big, 100000); }); });
     retail::GoodsSale sale;
@@ -450,9 +438,6 @@ int main(int argc, char** argv)
     step("  the same statement bare", [&] {
         big.select(QStringLiteral("SELECT * FROM 商品入库记录 WHERE 日期 BETWEEN ? AND ? ORDER BY 日期"), {year.from, year.to});
     });
-    step("automatic exit backup", [] { admin::makeExitBackup(); });
-    step("history purge before 2025-01-01", [] { admin::purgeHistory(QDate(2025, 1, 1)); });
-    step("data initialisation", [] { admin::initialiseData(); });
     Bare bare;
 
     std::printf("\n%-46s %13s %13s %8s\n", "look-up", "program", "bare SQL", "ratio");
