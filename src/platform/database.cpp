@@ -9,6 +9,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace platform {
 
@@ -245,8 +246,7 @@ QVariant Statement::columnValue(int index) const
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(stmt_, index));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index)),
-                                          sqlite3_column_bytes(stmt_, index)));
+        return textValue(index);
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, index)),
                                    sqlite3_column_bytes(stmt_, index)));
@@ -255,14 +255,33 @@ QVariant Statement::columnValue(int index) const
     }
 }
 
+QVariant Statement::textValue(int index) const
+{
+    const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+    const int size = sqlite3_column_bytes(stmt_, index);
+    if (size == 0) {
+        static const QString empty = QStringLiteral("");
+        return QVariant(empty);
+    }
+    if (size_t(index) >= lastText_.size())
+        lastText_.resize(size_t(index) + 1);
+    LastText& last = lastText_[size_t(index)];
+    if (last.bytes.size() != size_t(size) || std::memcmp(last.bytes.data(), bytes, size_t(size)) != 0) {
+        last.bytes.assign(bytes, size_t(size));
+        last.text = QString::fromUtf8(bytes, size);
+    }
+    return QVariant(last.text);
+}
+
 Row Statement::row() const
 {
     if (!columns_)
         columns_ = std::make_shared<const QStringList>(columnNames());
+    const int count = columnCount();
     QVector<QVariant> values;
-    values.reserve(columnCount());
-    for (int i = 0; i < columnCount(); ++i)
-        values << columnValue(i);
+    values.reserve(count);
+    for (int i = 0; i < count; ++i)
+        values.append(columnValue(i));
     return Row(columns_, std::move(values));
 }
 
