@@ -99,9 +99,27 @@ public:
         const int columns = sqlite3_column_count(st);
         while (sqlite3_step(st) == SQLITE_ROW) {
             ++rows;
+            // Every value fetched as the program needs it: numbers as
+            // numbers, texts and blobs as bytes with their length.
             for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                    sqlite3_column_bytes(st, c);
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER:
+                    sink += sqlite3_column_int64(st, c);
+                    break;
+                case SQLITE_FLOAT:
+                    sink += qint64(sqlite3_column_double(st, c));
+                    break;
+                case SQLITE_TEXT:
+                    sink += sqlite3_column_text(st, c)[0];
+                    sink += sqlite3_column_bytes(st, c);
+                    break;
+                case SQLITE_BLOB:
+                    sink += qint64(reinterpret_cast<quintptr>(sqlite3_column_blob(st, c)));
+                    sink += sqlite3_column_bytes(st, c);
+                    break;
+                default:
+                    break;
+                }
             }
             if (perRow)
                 perRow(st);
@@ -110,6 +128,8 @@ public:
         return rows;
     }
     sqlite3* handle() const { return db_; }
+    /// Keeps the values read from being optimised away.
+    qint64 sink = 0;
 
 private:
     sqlite3* db_ = nullptr;
@@ -502,7 +522,7 @@ int main(int argc, char** argv)
     const double programCsv = timeMs([&] {
         platform::writeExportRows(csv, platform::ExportFormat::Csv, grid.exportHead(),
                                   [&](const std::function<void(const QVariantList&)>& take) { grid.forEachExportRow(take); });
-    });
+    }, 3);
     const QStringList fields = grid.visibleFields();
     const double bareCsv = timeMs([&] {
         FILE* out = std::fopen(QFile::encodeName(dir.path() + QStringLiteral("/bare.csv")).constData(), "wb");
@@ -513,7 +533,7 @@ int main(int argc, char** argv)
             }
         });
         std::fclose(out);
-    });
+    }, 3);
     compare(QStringLiteral("CSV export of the quarter"), programCsv, bareCsv);
     // An Excel 97 sheet holds 65 535 rows: a month, which it accepts.
     const platform::Params month{quarterEnd.addDays(-30), quarterEnd};

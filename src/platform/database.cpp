@@ -240,25 +240,26 @@ QStringList Statement::columnNames() const
 
 QVariant Statement::columnValue(int index) const
 {
-    switch (sqlite3_column_type(stmt_, index)) {
+    // The column's value fetched once, its type and content read from it.
+    sqlite3_value* value = sqlite3_column_value(stmt_, index);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt_, index)));
+        return QVariant(static_cast<qint64>(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt_, index));
+        return QVariant(sqlite3_value_double(value));
     case SQLITE_TEXT:
-        return textValue(index);
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, index)),
-                                   sqlite3_column_bytes(stmt_, index)));
+        return textValue(index, reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+    case SQLITE_BLOB: {
+        const void* blob = sqlite3_value_blob(value);
+        return QVariant(QByteArray(static_cast<const char*>(blob), sqlite3_value_bytes(value)));
+    }
     default:
         return QVariant();
     }
 }
 
-QVariant Statement::textValue(int index) const
+QVariant Statement::textValue(int index, const char* bytes, int size) const
 {
-    const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
-    const int size = sqlite3_column_bytes(stmt_, index);
     if (size == 0) {
         static const QString empty = QStringLiteral("");
         return QVariant(empty);

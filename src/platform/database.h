@@ -79,7 +79,7 @@ public:
 
 private:
     QVariant columnValue(int index) const;
-    QVariant textValue(int index) const;
+    QVariant textValue(int index, const char* bytes, int size) const;
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
     QString sql_;
