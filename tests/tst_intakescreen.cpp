@@ -144,6 +144,13 @@ struct Counter {
         screen.BitBtn2->click();
     }
     const IntakeLine& line(int row) const { return screen.lines().line(row); }
+    /// Card 8001 (password 123): 羽绒服 50 on A1 and 衬衫 15 on A2 at the member's 8, 52 in all.
+    void typeMemberTicket(platform::Database& db)
+    {
+        db.exec(QStringLiteral("UPDATE 会员信息 SET 密码 = '123'"));
+        typeLine(QStringLiteral("洗衣服务"), QStringLiteral("羽绒服"), QStringLiteral("50"), QStringLiteral("A1"));
+        typeLine(QStringLiteral("洗衣服务"), QStringLiteral("衬衫"), QStringLiteral("15"), QStringLiteral("A2"));
+    }
     /// 保存 pressed, the confirmation answered "核对无误，继续"; what it showed.
     QStringList pressSave()
     {
@@ -221,6 +228,7 @@ private slots:
     void screenFitsAndLooksRight();
     void saveWalkInTicketOnTheScreen();
     void saveMemberTicketPaidByCardOnTheScreen();
+    void saveFailureOnTheScreenKeepsWhatWasTyped_data();
     void saveFailureOnTheScreenKeepsWhatWasTyped();
 };
 
@@ -1229,9 +1237,8 @@ void IntakeScreenTest::saveMemberTicketPaidByCardOnTheScreen()
     installIntakeSave();
     Counter c(shop);
     Tshouyi& s = c.screen;
-    shop.db().exec(QStringLiteral("UPDATE 会员信息 SET 密码 = '123', 积分 = 7"));
-    c.typeLine(QStringLiteral("洗衣服务"), QStringLiteral("羽绒服"), QStringLiteral("50"), QStringLiteral("A1"));
-    c.typeLine(QStringLiteral("洗衣服务"), QStringLiteral("衬衫"), QStringLiteral("15"), QStringLiteral("A2"));
+    shop.db().exec(QStringLiteral("UPDATE 会员信息 SET 积分 = 7"));
+    c.typeMemberTicket(shop.db());
     QCOMPARE(s.Edit4->text(), QStringLiteral("52"));
     QCOMPARE(s.Edit26->text(), QStringLiteral("48"));
     shop.payments().typePassword(QStringLiteral("123"));
@@ -1268,18 +1275,25 @@ void IntakeScreenTest::saveMemberTicketPaidByCardOnTheScreen()
     QVERIFY(s.Edit1->text().isEmpty() && s.Edit2->text().isEmpty() && s.Edit26->text().isEmpty());
 }
 
+void IntakeScreenTest::saveFailureOnTheScreenKeepsWhatWasTyped_data()
+{
+    // The points row is the first write of the save, the card row the last.
+    QTest::addColumn<QString>("failingTable");
+    QTest::newRow("first write") << "流水记录";
+    QTest::newRow("last write") << "会员刷卡记录";
+}
+
 void IntakeScreenTest::saveFailureOnTheScreenKeepsWhatWasTyped()
 {
+    QFETCH(QString, failingTable);
     testing::TestShop shop;
     testing::PrintRecorder printer;
     installIntakeSave();
     Counter c(shop);
     Tshouyi& s = c.screen;
-    shop.db().exec(QStringLiteral("UPDATE 会员信息 SET 密码 = '123'"));
-    c.typeLine(QStringLiteral("洗衣服务"), QStringLiteral("羽绒服"), QStringLiteral("50"), QStringLiteral("A1"));
-    c.typeLine(QStringLiteral("洗衣服务"), QStringLiteral("衬衫"), QStringLiteral("15"), QStringLiteral("A2"));
-    // The points row comes after the ticket, its items and the card debit.
-    shop.db().exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON 流水记录 BEGIN SELECT RAISE(ABORT, 'boom'); END"));
+    c.typeMemberTicket(shop.db());
+    shop.db().exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON ") + failingTable +
+                   QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'boom'); END"));
     shop.payments().typePassword(QStringLiteral("123"));
 
     c.pressSave();
