@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -230,10 +231,30 @@ void saveBare(platform::Database& db)
     });
 }
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 void measureSave(platform::Database& db, testing::ScriptedPaymentDialogs& payments)
 {
-    const double program = timed([&] { saveThroughTheProgram(payments); });
-    const double bare = timed([&] { saveBare(db); });
+    // Each commit waits for the disk: the two take turns, so both see the
+    // same disk and load, and the medians leave out the odd slow flush.
+    saveThroughTheProgram(payments);
+    saveBare(db);
+    QList<double> programRuns, bareRuns;
+    QElapsedTimer t;
+    for (int i = 0; i < kRepeats; ++i) {
+        t.start();
+        saveThroughTheProgram(payments);
+        programRuns << t.nsecsElapsed() / 1e6;
+        t.start();
+        saveBare(db);
+        bareRuns << t.nsecsElapsed() / 1e6;
+    }
+    const double program = median(programRuns);
+    const double bare = median(bareRuns);
     std::printf("  %-36s %9.3f ms   bare %9.3f ms   ratio %5.2f\n", "save a 10-line ticket paid by card", program, bare,
                 program / bare);
     std::fflush(stdout);

@@ -624,7 +624,16 @@ void Tshouyi::buildBottomRow()
 
 void Tshouyi::buildCameraPreview()
 {
-    VideoWindow1 = platform::camera().createPreview(this);
+    VideoWindow1 = nullptr;
+    try {
+        VideoWindow1 = platform::camera().createPreview(this);
+    } catch (...) {
+    }
+    if (!VideoWindow1) {
+        // A camera that cannot even make its picture: a black box in its place.
+        VideoWindow1 = new QWidget(this);
+        VideoWindow1->setStyleSheet(QStringLiteral("background: black;"));
+    }
     VideoWindow1->setObjectName(QStringLiteral("VideoWindow1"));
     VideoWindow1->setGeometry(1061, 4, 220, 235);
     VideoWindow1->setToolTip(QStringLiteral(
