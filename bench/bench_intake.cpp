@@ -1,17 +1,22 @@
 // Times the intake screen at the counter on shops of growing size: showing
 // the screen for a new ticket, and looking a member up by card and by phone
-// (the live search), each next to the same statements run bare. 20 000
-// members; 10 000, 100 000 and 1 000 000 item rows. The figures must stay
-// flat as the item rows grow.
+// (the live search), and saving a ten-line member ticket paid by card, each
+// next to the same statements run bare. 20 000 members; 10 000, 100 000 and
+// 1 000 000 item rows. The figures must stay flat as the item rows grow.
 //
 // Usage: bench_intake [largest item count, default 1000000]
 
+#include "common/session.h"
 #include "members/membercard.h"
+#include "members/memberledger.h"
+#include "orders/intake/intakesave.h"
 #include "orders/intake/intakecustomer.h"
 #include "orders/intake/shouyifrm.h"
 #include "platform/config.h"
 #include "platform/database.h"
+#include "platform/datetext.h"
 #include "platform/paths.h"
+#include "paymentscript.h"
 #include "testshop.h"
 
 #include <QApplication>
@@ -20,6 +25,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -114,6 +120,146 @@ void measure(platform::Database& db, orders::Tshouyi& screen)
         }));
 }
 
+constexpr int kTicketLines = 10;
+const QString kPayingCard = QStringLiteral("112345");
+
+/// The paying member: a large balance and a card password.
+void prepareTicketSave(platform::Database& db)
+{
+    db.exec(QStringLiteral("UPDATE 会员信息 SET 卡内金额 = 100000000, 密码 = '123' WHERE 会员卡号 = ?"), {kPayingCard});
+}
+
+/// Ten lines of 衬衫 at 30, discount 9, on the shop's tags A1 to A10.
+orders::SaveTicket memberTicket()
+{
+    orders::SaveTicket t;
+    for (int i = 1; i <= kTicketLines; ++i) {
+        orders::SaveLine l;
+        l.service = QStringLiteral("洗衣服务");
+        l.itemName = QStringLiteral("衬衫");
+        l.colour = QStringLiteral("白色");
+        l.listPrice = QStringLiteral("30");
+        l.discount = QStringLiteral("9");
+        l.unitPrice = QStringLiteral("27");
+        l.quantity = QStringLiteral("1");
+        l.total = QStringLiteral("27");
+        l.points = QStringLiteral("27");
+        l.tag = QStringLiteral("A%1").arg(i);
+        t.rows << l;
+    }
+    t.cardNumber = kPayingCard;
+    t.memberName = QStringLiteral("会员12345");
+    t.memberPhone = QStringLiteral("13910012345");
+    t.intakeDate = QDate::currentDate();
+    t.expectedPickup = t.intakeDate.addDays(3);
+    return t;
+}
+
+/// The save as the screen's 保存 runs it, the confirmation and the card
+/// password answered, the receipt declined.
+void saveThroughTheProgram(testing::ScriptedPaymentDialogs& payments)
+{
+    QLineEdit cardBox;
+    cardBox.setText(kPayingCard);
+    orders::IntakeSaveScreen screen;
+    screen.ticket = memberTicket();
+    screen.cardBox = &cardBox;
+    screen.confirm = [](const QString&, const QString&, const QString&, const QString&) { return true; };
+    payments.typePassword(QStringLiteral("123"));
+    if (!orders::SaveIntakeTicket(screen)) {
+        std::fprintf(stderr, "the ticket was not saved\n");
+        std::exit(1);
+    }
+}
+
+/// The statements of that save, run bare in one transaction.
+void saveBare(platform::Database& db)
+{
+    const QString card = kPayingCard;
+    const QString name = QStringLiteral("会员12345");
+    const QDate today = QDate::currentDate();
+    const QString prefix = today.toString(QStringLiteral("yyMMdd"));
+    const QString time = QTime::currentTime().toString(QStringLiteral("H:mm:ss"));
+    const QString stamp = platform::saveStamp(QDateTime::currentDateTime());
+    // The checks before the write: the SMS settings, the lost card, the member, the password.
+    db.selectOne(QStringLiteral("SELECT * FROM 短信设置"));
+    db.scalar(QStringLiteral("SELECT 1 FROM 挂失记录 WHERE 旧卡号 = ? LIMIT 1"), {card});
+    db.scalar(QStringLiteral("SELECT 1 FROM 挂失记录 WHERE 旧卡号 = ? LIMIT 1"), {card});
+    db.select(QStringLiteral("SELECT * FROM 会员信息 WHERE 会员卡号 = ? ORDER BY rowid LIMIT 1"), {card});
+    db.scalar(QStringLiteral("SELECT 密码 FROM 会员信息 WHERE 会员卡号 = ?"), {card});
+    db.runInTransaction([&] {
+        const qint64 ticket = db.scalar(QStringLiteral("SELECT coalesce(max(收衣单号), 0) FROM 收衣单")).toLongLong() + 1;
+        const qint64 last =
+            db.scalar(QStringLiteral("SELECT coalesce(max(CAST(substr(流水号, 7) AS INTEGER)), 0) FROM 收衣明细 "
+                                     "WHERE 流水号 > ? AND 流水号 < ? AND substr(流水号, 7) NOT GLOB '*[^0-9]*' "
+                                     "AND length(流水号) <= 24"),
+                      {prefix, prefix + QLatin1Char(':')})
+                .toLongLong();
+        const QString running = prefix + QStringLiteral("%1").arg(last + 1, 3, 10, QLatin1Char('0'));
+        const double balance = db.selectOne(QStringLiteral("SELECT 卡内金额 FROM 会员信息 WHERE 会员卡号 = ?"), {card})
+                                   .number(QStringLiteral("卡内金额"));
+        db.exec(QStringLiteral("UPDATE 会员信息 SET 积分 = 积分 + ? WHERE 会员卡号 = ?"), {270.0, card});
+        db.exec(QStringLiteral("INSERT INTO 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {card, name, 270.0, members::points::kIntake, members::points::kIntake, today, time, QStringLiteral("0001")});
+        db.exec(QStringLiteral("INSERT INTO 收衣单 (收衣单号, 收衣经手人) VALUES (?, ?)"), {ticket, QStringLiteral("0001")});
+        for (int i = 1; i <= kTicketLines; ++i) {
+            const QString tag = QStringLiteral("A%1").arg(i);
+            db.exec(QStringLiteral("UPDATE 鞋牌 SET 状态1 = 1, 状态2 = 1 WHERE 鞋牌 = ?"), {tag});
+            const qint64 id = db.scalar(QStringLiteral("SELECT coalesce(max(id), 0) FROM 收衣明细")).toLongLong() + 1;
+            const QVariant none;
+            db.exec(QStringLiteral(
+                        "INSERT INTO 收衣明细 (id, 收衣单号, 流水号, 会员卡号, 顾客姓名, 联系电话, 顾客类型, 服务项目, "
+                        "服装类型, 服装颜色, 品牌, 附件, 衣架, 备注, 折前价格, 折扣, 数量, 总价格, 价格, 总折前价格, 优惠, "
+                        "付款情况, 付款卡号, 付款姓名, 取走, 预计取衣时间, 取衣日期, 取衣时间, 取衣经手人, 收衣日期, "
+                        "收衣时间, 收衣经手人, 业务员, 撤单标志, 照片, 打印, 打印序号, 备注1, 备注2, 备注4, 备注5) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                        "?, ?, ?, '否', ?, ?, ?, ?, '未转出', ?, ?)"),
+                    {id, ticket, running, card, name, QStringLiteral("13910012345"), QStringLiteral("会员"),
+                     QStringLiteral("洗衣服务"), QStringLiteral("衬衫"), QStringLiteral("白色"), QString(), QString(), tag,
+                     QString(), 30.0, 9.0, 1.0, 27.0, 27.0, 30.0, 27.0, QStringLiteral("已付款"), card, name, 0,
+                     today.addDays(3), none, none, none, today, time, QStringLiteral("0001"), QString(), QString(),
+                     QStringLiteral("%1：服务：洗衣服务；颜色：白色；牌号：%2；折扣：9。").arg(i).arg(tag), i, stamp,
+                     QStringLiteral("270"), QString::number(balance - 270)});
+        }
+        db.exec(QStringLiteral("UPDATE 会员信息 SET 卡内金额 = round(卡内金额 + ?, 2) WHERE 会员卡号 = ?"), {-270.0, card});
+        db.exec(QStringLiteral("INSERT INTO 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, 收衣经手人) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {members::card::intake(kTicketLines), ticket, card, name, 270.0, today, time, QStringLiteral("0001")});
+        db.scalar(QStringLiteral("SELECT 卡内金额 FROM 会员信息 WHERE 会员卡号 = ?"), {card});
+        db.exec(QStringLiteral("UPDATE 鞋牌 SET 状态1 = 0, 状态2 = 0 WHERE 状态1 <> 0 AND 状态2 = 0"));
+    });
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+void measureSave(platform::Database& db, testing::ScriptedPaymentDialogs& payments)
+{
+    // Each commit waits for the disk: the two take turns, so both see the
+    // same disk and load, and the medians leave out the odd slow flush.
+    saveThroughTheProgram(payments);
+    saveBare(db);
+    QList<double> programRuns, bareRuns;
+    QElapsedTimer t;
+    for (int i = 0; i < kRepeats; ++i) {
+        t.start();
+        saveThroughTheProgram(payments);
+        programRuns << t.nsecsElapsed() / 1e6;
+        t.start();
+        saveBare(db);
+        bareRuns << t.nsecsElapsed() / 1e6;
+    }
+    const double program = median(programRuns);
+    const double bare = median(bareRuns);
+    std::printf("  %-36s %9.3f ms   bare %9.3f ms   ratio %5.2f\n", "save a 10-line ticket paid by card", program, bare,
+                program / bare);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -130,6 +276,16 @@ int main(int argc, char** argv)
     platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
     platform::Database& db = platform::db();
     db.runInTransaction([&] { addMembers(db); });
+    prepareTicketSave(db);
+
+    // The save asks: the card password, the receipt (declined).
+    common::setCurrentOperator(QStringLiteral("0001"), QString());
+    auto prompts = std::make_unique<testing::ScriptedPrompts>();
+    prompts->defaultAnswer = seams::Answer::No;
+    seams::setPrompts(std::move(prompts));
+    auto paymentDialogs = std::make_unique<testing::ScriptedPaymentDialogs>();
+    testing::ScriptedPaymentDialogs& payments = *paymentDialogs;
+    members::setPaymentDialogs(std::move(paymentDialogs));
 
     orders::Tshouyi screen;
     screen.show();
@@ -141,6 +297,7 @@ int main(int argc, char** argv)
         items = target;
         std::printf("%d members, %d item rows\n", kMembers, items);
         measure(db, screen);
+        measureSave(db, payments);
     }
     platform::setDb(nullptr);
     return 0;

@@ -99,9 +99,27 @@ public:
         const int columns = sqlite3_column_count(st);
         while (sqlite3_step(st) == SQLITE_ROW) {
             ++rows;
+            // Every value fetched as the program needs it: numbers as
+            // numbers, texts and blobs as bytes with their length.
             for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                    sqlite3_column_bytes(st, c);
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER:
+                    sink += sqlite3_column_int64(st, c);
+                    break;
+                case SQLITE_FLOAT:
+                    sink += qint64(sqlite3_column_double(st, c));
+                    break;
+                case SQLITE_TEXT:
+                    sink += sqlite3_column_text(st, c)[0];
+                    sink += sqlite3_column_bytes(st, c);
+                    break;
+                case SQLITE_BLOB:
+                    sink += qint64(reinterpret_cast<quintptr>(sqlite3_column_blob(st, c)));
+                    sink += sqlite3_column_bytes(st, c);
+                    break;
+                default:
+                    break;
+                }
             }
             if (perRow)
                 perRow(st);
@@ -110,6 +128,8 @@ public:
         return rows;
     }
     sqlite3* handle() const { return db_; }
+    /// Keeps the values read from being optimised away.
+    qint64 sink = 0;
 
 private:
     sqlite3* db_ = nullptr;
@@ -264,6 +284,8 @@ void benchMemberImport(platform::Database& db, const QString& folder)
     });
     std::printf("  (%lld members imported%s)\n", static_cast<long long>(check.members.size()),
                 check.refusal.isEmpty() && error.isEmpty() ? "" : ", refused");
+}
+
 // A year of goods: 200 products, stock-ins and sale lines spread over 2024.
 void generateGoods(platform::Database& db, int saleLines)
 {
@@ -387,20 +409,6 @@ int main(int argc, char** argv)
         big.select(QStringLiteral("SELECT 经手人, sum(金额) FROM 收款记录 WHERE 日期 BETWEEN ? AND ? GROUP BY 经手人"),
                    {QDate(2024, 5, 1), QDate(2024, 5, 31)});
     });
-    platform::Rows month;
-    step("intake lines of one quarter", [&] {
-        month = big.select(QStringLiteral("SELECT * FROM 收衣明细 WHERE 收衣日期 BETWEEN ? AND ?"), {QDate(2024, 1, 1), QDate(2024, 3, 31)});
-    });
-    std::printf("  (%lld rows)\n", static_cast<long long>(month.size()));
-    common::ReportGrid grid;
-    step("report grid: show those rows", [&] { grid.setRows(month); });
-    platform::ExportTable table;
-    for (const QString& c : month.value(0).columns())
-        table.titles << c;
-    for (const platform::Row& r : month)
-        table.rows << QVariantList(r.values().begin(), r.values().end());
-    step("export those rows to CSV", [&] { platform::writeExport(dir.path() + QStringLiteral("/x.csv"), platform::ExportFormat::Csv, table); });
-    step("export those rows to XLS", [&] { platform::writeExport(dir.path() + QStringLiteral("/x.xls"), platform::ExportFormat::Xls, table); });
     benchMemberImport(big, dir.path());
     step("generate a year of goods (100000 sale lines)", [&] { big.runInTransaction([&] { generateGoods(big, 100000); }); });
     retail::GoodsSale sale;
@@ -450,9 +458,6 @@ int main(int argc, char** argv)
     step("  the same statement bare", [&] {
         big.select(QStringLiteral("SELECT * FROM 商品入库记录 WHERE 日期 BETWEEN ? AND ? ORDER BY 日期"), {year.from, year.to});
     });
-    step("automatic exit backup", [] { admin::makeExitBackup(); });
-    step("history purge before 2025-01-01", [] { admin::purgeHistory(QDate(2025, 1, 1)); });
-    step("data initialisation", [] { admin::initialiseData(); });
     Bare bare;
 
     std::printf("\n%-46s %13s %13s %8s\n", "look-up", "program", "bare SQL", "ratio");
@@ -525,7 +530,7 @@ int main(int argc, char** argv)
     const double programCsv = timeMs([&] {
         platform::writeExportRows(csv, platform::ExportFormat::Csv, grid.exportHead(),
                                   [&](const std::function<void(const QVariantList&)>& take) { grid.forEachExportRow(take); });
-    });
+    }, 3);
     const QStringList fields = grid.visibleFields();
     const double bareCsv = timeMs([&] {
         FILE* out = std::fopen(QFile::encodeName(dir.path() + QStringLiteral("/bare.csv")).constData(), "wb");
@@ -536,7 +541,7 @@ int main(int argc, char** argv)
             }
         });
         std::fclose(out);
-    });
+    }, 3);
     compare(QStringLiteral("CSV export of the quarter"), programCsv, bareCsv);
     // An Excel 97 sheet holds 65 535 rows: a month, which it accepts.
     const platform::Params month{quarterEnd.addDays(-30), quarterEnd};

@@ -2,8 +2,10 @@
 // the manual photo commands, the re-photo list and showing a photo.
 
 #include "common/reportgrid.h"
+#include "common/session.h"
 #include "orders/intake/garmentphotos.h"
 #include "orders/intake/rephotolist.h"
+#include "orders/intake/shouyifrm.h"
 #include "platform/jpeg.h"
 #include "fakecamera.h"
 #include "testshop.h"
@@ -12,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -52,6 +56,9 @@ private slots:
     void rephotoNeverFollowsAPathFromTheDatabase();
     void showGarmentPhoto();
     void previewWindowLooks();
+    void screenPreviewRunsWhileShown();
+    void screenPreviewFailureIsIgnored();
+    void screenPreviewBlackWithoutCamera();
 };
 
 void GarmentPhotosTest::timeTextIsZeroPadded()
@@ -302,6 +309,86 @@ void GarmentPhotosTest::previewWindowLooks()
     list.resize(560, 260);
     QVERIFY(list.showTicket(QStringLiteral("7")));
     list.grab().save(QStringLiteral("/tmp/rephotolist.png"));
+}
+
+void GarmentPhotosTest::screenPreviewRunsWhileShown()
+{
+    testing::TestShop shop;
+    common::setCurrentOperator(QStringLiteral("0001"), QString());
+    testing::CameraFake camera;
+    camera->frame = testing::FakeCamera::testCard();
+    auto screen = std::make_unique<Tshouyi>();
+    QWidget* video = screen->findChild<QWidget*>(QStringLiteral("VideoWindow1"));
+    QVERIFY(video);
+    QCOMPARE(video->parentWidget(), screen.get());
+    QCOMPARE(video->size(), QSize(220, 235));
+    // The top right corner, clear of every other control.
+    QVERIFY(video->y() <= 8);
+    QVERIFY(screen->width() - video->geometry().right() <= 8);
+    QVERIFY(video->toolTip().startsWith(QStringLiteral("请您先把摄像头正确安装到电脑上")));
+    QVERIFY(video->toolTip().endsWith(QStringLiteral("“添加到收件单”的同时自动拍照。")));
+    QVERIFY(!camera->running);
+
+    screen->show();
+    QVERIFY(camera->running);
+    QVERIFY(video->isVisible());
+    for (QWidget* w : screen->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w != video && w->isVisible())
+            QVERIFY2(!w->geometry().intersects(video->geometry()), qPrintable(w->objectName()));
+    }
+    // 退出 hides the screen and lets the camera go; showing again starts it.
+    screen->BitBtn3->click();
+    QVERIFY(!screen->isVisible());
+    QVERIFY(!camera->running);
+    screen->show();
+    QVERIFY(camera->running);
+    QCOMPARE(camera->starts, 2);
+    screen->close();
+    QVERIFY(!camera->running);
+    // Ending the program releases it too.
+    screen->show();
+    QVERIFY(camera->running);
+    screen.reset();
+    QVERIFY(!camera->running);
+    QVERIFY(shop.prompts().shown.isEmpty());
+}
+
+void GarmentPhotosTest::screenPreviewFailureIsIgnored()
+{
+    testing::TestShop shop;
+    common::setCurrentOperator(QStringLiteral("0001"), QString());
+    testing::CameraFake camera;
+    camera->failToStart = true;
+    Tshouyi screen;
+    screen.show();
+    // The ticket starts as ever; nothing is said about the camera.
+    QVERIFY(screen.isVisible());
+    QCOMPARE(camera->starts, 1);
+    QCOMPARE(screen.Label8->text(), QStringLiteral("1"));
+    QCOMPARE(screen.focusWidget(), screen.Edit1);
+    QVERIFY(shop.prompts().shown.isEmpty());
+    screen.close();
+    QVERIFY(!screen.isVisible());
+    QVERIFY(shop.prompts().shown.isEmpty());
+}
+
+void GarmentPhotosTest::screenPreviewBlackWithoutCamera()
+{
+    // The program's own camera on a machine without one.
+    if (!platform::camera().devices().isEmpty())
+        QSKIP("this machine has a camera");
+    testing::TestShop shop;
+    common::setCurrentOperator(QStringLiteral("0001"), QString());
+    Tshouyi screen;
+    screen.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(screen.VideoWindow1->size(), QSize(220, 235));
+    const QImage picture = screen.VideoWindow1->grab().toImage();
+    QCOMPARE(picture.pixelColor(110, 117), QColor(Qt::black));
+    QVERIFY(platform::camera().currentFrame().isNull());
+    QVERIFY(GrabGarmentPhoto(QStringLiteral("261216090503000")).isEmpty());
+    QVERIFY(shop.prompts().shown.isEmpty());
+    screen.close();
 }
 
 QTEST_MAIN(GarmentPhotosTest)

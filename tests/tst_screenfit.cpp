@@ -79,6 +79,26 @@ QStringList controlsOutside(QWidget* window)
     return out;
 }
 
+// Visible controls of a window that lie over one another, as "A / B".
+QStringList overlappingControls(QWidget* window)
+{
+    QList<QWidget*> shown;
+    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisibleTo(window) && !child->isWindow())
+            shown << child;
+    auto name = [](QWidget* w) {
+        return w->objectName().isEmpty()
+                   ? QStringLiteral("%1 at %2,%3").arg(QString::fromLatin1(w->metaObject()->className())).arg(w->x()).arg(w->y())
+                   : w->objectName();
+    };
+    QStringList out;
+    for (int i = 0; i < shown.size(); ++i)
+        for (int j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                out << name(shown[i]) + QStringLiteral(" / ") + name(shown[j]);
+    return out;
+}
+
 QString describe(const QString& name, const QRect& r)
 {
     return QStringLiteral("%1: %2,%3 %4x%5").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -92,6 +112,7 @@ private slots:
     void initTestCase();
     void everyWindowFits();
     void tallWindowsAsTheOperatorSeesThem();
+    void intakeScreenWithItsCameraPicture();
 
 private:
     void checkWindow(app::TMAIN& main, const QString& name, QWidget* window, QStringList& faults);
@@ -216,6 +237,34 @@ void ScreenFitTest::tallWindowsAsTheOperatorSeesThem()
     QVERIFY(controlsOutside(newOperator).isEmpty());
     if (!folder.isEmpty())
         main.grab().save(folder + QStringLiteral("/xinzengcaozuorenyuan.png"));
+}
+
+void ScreenFitTest::intakeScreenWithItsCameraPicture()
+{
+    // The intake screen as made at start, the live picture at its top right.
+    testing::TestShop shop;
+    app::TMAIN main;
+    main.setGeometry(kWorkArea.adjusted(0, kCaptionBar, 0, 0));
+    main.show();
+    app::createStartupWindows();
+    QWidget* intake = app::startupWindow(QStringLiteral("Tshouyi"));
+    QVERIFY(intake);
+    intake->show();
+    QCoreApplication::processEvents();
+    QWidget* video = intake->findChild<QWidget*>(QStringLiteral("VideoWindow1"));
+    QVERIFY(video);
+    QVERIFY(video->isVisible());
+    QCOMPARE(video->size(), QSize(220, 235));
+    QVERIFY(video->y() <= 8 && intake->width() - video->geometry().right() <= 8);
+    const QRect frame = intake->frameGeometry();
+    QVERIFY2(kWorkArea.contains(frame.adjusted(0, -kCaptionBar, 0, 0)), qPrintable(describe(QStringLiteral("Tshouyi"), frame)));
+    QVERIFY2(controlsOutside(intake).isEmpty(), qPrintable(controlsOutside(intake).join(QStringLiteral(", "))));
+    QVERIFY2(overlappingControls(intake).isEmpty(), qPrintable(overlappingControls(intake).join(QStringLiteral(", "))));
+    const QString folder = qEnvironmentVariable("LAUNDRY_GRAB_DIR");
+    if (!folder.isEmpty())
+        intake->grab().save(folder + QStringLiteral("/shouyi.png"));
+    intake->hide();
+    app::destroyStartupWindows();
 }
 
 int main(int argc, char** argv)

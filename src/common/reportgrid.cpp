@@ -431,7 +431,9 @@ public:
 
     /// Calls fn with every row and its position in the order shown until fn
     /// returns false; a query's rows are read one at a time, not kept.
-    void scanRows(const std::function<bool(int, const platform::Row&)>& fn) const
+    /// Every row in the shown order. A query is read again from the
+    /// database; given fields, only those of them the query has are read.
+    void scanRows(const std::function<bool(int, const platform::Row&)>& fn, const QStringList* onlyFields = nullptr) const
     {
         if (!lazy) {
             for (int i = 0; i < order.size(); ++i) {
@@ -440,7 +442,16 @@ public:
             }
             return;
         }
-        auto st = platform::db().prepare(wrapped(QString()));
+        QStringList picked;
+        if (onlyFields) {
+            for (const QString& f : *onlyFields) {
+                if (queryFields.contains(f) && !picked.contains(quoted(f)))
+                    picked << quoted(f);
+            }
+        }
+        auto st = platform::db().prepare(picked.isEmpty() ? wrapped(QString())
+                                                          : QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(picked.join(QStringLiteral(", ")),
+                                                                                                         innerSql()));
         st->bindAll(params);
         for (int i = 0; st->next(); ++i) {
             if (!fn(i, st->row()))
@@ -979,7 +990,7 @@ void ReportGrid::forEachExportRow(const std::function<void(const QVariantList&)>
             cells << (i >= 0 ? row.value(i) : QVariant());
         fn(cells);
         return true;
-    });
+    }, &fields);
 }
 
 void ReportGrid::setFooter(const QString& field, FooterKind kind, const QString& text)

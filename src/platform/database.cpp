@@ -9,6 +9,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace platform {
 
@@ -239,30 +240,49 @@ QStringList Statement::columnNames() const
 
 QVariant Statement::columnValue(int index) const
 {
-    switch (sqlite3_column_type(stmt_, index)) {
+    // The column's value fetched once, its type and content read from it.
+    sqlite3_value* value = sqlite3_column_value(stmt_, index);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt_, index)));
+        return QVariant(static_cast<qint64>(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt_, index));
+        return QVariant(sqlite3_value_double(value));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index)),
-                                          sqlite3_column_bytes(stmt_, index)));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, index)),
-                                   sqlite3_column_bytes(stmt_, index)));
+        return textValue(index, reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+    case SQLITE_BLOB: {
+        const void* blob = sqlite3_value_blob(value);
+        return QVariant(QByteArray(static_cast<const char*>(blob), sqlite3_value_bytes(value)));
+    }
     default:
         return QVariant();
     }
+}
+
+QVariant Statement::textValue(int index, const char* bytes, int size) const
+{
+    if (size == 0) {
+        static const QString empty = QStringLiteral("");
+        return QVariant(empty);
+    }
+    if (size_t(index) >= lastText_.size())
+        lastText_.resize(size_t(index) + 1);
+    LastText& last = lastText_[size_t(index)];
+    if (last.bytes.size() != size_t(size) || std::memcmp(last.bytes.data(), bytes, size_t(size)) != 0) {
+        last.bytes.assign(bytes, size_t(size));
+        last.text = QString::fromUtf8(bytes, size);
+    }
+    return QVariant(last.text);
 }
 
 Row Statement::row() const
 {
     if (!columns_)
         columns_ = std::make_shared<const QStringList>(columnNames());
+    const int count = columnCount();
     QVector<QVariant> values;
-    values.reserve(columnCount());
-    for (int i = 0; i < columnCount(); ++i)
-        values << columnValue(i);
+    values.reserve(count);
+    for (int i = 0; i < count; ++i)
+        values.append(columnValue(i));
     return Row(columns_, std::move(values));
 }
 

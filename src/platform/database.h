@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -78,10 +80,19 @@ public:
 
 private:
     QVariant columnValue(int index) const;
+    QVariant textValue(int index, const char* bytes, int size) const;
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
     QString sql_;
     mutable std::shared_ptr<const QStringList> columns_;
+    // The last text read from each column, as bytes and as text: a list
+    // repeats the same names, dates and flags row after row, and a repeat
+    // shares the text already made instead of decoding it again.
+    struct LastText {
+        std::string bytes;
+        QString text;
+    };
+    mutable std::vector<LastText> lastText_;
 };
 
 class Database {

@@ -13,26 +13,6 @@ namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
 
-QString flatText(QString s)
-{
-    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    s.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return s;
-}
-
-QString csvField(const QString& s)
-{
-    const bool quote = s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n'))
-                       || s.contains(QLatin1Char('\r')) || s.startsWith(QLatin1Char(' ')) || s.endsWith(QLatin1Char(' '));
-    if (!quote)
-        return s;
-    QString q = s;
-    q.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 // RTF text: ASCII as is (with the three special characters escaped), every
 // other UTF-16 unit as a signed \uN? escape.
 QByteArray rtfText(const QString& s)
@@ -117,25 +97,76 @@ namespace {
 // Each text format is a head, one piece per row and a tail, so a whole table
 // and a stream of rows are written by the same code.
 
-QByteArray textRow(const QStringList& cells, char separator, bool csv)
+// A CSV field needs quotes when it holds a separator, a quote or a line
+// break, or starts or ends with a space (a spreadsheet would trim it).
+bool csvNeedsQuotes(const QByteArray& u)
 {
-    QString line;
-    for (int c = 0; c < cells.size(); ++c) {
-        if (c > 0)
-            line += QLatin1Char(separator);
-        line += csv ? csvField(cells.at(c)) : flatText(cells.at(c));
+    if (u.isEmpty())
+        return false;
+    if (u.front() == ' ' || u.back() == ' ')
+        return true;
+    for (char ch : u) {
+        if (ch == ',' || ch == '"' || ch == '\n' || ch == '\r')
+            return true;
     }
-    line += QLatin1String("\r\n");
-    return line.toUtf8();
+    return false;
 }
 
-QStringList cellTexts(const ExportTable& table, const QVariantList& row)
+void appendCsvField(QByteArray& out, const QByteArray& u)
 {
-    QStringList texts;
-    texts.reserve(table.titles.size());
-    for (int c = 0; c < table.titles.size(); ++c)
-        texts << exportCellText(row.value(c));
-    return texts;
+    if (!csvNeedsQuotes(u)) {
+        out += u;
+        return;
+    }
+    out += '"';
+    for (char ch : u) {
+        if (ch == '"')
+            out += '"';
+        out += ch;
+    }
+    out += '"';
+}
+
+// A tab-separated field keeps to one line: a line break or tab becomes a space.
+void appendFlatField(QByteArray& out, const QByteArray& u)
+{
+    for (qsizetype i = 0; i < u.size(); ++i) {
+        const char ch = u.at(i);
+        if (ch == '\r' && i + 1 < u.size() && u.at(i + 1) == '\n') {
+            out += ' ';
+            ++i;
+        } else if (ch == '\r' || ch == '\n' || ch == '\t') {
+            out += ' ';
+        } else {
+            out += ch;
+        }
+    }
+}
+
+// One line of a text format, written straight as UTF-8.
+void appendTextRow(QByteArray& out, const QVariantList& cells, qsizetype columns, char separator, bool csv)
+{
+    for (qsizetype c = 0; c < columns; ++c) {
+        if (c > 0)
+            out += separator;
+        const QByteArray u = exportCellText(cells.value(c)).toUtf8();
+        if (csv)
+            appendCsvField(out, u);
+        else
+            appendFlatField(out, u);
+    }
+    out += "\r\n";
+}
+
+QByteArray textRow(const QStringList& cells, char separator, bool csv)
+{
+    QByteArray line;
+    QVariantList row;
+    row.reserve(cells.size());
+    for (const QString& cell : cells)
+        row << cell;
+    appendTextRow(line, row, row.size(), separator, csv);
+    return line;
 }
 
 QByteArray rtfCells(const ExportTable& table)
@@ -201,8 +232,12 @@ QByteArray exportHead(ExportFormat format, const ExportTable& table)
 QByteArray exportRow(ExportFormat format, const ExportTable& table, const QByteArray& rtfEdges, const QVariantList& row)
 {
     switch (format) {
-    case ExportFormat::Text: return textRow(cellTexts(table, row), '\t', false);
-    case ExportFormat::Csv: return textRow(cellTexts(table, row), ',', true);
+    case ExportFormat::Text:
+    case ExportFormat::Csv: {
+        QByteArray line;
+        appendTextRow(line, row, table.titles.size(), format == ExportFormat::Csv ? ',' : '\t', format == ExportFormat::Csv);
+        return line;
+    }
     case ExportFormat::Html: {
         QString out = QLatin1String("<tr>");
         for (int c = 0; c < table.titles.size(); ++c) {
@@ -310,12 +345,16 @@ bool writeExportRows(const QString& path, ExportFormat format, const ExportTable
     auto flush = [&] {
         if (written && file.write(buffer) != buffer.size())
             written = false;
-        buffer.clear();
+        buffer.resize(0);  // keeps its room for the next rows
     };
     if (format != ExportFormat::Xls) {
         const QByteArray edges = format == ExportFormat::Rtf ? rtfCells(head) : QByteArray();
+        const bool text = format == ExportFormat::Csv || format == ExportFormat::Text;
         rows([&](const QVariantList& row) {
-            buffer += exportRow(format, head, edges, row);
+            if (text)
+                appendTextRow(buffer, row, head.titles.size(), format == ExportFormat::Csv ? ',' : '\t', format == ExportFormat::Csv);
+            else
+                buffer += exportRow(format, head, edges, row);
             if (buffer.size() >= 256 * 1024)
                 flush();
         });

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <stdexcept>
 
 namespace testing {
 
@@ -22,14 +23,24 @@ public:
         w->setStyleSheet(QStringLiteral("background: black"));
         return w;
     }
-    void startPreview() override { ++starts; }
-    void stop() override {}
+    void startPreview() override
+    {
+        ++starts;
+        if (failToStart)
+            throw std::runtime_error("camera busy");
+        running = true;
+    }
+    void stop() override { running = false; }
     QImage currentFrame() override { return frame; }
     void playSound(const QString& path) override { sounds << path; }
 
     /// The frame the camera shows; null: no camera.
     QImage frame;
     int starts = 0;
+    /// The preview runs: started and not stopped since.
+    bool running = false;
+    /// Starting throws, as a driver that fails might.
+    bool failToStart = false;
     QStringList sounds;
 
     /// A plain test card of the given size and colour.

@@ -16,11 +16,13 @@
 #include "orders/intake/intakecustomer.h"
 #include "orders/intake/intakedialogs.h"
 #include "orders/intake/numbering.h"
+#include "platform/camera.h"
 #include "platform/database.h"
 #include "platform/seams.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -224,6 +226,7 @@ Tshouyi::Tshouyi(QWidget* parent) : QWidget(parent, Qt::Window)
     buildEntryRow();
     buildGrid();
     buildBottomRow();
+    buildCameraPreview();
     wire();
 
     PickerTargets targets;
@@ -237,7 +240,7 @@ Tshouyi::Tshouyi(QWidget* parent) : QWidget(parent, Qt::Window)
     setIntakePickerTargets(targets);
 }
 
-Tshouyi::~Tshouyi() = default;
+Tshouyi::~Tshouyi() { stopCamera(); }
 
 void Tshouyi::buildCustomerArea()
 {
@@ -300,26 +303,26 @@ void Tshouyi::buildCustomerArea()
 
     GroupBox4 = new QGroupBox(QStringLiteral("模糊查找会员"), this);
     GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
-    GroupBox4->setGeometry(774, 4, 206, 72);
+    GroupBox4->setGeometry(774, 4, 283, 72);
     label(QStringLiteral("会员卡号、会员姓名、联系电话"), GroupBox4, 8, 20);
     label(QStringLiteral("包含"), GroupBox4, 8, 46);
     Edit8 = lineEdit(QStringLiteral("Edit8"), GroupBox4);
-    Edit8->setGeometry(40, 42, 158, 24);
+    Edit8->setGeometry(40, 42, 235, 24);
     GroupBox19 = new QGroupBox(QStringLiteral("模糊查找散客"), this);
     GroupBox19->setObjectName(QStringLiteral("GroupBox19"));
-    GroupBox19->setGeometry(774, 4, 206, 72);
+    GroupBox19->setGeometry(774, 4, 283, 72);
     label(QStringLiteral("顾客姓名、联系电话"), GroupBox19, 8, 20);
     label(QStringLiteral("包含"), GroupBox19, 8, 46);
     Edit19 = lineEdit(QStringLiteral("Edit19"), GroupBox19);
-    Edit19->setGeometry(40, 42, 158, 24);
+    Edit19->setGeometry(40, 42, 235, 24);
 
     auto* ticketGroup = new QGroupBox(QStringLiteral("收件单号"), this);
-    ticketGroup->setGeometry(774, 78, 98, 54);
-    Label8 = label(QString(), ticketGroup, 8, 24, 84);
+    ticketGroup->setGeometry(774, 78, 138, 54);
+    Label8 = label(QString(), ticketGroup, 8, 24, 124);
     Label8->setObjectName(QStringLiteral("Label8"));
     auto* runningGroup = new QGroupBox(QStringLiteral("流水号"), this);
-    runningGroup->setGeometry(876, 78, 104, 54);
-    Label4 = label(QString(), runningGroup, 8, 24, 92);
+    runningGroup->setGeometry(916, 78, 141, 54);
+    Label4 = label(QString(), runningGroup, 8, 24, 129);
     Label4->setObjectName(QStringLiteral("Label4"));
     for (QLabel* l : {Label8, Label4})
         l->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
@@ -327,7 +330,7 @@ void Tshouyi::buildCustomerArea()
     // The two lists drop down over the right side of the screen.
     GroupBox5 = new QGroupBox(QStringLiteral("请双击选中的会员"), this);
     GroupBox5->setObjectName(QStringLiteral("GroupBox5"));
-    GroupBox5->setGeometry(774, 78, 290, 300);
+    GroupBox5->setGeometry(774, 78, 283, 300);
     DBGridEh5 = new common::ReportGrid(GroupBox5);
     DBGridEh5->setObjectName(QStringLiteral("DBGridEh5"));
     DBGridEh5->setColumns({{QStringLiteral("会员卡号"), QStringLiteral("会员卡号"), 70, true, Qt::AlignCenter},
@@ -342,7 +345,7 @@ void Tshouyi::buildCustomerArea()
 
     GroupBox20 = new QGroupBox(QStringLiteral("请双击选中的散客"), this);
     GroupBox20->setObjectName(QStringLiteral("GroupBox20"));
-    GroupBox20->setGeometry(774, 78, 290, 300);
+    GroupBox20->setGeometry(774, 78, 283, 300);
     DBGridEh1 = new common::ReportGrid(GroupBox20);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setColumns({{QStringLiteral("顾客姓名"), QStringLiteral("顾客姓名"), 65, true, Qt::AlignCenter},
@@ -361,7 +364,7 @@ void Tshouyi::buildQuickArea()
 {
     auto* group = new QGroupBox(QStringLiteral("常用快捷操作"), this);
     group->setObjectName(QStringLiteral("quickGroup"));
-    group->setGeometry(984, 4, 297, 128);
+    group->setGeometry(1061, 293, 220, 146);
     const QStringList names = {QStringLiteral("BitBtn15"), QStringLiteral("BitBtn16"), QStringLiteral("BitBtn17"),
                                QStringLiteral("BitBtn18"), QStringLiteral("BitBtn19"), QStringLiteral("BitBtn20"),
                                QStringLiteral("BitBtn21"), QStringLiteral("BitBtn22"), QStringLiteral("BitBtn23"),
@@ -369,14 +372,14 @@ void Tshouyi::buildQuickArea()
     for (int i = 0; i < 10; ++i) {
         auto* b = new QPushButton(group);
         b->setObjectName(names.at(i));
-        b->setGeometry(6 + (i % 5) * 46, 22 + (i / 5) * 50, 44, 46);
+        b->setGeometry(6 + (i % 5) * 42, 20 + (i / 5) * 48, 40, 46);
         b->setAutoDefault(false);
         quickButtons << b;
     }
-    quickSettingsLabel = new QLabel(QStringLiteral("点此设置\n常用快捷\n操作项目"), group);
+    quickSettingsLabel = new QLabel(QStringLiteral("点此设置常用快捷操作项目"), group);
     quickSettingsLabel->setObjectName(QStringLiteral("quickSettingsLabel"));
-    quickSettingsLabel->setGeometry(238, 30, 56, 80);
-    quickSettingsLabel->setWordWrap(true);
+    quickSettingsLabel->setGeometry(6, 118, 208, 22);
+    quickSettingsLabel->setAlignment(Qt::AlignCenter);
     quickSettingsLabel->setCursor(Qt::PointingHandCursor);
     quickSettingsLabel->setStyleSheet(QStringLiteral("color: blue;"));
     quickSettingsLabel->installEventFilter(this);
@@ -402,9 +405,9 @@ void Tshouyi::buildEntryRow()
     Edit15 = lineEdit(QStringLiteral("Edit15"));
     place(QStringLiteral("品牌(双击)"), Edit15, 84);
     Edit13 = lineEdit(QStringLiteral("Edit13"));
-    place(QStringLiteral("备注/瑕疵(双击)"), Edit13, 150);
+    place(QStringLiteral("备注/瑕疵(双击)"), Edit13, 124);
     Edit21 = lineEdit(QStringLiteral("Edit21"));
-    place(QStringLiteral("附件(双击)"), Edit21, 100);
+    place(QStringLiteral("附件(双击)"), Edit21, 82);
     Edit14 = lineEdit(QStringLiteral("Edit14"));
     place(QStringLiteral("牌号(双击)"), Edit14, 84);
     for (QLineEdit* e : {Edit10, Edit11, Edit15, Edit13, Edit21, Edit14})
@@ -430,7 +433,8 @@ void Tshouyi::buildEntryRow()
     BitBtn2 = new QPushButton(QStringLiteral("添加到收件单"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setToolTip(QStringLiteral("添加到收件单的同时保存一张照片!"));
-    BitBtn2->setGeometry(x, y + 6, 1281 - x, 44);
+    // The entry row ends left of the camera picture; the button sits under it.
+    BitBtn2->setGeometry(1061, 243, 220, 46);
     BitBtn2->setAutoDefault(false);
     BitBtn2->setStyleSheet(QStringLiteral("font-weight: bold;"));
 }
@@ -439,7 +443,7 @@ void Tshouyi::buildGrid()
 {
     AdvStringGrid1 = new QTableView(this);
     AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
-    AdvStringGrid1->setGeometry(4, 190, 1277, 312);
+    AdvStringGrid1->setGeometry(4, 190, 1053, 312);
     model_ = new IntakeGridModel(this, &lines_);
     AdvStringGrid1->setModel(model_);
     AdvStringGrid1->setItemDelegate(new LineCellDelegate(AdvStringGrid1));
@@ -609,13 +613,49 @@ void Tshouyi::buildBottomRow()
         // The saved items of a ticket, over the line grid, for photographing again.
         if (!rephotoList_) {
             rephotoList_ = new RephotoList(this);
-            rephotoList_->setGeometry(150, 90, 980, 400);
+            rephotoList_->setGeometry(150, 90, 900, 400);
             rephotoList_->hide();
         }
         rephotoList_->raise();
         rephotoList_->askAndShow();
     });
     RzMenuButton1->setMenu(reprintMenu);
+}
+
+void Tshouyi::buildCameraPreview()
+{
+    VideoWindow1 = nullptr;
+    try {
+        VideoWindow1 = platform::camera().createPreview(this);
+    } catch (...) {
+    }
+    if (!VideoWindow1) {
+        // A camera that cannot even make its picture: a black box in its place.
+        VideoWindow1 = new QWidget(this);
+        VideoWindow1->setStyleSheet(QStringLiteral("background: black;"));
+    }
+    VideoWindow1->setObjectName(QStringLiteral("VideoWindow1"));
+    VideoWindow1->setGeometry(1061, 4, 220, 235);
+    VideoWindow1->setToolTip(QStringLiteral(
+        "请您先把摄像头正确安装到电脑上，然后再打开软件，软件需要识别摄像头，先打开软件后安装摄像头无法显示图像！"
+        "“添加到收件单”的同时自动拍照。"));
+}
+
+void Tshouyi::startCameraPreview()
+{
+    try {
+        platform::camera().startPreview();
+    } catch (...) {
+        // No camera, or one that will not start: the picture stays black.
+    }
+}
+
+void Tshouyi::stopCamera()
+{
+    try {
+        platform::camera().stop();
+    } catch (...) {
+    }
 }
 
 void Tshouyi::takeMorePhotos()
@@ -734,8 +774,18 @@ void Tshouyi::wire()
 void Tshouyi::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         startNewTicket();
+        startCameraPreview();
+    }
+}
+
+void Tshouyi::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Minimising keeps the camera; hiding the screen lets it go.
+    if (!event->spontaneous())
+        stopCamera();
 }
 
 void Tshouyi::closeEvent(QCloseEvent* event)

@@ -156,6 +156,9 @@ public:
     QPushButton* BitBtn3;        ///< 退出
     QToolButton* RzMenuButton1;  ///< 补打印小票/补拍照片
 
+    // Camera.
+    QWidget* VideoWindow1;  ///< the live picture, top right
+
     /// The lines of the ticket.
     IntakeLines& lines() { return lines_; }
     const IntakeLines& lines() const { return lines_; }
@@ -229,6 +232,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -237,6 +241,11 @@ private:
     void buildEntryRow();
     void buildGrid();
     void buildBottomRow();
+    void buildCameraPreview();
+    /// The live picture from the first camera; any failure leaves it black.
+    void startCameraPreview();
+    /// Lets the camera go; any failure is ignored.
+    void stopCamera();
     void wire();
     void clearMemberBoxes();
     void fillMember(const QString& card, const QString& name, const QString& phone, const QString& balance,
