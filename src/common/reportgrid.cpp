@@ -499,23 +499,31 @@ private:
 
     static QString quoted(const QString& name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
 
-    /// One aggregate query for the count (when asked) and the sums.
-    void readAggregate(const QStringList& fields, bool withCount)
+    /// One aggregate query for the count (when asked) and the sums of the
+    /// fields the query has, which it lists in summed in the order read.
+    QString aggregateSql(const QStringList& fields, bool withCount, QStringList* summed) const
     {
         QStringList parts;
         if (withCount)
             parts << QStringLiteral("count(*)");
-        QStringList summed;
         for (const QString& f : fields) {
             if (queryFields.contains(f)) {
                 parts << QStringLiteral("total(%1)").arg(quoted(f));
-                summed << f;
+                *summed << f;
             }
         }
         if (parts.isEmpty())
+            return {};
+        return QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(parts.join(QStringLiteral(", ")), withoutFinalOrder(innerSql()));
+    }
+
+    void readAggregate(const QStringList& fields, bool withCount)
+    {
+        QStringList summed;
+        const QString aggregate = aggregateSql(fields, withCount, &summed);
+        if (aggregate.isEmpty())
             return;
-        const platform::Row r = platform::db().selectOne(
-            QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(parts.join(QStringLiteral(", ")), withoutFinalOrder(innerSql())), params);
+        const platform::Row r = platform::db().selectOne(aggregate, params);
         int at = 0;
         if (withCount) {
             lazyCount = int(r.value(0).toLongLong());
@@ -579,12 +587,7 @@ private:
             });
             return;
         }
-        sumsJobFields = pendingSums.values();
-        QStringList parts;
-        for (const QString& f : std::as_const(sumsJobFields))
-            parts << QStringLiteral("total(%1)").arg(quoted(f));
-        const QString aggregate =
-            QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(parts.join(QStringLiteral(", ")), withoutFinalOrder(innerSql()));
+        const QString aggregate = aggregateSql(pendingSums.values(), false, &sumsJobFields);
         sumsJob = std::make_unique<BackgroundRead>(platform::db().readOnlyOpener(), aggregate, params, [this, started] {
             QMetaObject::invokeMethod(this, [this, started] { collectSums(started); }, Qt::QueuedConnection);
         });
