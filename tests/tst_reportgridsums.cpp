@@ -93,9 +93,11 @@ void ReportGridSumsTest::backgroundSumsEqualRowSums_data()
     QTest::newRow("whole table, ordered") << QStringLiteral("SELECT * FROM 收衣明细 ORDER BY 收衣日期") << QVariantList();
     QTest::newRow("bound date range") << QStringLiteral("SELECT * FROM 收衣明细 WHERE 收衣日期 >= ? AND 收衣日期 <= ? ORDER BY 收衣日期 DESC")
                                       << QVariantList{QDate(2024, 2, 1), QDate(2024, 9, 30)};
-    QTest::newRow("grouped by customer, text cells") << QStringLiteral(
-        "SELECT 顾客姓名 AS 收衣单号, 顾客姓名, sum(价格) AS 价格, '' || sum(总价格) AS 总价格 FROM 收衣明细 "
-        "GROUP BY 收衣单号 ORDER BY 1;") << QVariantList();
+    QTest::newRow("grouped by ticket, text cells") << QStringLiteral(
+        "SELECT 收衣单号, min(顾客姓名) AS 顾客姓名, sum(价格) AS 价格, '' || sum(总价格) AS 总价格 FROM 收衣明细 "
+        "GROUP BY 收衣单号 ORDER BY 收衣单号 DESC;") << QVariantList();
+    QTest::newRow("a few hundred lines, summed at once") << QStringLiteral("SELECT * FROM 收衣明细 WHERE 收衣单号 < ? ORDER BY id")
+                                                         << QVariantList{100};
 }
 
 void ReportGridSumsTest::backgroundSumsEqualRowSums()
@@ -105,15 +107,19 @@ void ReportGridSumsTest::backgroundSumsEqualRowSums()
     testing::TestShop shop;
     addLines(shop.db(), 40000);
 
+    const int rows = int(shop.db().select(sql, params).size());
+    const QString price = sumOfRows(shop.db(), sql, params, QStringLiteral("价格"));
+    const QString total = sumOfRows(shop.db(), sql, params, QStringLiteral("总价格"));
+
     common::ReportGrid grid;
     grid.setColumns(lineColumns());
     grid.setFooter(QStringLiteral("收衣单号"), common::FooterKind::Count);
     grid.setFooter(QStringLiteral("价格"), common::FooterKind::Sum);
     grid.setQuery(sql, params);
     grid.setFooter(QStringLiteral("总价格"), common::FooterKind::Sum);  // set after the query
-    const int rows = int(shop.db().select(sql, params).size());
     QCOMPARE(grid.rowCount(), rows);
-    // The count is there at once; the sums follow.
+    // The count is there at once; the sums of a large result follow, those
+    // of a small one are there at once too.
     QCOMPARE(grid.shownFooterText(QStringLiteral("收衣单号")), QString::number(rows));
     if (rows >= 5000) {
         QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), QStringLiteral("…"));
@@ -121,11 +127,11 @@ void ReportGridSumsTest::backgroundSumsEqualRowSums()
             grid.resize(520, 260);
             grid.grab().save(dir + QStringLiteral("/reportgrid-sums-pending.png"));
         }
+    } else {
+        QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), price);
     }
 
     // They arrive through the event loop, as the window gets them.
-    const QString price = sumOfRows(shop.db(), sql, params, QStringLiteral("价格"));
-    const QString total = sumOfRows(shop.db(), sql, params, QStringLiteral("总价格"));
     QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("价格")), price, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("总价格")), total, 10000);
 
