@@ -1,5 +1,6 @@
 #pragma once
 // The one owner of the SQLCipher handle. Only the user-interface thread calls it.
+// A second, read-only connection (readOnlyOpener) belongs to the thread that opened it.
 
 #include <QString>
 #include <QStringList>
