@@ -7,12 +7,15 @@
 #include "members/memberlist.h"
 #include "orders/catalogue/tagoccupancy.h"
 #include "orders/intake/intakecustomer.h"
+#include "orders/intake/intakereceipt.h"
+#include "orders/intake/intakesave.h"
 #include "orders/intake/numbering.h"
 #include "orders/intake/ticketlookup.h"
 #include "orders/pickup/arrears.h"
 #include "orders/pickup/factory.h"
 #include "orders/pickup/pickup.h"
 #include "orders/pickup/qiankuanjiezhangfrm.h"
+#include "printrecorder.h"
 #include "testshop.h"
 
 #include <QDate>
@@ -194,6 +197,27 @@ const QVector<WindowAction>& windowActions()
                              orders::FindTicketItems(db, QStringLiteral("1234"), true);
                              orders::FindTicketItems(db, QStringLiteral("261215001"));
                          }};
+    list << WindowAction{QStringLiteral("intake: save and receipt"), [](Database& db, const Sample&) {
+                             orders::SaveLine line;
+                             line.service = QStringLiteral("洗衣服务");
+                             line.itemName = QStringLiteral("衬衫");
+                             line.listPrice = line.unitPrice = line.total = QStringLiteral("20");
+                             line.discount = QStringLiteral("10");
+                             line.quantity = QStringLiteral("1");
+                             line.points = QStringLiteral("0");
+                             line.tag = QStringLiteral("A17");
+                             orders::SaveTicket ticket;
+                             ticket.rows = {line};
+                             ticket.memberCustomer = ticket.memberGroupEnabled = false;
+                             ticket.walkInName = QStringLiteral("会员123");
+                             ticket.walkInPhone = QStringLiteral("13910000123");
+                             ticket.intakeDate = QDate(2026, 12, 16);
+                             ticket.expectedPickup = QDate(2026, 12, 19);
+                             const orders::SavedIntake saved = orders::WriteIntakeTicket(db, ticket, {});
+                             admin::PrintSettings settings;
+                             settings.width = QStringLiteral("80");
+                             orders::PrintIntakeReceipt(settings, saved.ticketNumber, QString(), QStringLiteral("正常取件"));
+                         }};
     list << WindowAction{QStringLiteral("tags: occupancy"), [](Database& db, const Sample&) {
                              orders::TagOccupancy::releaseTagIfLast(db, QStringLiteral("A17"));
                              db.runInTransaction([&] { orders::TagOccupancy::rename(db, QStringLiteral("A18"), QStringLiteral("C18")); });
@@ -285,6 +309,9 @@ void QueryPlansTest::windowsReadTheLinesThroughIndexes()
         db.execScript(QStringLiteral("ANALYZE"));
     const Sample sample = prepareSample(db);
     const WindowAction& action = windowActions().at(which);
+    // Receipts are printed (to the recorder) whenever a window asks.
+    shop.prompts().defaultAnswer = seams::Answer::Yes;
+    testing::PrintRecorder printer;
 
     QStringList statements;
     db.setStatementObserver([&](const QString& sql) {
