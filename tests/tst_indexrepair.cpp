@@ -3,6 +3,7 @@
 // changes; a file that has them all is not written at all.
 
 #include "app/dm1frm.h"
+#include "app/program.h"
 #include "lookupstatements.h"
 #include "platform/database.h"
 #include "platform/paths.h"
@@ -10,9 +11,12 @@
 #include "platform/schemaindexes.h"
 #include "testshop.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using platform::SchemaIndex;
@@ -82,6 +86,7 @@ private slots:
     void statisticsOnlyWhereTheFileKeptThem();
     void startUpAddsTheMissingIndexes();
     void startUpFailureIsShownAndTheProgramRunsOn();
+    void programStartRepairsAnOldFile();
 };
 
 void IndexRepairTest::schemaIndexesAreTheShippedOnes()
@@ -263,6 +268,40 @@ void IndexRepairTest::startUpFailureIsShownAndTheProgramRunsOn()
     QCOMPARE(namesOf(platform::missingIndexes(platform::db(), shopIndexes())), dropped);
     dataModule.closeDatabase();
     QCOMPARE(fileHash(platform::databasePath()), before);
+}
+
+void IndexRepairTest::programStartRepairsAnOldFile()
+{
+    // The whole start: the indexes are there by the time the login shows;
+    // closing the login ends the program.
+    QTemporaryDir lockDir;
+    qputenv("TMPDIR", QFile::encodeName(lockDir.path()));
+    testing::TestShop shop;
+    testing::fillSkewedShop(shop.db());
+    const QMap<QString, QString> shipped = indexesOf(shop.db());
+    dropIndexes(shop.db());
+    shop.closeDatabase();
+
+    QMap<QString, QString> atLogin;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("loginform") && w->isVisible()) {
+                if (platform::hasDb() && atLogin.isEmpty())
+                    atLogin = indexesOf(platform::db());
+                w->close();
+            }
+        }
+    });
+    closer.start();
+    app::runProgram(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    closer.stop();
+    qunsetenv("TMPDIR");
+
+    QCOMPARE(atLogin, shipped);
+    shop.reopenDatabase();
+    QCOMPARE(indexesOf(shop.db()), shipped);
 }
 
 QTEST_MAIN(IndexRepairTest)
