@@ -12,7 +12,6 @@
 #include "testshop.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -20,16 +19,9 @@
 #include <QtTest>
 
 using platform::SchemaIndex;
+using testing::fileHash;
 
 namespace {
-
-QByteArray fileHash(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 /// Every index of the file by name, with the statement SQLite keeps for it.
 QMap<QString, QString> indexesOf(platform::Database& db)

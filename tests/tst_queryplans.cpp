@@ -235,6 +235,27 @@ const QVector<WindowAction>& windowActions()
     return list;
 }
 
+/// Every row twice: without and with the planner's statistics.
+void addRowsWithAndWithoutStatistics(const QStringList& names)
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<bool>("analysed");
+    for (int i = 0; i < names.size(); ++i) {
+        QTest::newRow(qPrintable(names.at(i))) << i << false;
+        QTest::newRow(qPrintable(names.at(i) + QStringLiteral(", analysed"))) << i << true;
+    }
+}
+
+/// The skewed shop, analysed or not.
+platform::Database& skewedShop(testing::TestShop& shop, bool analysed)
+{
+    platform::Database& db = shop.db();
+    testing::fillSkewedShop(db);
+    if (analysed)
+        db.execScript(QStringLiteral("ANALYZE"));
+    return db;
+}
+
 }  // namespace
 
 class QueryPlansTest : public QObject {
@@ -249,13 +270,10 @@ private slots:
 
 void QueryPlansTest::noScanOfTheLines_data()
 {
-    QTest::addColumn<int>("which");
-    QTest::addColumn<bool>("analysed");
-    const auto& list = testing::counterLookUps();
-    for (int i = 0; i < list.size(); ++i) {
-        QTest::newRow(qPrintable(list.at(i).name)) << i << false;
-        QTest::newRow(qPrintable(list.at(i).name + QStringLiteral(", analysed"))) << i << true;
-    }
+    QStringList names;
+    for (const testing::LookUp& look : testing::counterLookUps())
+        names << look.name;
+    addRowsWithAndWithoutStatistics(names);
 }
 
 void QueryPlansTest::noScanOfTheLines()
@@ -263,10 +281,7 @@ void QueryPlansTest::noScanOfTheLines()
     QFETCH(int, which);
     QFETCH(bool, analysed);
     testing::TestShop shop;
-    platform::Database& db = shop.db();
-    testing::fillSkewedShop(db);
-    if (analysed)
-        db.execScript(QStringLiteral("ANALYZE"));
+    platform::Database& db = skewedShop(shop, analysed);
     const testing::LookUp& look = testing::counterLookUps().at(which);
     const QString full = fullReadOfTheLines(db, look.sql, look.params);
     if (!full.isEmpty())
@@ -287,13 +302,10 @@ void QueryPlansTest::partialIndexesMatchTheInShopTest()
 
 void QueryPlansTest::windowsReadTheLinesThroughIndexes_data()
 {
-    QTest::addColumn<int>("which");
-    QTest::addColumn<bool>("analysed");
-    const auto& list = windowActions();
-    for (int i = 0; i < list.size(); ++i) {
-        QTest::newRow(qPrintable(list.at(i).name)) << i << false;
-        QTest::newRow(qPrintable(list.at(i).name + QStringLiteral(", analysed"))) << i << true;
-    }
+    QStringList names;
+    for (const WindowAction& action : windowActions())
+        names << action.name;
+    addRowsWithAndWithoutStatistics(names);
 }
 
 void QueryPlansTest::windowsReadTheLinesThroughIndexes()
@@ -303,10 +315,7 @@ void QueryPlansTest::windowsReadTheLinesThroughIndexes()
     QFETCH(int, which);
     QFETCH(bool, analysed);
     testing::TestShop shop;
-    platform::Database& db = shop.db();
-    testing::fillSkewedShop(db);
-    if (analysed)
-        db.execScript(QStringLiteral("ANALYZE"));
+    platform::Database& db = skewedShop(shop, analysed);
     const Sample sample = prepareSample(db);
     const WindowAction& action = windowActions().at(which);
     // Receipts are printed (to the recorder) whenever a window asks.
