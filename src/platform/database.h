@@ -151,6 +151,11 @@ public:
     /// The cipher page size this connection reads and writes.
     int cipherPageSize();
 
+    /// Calls observer with the text of each statement as it starts to run on
+    /// this connection, parameters as written, not their values (tests watch
+    /// which statements a function runs). An empty function stops it.
+    void setStatementObserver(std::function<void(const QString& sql)> observer);
+
 private:
     Database(sqlite3* db, QString path, QString key);
     static sqlite3* openHandle(const QString& path, const QString& key, bool create);
@@ -159,6 +164,7 @@ private:
     QString path_;
     QString key_;
     int depth_ = 0;
+    std::function<void(const QString& sql)> observer_;
 };
 
 /// The application's one connection (the data module sets it).
