@@ -17,11 +17,15 @@
 #include "members/recharge.h"
 #include "lookupstatements.h"
 #include "orders/intake/numbering.h"
+#include "orders/pickup/pickup.h"
+#include "orders/pickup/qiankuanjiezhangfrm.h"
 #include "platform/config.h"
+#include "platform/datetext.h"
 #include "platform/database.h"
 #include "platform/export.h"
 #include "platform/paths.h"
 #include "platform/sheetimport.h"
+#include "platform/sqltext.h"
 #include "platform/xls.h"
 #include "retail/goodsrecords.h"
 #include "retail/goodssale.h"
@@ -478,6 +482,30 @@ int main(int argc, char** argv)
             continue;
         compare(look.name, timeMs([&] { big.select(look.sql, look.params); }, 3), timeMs([&] { bare.run(look.sql, look.params); }, 3));
     }
+
+    // The lists as the windows read them: the function the window calls,
+    // next to the statement it ran, run bare with the same values.
+    std::printf("\n%-46s %13s %13s %8s\n", "the windows' own lists", "program", "bare SQL", "ratio");
+    const QDate lastDay = today.addDays(-1);
+    const QDate firstDayOfQuarter = lastDay.addDays(-90);
+    auto windowList = [&](const QString& name, const std::function<void()>& run, const platform::Params& params) {
+        QString sql;
+        big.setStatementObserver([&](const QString& text) { sql = text; });
+        run();
+        big.setStatementObserver({});
+        compare(name, timeMs(run, 3), timeMs([&] { bare.run(sql, params); }, 3));
+    };
+    windowList(QStringLiteral("pickup: all in the shop"), [&] { orders::listAllAtPickup(big); }, {});
+    windowList(QStringLiteral("pickup: live filter \"会员12\""), [&] { orders::liveFilter(big, QStringLiteral("会员12")); },
+               {platform::containsPattern(QStringLiteral("会员12"))});
+    windowList(QStringLiteral("pickup: in the shop, taken in this quarter"),
+               [&] { orders::listByIntakeDate(big, firstDayOfQuarter, lastDay); },
+               {platform::isoDate(firstDayOfQuarter), platform::isoDate(lastDay)});
+    windowList(QStringLiteral("arrears window: the quarter"),
+               [&] { orders::unpaidTakenItems(big, std::pair{firstDayOfQuarter, lastDay}, 0, std::nullopt); },
+               {platform::isoDate(firstDayOfQuarter), platform::isoDate(lastDay)});
+    windowList(QStringLiteral("arrears window: one name"),
+               [&] { orders::unpaidTakenItems(big, std::nullopt, 1, QStringLiteral("会员123")); }, {QStringLiteral("会员123")});
 
     // A quarter's report in the grid, and the whole history.
     const QDate quarterEnd = today.addDays(-1);

@@ -77,6 +77,13 @@ CREATE INDEX 收衣明细_在店_顾客姓名 ON 收衣明细(顾客姓名) WHER
 CREATE INDEX 收衣明细_未付款 ON 收衣明细(收衣日期) WHERE 付款情况 = '未付款';
 CREATE INDEX 收衣明细_撤单 ON 收衣明细(收衣日期) WHERE 撤单标志 = '是';
 CREATE INDEX 收衣明细_收衣日期_业务员 ON 收衣明细(收衣日期, 撤单标志, 业务员, 价格);
+-- The factory list of one send, in its order (only sent lines carry a batch).
+CREATE INDEX 收衣明细_备注3 ON 收衣明细(备注3, 转出打印序号) WHERE 备注3 IS NOT NULL;
+-- A replaced card takes along the lines it paid for.
+CREATE INDEX 收衣明细_付款卡号 ON 收衣明细(付款卡号);
+-- The walk-in search (name or phone contains the text) can use no b-tree:
+-- it reads this narrow index instead of the lines, in the order DISTINCT wants.
+CREATE INDEX 收衣明细_顾客姓名_联系电话 ON 收衣明细(顾客姓名, 联系电话);
 
 CREATE TABLE 收衣单 (
   收衣单号 INTEGER NOT NULL DEFAULT 0,

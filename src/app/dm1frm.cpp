@@ -1,8 +1,11 @@
 #include "app/dm1frm.h"
 
+#include "common/longjob.h"
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/paths.h"
+#include "platform/schema.h"
+#include "platform/schemaindexes.h"
 
 namespace app {
 
@@ -17,6 +20,28 @@ bool TDM1::connectDatabase()
     } catch (const platform::DbError&) {
         return false;
     }
+}
+
+void TDM1::addMissingIndexes()
+{
+    if (!platform::hasDb())
+        return;
+    QList<platform::SchemaIndex> missing;
+    try {
+        missing = platform::missingIndexes(platform::db(), platform::schemaIndexes(platform::schemaSql()));
+    } catch (const platform::DbError&) {
+        return;
+    }
+    if (missing.isEmpty())
+        return;
+    common::RunLongJob(QStringLiteral("正在为数据库建立索引，请稍候…"), [missing] {
+        try {
+            platform::createIndexes(platform::db(), missing);
+        } catch (const platform::DbError& e) {
+            throw platform::DbError(QStringLiteral("数据库索引建立失败，数据没有任何改变，程序照常运行，但查询可能较慢。\n") +
+                                    e.message());
+        }
+    });
 }
 
 void TDM1::closeDatabase() { platform::setDb(nullptr); }

@@ -14,6 +14,11 @@ public:
     /// installation's password and makes it the application's connection.
     /// False (and no file created) when it cannot be opened.
     bool connectDatabase();
+    /// Creates the indexes of the schema that the open file lacks (a file
+    /// made before them, or by an older program) as long work with a
+    /// progress dialog. A failure is shown; the file stays as it was and the
+    /// program runs on with it.
+    void addMissingIndexes();
     void closeDatabase();
 };
 

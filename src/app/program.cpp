@@ -43,6 +43,7 @@ int runProgram(QApplication& application)
         seams::error(QStringLiteral("无法连接到指定的数据库！请重试！"), QStringLiteral("错误"));
         return 1;
     }
+    dataModule.addMissingIndexes();
 
     int result = 0;
     {

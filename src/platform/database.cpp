@@ -512,6 +512,23 @@ bool Database::quickCheckOk()
     }
 }
 
+void Database::setStatementObserver(std::function<void(const QString& sql)> observer)
+{
+    observer_ = std::move(observer);
+    if (!observer_) {
+        sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+        return;
+    }
+    const auto started = [](unsigned, void* context, void*, void* text) -> int {
+        // A trigger's statements are reported as a comment naming it.
+        const char* sql = static_cast<const char*>(text);
+        if (sql && std::strncmp(sql, "--", 2) != 0)
+            static_cast<Database*>(context)->observer_(QString::fromUtf8(sql));
+        return 0;
+    };
+    sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, started, this);
+}
+
 int Database::cipherPageSize() { return scalar(QStringLiteral("PRAGMA cipher_page_size")).toInt(); }
 
 std::function<std::unique_ptr<Database>()> Database::readOnlyOpener()

@@ -166,6 +166,11 @@ public:
     /// running, it does nothing.
     void interrupt();
 
+    /// Calls observer with the text of each statement as it starts to run on
+    /// this connection, parameters as written, not their values (tests watch
+    /// which statements a function runs). An empty function stops it.
+    void setStatementObserver(std::function<void(const QString& sql)> observer);
+
 private:
     Database(sqlite3* db, QString path, QString key);
     static sqlite3* openHandle(const QString& path, const QString& key, bool create);
@@ -175,6 +180,7 @@ private:
     QString key_;
     int depth_ = 0;
     std::atomic<bool> interrupted_{false};
+    std::function<void(const QString& sql)> observer_;
 };
 
 /// The application's one connection (the data module sets it).

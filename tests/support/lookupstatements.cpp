@@ -6,6 +6,28 @@
 
 namespace testing {
 
+void fillSkewedShop(platform::Database& db)
+{
+    db.runInTransaction([&] {
+        auto item = db.prepare(QStringLiteral(
+            "INSERT INTO 收衣明细 (id, 收衣单号, 流水号, 会员卡号, 顾客姓名, 联系电话, 衣架, 总价格, 付款情况, 取走, 收衣日期, 撤单标志, 业务员, "
+            "备注2, 付款卡号) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        const QDate first(2023, 1, 1);
+        const int lines = 4000;
+        for (int i = 0; i < lines; ++i) {
+            const QDate day = first.addDays(i * 1000 / lines);
+            const bool inShop = i > lines - 60 || i % 397 == 0;
+            item->reset();
+            item->bindAll({i + 1, i / 3 + 1, day.toString(QStringLiteral("yyMMdd")) + QString::number(100 + i % 300), QString::number(100000 + i % 250),
+                           QStringLiteral("会员%1").arg(i % 250), QStringLiteral("139%1").arg(10000000 + i % 250),
+                           QStringLiteral("A%1").arg(i % 500), 20.0, i % 53 == 0 ? QStringLiteral("未付款") : QStringLiteral("已付款"),
+                           inShop ? 0 : 1, day, i % 71 == 0 ? QStringLiteral("是") : QStringLiteral("否"), QStringLiteral("业务员%1").arg(i % 5),
+                           QStringLiteral("未转出"), i % 2 == 0 ? QVariant(QString::number(100000 + i % 250)) : QVariant()});
+            item->execute();
+        }
+    });
+}
+
 const QVector<LookUp>& counterLookUps()
 {
     const QString inShop = orders::kItemInShop;

@@ -19,4 +19,8 @@ struct LookUp {
 
 const QVector<LookUp>& counterLookUps();
 
+/// A small shop shaped like an old one: nearly every line handed over and
+/// paid, a few still in the shop, unpaid or cancelled.
+void fillSkewedShop(platform::Database& db);
+
 }  // namespace testing

@@ -6,6 +6,7 @@
 #include "platform/inifile.h"
 #include "platform/paths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -138,5 +139,13 @@ void TestShop::reopenDatabase()
 void TestShop::setSetting(const QString& key, const QString& value) { platform::Settings::write(key, value); }
 
 QString TestShop::setting(const QString& key, const QString& def) const { return platform::Settings::read(key, def); }
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
 
 }  // namespace testing

@@ -120,4 +120,7 @@ private:
 /// Copies a folder tree.
 bool copyTree(const QString& from, const QString& to);
 
+/// SHA-256 of a file's bytes (empty when it cannot be read): the file was not written.
+QByteArray fileHash(const QString& path);
+
 }  // namespace testing

@@ -1,0 +1,62 @@
+#include "platform/schemaindexes.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace platform {
+
+QList<SchemaIndex> schemaIndexes(const QString& schemaScript)
+{
+    // SQLite itself reads the script, so the statements come out exactly as
+    // the shipped file keeps them, comments and all other statements aside.
+    // (The connection layer always keys a file; this one never reaches a disk.)
+    auto scratch = Database::create(QStringLiteral(":memory:"), QStringLiteral("scratch"));
+    scratch->execScript(schemaScript);
+    QList<SchemaIndex> indexes;
+    for (const Row& r : scratch->select(QStringLiteral(
+             "SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY rowid")))
+        indexes << SchemaIndex{r.text(QStringLiteral("name")), r.text(QStringLiteral("tbl_name")), r.text(QStringLiteral("sql"))};
+    return indexes;
+}
+
+QList<SchemaIndex> missingIndexes(Database& db, const QList<SchemaIndex>& indexes)
+{
+    QSet<QString> present;
+    for (const Row& r : db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")))
+        present << r.text(QStringLiteral("name"));
+    QList<SchemaIndex> missing;
+    for (const SchemaIndex& index : indexes) {
+        if (!present.contains(index.name))
+            missing << index;
+    }
+    return missing;
+}
+
+void createIndexes(Database& db, const QList<SchemaIndex>& indexes)
+{
+    if (indexes.isEmpty())
+        return;
+    // sqlite_master keeps "CREATE INDEX" or "CREATE UNIQUE INDEX" in this form.
+    static const QRegularExpression head(QStringLiteral("^CREATE (UNIQUE )?INDEX "));
+    db.runInTransaction([&] {
+        const bool analysed =
+            db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")).toInt() > 0;
+        QStringList tables;
+        for (const SchemaIndex& index : indexes) {
+            QString sql = index.sql;
+            const auto m = head.match(sql);
+            if (!m.hasMatch())
+                throw DbError(QStringLiteral("not an index statement: %1").arg(index.sql));
+            sql.replace(0, m.capturedLength(), QStringLiteral("CREATE %1INDEX IF NOT EXISTS ").arg(m.captured(1)));
+            db.execScript(sql);
+            if (!tables.contains(index.table))
+                tables << index.table;
+        }
+        if (analysed) {
+            for (const QString& table : tables)
+                db.execScript(QStringLiteral("ANALYZE \"%1\"").arg(QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+        }
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,300 @@
+// A database file without the schema's indexes (made before them, or by an
+// older program) gets them back when the program opens it, and nothing else
+// changes; a file that has them all is not written at all.
+
+#include "app/dm1frm.h"
+#include "app/program.h"
+#include "lookupstatements.h"
+#include "platform/database.h"
+#include "platform/paths.h"
+#include "platform/schema.h"
+#include "platform/schemaindexes.h"
+#include "testshop.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using platform::SchemaIndex;
+using testing::fileHash;
+
+namespace {
+
+/// Every index of the file by name, with the statement SQLite keeps for it.
+QMap<QString, QString> indexesOf(platform::Database& db)
+{
+    QMap<QString, QString> indexes;
+    for (const platform::Row& r : db.select(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index'")))
+        indexes.insert(r.text(QStringLiteral("name")), r.text(QStringLiteral("sql")));
+    return indexes;
+}
+
+/// The rows of the lines and the tickets, as one text.
+QString contentOf(platform::Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT group_concat(line, '|') FROM (SELECT id || ',' || 收衣单号 || ',' || 流水号 || ',' || 衣架 || ',' "
+                                    "|| 取走 || ',' || 撤单标志 AS line FROM 收衣明细 ORDER BY rowid)"))
+        .toString();
+}
+
+QStringList namesOf(const QList<SchemaIndex>& indexes)
+{
+    QStringList names;
+    for (const SchemaIndex& index : indexes)
+        names << index.name;
+    return names;
+}
+
+/// Drops the named indexes (all of the schema's when names is empty); returns what was dropped.
+QStringList dropIndexes(platform::Database& db, QStringList names = {})
+{
+    if (names.isEmpty())
+        names = namesOf(platform::schemaIndexes(platform::schemaSql()));
+    for (const QString& name : names)
+        db.execScript(QStringLiteral("DROP INDEX \"%1\"").arg(name));
+    return names;
+}
+
+const QList<SchemaIndex>& shopIndexes()
+{
+    static const QList<SchemaIndex> indexes = platform::schemaIndexes(platform::schemaSql());
+    return indexes;
+}
+
+}  // namespace
+
+class IndexRepairTest : public QObject {
+    Q_OBJECT
+private slots:
+    void schemaIndexesAreTheShippedOnes();
+    void droppedIndexesComeBack_data();
+    void droppedIndexesComeBack();
+    void completeFileIsNotWritten();
+    void failureLeavesTheFileAsItWas_data();
+    void failureLeavesTheFileAsItWas();
+    void statisticsOnlyWhereTheFileKeptThem();
+    void startUpAddsTheMissingIndexes();
+    void startUpFailureIsShownAndTheProgramRunsOn();
+    void programStartRepairsAnOldFile();
+};
+
+void IndexRepairTest::schemaIndexesAreTheShippedOnes()
+{
+    // Read from the script, the statements are those of the shipped file.
+    testing::TestShop shop;
+    QMap<QString, QString> fromScript;
+    for (const SchemaIndex& index : shopIndexes()) {
+        QCOMPARE(shop.db().scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE name = ?"), {index.name}).toString(),
+                 index.table);
+        fromScript.insert(index.name, index.sql);
+    }
+    QCOMPARE(fromScript, indexesOf(shop.db()));
+    QVERIFY(fromScript.contains(QStringLiteral("收衣明细_在店_收衣单号")));
+    QVERIFY(fromScript.value(QStringLiteral("收衣明细_在店_收衣单号")).endsWith(QStringLiteral("WHERE 取走 = 0 AND 撤单标志 = '否'")));
+}
+
+void IndexRepairTest::droppedIndexesComeBack_data()
+{
+    QTest::addColumn<QStringList>("dropped");
+    QTest::newRow("a file without any") << QStringList();
+    QTest::newRow("a file without the newer ones")
+        << QStringList{QStringLiteral("收衣明细_在店_收衣单号"), QStringLiteral("收衣明细_衣架_取走"), QStringLiteral("收衣明细_未付款"),
+                       QStringLiteral("收衣明细_收衣日期_业务员")};
+}
+
+void IndexRepairTest::droppedIndexesComeBack()
+{
+    QFETCH(QStringList, dropped);
+    testing::TestShop shop;
+    platform::Database& db = shop.db();
+    testing::fillSkewedShop(db);
+    const QMap<QString, QString> shipped = indexesOf(db);
+    const QString content = contentOf(db);
+    dropped = dropIndexes(db, dropped);
+
+    const QList<SchemaIndex> missing = platform::missingIndexes(db, shopIndexes());
+    QCOMPARE(namesOf(missing), dropped);
+    platform::createIndexes(db, missing);
+
+    QCOMPARE(indexesOf(db), shipped);
+    QCOMPARE(contentOf(db), content);
+    QVERIFY(platform::missingIndexes(db, shopIndexes()).isEmpty());
+    QVERIFY(db.integrityOk());
+    // The restored index answers: the in-shop lines read through it.
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 收衣明细 INDEXED BY 收衣明细_在店_收衣单号 WHERE 取走 = 0 AND 撤单标志 = '否'")).toInt(),
+             db.scalar(QStringLiteral("SELECT count(*) FROM 收衣明细 NOT INDEXED WHERE 取走 = 0 AND 撤单标志 = '否'")).toInt());
+}
+
+void IndexRepairTest::completeFileIsNotWritten()
+{
+    testing::TestShop shop;
+    testing::fillSkewedShop(shop.db());
+    shop.closeDatabase();
+    const QByteArray before = fileHash(platform::databasePath());
+
+    shop.reopenDatabase();
+    const QList<SchemaIndex> missing = platform::missingIndexes(shop.db(), shopIndexes());
+    QVERIFY(missing.isEmpty());
+    platform::createIndexes(shop.db(), missing);
+    app::TDM1 dataModule;
+    QVERIFY(dataModule.connectDatabase());
+    dataModule.addMissingIndexes();
+    dataModule.closeDatabase();
+    shop.closeDatabase();
+
+    QCOMPARE(fileHash(platform::databasePath()), before);
+    QVERIFY(shop.prompts().shown.isEmpty());
+}
+
+void IndexRepairTest::failureLeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("disk full") << QStringLiteral("full") << QStringLiteral("磁盘空间已满");
+    QTest::newRow("read-only file") << QStringLiteral("read-only") << QStringLiteral("只读");
+    QTest::newRow("name taken by a table") << QStringLiteral("taken") << QStringLiteral("already");
+}
+
+void IndexRepairTest::failureLeavesTheFileAsItWas()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, message);
+    testing::TestShop shop;
+    testing::fillSkewedShop(shop.db());
+    const QStringList dropped = dropIndexes(shop.db());
+    // An old file holding a table under the name of the last missing index.
+    if (cause == QLatin1String("taken"))
+        shop.db().execScript(QStringLiteral("CREATE TABLE \"%1\" (x)").arg(dropped.last()));
+    // Like a file that never had them: no pages left free by the dropped ones.
+    shop.db().execScript(QStringLiteral("VACUUM"));
+    shop.closeDatabase();
+    const QByteArray before = fileHash(platform::databasePath());
+
+    shop.reopenDatabase();
+    platform::Database& db = shop.db();
+    const QMap<QString, QString> was = indexesOf(db);
+    const QString content = contentOf(db);
+    // The disk fills up once the first indexes are written.
+    if (cause == QLatin1String("full"))
+        db.execScript(QStringLiteral("PRAGMA max_page_count = %1").arg(db.scalar(QStringLiteral("PRAGMA page_count")).toInt() + 40));
+    if (cause == QLatin1String("read-only"))
+        db.execScript(QStringLiteral("PRAGMA query_only = 1"));
+    const QList<SchemaIndex> missing = platform::missingIndexes(db, shopIndexes());
+    QCOMPARE(namesOf(missing), dropped);
+    try {
+        platform::createIndexes(db, missing);
+        QFAIL("the indexes were made in spite of the failure");
+    } catch (const platform::DbError& e) {
+        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+    }
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(indexesOf(db), was);
+    QCOMPARE(contentOf(db), content);
+    shop.closeDatabase();
+    QCOMPARE(fileHash(platform::databasePath()), before);
+}
+
+void IndexRepairTest::statisticsOnlyWhereTheFileKeptThem()
+{
+    const QString statsOfNew = QStringLiteral("SELECT count(*) FROM sqlite_stat1 WHERE idx = '收衣明细_在店_收衣单号'");
+    const QString hasStats = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'");
+    {
+        // Like the shipped file: no statistics, and none are made.
+        testing::TestShop shop;
+        testing::fillSkewedShop(shop.db());
+        dropIndexes(shop.db());
+        platform::createIndexes(shop.db(), platform::missingIndexes(shop.db(), shopIndexes()));
+        QCOMPARE(shop.db().scalar(hasStats).toInt(), 0);
+    }
+    {
+        // A file that was analysed gets statistics for the new indexes too.
+        testing::TestShop shop;
+        testing::fillSkewedShop(shop.db());
+        shop.db().execScript(QStringLiteral("ANALYZE"));
+        dropIndexes(shop.db());
+        QCOMPARE(shop.db().scalar(statsOfNew).toInt(), 0);
+        platform::createIndexes(shop.db(), platform::missingIndexes(shop.db(), shopIndexes()));
+        QCOMPARE(shop.db().scalar(statsOfNew).toInt(), 1);
+    }
+}
+
+void IndexRepairTest::startUpAddsTheMissingIndexes()
+{
+    testing::TestShop shop;
+    testing::fillSkewedShop(shop.db());
+    const QMap<QString, QString> shipped = indexesOf(shop.db());
+    const QString content = contentOf(shop.db());
+    dropIndexes(shop.db());
+    shop.closeDatabase();
+
+    app::TDM1 dataModule;
+    QVERIFY(dataModule.connectDatabase());
+    dataModule.addMissingIndexes();
+    QCOMPARE(indexesOf(platform::db()), shipped);
+    QCOMPARE(contentOf(platform::db()), content);
+    QVERIFY(shop.prompts().shown.isEmpty());
+    dataModule.closeDatabase();
+}
+
+void IndexRepairTest::startUpFailureIsShownAndTheProgramRunsOn()
+{
+    testing::TestShop shop;
+    testing::fillSkewedShop(shop.db());
+    const QString content = contentOf(shop.db());
+    const QStringList dropped = dropIndexes(shop.db());
+    shop.db().execScript(QStringLiteral("CREATE TABLE \"%1\" (x)").arg(dropped.last()));
+    shop.closeDatabase();
+    const QByteArray before = fileHash(platform::databasePath());
+
+    app::TDM1 dataModule;
+    QVERIFY(dataModule.connectDatabase());
+    dataModule.addMissingIndexes();
+    QCOMPARE(shop.prompts().shown.size(), 1);
+    QVERIFY2(shop.prompts().shown[0].text.startsWith(QStringLiteral("数据库索引建立失败")), qPrintable(shop.prompts().shown[0].text));
+    // The connection stays open on the file as it was.
+    QVERIFY(platform::hasDb());
+    QCOMPARE(contentOf(platform::db()), content);
+    QCOMPARE(namesOf(platform::missingIndexes(platform::db(), shopIndexes())), dropped);
+    dataModule.closeDatabase();
+    QCOMPARE(fileHash(platform::databasePath()), before);
+}
+
+void IndexRepairTest::programStartRepairsAnOldFile()
+{
+    // The whole start: the indexes are there by the time the login shows;
+    // closing the login ends the program.
+    QTemporaryDir lockDir;
+    qputenv("TMPDIR", QFile::encodeName(lockDir.path()));
+    testing::TestShop shop;
+    testing::fillSkewedShop(shop.db());
+    const QMap<QString, QString> shipped = indexesOf(shop.db());
+    dropIndexes(shop.db());
+    shop.closeDatabase();
+
+    QMap<QString, QString> atLogin;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("loginform") && w->isVisible()) {
+                if (platform::hasDb() && atLogin.isEmpty())
+                    atLogin = indexesOf(platform::db());
+                w->close();
+            }
+        }
+    });
+    closer.start();
+    app::runProgram(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    closer.stop();
+    qunsetenv("TMPDIR");
+
+    QCOMPARE(atLogin, shipped);
+    shop.reopenDatabase();
+    QCOMPARE(indexesOf(shop.db()), shipped);
+}
+
+QTEST_MAIN(IndexRepairTest)
+#include "tst_indexrepair.moc"
