@@ -190,8 +190,9 @@ private:
 
 // The rows of the grid. A query's rows are read page by page as the view
 // asks for them (only a few pages are kept), so a report of a whole history
-// opens at once and holds little memory; the count and the footer sums come
-// from one aggregate query. Rows given directly, and a query once the
+// opens at once and holds little memory; the count comes from an aggregate
+// query at once, the footer sums from another one, read on a worker thread
+// when the result is large. Rows given directly, and a query once the
 // operator sorts it, are held whole and sorted in memory.
 class RowsModel : public QAbstractTableModel {
 public:
