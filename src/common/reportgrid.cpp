@@ -431,9 +431,8 @@ public:
     }
 
     /// Calls fn with every row and its position in the order shown until fn
-    /// returns false; a query's rows are read one at a time, not kept.
-    /// Every row in the shown order. A query is read again from the
-    /// database; given fields, only those of them the query has are read.
+    /// returns false; a query's rows are read again one at a time, not kept,
+    /// and given fields, only those of them the query has are read.
     void scanRows(const std::function<bool(int, const platform::Row&)>& fn, const QStringList* onlyFields = nullptr) const
     {
         if (!lazy) {
