@@ -9,6 +9,7 @@
 #include "orders/catalogue/cataloguecommands.h"
 #include "orders/intake/intakecommands.h"
 #include "orders/pickup/pickupcommands.h"
+#include "reports/reportcommands.h"
 #include "retail/retailcommands.h"
 #include "sms/smscommands.h"
 
@@ -27,6 +28,7 @@ void installMainCommands(TMAIN& main)
     orders::installIntakeCommands(main);
     orders::installPickupCommands(main);
     retail::installRetailCommands(main);
+    reports::installReportCommands(main);
 }
 
 }  // namespace app
