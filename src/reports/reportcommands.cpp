@@ -8,6 +8,7 @@ void installReportCommands(common::MainWindow& main)
     installCashBookCommands(main);
     installOrderViewCommands(main);
     installPerformanceCommands(main);
+    installCustomerCommands(main);
 }
 
 }  // namespace reports

@@ -14,6 +14,7 @@ void installReportCommands(common::MainWindow& main);
 void installTakingsCommands(common::MainWindow& main);      // takings, settlement, unpaid
 void installCashBookCommands(common::MainWindow& main);     // daily income and expense
 void installOrderViewCommands(common::MainWindow& main);    // overview, order history, cancellations
-void installPerformanceCommands(common::MainWindow& main);  // salespeople, points history, active customers
+void installPerformanceCommands(common::MainWindow& main);  // salesperson performance and its details
+void installCustomerCommands(common::MainWindow& main);     // points history, active customers
 
 }  // namespace reports
