@@ -53,9 +53,16 @@ bool RequireAdministrator(const QString& message, const QString& title)
 
 bool ConfirmThreeTimes(const QString& first, const QString& second, const QString& third, const QString& title)
 {
+    return ConfirmThreeTimes(first, second, third, QStringList{title, title, title});
+}
+
+bool ConfirmThreeTimes(const QString& first, const QString& second, const QString& third, const QStringList& titles)
+{
     // Enter answers Cancel: a hurried key press never destroys anything.
-    for (const QString& text : {first, second, third}) {
-        if (seams::prompts().ask(title, text, seams::Buttons::OkCancelDefaultCancel, seams::Icon::Question)
+    const QStringList texts{first, second, third};
+    for (int i = 0; i < texts.size(); ++i) {
+        if (seams::prompts().ask(titles.value(i, titles.value(0)), texts.at(i), seams::Buttons::OkCancelDefaultCancel,
+                                 seams::Icon::Question)
             != seams::Answer::Ok)
             return false;
     }

@@ -2,6 +2,7 @@
 // Small behaviours every window shares.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -32,6 +33,8 @@ void ReportReadError(const QString& detail);
 /// Asks up to three OK/Cancel questions; true only when none was cancelled.
 bool ConfirmThreeTimes(const QString& first, const QString& second, const QString& third,
                        const QString& title = QStringLiteral("提示"));
+/// The same, each box with its own title (titles[0] for the first question…).
+bool ConfirmThreeTimes(const QString& first, const QString& second, const QString& third, const QStringList& titles);
 
 /// A push button named objectName, at least 30 px high, with auto-default off.
 QPushButton* pushButton(const QString& objectName, const QString& caption, QWidget* parent);

@@ -18,7 +18,7 @@ QVariant optionalText(const std::optional<QString>& value) { return value ? QVar
 
 double checkedAmount(double value)
 {
-    if (!std::isfinite(value))
+    if (!platform::fitsInFen(value))
         throw LedgerError(QStringLiteral("金额不正确，操作已取消！"));
     return platform::roundToFen(value);
 }

@@ -20,8 +20,15 @@ const QString kOverdraftKey = QStringLiteral("透支");
 
 QString yesNo(bool on) { return on ? QStringLiteral("是") : QStringLiteral("否"); }
 
-// Money compared as whole fen, so 0.1 + 0.2 equals 0.3.
-qint64 fen(double amount) { return std::llround(amount * 100.0); }
+// Money compared as whole fen, so 0.1 + 0.2 equals 0.3. Callers have
+// checked that the amounts fit; one that does not is refused here too.
+qint64 fen(double amount)
+{
+    const std::optional<qint64> f = platform::toFen(amount);
+    if (!f)
+        throw LedgerError(amountTooLargeText(QStringLiteral("金额") + platform::formatNumber(amount)));
+    return *f;
+}
 
 }  // namespace
 
@@ -47,6 +54,11 @@ void writePaymentSwitches(const PaymentSwitches& switches)
         }
         throw;
     }
+}
+
+QString amountTooLargeText(const QString& what)
+{
+    return what + QStringLiteral("元超出了可以计算到分的范围，无法保存！请核对单价、数量和金额！");
 }
 
 QString passwordSwitchOffText(const QString& what)
@@ -112,6 +124,10 @@ std::optional<double> CoverShortfallWithCash(double amount, double balance, cons
     const QString minimum = platform::formatNumber(platform::roundToFen(amount - balance));
     const std::optional<QString> typed = paymentDialogs().askCashTopUp(minimum);
     const std::optional<double> topUp = typed ? platform::parseNumber(*typed) : std::nullopt;
+    if (topUp && !platform::fitsInFen(*topUp)) {
+        seams::error(amountTooLargeText(QStringLiteral("补现金") + platform::formatNumber(*topUp)));
+        return std::nullopt;
+    }
     if (!topUp) {
         seams::error(QStringLiteral("对不起！补现金界面您直接点了“退出”或者直接关闭了，因此本操作中止，请重新操作点“保存”！"));
         return std::nullopt;
@@ -146,12 +162,21 @@ double CardPayment::balanceAfter() const { return platform::roundToFen(member.ba
 
 std::optional<CardPayment> CheckCardPayment(const CardPaymentRequest& request)
 {
+    // An amount beyond the fen is refused before anything is asked.
+    if (!platform::fitsInFen(request.amount)) {
+        seams::error(amountTooLargeText(QStringLiteral("本次消费") + platform::formatNumber(request.amount)));
+        return std::nullopt;
+    }
     const std::optional<MemberCard> member =
         CheckPayingCard(request.cardBox, request.texts, request.clearMemberBoxes);
     if (!member)
         return std::nullopt;
-    CardPayment payment{*member, platform::roundToFen(request.amount), 0};
+    if (!platform::fitsInFen(member->balance)) {
+        seams::error(amountTooLargeText(QStringLiteral("卡内金额") + platform::formatNumber(member->balance)));
+        return std::nullopt;
+    }
     const PaymentSwitches switches = readPaymentSwitches();
+    CardPayment payment{*member, platform::roundToFen(request.amount), 0, switches.overdraftAllowed};
     try {
         if (switches.passwordRequired
             && VerifyCardPassword(platform::db(), member->cardNumber, request.texts.passwordSwitchedOff)
@@ -176,6 +201,13 @@ double WriteCardPayment(platform::Database& db, const CardPayment& payment, cons
 {
     const QString& card = payment.member.cardNumber;
     const QString& name = payment.member.name;
+    // The balance as it stands now, inside the transaction, not as the checks read it.
+    const platform::Row now = db.selectOne(QStringLiteral("SELECT 卡内金额 FROM 会员信息 WHERE 会员卡号 = ?"), {card});
+    if (now.size() == 0)
+        throw LedgerError(QStringLiteral("会员卡号“%1”不存在，操作已取消！").arg(card));
+    if (!payment.overdraftAllowed
+        && fen(now.number(QStringLiteral("卡内金额"))) + fen(payment.topUp) < fen(payment.amount))
+        throw LedgerError(QStringLiteral("卡内金额不足以支付本次消费（其他窗口刚刚用过这张卡），请重新点“保存”！"));
     if (payment.topUp > 0) {
         CardTopUp topUp;
         topUp.cardNumber = card;

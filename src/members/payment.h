@@ -51,6 +51,10 @@ PaymentSwitches readPaymentSwitches();
 /// cannot be written (the file then keeps what it held).
 void writePaymentSwitches(const PaymentSwitches& switches);
 
+/// what + "元超出了可以计算到分的范围，无法保存！…": an amount, line or
+/// total whose fen do not fit (platform::toFen), refused before any payment check.
+QString amountTooLargeText(const QString& what);
+
 /// "下边进行密码验证设置，设置后请重新提交保存" + what + "！" ("补收款", "收件单", "商品销售单").
 QString passwordSwitchOffText(const QString& what);
 
@@ -105,6 +109,9 @@ struct CardPayment {
     MemberCard member;  ///< as read at the check (number, name, balance before)
     double amount = 0;
     double topUp = 0;   ///< accepted cash top-up, 0 for none
+    /// 透支 as read at the check. Off: the write refuses the debit when the
+    /// balance read inside the transaction, with the top-up, is short.
+    bool overdraftAllowed = true;
     /// Balance before + top-up − amount, in fen.
     double balanceAfter() const;
 };
@@ -121,8 +128,10 @@ struct CardDebit {
     std::optional<qint64> ticketNumber;  ///< only where the row concerns one ticket
 };
 
-/// The write half, inside the caller's transaction: the top-up (BookCardTopUp,
-/// when one was accepted), the debit of the card and its 会员刷卡记录 row.
+/// The write half, inside the caller's transaction: the card's balance read
+/// again (another window may have paid from it since the checks; without
+/// overdraft a short balance is refused), the top-up (BookCardTopUp, when one
+/// was accepted), the debit of the card and its 会员刷卡记录 row.
 /// Returns the card's stored balance afterwards. Throws on any failure.
 double WriteCardPayment(platform::Database& db, const CardPayment& payment, const CardDebit& debit,
                         const LedgerStamp& stamp);

@@ -26,17 +26,54 @@ QString formatNumber(double value)
     return text;
 }
 
+std::optional<qint64> toFen(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    // Scale first, then clean the product through the 15-digit text, so 2.675
+    // (stored as 2.67499999…) rounds to 268 fen the way a cashier reads it.
+    const double cents = std::round(through15Digits(through15Digits(value) * 100.0));
+    // Compared as doubles, before any conversion to an integer can overflow.
+    if (!(std::fabs(cents) <= double(kMaxFen)))
+        return std::nullopt;
+    return qint64(cents);
+}
+
+double fromFen(qint64 fen)
+{
+    const double r = double(fen) / 100.0;
+    return r == 0.0 ? 0.0 : r;  // no negative zero
+}
+
+bool fitsInFen(double value) { return toFen(value).has_value(); }
+
 double roundToFen(double value)
 {
     if (!std::isfinite(value))
         return 0.0;
-    // Scale first, then clean the product through the 15-digit text, so 2.675
-    // (stored as 2.67499999…) rounds to 2.68 the way a cashier reads it.
-    const double cents = through15Digits(through15Digits(value) * 100.0);
-    double r = std::round(cents) / 100.0;
-    if (r == 0.0)
-        r = 0.0;  // no negative zero
-    return r;
+    if (const std::optional<qint64> fen = toFen(value))
+        return fromFen(*fen);
+    return value;  // far beyond the fen: nothing left to round
+}
+
+std::optional<QList<qint64>> spreadFen(const QList<double>& lineAmounts, qint64 totalFen)
+{
+    QList<qint64> lines;
+    double running = 0;
+    qint64 given = 0;
+    for (qsizetype i = 0; i < lineAmounts.size(); ++i) {
+        qint64 upTo = totalFen;
+        if (i + 1 < lineAmounts.size()) {
+            running = through15Digits(running + lineAmounts.at(i));
+            const std::optional<qint64> fen = toFen(running);
+            if (!fen)
+                return std::nullopt;
+            upTo = *fen;
+        }
+        lines << upTo - given;
+        given = upTo;
+    }
+    return lines;
 }
 
 std::optional<double> parseNumber(const QString& text)

@@ -77,6 +77,7 @@ PricedSale priceSale(platform::Database& db, const QList<SaleLine>& lines, const
     };
 
     PricedSale sale;
+    QList<double> amounts, discounted;
     for (int i = 0; i < lines.size(); ++i) {
         const SaleLine& l = lines.at(i);
         if (!l.written())
@@ -89,12 +90,30 @@ PricedSale priceSale(platform::Database& db, const QList<SaleLine>& lines, const
         p.line = l;
         p.price = *price;
         p.quantity = *quantity;
-        p.amount = platform::through15Digits(*price * *quantity);
-        p.discounted = platform::through15Digits(p.amount * *d / 10);
-        sale.total = platform::through15Digits(sale.total + p.amount);
+        const double amount = platform::through15Digits(*price * *quantity);
+        if (!platform::fitsInFen(amount))
+            throw RetailError(members::amountTooLargeText(QStringLiteral("第%1行的总售价").arg(i + 1) +
+                                                          platform::formatNumber(amount)));
+        amounts << amount;
+        discounted << platform::through15Digits(amount * *d / 10);
+        sale.total = platform::through15Digits(sale.total + amount);
         sale.lines << p;
     }
-    sale.discounted = platform::through15Digits(sale.total * *d / 10);
+    // The totals in fen; each line stores its share of them, the last line the rest.
+    const std::optional<qint64> totalFen = platform::toFen(sale.total);
+    const std::optional<qint64> chargedFen = platform::toFen(platform::through15Digits(sale.total * *d / 10));
+    if (!totalFen || !chargedFen)
+        throw RetailError(members::amountTooLargeText(QStringLiteral("合计金额") + platform::formatNumber(sale.total)));
+    const auto lineTotals = platform::spreadFen(amounts, *totalFen);
+    const auto lineCharges = platform::spreadFen(discounted, *chargedFen);
+    if (!lineTotals || !lineCharges)
+        throw RetailError(members::amountTooLargeText(QStringLiteral("合计金额") + platform::formatNumber(sale.total)));
+    for (int i = 0; i < sale.lines.size(); ++i) {
+        sale.lines[i].amount = platform::fromFen(lineTotals->at(i));
+        sale.lines[i].discounted = platform::fromFen(lineCharges->at(i));
+    }
+    sale.total = platform::fromFen(*totalFen);
+    sale.discounted = platform::fromFen(*chargedFen);
     const double salePoints = pointsOf(sale.discounted);
     sale.points = platform::formatNumber(salePoints);
 
@@ -156,7 +175,7 @@ SavedSale SaveGoodsSale(platform::Database& db, const GoodsSale& sale)
                                    "折后金额, 付款方式, 会员卡号, 会员姓名, 业务员, 日期, 时间, 经手人, 备注1, 备注2, 备注3) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     {saved.number, code, l.line.name, l.line.unit, purchase, l.price, l.quantity,
-                     platform::through15Digits(purchase * l.quantity), l.amount, discount, l.discounted,
+                     platform::roundToFen(purchase * l.quantity), l.amount, discount, l.discounted,
                      sale.member ? QStringLiteral("会员") : QStringLiteral("散客"), card, name, l.line.salesperson,
                      stamp.date, stamp.time, stamp.operatorCode, l.points, sale.phone.trimmed(), saveStamp});
         }
@@ -164,7 +183,7 @@ SavedSale SaveGoodsSale(platform::Database& db, const GoodsSale& sale)
             if (!sale.cardPayment)
                 throw RetailError(QStringLiteral("会员卡付款没有核对，商品销售未保存！"));
             members::CardPayment payment = *sale.cardPayment;
-            payment.amount = platform::roundToFen(priced.discounted);
+            payment.amount = priced.discounted;
             members::WriteCardPayment(db, payment, {members::card::goodsSale(int(priced.lines.size())), std::nullopt},
                                       stamp);
         }

@@ -55,22 +55,23 @@ struct PricedLine {
     SaleLine line;
     double price = 0;
     double quantity = 0;
-    double amount = 0;      ///< 总售价: price × quantity
-    double discounted = 0;  ///< 折后金额: amount × discount ÷ 10
+    double amount = 0;      ///< 总售价: price × quantity, in fen (its share of 合计金额)
+    double discounted = 0;  ///< 折后金额: amount × discount ÷ 10, in fen (its share of the charge)
     QString points;         ///< 备注1
 };
 
 /// The sale recomputed from the lines and the discount.
 struct PricedSale {
     QList<PricedLine> lines;
-    double total = 0;       ///< 合计金额
-    double discounted = 0;  ///< 折后金额 charged
+    double total = 0;       ///< 合计金额, rounded to fen; the lines' 总售价 add up to it
+    double discounted = 0;  ///< 折后金额 charged, rounded to fen; the lines' 折后金额 add up to it
     QString points = QStringLiteral("0");  ///< points credited; the lines' 备注1 add up to it
 };
 
 /// Recomputes every written line and the totals; the sale's points are those
 /// of its discounted total, spread over the lines so that their 备注1 add up
-/// to it. Throws RetailError for a bad discount or a line that is not numeric.
+/// to it. Throws RetailError for a bad discount, a line that is not numeric,
+/// or a line or total whose fen do not fit (nothing beyond the fen is charged).
 PricedSale priceSale(platform::Database& db, const QList<SaleLine>& lines, const QString& discount);
 
 /// What the screen hands to the save.

@@ -121,12 +121,18 @@ std::optional<Reversal> deleteChosenRecord(common::ReportGrid* grid, const QStri
     return done;
 }
 
+QStringList deletionTitles()
+{
+    return {QStringLiteral("提示"), QStringLiteral("再次核对"), QStringLiteral("第三次核对")};
+}
+
 bool confirmRecordDeletion(const QString& what)
 {
     return common::ConfirmThreeTimes(
         QStringLiteral("确实删除该条%1历史记录？该操作不可恢复！").arg(what),
         QStringLiteral("为了防止错误操作，第二次进行核对：确实要删除该条%1历史记录？该操作不可恢复！").arg(what),
-        QStringLiteral("为了防止错误操作，第三次进行核对：确实要删除该条%1历史记录？该操作不可恢复！").arg(what));
+        QStringLiteral("为了防止错误操作，第三次进行核对：确实要删除该条%1历史记录？该操作不可恢复！").arg(what),
+        deletionTitles());
 }
 
 }  // namespace retail

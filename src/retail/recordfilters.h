@@ -69,6 +69,8 @@ void wireRecordWindow(QDialog* window, common::ReportGrid* grid, const RecordAct
 std::optional<Reversal> deleteChosenRecord(common::ReportGrid* grid, const QString& what,
                                            const std::function<Reversal(platform::Database&, qint64)>& reverse);
 
+/// The titles of the three deletion questions of the retail windows: "提示", "再次核对", "第三次核对".
+QStringList deletionTitles();
 /// Removal questions of a records window: "确实删除该条<what>历史记录？…" and its two checks.
 bool confirmRecordDeletion(const QString& what);
 

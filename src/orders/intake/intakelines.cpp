@@ -315,7 +315,7 @@ void IntakeLines::remove(platform::Database& db, int row)
     if (tag.isEmpty())
         return;
     for (const IntakeLine& other : rows_) {
-        if (other.tag.trimmed() == tag)
+        if (other.tag.trimmed().compare(tag, Qt::CaseInsensitive) == 0)
             return;  // another line of the ticket still hangs on it
     }
     TagOccupancy::unreserve(db, tag);

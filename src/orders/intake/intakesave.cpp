@@ -44,6 +44,24 @@ QList<std::pair<const QString*, const char*>> numberCells(const SaveLine& l)
 
 double numberOf(const QString& cell) { return platform::parseNumber(cell.trimmed()).value_or(0); }
 
+// The 总价 cells of the lines, in grid order.
+QList<double> lineTotals(const SaveTicket& ticket)
+{
+    QList<double> totals;
+    for (const SaveLine& line : ticket.rows)
+        if (isIntakeLine(line))
+            totals << numberOf(line.total);
+    return totals;
+}
+
+double rawTotal(const SaveTicket& ticket)
+{
+    double sum = 0;
+    for (const double t : lineTotals(ticket))
+        sum = platform::through15Digits(sum + t);
+    return sum;
+}
+
 }  // namespace
 
 bool isIntakeLine(const SaveLine& line)
@@ -80,7 +98,15 @@ std::optional<LineProblem> CheckIntakeLines(const SaveTicket& ticket)
                                           .arg(i + 1)
                                           .arg(QString::fromUtf8(name), cell->trimmed())};
         }
+        // A line beyond the fen is refused before any payment check.
+        const double lineTotal = numberOf(ticket.rows[i].total);
+        if (!platform::fitsInFen(lineTotal))
+            return LineProblem{i, members::amountTooLargeText(QStringLiteral("第%1行的总价").arg(i + 1) +
+                                                              platform::formatNumber(lineTotal))};
     }
+    const double total = rawTotal(ticket);
+    if (!platform::fitsInFen(total))
+        return LineProblem{-1, members::amountTooLargeText(QStringLiteral("本单合计") + platform::formatNumber(total))};
     return std::nullopt;
 }
 
@@ -91,10 +117,9 @@ IntakeTotals ComputeIntakeTotals(const SaveTicket& ticket)
         if (!isIntakeLine(line))
             continue;
         ++t.lineCount;
-        t.total += numberOf(line.total);
         t.points += numberOf(line.points);
     }
-    t.total = platform::roundToFen(t.total);
+    t.total = platform::roundToFen(rawTotal(ticket));
     t.points = platform::through15Digits(t.points);
     return t;
 }
@@ -124,6 +149,12 @@ SavedIntake WriteIntakeTicket(platform::Database& db, const SaveTicket& ticket, 
     const members::LedgerStamp stamp = members::LedgerStamp::now(ticket.intakeDate);
     const QDateTime now = seams::now();
     const QString stampText = platform::saveStamp(now);
+    // Each item stores its 总价格 in fen, its share of the total charged, the last item the rest.
+    const std::optional<qint64> totalFen = platform::toFen(total);
+    const std::optional<QList<qint64>> itemFen =
+        totalFen ? platform::spreadFen(lineTotals(ticket), *totalFen) : std::nullopt;
+    if (!itemFen)
+        throw members::LedgerError(members::amountTooLargeText(QStringLiteral("本单合计") + platform::formatNumber(total)));
 
     db.runInTransaction([&] {
         // Numbers are taken inside the transaction, so they are still free when written.
@@ -194,7 +225,7 @@ SavedIntake WriteIntakeTicket(platform::Database& db, const SaveTicket& ticket, 
                     {NextLineId(db), saved.ticketNumber, saved.runningNumber,
                      ticket.memberGroupEnabled ? card : QString(), customerName, customerPhone, customerType,
                      line.service, line.itemName, line.colour, line.brand, line.accessories, line.tag,
-                     line.defects.trimmed(), listPrice, numberOf(line.discount), quantity, numberOf(line.total),
+                     line.defects.trimmed(), listPrice, numberOf(line.discount), quantity, platform::fromFen(itemFen->at(count - 1)),
                      numberOf(line.unitPrice), platform::through15Digits(listPrice * quantity), numberOf(line.points),
                      ticket.paid ? QStringLiteral("已付款") : QStringLiteral("未付款"), payerCard, payerName,
                      ticket.takenAtOnce ? 1 : 0, ticket.takenAtOnce ? ticket.intakeDate : ticket.expectedPickup,
@@ -212,6 +243,7 @@ SavedIntake WriteIntakeTicket(platform::Database& db, const SaveTicket& ticket, 
             pay.member.name = memberName;
             pay.amount = total;
             pay.topUp = payment.topUp.value_or(0);
+            pay.overdraftAllowed = payment.overdraftAllowed;
             members::WriteCardPayment(db, pay, {members::card::intake(count), saved.ticketNumber}, stamp);
         }
         // T6 a walk-in customer pays cash
@@ -325,6 +357,7 @@ std::optional<SavedIntake> SaveIntakeTicket(IntakeSaveScreen& screen)
             if (!plan)
                 return std::nullopt;
             member = plan->member;
+            payment.overdraftAllowed = plan->overdraftAllowed;
             if (plan->topUp > 0)
                 payment.topUp = plan->topUp;
         } else {

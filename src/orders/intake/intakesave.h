@@ -53,12 +53,13 @@ struct LineProblem {
 /// The checks before anything is asked: a partly filled row (of 服务项目,
 /// 折前价, 折扣, 折后价, 数量, 总价 and 积分 some but not all filled), an
 /// empty ticket (no line in the first eleven line rows), 即时取件 left
-/// unpaid, and a number cell of a line that is not a number.
+/// unpaid, a number cell of a line that is not a number, and a line or a
+/// total whose fen do not fit (platform::toFen).
 std::optional<LineProblem> CheckIntakeLines(const SaveTicket& ticket);
 
 /// The ticket's total and points, summed from its lines.
 struct IntakeTotals {
-    double total = 0;   ///< sum of the lines' 总价, rounded to fen
+    double total = 0;   ///< sum of the lines' 总价, rounded to fen; the items' stored 总价格 add up to it
     double points = 0;  ///< sum of the lines' 积分
     int lineCount = 0;
     QString totalText() const;
@@ -72,6 +73,8 @@ struct IntakePayment {
     /// An accepted cash top-up of a member card whose balance was short;
     /// booked to the card before the ticket is debited.
     std::optional<double> topUp;
+    /// 透支 as the card checks read it; off: a balance short inside the transaction is refused.
+    bool overdraftAllowed = true;
 };
 
 /// What one save wrote.
