@@ -56,6 +56,7 @@ private slots:
     void cellEdits();
     void refusedEditKeepsTheCell_data();
     void refusedEditKeepsTheCell();
+    void deletingOneOfTwoLinesOnATag_data();
     void deletingOneOfTwoLinesOnATag();
     void deletingKeepsAnOccupiedTag();
     void deletionMovesRowsUp();
@@ -290,13 +291,21 @@ void IntakeLinesTest::refusedEditKeepsTheCell()
         QCOMPARE(lines.line(0).cell(c), before.cell(c));
 }
 
+void IntakeLinesTest::deletingOneOfTwoLinesOnATag_data()
+{
+    QTest::addColumn<QString>("secondTag");
+    QTest::newRow("same spelling") << " A5 ";
+    QTest::newRow("other letter case") << " a5 ";
+}
+
 void IntakeLinesTest::deletingOneOfTwoLinesOnATag()
 {
+    QFETCH(QString, secondTag);
     testing::TestShop shop;
     IntakeLines lines;
     QCOMPARE(addPrepared(shop.db(), lines, entry("无", "无", "10", "10", 1, "A5")), 0);
-    QCOMPARE(addPrepared(shop.db(), lines, entry("无", "无", "20", "10", 1, " A5 ")), 1);
-    QCOMPARE(lines.line(1).tag, QStringLiteral("A5"));
+    QCOMPARE(addPrepared(shop.db(), lines, entry("无", "无", "20", "10", 1, secondTag)), 1);
+    QCOMPARE(lines.line(1).tag, secondTag.trimmed());
     QCOMPARE(tagState(shop.db(), "A5"), qMakePair(qint64(1), qint64(0)));
     lines.remove(shop.db(), 0);
     // The other line still hangs on the tag.

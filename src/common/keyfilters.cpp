@@ -232,6 +232,8 @@ void EnterMovesFocus(QWidget* edit, QAbstractButton* button)
 
 void EnterMovesFocus(QWidget* edit, std::function<void()> action) { installEnter(edit, std::move(action)); }
 
+void NoInlineCompletion(QComboBox* box) { box->setCompleter(nullptr); }
+
 bool numericCharAllowed(QChar c)
 {
     return isAsciiDigit(c) || c == QLatin1Char('-') || c == QLatin1Char('.');

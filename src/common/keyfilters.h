@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QComboBox;
 class QObject;
 class QLineEdit;
 class QWidget;
@@ -34,6 +35,11 @@ void DigitsKeyFilter(QLineEdit* edit);
 /// Amounts: digits and '.' (allowMinus also lets '-' pass), at most ten
 /// digits before the point.
 void DecimalKeyFilter(QLineEdit* edit, bool allowMinus = false);
+
+/// A number box with a list of choices (discounts): what is typed stays as
+/// typed; the list never completes "8" into "8.5" or "1" into "10".
+/// Call after the box is made editable.
+void NoInlineCompletion(QComboBox* box);
 
 /// The characters each filter lets into a field (control keys such as
 /// Backspace, Enter and the clipboard shortcuts keep their normal meaning).

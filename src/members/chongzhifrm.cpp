@@ -61,6 +61,7 @@ Tchongzhi::Tchongzhi(QWidget* parent) : QDialog(parent)
     discount_ = new FillOnDropDown(this);
     discount_->setObjectName(QStringLiteral("ComboBox3"));
     discount_->setEditable(true);
+    common::NoInlineCompletion(discount_);
     amount_ = lineEdit(QStringLiteral("Edit4"), this);
     received_ = lineEdit(QStringLiteral("Edit5"), this);
     salesperson_ = new QComboBox(this);
@@ -154,7 +155,12 @@ Tchongzhi::Tchongzhi(QWidget* parent) : QDialog(parent)
     connect(memberType_, &QComboBox::activated, this, [this](int index) { chooseMemberType(memberType_->itemText(index)); });
     connect(discount_, &QComboBox::activated, this, [this] { amount_->setFocus(); });
     connect(amount_, &QLineEdit::editingFinished, this, [this] { received_->setText(amount_->text()); });
-    connect(searchButton_, &QToolButton::clicked, search_, &MemberQuickSearch::open);
+    connect(searchButton_, &QToolButton::clicked, this, [this] {
+        // What was typed for one member must not be booked on the member picked next.
+        for (QLineEdit* box : {card_, amount_, balance_, name_, received_, remark_, phone_})
+            box->clear();
+        search_->open();
+    });
     connect(search_, &MemberQuickSearch::picked, this, [this](const QString& card) {
         card_->setText(card);
         card_->setFocus();

@@ -28,6 +28,7 @@ TypeForm buildTypeForm(QDialog* dialog)
     form.discount = new QComboBox(group);
     form.discount->setObjectName(QStringLiteral("ComboBox1"));
     form.discount->setEditable(true);
+    common::NoInlineCompletion(form.discount);
     form.discount->addItems(typeDiscountChoices());
     form.discount->setMinimumWidth(80);
 

@@ -138,6 +138,7 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
     Edit1 = readOnlyBox(QStringLiteral("Edit1"), this);
     ComboBox2 = namedCombo(QStringLiteral("ComboBox2"), this);
     ComboBox2->addItems(discountList());
+    common::NoInlineCompletion(ComboBox2);
     Edit8 = readOnlyBox(QStringLiteral("Edit8"), this);
     Edit14 = readOnlyBox(QStringLiteral("Edit14"), this);
     QFont big = font();

@@ -77,8 +77,11 @@ void Txinshangpin::clearFields()
 {
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5})
         e->clear();
-    ComboBox1->clear();
-    ComboBox2->clear();
+    // clear() drops the choices but keeps the typed text; both go.
+    for (QComboBox* c : {ComboBox1, ComboBox2}) {
+        c->clear();
+        c->clearEditText();
+    }
 }
 
 void Txinshangpin::checkCode()

@@ -114,8 +114,11 @@ void Tzengjiashuliang::ClearStockInFields()
 {
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5})
         e->clear();
-    ComboBox1->clear();
-    ComboBox2->clear();
+    // clear() drops the choices but keeps the typed text; both go.
+    for (QComboBox* c : {ComboBox1, ComboBox2}) {
+        c->clear();
+        c->clearEditText();
+    }
     DateTimePicker1->setDate(seams::today());
 }
 

@@ -66,6 +66,8 @@ void SaveFromIntakeScreen(Tshouyi& s)
     screen.clearMemberBoxes = [&s] {
         for (QLineEdit* box : {s.Edit2, s.Edit3, s.Edit6, s.Edit17, s.Edit18, s.Edit26})
             box->clear();
+        // The refused member's discount must not carry over to the next customer.
+        s.ComboBox2->setEditText(QStringLiteral("10"));
     };
     screen.memberFound = [&s](const members::MemberCard& m) {
         s.Edit2->setText(m.name);
@@ -73,7 +75,7 @@ void SaveFromIntakeScreen(Tshouyi& s)
         s.Edit3->setText(m.balanceText());
         s.Edit26->setText(balanceAfter(s.Edit3->text(), s.Edit4->text()));
     };
-    screen.reset = [&s](const SavedIntake&) { s.startNewTicket(); };
+    screen.reset = [&s](const SavedIntake&) { s.resetAfterSave(); };
     SaveIntakeTicket(screen);
 }
 

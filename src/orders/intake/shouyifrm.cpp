@@ -424,6 +424,7 @@ void Tshouyi::buildEntryRow()
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setEditable(true);
     ComboBox2->setInsertPolicy(QComboBox::NoInsert);
+    common::NoInlineCompletion(ComboBox2);
     place(QStringLiteral("折扣"), ComboBox2, 66);
     AdvSpinEdit1 = new QSpinBox;
     AdvSpinEdit1->setObjectName(QStringLiteral("AdvSpinEdit1"));
@@ -895,6 +896,24 @@ void Tshouyi::startNewTicket()
     Edit1->setFocus();
     // 17. Only the administrator may change the intake date.
     DateTimePicker2->setEnabled(common::isAdministrator());
+}
+
+void Tshouyi::resetAfterSave()
+{
+    try {
+        platform::Database& db = platform::db();
+        Label8->setText(QString::number(NextTicketNumber(db)));
+        Label4->setText(NextRunningNumber(db));
+    } catch (const std::exception& e) {
+        showDbError(e);
+    }
+    lines_.clear();
+    model_->reload();
+    for (QLineEdit* e : {Edit1, Edit2, Edit4, Edit3, Edit6, Edit17, Edit18, Edit26, Edit7, Edit9, Edit30, Edit31})
+        e->clear();
+    RadioGroup1->setItemIndex(0);
+    RzRadioGroup2->setItemIndex(0);
+    (GroupBox1->isEnabled() ? Edit1 : Edit7)->setFocus();
 }
 
 IntakeTicket Tshouyi::ticket() const

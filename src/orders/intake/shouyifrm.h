@@ -167,6 +167,10 @@ public:
 
     /// What showing the window does: a new, empty ticket.
     void startNewTicket();
+    /// After a saved ticket: the next numbers, an empty grid and empty customer
+    /// boxes, 正常取件 and 已付款; the customer type, the discount box, the
+    /// dates and the entry boxes stay as they are.
+    void resetAfterSave();
     /// What closing does before the window hides: payment state and column widths.
     void writeClosingSettings();
 
