@@ -3,7 +3,11 @@
 // amounts beyond the fen refused before any payment check.
 
 #include "common/session.h"
+#include "members/chongzhifrm.h"
 #include "members/membercard.h"
+#include "members/xinleibiefrm.h"
+#include "orders/intake/shouyifrm.h"
+#include "retail/peijianxiaoshoufrm.h"
 #include "members/payment.h"
 #include "orders/intake/intakesave.h"
 #include "orders/pickup/arrears.h"
@@ -15,7 +19,9 @@
 #include "retail/goodssale.h"
 #include "testshop.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QtTest>
 
 #include <limits>
@@ -102,6 +108,9 @@ private slots:
     void reversalFailureWritesNothing();
     void amountsBeyondTheFenRefused();
     void staleBalanceRefusedInsideTheSave();
+    void typedDiscountStaysAsTyped_data();
+    void typedDiscountStaysAsTyped();
+    void rechargeSearchEmptiesTheBoxesFirst();
 };
 
 void FenExactTest::toFen_data()
@@ -368,6 +377,67 @@ void FenExactTest::staleBalanceRefusedInsideTheSave()
     payment.overdraftAllowed = true;
     orders::WriteIntakeTicket(db, intakeTicket({QStringLiteral("50")}, true, true), payment);
     QCOMPARE(shop.balance(), -50.0);
+}
+
+void FenExactTest::typedDiscountStaysAsTyped_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("typed");
+    for (const char* window : {"收件", "商品销售", "会员充值", "新增会员类型"}) {
+        for (const char* typed : {"8", "1", "0", "9"})
+            QTest::newRow(qPrintable(QString::fromUtf8(window) + QStringLiteral(" ") + QString::fromUtf8(typed)))
+                << QString::fromUtf8(window) << QString::fromUtf8(typed);
+    }
+}
+
+void FenExactTest::typedDiscountStaysAsTyped()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, typed);
+    Shop shop;
+    std::unique_ptr<QWidget> owner;
+    QComboBox* box = nullptr;
+    if (window == QStringLiteral("收件")) {
+        auto* w = new orders::Tshouyi;
+        owner.reset(w);
+        box = w->ComboBox2;
+    } else if (window == QStringLiteral("商品销售")) {
+        auto* w = new retail::Tpeijianxiaoshou;
+        owner.reset(w);
+        box = w->ComboBox2;
+    } else if (window == QStringLiteral("会员充值")) {
+        auto* w = new members::Tchongzhi;
+        owner.reset(w);
+        box = w->discountBox();
+    } else {
+        auto* w = new members::Txinleibie;
+        owner.reset(w);
+        box = w->discountBox();
+    }
+    owner->show();
+    QVERIFY(QTest::qWaitForWindowExposed(owner.get()));
+    // The list holds "8.5", "10" and "0.5" (or their like); what is typed stays as typed.
+    box->setFocus();
+    box->setEditText(QString());
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->currentText(), typed);
+    QCOMPARE(box->lineEdit()->selectedText(), QString());
+}
+
+void FenExactTest::rechargeSearchEmptiesTheBoxesFirst()
+{
+    Shop shop;
+    members::Tchongzhi window;
+    window.show();
+    const QStringList boxes{"Edit2", "Edit4", "Edit8", "Edit3", "Edit5", "Edit6", "Edit11"};
+    for (const QString& name : boxes) {
+        auto* box = window.findChild<QLineEdit*>(name);
+        QVERIFY2(box, qPrintable(name));
+        box->setText(QStringLiteral("88"));
+    }
+    window.findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->click();
+    for (const QString& name : boxes)
+        QVERIFY2(window.findChild<QLineEdit*>(name)->text().isEmpty(), qPrintable(name));
 }
 
 QTEST_MAIN(FenExactTest)

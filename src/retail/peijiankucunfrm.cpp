@@ -249,7 +249,7 @@ bool Tpeijiankucun::deleteSelected()
         return false;
     if (!common::ConfirmThreeTimes(QStringLiteral("确实要删除该商品的库存？该操作不可恢复！"),
                                    QStringLiteral("为了防止错误操作，第二次进行核对：确实要删除该商品的库存？该操作不可恢复！"),
-                                   QStringLiteral("为了防止错误操作，第三次进行核对：确实要删除该商品的库存？该操作不可恢复！")),
+                                   QStringLiteral("为了防止错误操作，第三次进行核对：确实要删除该商品的库存？该操作不可恢复！"),
                                    deletionTitles()))
         return false;
     const int row = DBGridEh1->currentRow();
