@@ -104,6 +104,7 @@ private slots:
     void scannedCodeFillsLine();
     void memberSaleSpreadsPointsAndComesBackLineByLine();
     void walkInCashSaleAndDeletion();
+    void fractionalSaleComesBackToTheFenThroughTheWindows();
     void twoIdenticalLinesOneDeleted();
     void quantityTypedAndSavedWithoutLeavingCell();
     void typedAmountIsRecomputed();
@@ -223,6 +224,46 @@ void GoodsSaleTest::memberSaleSpreadsPointsAndComesBackLineByLine()
         QStringLiteral("SELECT * FROM 会员刷卡记录 WHERE 说明 = '商品销售删除操作' ORDER BY rowid LIMIT 1"));
     QCOMPARE(reversal.number(QStringLiteral("总金额")), -13.5);
     QCOMPARE(reversal.text(QStringLiteral("收衣日期")), QStringLiteral("2026-12-16"));
+}
+
+void GoodsSaleTest::fractionalSaleComesBackToTheFenThroughTheWindows()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addMember(db, QStringLiteral("K1"), 100, 7);
+    addProduct(db, QStringLiteral("A"), QStringLiteral("鞋油"), "0.1", "0.5", "10");
+    const Snapshot before = snapshot(db);
+
+    // Three goods of 0.5 at 9.5: 1.425 charged as 1.43.
+    Tpeijianxiaoshou screen;
+    memberScreen(shop, screen, QStringLiteral("K1"));
+    for (int row = 0; row < 3; ++row)
+        addLine(screen, row, QStringLiteral("A"), QStringLiteral("1"));
+    screen.ComboBox2->setEditText(QStringLiteral("9.5"));
+    shop.prompts().answers << seams::Answer::No;
+    QVERIFY(screen.save());
+    QCOMPARE(number(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 98.57);
+    QCOMPARE(number(db, QStringLiteral("SELECT sum(折后金额) FROM 商品销售记录")), 1.43);
+
+    // Deleted line by line in the records window: each box titled as the deletion asks.
+    retail::Tpeijianxiaoshouchaxun records;
+    for (int left = 3; left > 0; --left) {
+        QCOMPARE(records.DBGridEh1->rowCount(), left);
+        records.DBGridEh1->setCurrentRow(0);
+        shop.prompts().clear();
+        QVERIFY(records.deleteSelected());
+        QStringList titles;
+        for (const auto& shown : shop.prompts().shown)
+            if (shown.kind == QStringLiteral("ask"))
+                titles << shown.title;
+        QCOMPARE(titles, (QStringList{"提示", "再次核对", "第三次核对"}));
+    }
+    const Snapshot after = snapshot(db);
+    QCOMPARE(after.balance, before.balance);
+    QCOMPARE(after.points, before.points);
+    QCOMPARE(after.stockA, before.stockA);
+    QCOMPARE(after.money, before.money);
+    QCOMPARE(number(db, QStringLiteral("SELECT total(总金额) FROM 会员刷卡记录")), 0.0);
 }
 
 void GoodsSaleTest::walkInCashSaleAndDeletion()

@@ -5,12 +5,15 @@
 
 #include "common/reportgrid.h"
 #include "common/session.h"
+#include "members/membercard.h"
 #include "members/memberledger.h"
 #include "orders/catalogue/intakepicker.h"
 #include "orders/intake/intakedialogs.h"
 #include "orders/intake/intakesavescreen.h"
 #include "orders/intake/shoujiantishifrm.h"
 #include "orders/intake/shouyifrm.h"
+#include "orders/pickup/quyifrm.h"
+#include "orders/pickup/ticklist.h"
 #include "platform/inifile.h"
 #include "paymentscript.h"
 #include "printrecorder.h"
@@ -228,6 +231,8 @@ private slots:
     void screenFitsAndLooksRight();
     void saveWalkInTicketOnTheScreen();
     void saveMemberTicketPaidByCardOnTheScreen();
+    void unknownCardAtSaveSetsDiscountTen();
+    void fractionalTicketCancelledBackToTheFen();
     void saveFailureOnTheScreenKeepsWhatWasTyped_data();
     void saveFailureOnTheScreenKeepsWhatWasTyped();
 };
@@ -1191,6 +1196,10 @@ void IntakeScreenTest::saveWalkInTicketOnTheScreen()
     c.typeLine(QStringLiteral("洗衣服务"), QStringLiteral("羽绒服"), QStringLiteral("50"), QStringLiteral("A1"));
     c.typeLine(QStringLiteral("洗衣服务"), QStringLiteral("衬衫"), QStringLiteral("15"));
     QCOMPARE(s.Edit4->text(), QStringLiteral("65"));
+    s.ComboBox2->setEditText(QStringLiteral("9"));  // for the lines still to come
+    s.DateTimePicker1->setDate(QDate(2026, 12, 30));
+    s.DateTimePicker2->setDate(QDate(2026, 12, 14));  // the administrator back-dates the ticket
+    s.DateTimePicker1->setDate(QDate(2026, 12, 30));
     QCOMPARE(tagState(shop.db(), QStringLiteral("A1")), QStringLiteral("10"));
     shop.prompts().answers.enqueue(seams::Answer::Yes);  // print the receipt
 
@@ -1205,9 +1214,9 @@ void IntakeScreenTest::saveWalkInTicketOnTheScreen()
                     {"收衣单号", "流水号", "顾客姓名", "联系电话", "顾客类型", "服装类型", "衣架", "总价格", "付款情况", "付款卡号",
                      "收衣日期", "预计取衣时间"}),
              (QStringList{"收衣单号=1 流水号=261216001 顾客姓名=李四 联系电话=13900002222 顾客类型=散客 服装类型=羽绒服 衣架=A1 "
-                          "总价格=50 付款情况=已付款 付款卡号=现金 收衣日期=2026-12-16 预计取衣时间=2026-12-19",
+                          "总价格=50 付款情况=已付款 付款卡号=现金 收衣日期=2026-12-14 预计取衣时间=2026-12-30",
                           "收衣单号=1 流水号=261216001 顾客姓名=李四 联系电话=13900002222 顾客类型=散客 服装类型=衬衫 衣架= "
-                          "总价格=15 付款情况=已付款 付款卡号=现金 收衣日期=2026-12-16 预计取衣时间=2026-12-19"}));
+                          "总价格=15 付款情况=已付款 付款卡号=现金 收衣日期=2026-12-14 预计取衣时间=2026-12-30"}));
     QCOMPARE(rowsOf(db, QStringLiteral("收款记录"), {"金额", "类别", "姓名", "优惠"}),
              QStringList{"金额=65 类别=现金 姓名=李四 优惠=1"});
     QVERIFY(rowsOf(db, QStringLiteral("会员刷卡记录"), {"总金额"}).isEmpty());
@@ -1226,8 +1235,16 @@ void IntakeScreenTest::saveWalkInTicketOnTheScreen()
     QCOMPARE(s.Label4->text(), QStringLiteral("261216002"));
     QVERIFY(s.lines().usedLines().isEmpty());
     QVERIFY(s.Edit7->text().isEmpty() && s.Edit9->text().isEmpty() && s.Edit4->text().isEmpty());
-    QCOMPARE(s.RzRadioGroup1->itemIndex(), 0);
-    QCOMPARE(s.focusWidget(), s.Edit1);
+    // The next walk-in customer finds the screen as the operator left it:
+    // still 散客, the same discount and the dates the administrator set.
+    QCOMPARE(s.RzRadioGroup1->itemIndex(), 1);
+    QVERIFY(s.GroupBox2->isEnabled() && !s.GroupBox1->isEnabled());
+    QCOMPARE(s.ComboBox2->currentText(), QStringLiteral("9"));
+    QCOMPARE(s.DateTimePicker2->date(), QDate(2026, 12, 14));
+    QCOMPARE(s.DateTimePicker1->date(), QDate(2026, 12, 30));
+    QCOMPARE(s.RzRadioGroup2->itemIndex(), 0);
+    QCOMPARE(s.RadioGroup1->itemIndex(), 0);
+    QCOMPARE(s.focusWidget(), s.Edit7);
 }
 
 void IntakeScreenTest::saveMemberTicketPaidByCardOnTheScreen()
@@ -1273,6 +1290,58 @@ void IntakeScreenTest::saveMemberTicketPaidByCardOnTheScreen()
     QCOMPARE(s.Label8->text(), QStringLiteral("2"));
     QVERIFY(s.lines().usedLines().isEmpty());
     QVERIFY(s.Edit1->text().isEmpty() && s.Edit2->text().isEmpty() && s.Edit26->text().isEmpty());
+}
+
+void IntakeScreenTest::unknownCardAtSaveSetsDiscountTen()
+{
+    testing::TestShop shop;
+    testing::PrintRecorder printer;
+    installIntakeSave();
+    Counter c(shop);
+    Tshouyi& s = c.screen;
+    c.typeMemberTicket(shop.db());
+    QCOMPARE(s.ComboBox2->currentText(), QStringLiteral("8"));  // the member's discount
+    s.Edit1->setText(QStringLiteral("9999"));  // a card no member has
+
+    c.pressSave();
+    QVERIFY(shop.prompts().sawText(members::counterCardMessages().unknown));
+    QCOMPARE(s.ComboBox2->currentText(), QStringLiteral("10"));
+    QVERIFY(s.Edit1->text().isEmpty() && s.Edit2->text().isEmpty());
+    QVERIFY(rowsOf(shop.db(), QStringLiteral("收衣明细"), {"id"}).isEmpty());
+    QCOMPARE(s.lines().usedCount(), 2);  // the ticket stays for the right card
+}
+
+void IntakeScreenTest::fractionalTicketCancelledBackToTheFen()
+{
+    testing::TestShop shop;
+    testing::PrintRecorder printer;
+    installIntakeSave();
+    Counter c(shop);
+    Tshouyi& s = c.screen;
+    shop.db().exec(QStringLiteral("UPDATE 会员信息 SET 密码 = '123', 积分 = 7"));
+    // Two items of 12.35 at 9.5: 11.7325 each, 23.465 charged as 23.47.
+    s.ComboBox2->setEditText(QStringLiteral("9.5"));
+    c.typeLine(QStringLiteral("洗衣服务"), QStringLiteral("衬衫"), QStringLiteral("12.35"));
+    s.ComboBox2->setEditText(QStringLiteral("9.5"));
+    c.typeLine(QStringLiteral("洗衣服务"), QStringLiteral("衬衫"), QStringLiteral("12.35"));
+    shop.payments().typePassword(QStringLiteral("123"));
+    shop.prompts().answers.enqueue(seams::Answer::No);
+    const QStringList confirmed = c.pressSave();
+    QCOMPARE(confirmed.value(0), QStringLiteral("23.47 元"));
+    platform::Database& db = shop.db();
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 卡内金额 FROM 会员信息")).toDouble(), 76.53);
+    QCOMPARE(rowsOf(db, QStringLiteral("收衣明细"), {"总价格"}), (QStringList{"总价格=11.73", "总价格=11.74"}));
+    const double points = db.scalar(QStringLiteral("SELECT 积分 FROM 会员信息")).toDouble();
+    QVERIFY(points > 7);
+
+    // Both items cancelled at the pickup screen: the card is back at 100 to the fen.
+    Tquyi pickup;
+    pickup.show();
+    pickup.ListView1->fill(db.select(QStringLiteral("SELECT * FROM 收衣明细")), true);
+    pickup.BitBtn7->click();
+    QCOMPARE(rowsOf(db, QStringLiteral("收衣明细"), {"撤单标志"}), (QStringList{"撤单标志=是", "撤单标志=是"}));
+    QCOMPARE(rowsOf(db, QStringLiteral("会员信息"), {"卡内金额", "积分"}), QStringList{"卡内金额=100 积分=7"});
+    QCOMPARE(db.scalar(QStringLiteral("SELECT total(总金额) FROM 会员刷卡记录")).toDouble(), 0.0);
 }
 
 void IntakeScreenTest::saveFailureOnTheScreenKeepsWhatWasTyped_data()
