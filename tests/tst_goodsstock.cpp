@@ -73,9 +73,19 @@ void GoodsStockTest::newProductWritesBothRows()
     dialog.Edit3->setText(QStringLiteral("1.5"));
     dialog.Edit4->clear();  // empty sale price saves as 0
     dialog.Edit5->setText(QStringLiteral("-3"));
+    dialog.ComboBox2->setEditText(QStringLiteral("样品"));
     QVERIFY(dialog.save());
     QCOMPARE(dialog.Edit1->text(), QString());
     QCOMPARE(dialog.DateTimePicker1->date(), QDate(2026, 12, 1));  // the date stays for the next product
+    // The unit and the remark are not carried over to the next product, nor to the next opening.
+    QCOMPARE(dialog.ComboBox1->currentText(), QString());
+    QCOMPARE(dialog.ComboBox2->currentText(), QString());
+    dialog.ComboBox1->setEditText(QStringLiteral("双"));
+    dialog.ComboBox2->setEditText(QStringLiteral("未存"));
+    dialog.hide();
+    dialog.show();
+    QCOMPARE(dialog.ComboBox1->currentText(), QString());
+    QCOMPARE(dialog.ComboBox2->currentText(), QString());
 
     const platform::Row p = shop.db().selectOne(QStringLiteral("SELECT * FROM 商品管理"));
     QCOMPARE(p.text(QStringLiteral("商品编号")), QStringLiteral("6901"));
@@ -144,9 +154,12 @@ void GoodsStockTest::scannedCodeThenEnterLoadsProduct()
     QCOMPARE(dialog.Edit2->text(), QStringLiteral("鞋油"));
     QCOMPARE(dialog.Edit4->text(), QStringLiteral("8"));
     dialog.Edit5->setText(QStringLiteral("5"));
+    dialog.ComboBox2->setEditText(QStringLiteral("补货"));
     dialog.SpeedButton2->click();
     QCOMPARE(stockOf(shop.db(), QStringLiteral("6901234")), 15.0);
     QCOMPARE(dialog.Edit6->text(), QString());  // ready for the next scan
+    QCOMPARE(dialog.ComboBox1->currentText(), QString());
+    QCOMPARE(dialog.ComboBox2->currentText(), QString());
     QCOMPARE(dialog.DateTimePicker1->date(), QDate(2026, 12, 16));
 }
 
