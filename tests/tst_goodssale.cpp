@@ -105,6 +105,7 @@ private slots:
     void memberSaleSpreadsPointsAndComesBackLineByLine();
     void walkInCashSaleAndDeletion();
     void fractionalSaleComesBackToTheFenThroughTheWindows();
+    void totalBeyondTheFenRefusedBeforePayment();
     void twoIdenticalLinesOneDeleted();
     void quantityTypedAndSavedWithoutLeavingCell();
     void typedAmountIsRecomputed();
@@ -264,6 +265,27 @@ void GoodsSaleTest::fractionalSaleComesBackToTheFenThroughTheWindows()
     QCOMPARE(after.stockA, before.stockA);
     QCOMPARE(after.money, before.money);
     QCOMPARE(number(db, QStringLiteral("SELECT total(总金额) FROM 会员刷卡记录")), 0.0);
+}
+
+void GoodsSaleTest::totalBeyondTheFenRefusedBeforePayment()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    shop.setSetting(QStringLiteral("透支"), QStringLiteral("否"));
+    addMember(db, QStringLiteral("K1"), 100);
+    addProduct(db, QStringLiteral("A"), QStringLiteral("鞋油"), "1", "1000000000", "10");
+    Tpeijianxiaoshou screen;
+    memberScreen(shop, screen, QStringLiteral("K1"));
+    addLine(screen, 0, QStringLiteral("A"), QStringLiteral("500000000"));  // 5E17 in all
+    QVERIFY(!screen.save());
+    QVERIFY(shop.prompts().sawText(
+        QStringLiteral("第1行的总售价5E17元超出了可以计算到分的范围，无法保存！请核对单价、数量和金额！")));
+    QCOMPARE(shop.payments().passwordPrompts, 0);
+    QVERIFY(shop.payments().topUpMinimums.isEmpty());
+    QCOMPARE(number(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 100.0);
+    QCOMPARE(rows(db, QStringLiteral("商品销售记录")), 0);
+    QCOMPARE(rows(db, QStringLiteral("会员刷卡记录")), 0);
+    QCOMPARE(stockOf(db, QStringLiteral("A")), 10.0);
 }
 
 void GoodsSaleTest::walkInCashSaleAndDeletion()
