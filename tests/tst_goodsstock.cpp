@@ -260,7 +260,13 @@ void GoodsStockTest::stockListDeletionKeepsRecords()
     shop.prompts().answers << seams::Answer::Ok << seams::Answer::Ok << seams::Answer::Cancel;
     QVERIFY(!list.deleteSelected());
     QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 商品管理")), 2);
+    shop.prompts().clear();
     QVERIFY(list.deleteSelected());
+    QStringList titles;
+    for (const testing::Shown& shown : shop.prompts().shown)
+        if (shown.kind == QStringLiteral("ask"))
+            titles << shown.title;
+    QCOMPARE(titles, (QStringList{"提示", "再次核对", "第三次核对"}));
     QCOMPARE(shop.db().scalar(QStringLiteral("SELECT 商品编号 FROM 商品管理")).toString(), QStringLiteral("A"));
     QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 商品入库记录")), 2);
     QCOMPARE(list.Edit1->text(), QStringLiteral("3"));

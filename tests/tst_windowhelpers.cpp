@@ -162,6 +162,18 @@ void WindowHelpersTest::confirmThreeTimes()
         QCOMPARE(shop.prompts().shown[i].title, QStringLiteral("询问"));
         QCOMPARE(shop.prompts().shown[i].icon, seams::Icon::Question);
     }
+
+    // The same questions, each box with a title of its own.
+    shop.prompts().clear();
+    for (int a : answers)
+        shop.prompts().answers.enqueue(Answer(a));
+    const QStringList titles{QStringLiteral("提示"), QStringLiteral("再次核对"), QStringLiteral("第三次核对")};
+    QCOMPARE(common::ConfirmThreeTimes(texts[0], texts[1], texts[2], titles), confirmed);
+    QCOMPARE(shop.prompts().shown.size(), asked);
+    for (int i = 0; i < asked; ++i) {
+        QCOMPARE(shop.prompts().shown[i].text, texts[i]);
+        QCOMPARE(shop.prompts().shown[i].title, titles[i]);
+    }
 }
 
 void WindowHelpersTest::selfClosingBoxClosesOnlyItself()
