@@ -5,7 +5,7 @@
 // Usage: bench_pickup [largest number of item rows, default 1000000]
 
 #include "common/session.h"
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "orders/pickup/pickup.h"
 #include "platform/config.h"
 #include "platform/database.h"

@@ -49,6 +49,7 @@ private slots:
     void photoSwitch_data();
     void photoSwitch();
     void noCameraSavesNothingSilently();
+    void savedPictureOnlyIntoPlainFolder();
     void threeMorePhotosShareTheFolder();
     void morePhotosOnEmptyRowDoNothing();
     void rephotoListFindsTicketItems();
@@ -192,6 +193,20 @@ void GarmentPhotosTest::noCameraSavesNothingSilently()
     QVERIFY(shop.prompts().shown.isEmpty());
     QVERIFY(!ShowGarmentPhoto(folder));
     QVERIFY(shop.shell().opened.isEmpty());
+}
+
+void GarmentPhotosTest::savedPictureOnlyIntoPlainFolder()
+{
+    testing::TestShop shop(false);
+    const QImage picture = testing::FakeCamera::testCard();
+    const QString file = SaveGarmentPhoto(picture, QStringLiteral("261216090503000"));
+    QVERIFY(file.startsWith(shop.path(QStringLiteral("photo/261216090503000/"))));
+    QCOMPARE(QImage(file).size(), picture.size());
+    // No picture, or a name that would leave photo/, saves nothing.
+    QVERIFY(SaveGarmentPhoto(QImage(), QStringLiteral("261216090503001")).isEmpty());
+    QVERIFY(SaveGarmentPhoto(picture, QStringLiteral("../261216090503002")).isEmpty());
+    QVERIFY(!QFileInfo::exists(shop.path(QStringLiteral("261216090503002"))));
+    QVERIFY(shop.prompts().shown.isEmpty());
 }
 
 void GarmentPhotosTest::threeMorePhotosShareTheFolder()

@@ -116,7 +116,6 @@ private slots:
     void reprintRefusals();
     void reprintShowsCurrentBalance();
     void reprintCopiesPromptClosedPrintsOne();
-    void receiptLooks();
 };
 
 void IntakeReceiptTest::itemText_data()
@@ -340,19 +339,6 @@ void IntakeReceiptTest::reprintCopiesPromptClosedPrintsOne()
     ReprintIntakeReceipt();
     QCOMPARE(closer.closed, 1);
     QCOMPARE(printer->count(QStringLiteral("print")), 1);
-}
-
-void IntakeReceiptTest::receiptLooks()
-{
-    testing::TestShop shop;
-    memberTicket(shop.db());
-    platform::Rows items = shop.db().select(QStringLiteral("SELECT * FROM 收衣明细 ORDER BY 打印序号"));
-    const IntakeReceiptData data = readIntakeReceiptData(shop.db(), items, QStringLiteral("8001"), QStringLiteral("正常取件"));
-    for (const char* width : {"58", "120"}) {
-        const auto layout = admin::chooseTemplate(QString::fromLatin1(width), QStringLiteral("4"), true);
-        platform::renderReceiptToImage(buildIntakeReceipt(*layout, data), layout->paper(), 150)
-            .save(QStringLiteral("/tmp/intakereceipt-%1.png").arg(QLatin1String(width)));
-    }
 }
 
 QTEST_MAIN(IntakeReceiptTest)

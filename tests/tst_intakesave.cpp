@@ -2,11 +2,11 @@
 // tickets, running numbers and item rows, and the three small dialogs.
 
 #include "common/keyfilters.h"
-#include "orders/intake/buxianjinfrm.h"
+#include "members/buxianjinfrm.h"
 #include "orders/intake/numbering.h"
 #include "orders/intake/points.h"
 #include "orders/intake/shoujiantishifrm.h"
-#include "orders/intake/zhaolingfrm.h"
+#include "members/zhaolingfrm.h"
 #include "testshop.h"
 
 #include <QLabel>
@@ -219,7 +219,7 @@ void IntakeSaveTest::topUp()
     QFETCH(QString, amount);
     QFETCH(QString, message);
     testing::TestShop shop;
-    Tbuxianjin dialog;
+    members::Tbuxianjin dialog;
     dialog.MinimumTopUp = minimum;
     dialog.show();
     QCOMPARE(dialog.Edit1->text(), minimum);
@@ -251,7 +251,7 @@ void IntakeSaveTest::topUp()
 void IntakeSaveTest::topUpQuitAndReset()
 {
     testing::TestShop shop;
-    Tbuxianjin dialog;
+    members::Tbuxianjin dialog;
     dialog.MinimumTopUp = QStringLiteral("8");
     dialog.show();
     dialog.BitBtn1->click();
@@ -278,7 +278,7 @@ void IntakeSaveTest::topUpQuitAndReset()
 void IntakeSaveTest::topUpEmptiedBoxReadsZero()
 {
     testing::TestShop shop;
-    Tbuxianjin dialog;
+    members::Tbuxianjin dialog;
     dialog.MinimumTopUp = QStringLiteral("5");
     dialog.show();
     dialog.Edit1->end(false);
@@ -292,7 +292,7 @@ void IntakeSaveTest::topUpEmptiedBoxReadsZero()
 void IntakeSaveTest::changeCalculator()
 {
     testing::TestShop shop;
-    Tzhaoling dialog;
+    members::Tzhaoling dialog;
     dialog.Label4->setText(QStringLiteral("45"));
     dialog.Edit1->clear();
     dialog.Label5->clear();

@@ -3,7 +3,7 @@
 // the ledgers; a failure half-way leaves nothing.
 
 #include "common/session.h"
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "orders/intake/garmentphotos.h"
 #include "orders/intake/intakesave.h"
 #include "orders/intake/ticketlookup.h"
@@ -74,10 +74,10 @@ struct Shop : testing::TestShop {
         common::setCurrentOperator(QStringLiteral("0001"), QString());
         db().exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 卡内金额, 积分) VALUES ('8001', '张三', 100, 7)"));
         for (const char* tag : {"A1", "A2", "A3"})
-            TagOccupancy::addFree(db(), QString::fromLatin1(tag));
-        TagOccupancy::reserve(db(), QStringLiteral("A1"));
-        TagOccupancy::reserve(db(), QStringLiteral("A2"));
-        TagOccupancy::reserve(db(), QStringLiteral("A3"));  // a line deleted without its tag freed
+            common::TagOccupancy::addFree(db(), QString::fromLatin1(tag));
+        common::TagOccupancy::reserve(db(), QStringLiteral("A1"));
+        common::TagOccupancy::reserve(db(), QStringLiteral("A2"));
+        common::TagOccupancy::reserve(db(), QStringLiteral("A3"));  // a line deleted without its tag freed
     }
     qint64 count(const QString& table) { return db().scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong(); }
     double balance() { return db().scalar(QStringLiteral("SELECT 卡内金额 FROM 会员信息")).toDouble(); }

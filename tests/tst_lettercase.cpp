@@ -4,7 +4,7 @@
 #include "members/membercard.h"
 #include "orders/catalogue/picklists.h"
 #include "orders/catalogue/pricelist.h"
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "orders/catalogue/tagpool.h"
 #include "platform/database.h"
 #include "testshop.h"
@@ -90,9 +90,9 @@ void LetterCaseTest::tagRename()
     testing::TestShop shop;
     platform::Database& db = shop.db();
     db.exec(QStringLiteral("DELETE FROM 鞋牌"));
-    orders::TagOccupancy::addFree(db, QStringLiteral("A1"));
-    orders::TagOccupancy::addFree(db, QStringLiteral("A2"));
-    QVERIFY(orders::TagOccupancy::inPool(db, QStringLiteral("a2")));
+    common::TagOccupancy::addFree(db, QStringLiteral("A1"));
+    common::TagOccupancy::addFree(db, QStringLiteral("A2"));
+    QVERIFY(common::TagOccupancy::inPool(db, QStringLiteral("a2")));
     QCOMPARE(orders::renameTag(db, QStringLiteral("A1"), QStringLiteral("a2")), orders::TagRename::Exists);
     QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(鞋牌, ',') FROM (SELECT 鞋牌 FROM 鞋牌 ORDER BY id)")).toString(),
              QStringLiteral("A1,A2"));

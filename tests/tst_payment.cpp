@@ -7,8 +7,8 @@
 #include "members/mimafrm.h"
 #include "members/payment.h"
 #include "members/paymentdialogs.h"
-#include "orders/intake/buxianjinfrm.h"
-#include "orders/intake/zhaolingfrm.h"
+#include "members/buxianjinfrm.h"
+#include "members/zhaolingfrm.h"
 #include "paymentscript.h"
 #include "platform/numbers.h"
 #include "testshop.h"
@@ -317,7 +317,7 @@ void PaymentTest::realTopUpAndChangeWindows()
     testing::TestShop shop;
     auto scripted = setPaymentDialogs(nullptr);  // the real windows
     QTimer::singleShot(0, [] {
-        auto* topUp = qobject_cast<orders::Tbuxianjin*>(QApplication::activeModalWidget());
+        auto* topUp = qobject_cast<members::Tbuxianjin*>(QApplication::activeModalWidget());
         QVERIFY(topUp);
         QCOMPARE(topUp->Edit1->text(), QStringLiteral("5.01"));  // the shortfall
         topUp->Edit1->setText(QStringLiteral("20"));
@@ -326,7 +326,7 @@ void PaymentTest::realTopUpAndChangeWindows()
     const std::optional<double> taken = CoverShortfallWithCash(45.01, 40);
     QString due, change;
     QTimer::singleShot(0, [&] {
-        auto* calculator = qobject_cast<orders::Tzhaoling*>(QApplication::activeModalWidget());
+        auto* calculator = qobject_cast<members::Tzhaoling*>(QApplication::activeModalWidget());
         QVERIFY(calculator);
         due = calculator->Label4->text();
         calculator->Edit1->setText(QStringLiteral("100"));

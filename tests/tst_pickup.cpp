@@ -3,7 +3,7 @@
 // the factory hand-off.
 
 #include "common/session.h"
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "members/membercard.h"
 #include "orders/pickup/arrears.h"
 #include "orders/pickup/arrearspanel.h"

@@ -5,7 +5,7 @@
 #include "members/cardloss.h"
 #include "members/memberledger.h"
 #include "members/memberlist.h"
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "orders/intake/intakecustomer.h"
 #include "orders/intake/intakereceipt.h"
 #include "orders/intake/intakesave.h"
@@ -83,8 +83,8 @@ Sample prepareSample(platform::Database& db)
             list << r.integer(QStringLiteral("id"));
         return list;
     };
-    s.inShop = ids(orders::kItemInShop + QStringLiteral(" AND 付款情况 = '已付款'"));
-    s.unpaidInShop = ids(orders::kItemInShop + QStringLiteral(" AND 付款情况 = '未付款'")).value(0);
+    s.inShop = ids(common::kItemInShop + QStringLiteral(" AND 付款情况 = '已付款'"));
+    s.unpaidInShop = ids(common::kItemInShop + QStringLiteral(" AND 付款情况 = '未付款'")).value(0);
     s.owed = ids(QStringLiteral("取走 = 1 AND 付款情况 = '未付款' AND 撤单标志 = '否'"));
     db.exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名) VALUES ('100123', '会员123'), ('100124', '会员124')"));
     s.memberRow = db.scalar(QStringLiteral("SELECT rowid FROM 会员信息 WHERE 会员卡号 = '100123'")).toLongLong();
@@ -220,8 +220,8 @@ const QVector<WindowAction>& windowActions()
                              orders::PrintIntakeReceipt(settings, saved.ticketNumber, QString(), QStringLiteral("正常取件"));
                          }};
     list << WindowAction{QStringLiteral("tags: occupancy"), [](Database& db, const Sample&) {
-                             orders::TagOccupancy::releaseTagIfLast(db, QStringLiteral("A17"));
-                             db.runInTransaction([&] { orders::TagOccupancy::rename(db, QStringLiteral("A18"), QStringLiteral("C18")); });
+                             common::TagOccupancy::releaseTagIfLast(db, QStringLiteral("A17"));
+                             db.runInTransaction([&] { common::TagOccupancy::rename(db, QStringLiteral("A18"), QStringLiteral("C18")); });
                          }};
     // Members.
     list << WindowAction{QStringLiteral("members: card replacement"), [day](Database& db, const Sample&) {
@@ -310,7 +310,7 @@ void QueryPlansTest::partialIndexesMatchTheInShopTest()
     testing::TestShop shop;
     const QString sql =
         shop.db().scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '收衣明细_在店'")).toString();
-    QVERIFY(sql.endsWith(QStringLiteral("WHERE ") + orders::kItemInShop));
+    QVERIFY(sql.endsWith(QStringLiteral("WHERE ") + common::kItemInShop));
 }
 
 void QueryPlansTest::windowsReadTheLinesThroughIndexes_data()

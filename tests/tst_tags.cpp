@@ -2,7 +2,7 @@
 
 #include "common/reportgrid.h"
 #include "common/session.h"
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "orders/catalogue/tagpool.h"
 #include "orders/catalogue/xiepaifrm.h"
 #include "testshop.h"
@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-using orders::TagOccupancy;
+using common::TagOccupancy;
 
 namespace {
 
@@ -239,19 +239,19 @@ void TagsTest::stateChanges()
     setFlags(db, QStringLiteral("A6"), QStringLiteral("10"));
     const QString tag = QStringLiteral(" A5 ");  // writers pass the line's text untrimmed
     if (change == QLatin1String("reserve"))
-        TagOccupancy::reserve(db, tag);
+        common::TagOccupancy::reserve(db, tag);
     else if (change == QLatin1String("unreserve"))
-        TagOccupancy::unreserve(db, tag);
+        common::TagOccupancy::unreserve(db, tag);
     else if (change == QLatin1String("occupy"))
-        TagOccupancy::occupy(db, tag);
+        common::TagOccupancy::occupy(db, tag);
     else if (change == QLatin1String("freeUnlessOccupied"))
-        TagOccupancy::freeUnlessOccupied(db, tag);
+        common::TagOccupancy::freeUnlessOccupied(db, tag);
     else if (change == QLatin1String("dropAllReservations"))
-        TagOccupancy::dropAllReservations(db);
+        common::TagOccupancy::dropAllReservations(db);
     else if (change == QLatin1String("releaseUnsavedReservations"))
-        TagOccupancy::releaseUnsavedReservations(db);
+        common::TagOccupancy::releaseUnsavedReservations(db);
     else if (change == QLatin1String("setFree"))
-        TagOccupancy::setFree(db, tag);
+        common::TagOccupancy::setFree(db, tag);
     QCOMPARE(flagsOf(db, QStringLiteral("A5")), after);
     // Only the two pool-wide changes touch another tag.
     const bool poolWide = change.startsWith(QLatin1String("drop")) || change.startsWith(QLatin1String("releaseUnsaved"));
@@ -263,19 +263,19 @@ void TagsTest::releaseTagIfLastWithTwoItems()
 {
     testing::TestShop shop;
     platform::Database& db = shop.db();
-    TagOccupancy::occupy(db, QStringLiteral("A5"));
+    common::TagOccupancy::occupy(db, QStringLiteral("A5"));
     addItem(db, QStringLiteral("A5"));
     addItem(db, QStringLiteral("A5"));
     // Hand over the first: the second still hangs on A5.
-    TagOccupancy::releaseTagIfLast(db, QStringLiteral("A5"));
+    common::TagOccupancy::releaseTagIfLast(db, QStringLiteral("A5"));
     db.exec(QStringLiteral("UPDATE 收衣明细 SET 取走 = 1 WHERE id = (SELECT min(id) FROM 收衣明细)"));
     QCOMPARE(flagsOf(db, QStringLiteral("A5")), QStringLiteral("11"));
     // Hand over the second: A5 is free.
-    TagOccupancy::releaseTagIfLast(db, QStringLiteral(" A5 "));
+    common::TagOccupancy::releaseTagIfLast(db, QStringLiteral(" A5 "));
     QCOMPARE(flagsOf(db, QStringLiteral("A5")), QStringLiteral("00"));
     // An empty tag changes nothing.
-    TagOccupancy::occupy(db, QStringLiteral("A9"));
-    TagOccupancy::releaseTagIfLast(db, QStringLiteral("  "));
+    common::TagOccupancy::occupy(db, QStringLiteral("A9"));
+    common::TagOccupancy::releaseTagIfLast(db, QStringLiteral("  "));
     QCOMPARE(flagsOf(db, QStringLiteral("A9")), QStringLiteral("11"));
 }
 
@@ -283,11 +283,11 @@ void TagsTest::releaseTagIfLastCountsOnlyItemsInTheShop()
 {
     testing::TestShop shop;
     platform::Database& db = shop.db();
-    TagOccupancy::occupy(db, QStringLiteral("A3"));
+    common::TagOccupancy::occupy(db, QStringLiteral("A3"));
     addItem(db, QStringLiteral("A3"));                                  // the leaving one
     addItem(db, QStringLiteral("A3"), true);                            // taken earlier
     addItem(db, QStringLiteral("A3"), false, QStringLiteral("是"));     // cancelled earlier
-    TagOccupancy::releaseTagIfLast(db, QStringLiteral("A3"));
+    common::TagOccupancy::releaseTagIfLast(db, QStringLiteral("A3"));
     QCOMPARE(flagsOf(db, QStringLiteral("A3")), QStringLiteral("00"));
 }
 
@@ -295,7 +295,7 @@ void TagsTest::renameCascades()
 {
     testing::TestShop shop;
     platform::Database& db = shop.db();
-    TagOccupancy::occupy(db, QStringLiteral("A1"));
+    common::TagOccupancy::occupy(db, QStringLiteral("A1"));
     addItem(db, QStringLiteral("A1"));                               // in the shop
     addItem(db, QStringLiteral("A1"), false, QStringLiteral("是"));  // cancelled, not taken
     addItem(db, QStringLiteral("A1"), true);                         // taken
@@ -357,9 +357,9 @@ void TagsTest::deleteOneDeletesOnlyThatRow()
     testing::TestShop shop;
     platform::Database& db = shop.db();
     db.exec(QStringLiteral("DELETE FROM 鞋牌"));
-    TagOccupancy::addFree(db, QStringLiteral("A1"));
-    TagOccupancy::addFree(db, QStringLiteral("A1"));
-    TagOccupancy::addFree(db, QStringLiteral("A2"));
+    common::TagOccupancy::addFree(db, QStringLiteral("A1"));
+    common::TagOccupancy::addFree(db, QStringLiteral("A1"));
+    common::TagOccupancy::addFree(db, QStringLiteral("A2"));
     orders::Txiepai window;
     window.show();
     window.DBGridEh1->setCurrentRow(1);
@@ -403,7 +403,7 @@ void TagsTest::deleteAllAsksThreeTimes()
 void TagsTest::manualResetAsksFirstThenChecksAdministrator()
 {
     testing::TestShop shop;
-    TagOccupancy::occupy(shop.db(), QStringLiteral("A1"));
+    common::TagOccupancy::occupy(shop.db(), QStringLiteral("A1"));
     orders::Txiepai window;
     window.show();
     common::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));

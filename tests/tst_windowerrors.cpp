@@ -5,7 +5,7 @@
 #include "admin/caozuorenyuanfrm.h"
 #include "common/guardedapplication.h"
 #include "common/reportgrid.h"
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "orders/catalogue/xiepaifrm.h"
 #include "platform/database.h"
 #include "testshop.h"
@@ -41,8 +41,8 @@ void WindowErrorsTest::refreshFailureKeepsTheGrid()
     testing::TestShop shop;
     platform::Database& db = shop.db();
     db.exec(QStringLiteral("DELETE FROM 鞋牌"));
-    orders::TagOccupancy::addFree(db, QStringLiteral("A1"));
-    orders::TagOccupancy::addFree(db, QStringLiteral("A2"));
+    common::TagOccupancy::addFree(db, QStringLiteral("A1"));
+    common::TagOccupancy::addFree(db, QStringLiteral("A2"));
     orders::Txiepai window;
     window.show();
     QCOMPARE(window.DBGridEh1->rowCount(), 2);
@@ -56,7 +56,7 @@ void WindowErrorsTest::refreshFailureKeepsTheGrid()
 
     // Once the database answers again the same window reads as before.
     db.exec(QStringLiteral("ALTER TABLE 鞋牌暂存 RENAME TO 鞋牌"));
-    orders::TagOccupancy::addFree(db, QStringLiteral("A3"));
+    common::TagOccupancy::addFree(db, QStringLiteral("A3"));
     window.DBGridEh1->refresh();
     QCOMPARE(window.DBGridEh1->rowCount(), 3);
 }

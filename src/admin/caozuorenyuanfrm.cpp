@@ -1,6 +1,6 @@
 #include "admin/caozuorenyuanfrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "admin/operatorform.h"
 #include "admin/operators.h"
 #include "admin/xinzengcaozuorenyuanfrm.h"
@@ -106,7 +106,7 @@ Tcaozuorenyuan::Tcaozuorenyuan(QWidget* parent) : QWidget(parent)
     connect(add_, &QPushButton::clicked, this, &Tcaozuorenyuan::addOperator);
     connect(edit_, &QPushButton::clicked, this, &Tcaozuorenyuan::editOperator);
     connect(delete_, &QPushButton::clicked, this, [this] { deleteCurrentOperator(); });
-    connect(exit_, &QPushButton::clicked, this, [this] { closeWindowOrChild(this); });
+    connect(exit_, &QPushButton::clicked, this, [this] { common::closeWindowOrChild(this); });
     connect(forgotten_, &QLabel::linkActivated, this, &Tcaozuorenyuan::explainForgottenPassword);
 
     reload();

@@ -1,6 +1,6 @@
 #include "admin/changyongcaozuofrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "admin/intakepresets.h"
 #include "common/keyfilters.h"
 #include "platform/seams.h"
@@ -79,8 +79,8 @@ Tchangyongcaozuo::Tchangyongcaozuo(QWidget* parent) : QDialog(parent)
     radios->addWidget(instant_);
     radios->addStretch(1);
 
-    save_ = formButton(QStringLiteral("保存"), QStringLiteral("Button1"), this);
-    exit_ = formButton(QStringLiteral("退出"), QStringLiteral("Button2"), this);
+    save_ = common::formButton(QStringLiteral("保存"), QStringLiteral("Button1"), this);
+    exit_ = common::formButton(QStringLiteral("退出"), QStringLiteral("Button2"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(save_);
@@ -151,7 +151,7 @@ bool Tchangyongcaozuo::save()
         item_[i]->setText(clean.presets[i].itemName);
         price_[i]->setText(clean.presets[i].price);
     }
-    return saveAndAccept(this, [&] { writeQuickPresets(clean); }, QStringLiteral("常用快捷操作项目保存成功！"));
+    return common::saveAndAccept(this, [&] { writeQuickPresets(clean); }, QStringLiteral("常用快捷操作项目保存成功！"));
 }
 
 }  // namespace admin

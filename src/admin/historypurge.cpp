@@ -1,6 +1,6 @@
 #include "admin/historypurge.h"
 
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "platform/database.h"
 
 namespace admin {
@@ -33,7 +33,7 @@ void purgeHistory(const QDate& day)
                                      "(SELECT trim(衣架) FROM 收衣明细 WHERE %1 AND %2 AND trim(衣架) <> '') "
                                      "AND NOT EXISTS (SELECT 1 FROM 收衣明细 AS m WHERE m.衣架 = 鞋牌.鞋牌 AND %3 "
                                      "AND NOT (m.收衣日期 IS NOT NULL AND m.收衣日期 <> '' AND m.收衣日期 < ?1))")
-                          .arg(purged, orders::kItemInShop, QStringLiteral("m.取走 = 0 AND m.撤单标志 = '否'")),
+                          .arg(purged, common::kItemInShop, QStringLiteral("m.取走 = 0 AND m.撤单标志 = '否'")),
                       {day});
         database.exec(QStringLiteral("DELETE FROM 收衣明细 WHERE 收衣日期 IS NOT NULL AND 收衣日期 <> '' AND 收衣日期 < ?"), {day});
     });

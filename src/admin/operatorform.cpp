@@ -1,6 +1,6 @@
 #include "admin/operatorform.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "admin/operators.h"
 #include "common/keyfilters.h"
 #include "platform/seams.h"
@@ -73,19 +73,19 @@ OperatorForm::OperatorForm(QWidget* parent) : QWidget(parent)
     auto* grid = new QGridLayout;
     boxes_ = addRightBoxes(rights, grid, QStringLiteral("CheckBox"));
     rightsLayout->addLayout(grid);
-    selectAll_ = formButton(QStringLiteral("全选"), QStringLiteral("Button1"), rights);
+    selectAll_ = common::formButton(QStringLiteral("全选"), QStringLiteral("Button1"), rights);
     auto* selectRow = new QHBoxLayout;
     selectRow->addStretch(1);
     selectRow->addWidget(selectAll_);
     rightsLayout->addLayout(selectRow);
 
-    save_ = formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
-    exit_ = formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
+    save_ = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    exit_ = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(basic);
     layout->addWidget(rights);
-    layout->addLayout(centredButtonRow({save_, exit_}));
+    layout->addLayout(common::centredButtonRow({save_, exit_}));
 
     // Enter: 编号 -> 姓名 -> 密码 -> 重复密码 -> the save button (focus only).
     common::EnterMovesFocus(code_, name_);

@@ -1,6 +1,6 @@
 #include "admin/tanchushezhifrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "admin/intakepresets.h"
 
 #include <QCheckBox>
@@ -46,12 +46,12 @@ Ttanchushezhi::Ttanchushezhi(QWidget* parent) : QDialog(parent)
     // The service and item-name pickers always open: the box stays ticked.
     connect(service_, &QCheckBox::clicked, this, [this] { service_->setChecked(true); });
 
-    save_ = formButton(QStringLiteral("保存"), QStringLiteral("Button1"), this);
-    exit_ = formButton(QStringLiteral("退出"), QStringLiteral("Button2"), this);
+    save_ = common::formButton(QStringLiteral("保存"), QStringLiteral("Button1"), this);
+    exit_ = common::formButton(QStringLiteral("退出"), QStringLiteral("Button2"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(centredButtonRow({save_, exit_}));
+    layout->addLayout(common::centredButtonRow({save_, exit_}));
 
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
@@ -83,7 +83,7 @@ bool Ttanchushezhi::save()
     s.remark = remark_->isChecked();
     s.accessory = accessory_->isChecked();
     s.tag = tag_->isChecked();
-    return saveAndAccept(this, [&] { writePopupSwitches(s); }, QStringLiteral("保存成功！下次收件选择服务项目时本次设置生效！"));
+    return common::saveAndAccept(this, [&] { writePopupSwitches(s); }, QStringLiteral("保存成功！下次收件选择服务项目时本次设置生效！"));
 }
 
 }  // namespace admin

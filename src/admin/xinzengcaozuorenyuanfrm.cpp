@@ -1,6 +1,6 @@
 #include "admin/xinzengcaozuorenyuanfrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "admin/operatorform.h"
 #include "admin/operators.h"
 #include "common/windowhelpers.h"
@@ -21,7 +21,7 @@ Txinzengcaozuorenyuan::Txinzengcaozuorenyuan(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(form_);
     connect(form_->saveButton(), &QPushButton::clicked, this, [this] { save(); });
-    connect(form_->exitButton(), &QPushButton::clicked, this, [this] { closeWindowOrChild(this); });
+    connect(form_->exitButton(), &QPushButton::clicked, this, [this] { common::closeWindowOrChild(this); });
     reset();
 }
 

@@ -1,6 +1,6 @@
 #include "admin/xiugaimimafrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "admin/operators.h"
 #include "common/keyfilters.h"
 #include "common/session.h"
@@ -43,19 +43,19 @@ Txiugaimima::Txiugaimima(QWidget* parent) : QWidget(parent)
     form->addRow(QStringLiteral("新密码"), new_);
     form->addRow(QStringLiteral("确认新密码"), confirm_);
 
-    save_ = formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
-    exit_ = formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
+    save_ = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    exit_ = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(centredButtonRow({save_, exit_}));
+    layout->addLayout(common::centredButtonRow({save_, exit_}));
 
     common::EnterMovesFocus(old_, new_);
     common::EnterMovesFocus(new_, confirm_);
     common::EnterMovesFocus(confirm_, save_);
 
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
-    connect(exit_, &QPushButton::clicked, this, [this] { closeWindowOrChild(this); });
+    connect(exit_, &QPushButton::clicked, this, [this] { common::closeWindowOrChild(this); });
 
     label1_->setText(common::currentOperator());
 }
@@ -101,7 +101,7 @@ bool Txiugaimima::save()
     if (code == common::currentOperator())
         common::setCurrentOperatorPassword(newPassword);
     common::CloseInfoBoxLater(QStringLiteral("操作员密码修改成功！下次登陆请输入新密码！"));
-    closeWindowOrChild(this);
+    common::closeWindowOrChild(this);
     return true;
 }
 

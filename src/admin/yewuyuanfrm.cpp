@@ -1,6 +1,6 @@
 #include "admin/yewuyuanfrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "admin/salespeople.h"
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
@@ -49,12 +49,12 @@ Tyewuyuan::Tyewuyuan(QWidget* parent) : QDialog(parent)
     connect(grid_, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint& at) { popup->popup(grid_->viewport()->mapToGlobal(at)); });
 
-    add_ = formButton(QStringLiteral("新增"), QStringLiteral("BitBtn1"), this);
-    delete_ = formButton(QStringLiteral("删除"), QStringLiteral("BitBtn2"), this);
+    add_ = common::formButton(QStringLiteral("新增"), QStringLiteral("BitBtn1"), this);
+    delete_ = common::formButton(QStringLiteral("删除"), QStringLiteral("BitBtn2"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
-    layout->addLayout(centredButtonRow({add_, delete_}));
+    layout->addLayout(common::centredButtonRow({add_, delete_}));
     resize(320, 400);
 
     connect(add_, &QPushButton::clicked, this, &Tyewuyuan::addSalesperson);
@@ -116,14 +116,14 @@ Txinyewu::Txinyewu(Tyewuyuan* list, QWidget* parent) : QDialog(parent), list_(li
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("Edit1"));
     name_->setMinimumWidth(200);
-    save_ = formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
-    exit_ = formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
+    save_ = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    exit_ = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("业务员"), this));
     row->addWidget(name_, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(centredButtonRow({save_, exit_}));
+    layout->addLayout(common::centredButtonRow({save_, exit_}));
 
     common::EnterMovesFocus(name_, save_);
     connect(save_, &QPushButton::clicked, this, [this] { save(); });

@@ -1,6 +1,6 @@
 #include "admin/zhenglifrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "admin/historypurge.h"
 #include "common/longjob.h"
 #include "common/windowhelpers.h"
@@ -72,7 +72,7 @@ Tzhengli::Tzhengli(QWidget* parent) : QWidget(parent)
     layout->addLayout(buttons);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { purge(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { closeWindowOrChild(this); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { common::closeWindowOrChild(this); });
 }
 
 bool Tzhengli::purge()
@@ -86,7 +86,7 @@ bool Tzhengli::purge()
                             [&] { platform::db().runInTransaction([&] { purgeHistory(day); }); }))
         return false;
     common::CloseInfoBoxLater(QStringLiteral("删除成功！"));
-    closeWindowOrChild(this);
+    common::closeWindowOrChild(this);
     return true;
 }
 

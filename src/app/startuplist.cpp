@@ -1,12 +1,12 @@
 #include "app/startuplist.h"
 
 #include "admin/xiugaicaozuoyuanfrm.h"
-#include "orders/intake/buxianjinfrm.h"
+#include "members/buxianjinfrm.h"
 #include "orders/catalogue/intakepicker.h"
 #include "orders/intake/intakedialogs.h"
 #include "orders/intake/shouyifrm.h"
 #include "orders/intake/shoujiantishifrm.h"
-#include "orders/intake/zhaolingfrm.h"
+#include "members/zhaolingfrm.h"
 #include "admin/beifentishifrm.h"
 #include "admin/dayinfenshufrm.h"
 #include "orders/catalogue/priceitemdialogs.h"
@@ -82,7 +82,7 @@ const QList<StartupEntry>& startupList()
         entry(21, "Tfujianxinxi", "准备付件物品的详细信息", [] { return new orders::Tfujianxinxi; }),
         entry(22, "Thuiyuancanshu", "会员密码验证、卡内金额透支设置", [] { return new members::Thuiyuancanshu; }),
         entry(23, "Tdanxuanleixing", "选择物品名称", [] { return new orders::IntakePicker(orders::PickerKind::ItemName); }),
-        entry(24, "Tzhaoling", "收款找零计算", [] { return new orders::Tzhaoling; }),
+        entry(24, "Tzhaoling", "收款找零计算", [] { return new members::Tzhaoling; }),
         entry(25, "Thuoyuetongji", "活跃客户统计"),
         entry(26, "Tweifutongji", "未付款统计", [] { return new reports::Tweifutongji; }),
         entry(27, "Tpaihaoshuoming", "本软件关于牌号使用的说明", [] { return new orders::Tpaihaoshuoming; }),
@@ -90,7 +90,7 @@ const QList<StartupEntry>& startupList()
         entry(29, "Tbeifentishi", "退出备份提示", [] { return new admin::Tbeifentishi; }),
         entry(30, "Txinkafafang", "新增会员", [] { return new members::Txinkafafang(common::mainFrame()); }),
         entry(31, "Twanshan", "修改/完善收件信息"),
-        entry(32, "Tbuxianjin", "补现金", [] { return new orders::Tbuxianjin; }),
+        entry(32, "Tbuxianjin", "补现金", [] { return new members::Tbuxianjin; }),
         entry(33, "Tdangejifen", "单个会员赠送积分", [] { return new members::Tdangejifen; }),
         entry(34, "Tduihuan", "积分兑换", [] { return new members::Tduihuan; }),
         entry(35, "Tsongjifen", "全部会员赠送积分", [] { return new members::Tsongjifen; }),

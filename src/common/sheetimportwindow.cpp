@@ -2,23 +2,19 @@
 
 #include "common/gongzuobiaofrm.h"
 #include "common/helpdocs.h"
+#include "common/longjob.h"
 #include "common/windowhelpers.h"
 #include "platform/database.h"
 #include "platform/paths.h"
 #include "platform/seams.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace common {
 
@@ -31,40 +27,6 @@ QLabel* link(const QString& name, const QString& caption, QWidget* parent)
     l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     return l;
 }
-
-/// A progress window that appears only once the work has taken longer than
-/// a moment; the phases of one import share it.
-class ImportProgress {
-public:
-    explicit ImportProgress(QWidget* parent) : parent_(parent) { clock_.start(); }
-
-    void phase(const QString& text) { text_ = text; }
-    void close() { dialog_.reset(); }
-
-    void operator()(int done, int total)
-    {
-        if (!dialog_ && clock_.elapsed() < 400)
-            return;
-        if (!dialog_) {
-            dialog_ = std::make_unique<QProgressDialog>(text_, QString(), 0, total, parent_);
-            dialog_->setWindowTitle(QStringLiteral("提示"));
-            dialog_->setWindowModality(Qt::WindowModal);
-            dialog_->setCancelButton(nullptr);
-            dialog_->setMinimumDuration(0);
-            dialog_->setMinimumWidth(360);
-        }
-        dialog_->setLabelText(text_);
-        dialog_->setMaximum(total);
-        dialog_->setValue(done);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-
-private:
-    QWidget* parent_;
-    QElapsedTimer clock_;
-    QString text_;
-    std::unique_ptr<QProgressDialog> dialog_;
-};
 
 }  // namespace
 
@@ -160,28 +122,25 @@ bool SheetImportWindow::startImport()
     if (Edit1->text().trimmed().isEmpty())
         Edit1->setText(platform::kDefaultSheetName);
 
-    ImportProgress progress(this);
-    auto report = [&progress](int done, int total) { progress(done, total); };
-    progress.phase(QStringLiteral("正在读取EXCEL表格，请稍候……"));
-    platform::SheetTable sheet;
-    QString error;
-    if (!platform::ImportSheet(path, Edit1->text(), sheetColumns(), &sheet, &error, report)) {
-        progress.close();
-        seams::warning(error);
+    // Reading, checking and writing run as long work: the window keeps
+    // painting, and nothing else uses the database until the rows are in.
+    const QString sheetName = Edit1->text();
+    QString refusal;
+    const bool ran = RunLongJob(QStringLiteral("正在导入，请不要关闭软件……"), [&] {
+        platform::Database& db = platform::db();
+        platform::SheetTable sheet;
+        if (!platform::ImportSheet(path, sheetName, sheetColumns(), &sheet, &refusal))
+            return;
+        refusal = checkRows(db, sheet);
+        if (refusal.isEmpty())
+            db.runInTransaction([&] { writeRows(db, {}); });
+    });
+    if (!ran)
         return false;
-    }
-    progress.phase(QStringLiteral("正在核对表格中的数据，请稍候……"));
-    const QString refusal = checkRows(platform::db(), sheet);
     if (!refusal.isEmpty()) {
-        progress.close();
         seams::warning(refusal);
         return false;
     }
-    progress.phase(QStringLiteral("正在导入，请不要关闭软件……"));
-    const bool written = RunInTransaction([&] { writeRows(platform::db(), report); });
-    progress.close();
-    if (!written)
-        return false;
     CloseInfoBoxLater(successText());
     accept();
     return true;

@@ -2,7 +2,7 @@
 // The layout and the flow the two Excel import windows share: the workbook
 // and sheet boxes, the file dialog, the sheet-name help, the two links, and
 // 开始导入 (read the sheet, check every row, then write all rows in one
-// transaction, with progress when it takes longer than a moment).
+// transaction, all as long work while a progress window shows).
 
 #include "platform/sheetimport.h"
 

@@ -1,6 +1,6 @@
 #include "members/cardhistoryform.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/exportgrid.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
@@ -53,9 +53,9 @@ CardHistoryForm::CardHistoryForm(const QString& caption, const QString& gridTitl
     filters->addWidget(CheckBox2, 1, 3);
     filters->setColumnStretch(7, 1);
 
-    BitBtn1 = admin::formButton(QStringLiteral("查询"), QStringLiteral("BitBtn1"), this);
-    BitBtn2 = admin::formButton(QStringLiteral("导出到EXCEL"), QStringLiteral("BitBtn2"), this);
-    BitBtn3 = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn3"), this);
+    BitBtn1 = common::formButton(QStringLiteral("查询"), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = common::formButton(QStringLiteral("导出到EXCEL"), QStringLiteral("BitBtn2"), this);
+    BitBtn3 = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn3"), this);
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setReadOnly(true);
@@ -85,7 +85,7 @@ CardHistoryForm::CardHistoryForm(const QString& caption, const QString& gridTitl
     });
     connect(BitBtn1, &QPushButton::clicked, this, &CardHistoryForm::query);
     connect(BitBtn2, &QPushButton::clicked, this, &CardHistoryForm::exportGrid);
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { admin::closeWindowOrChild(this); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { common::closeWindowOrChild(this); });
 }
 
 void CardHistoryForm::showEvent(QShowEvent* event)

@@ -1,6 +1,6 @@
 #include "members/chongzhifrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "admin/printreceipt.h"
 #include "common/keyfilters.h"
 #include "common/session.h"
@@ -67,7 +67,7 @@ Tchongzhi::Tchongzhi(QWidget* parent) : QDialog(parent)
     salesperson_ = new QComboBox(this);
     salesperson_->setObjectName(QStringLiteral("ComboBox1"));
     remark_ = lineEdit(QStringLiteral("Edit6"), this);
-    save_ = admin::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn4"), this);
+    save_ = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn4"), this);
     exit_ = new QToolButton(this);
     exit_->setObjectName(QStringLiteral("SpeedButton1"));
     exit_->setText(QStringLiteral("退出"));

@@ -1,6 +1,6 @@
 #include "members/guashifrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
 #include "members/cardloss.h"
@@ -40,7 +40,7 @@ Tguashi::Tguashi(QWidget* parent) : QWidget(parent)
     Edit1 = box("Edit1", this);
     Edit2 = box("Edit2", this);
     Edit2->setEchoMode(QLineEdit::Password);
-    BitBtn3 = admin::formButton(QStringLiteral("继续"), QStringLiteral("BitBtn3"), this);
+    BitBtn3 = common::formButton(QStringLiteral("继续"), QStringLiteral("BitBtn3"), this);
     Edit3 = box("Edit3", this);
     Edit4 = box("Edit4", this, true);
     Edit6 = box("Edit6", this, true);
@@ -65,8 +65,8 @@ Tguashi::Tguashi(QWidget* parent) : QWidget(parent)
     note->setStyleSheet(QStringLiteral("color: red;"));
     (new QVBoxLayout(noteBox))->addWidget(note);
 
-    BitBtn1 = admin::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
-    BitBtn2 = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
+    BitBtn1 = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
 
     auto* left = new QVBoxLayout;
     left->addWidget(hint);
@@ -80,7 +80,7 @@ Tguashi::Tguashi(QWidget* parent) : QWidget(parent)
     top->addLayout(right);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(admin::centredButtonRow({BitBtn1, BitBtn2}));
+    layout->addLayout(common::centredButtonRow({BitBtn1, BitBtn2}));
 
     common::EnterMovesFocus(Edit1, Edit2);
     common::EnterMovesFocus(Edit2, [this] { verify(); });
@@ -90,7 +90,7 @@ Tguashi::Tguashi(QWidget* parent) : QWidget(parent)
     });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { verify(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { save(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { admin::closeWindowOrChild(this); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { common::closeWindowOrChild(this); });
     reset();
 }
 

@@ -1,6 +1,6 @@
 #include "members/guashilishifrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/exportgrid.h"
 #include "common/reportgrid.h"
 #include "common/session.h"
@@ -36,9 +36,9 @@ Tguashilishi::Tguashilishi(QWidget* parent) : QWidget(parent)
                            {QStringLiteral("经手人"), QStringLiteral("经手人"), 70}});
     (new QVBoxLayout(group))->addWidget(DBGridEh1);
 
-    BitBtn1 = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn1"), this);
-    BitBtn2 = admin::formButton(QStringLiteral("导出到EXCEL"), QStringLiteral("BitBtn2"), this);
-    BitBtn3 = admin::formButton(QStringLiteral("删除记录，旧卡号重新启用"), QStringLiteral("BitBtn3"), this);
+    BitBtn1 = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = common::formButton(QStringLiteral("导出到EXCEL"), QStringLiteral("BitBtn2"), this);
+    BitBtn3 = common::formButton(QStringLiteral("删除记录，旧卡号重新启用"), QStringLiteral("BitBtn3"), this);
 
     N1 = new QAction(QStringLiteral("删除记录、旧卡号重新启用"), this);
     N1->setObjectName(QStringLiteral("N1"));
@@ -57,7 +57,7 @@ Tguashilishi::Tguashilishi(QWidget* parent) : QWidget(parent)
     layout->addWidget(group, 1);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { admin::closeWindowOrChild(this); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { common::closeWindowOrChild(this); });
     connect(BitBtn2, &QPushButton::clicked, this, &Tguashilishi::exportGrid);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { deleteCurrent(); });
     connect(N1, &QAction::triggered, this, [this] { deleteCurrent(); });

@@ -1,6 +1,6 @@
 #include "members/huiyuancanshufrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/windowhelpers.h"
 #include "members/cardformparts.h"
 #include "members/payment.h"
@@ -41,9 +41,9 @@ Thuiyuancanshu::Thuiyuancanshu(QWidget* parent)
                              QStringLiteral("付款需要输入密码"), QStringLiteral("付款不需要输入密码"));
     RadioGroup2 = radioGroup(this, layout, "RadioGroup2", QStringLiteral("会员卡内金额透支设置"),
                              QStringLiteral("会员卡可以透支"), QStringLiteral("会员卡不可以透支"));
-    BitBtn1 = admin::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
-    BitBtn2 = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
-    layout->addLayout(admin::centredButtonRow({BitBtn1, BitBtn2}));
+    BitBtn1 = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
+    layout->addLayout(common::centredButtonRow({BitBtn1, BitBtn2}));
     setMinimumWidth(420);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

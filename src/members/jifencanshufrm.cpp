@@ -1,6 +1,6 @@
 #include "members/jifencanshufrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/windowhelpers.h"
 #include "members/cardformparts.h"
 #include "members/pointsadmin.h"
@@ -54,14 +54,14 @@ Tjifencanshu::Tjifencanshu(QWidget* parent) : QDialog(parent)
     inner->addLayout(referralRow);
     inner->addWidget(ruleBox);
 
-    BitBtn1 = admin::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
-    BitBtn2 = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
+    BitBtn1 = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 12);
     layout->addWidget(chooseBox);
     layout->addWidget(GroupBox1);
-    layout->addLayout(admin::centredButtonRow({BitBtn1, BitBtn2}));
+    layout->addLayout(common::centredButtonRow({BitBtn1, BitBtn2}));
     setMinimumWidth(440);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -1,6 +1,6 @@
 #include "members/kamimaxiugaifrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
 #include "members/cardpassword.h"
@@ -63,14 +63,14 @@ Tkamimaxiugai::Tkamimaxiugai(QWidget* parent) : QWidget(parent)
     form->addRow(QStringLiteral("新密码"), Edit3);
     form->addRow(QStringLiteral("确认新密码"), Edit4);
 
-    BitBtn1 = admin::formButton(QStringLiteral("确定"), QStringLiteral("BitBtn1"), this);
-    SpeedButton1 = admin::formButton(QStringLiteral("退出"), QStringLiteral("SpeedButton1"), this);
+    BitBtn1 = common::formButton(QStringLiteral("确定"), QStringLiteral("BitBtn1"), this);
+    SpeedButton1 = common::formButton(QStringLiteral("退出"), QStringLiteral("SpeedButton1"), this);
     SpeedButton1->setFlat(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 12);
     layout->addLayout(form);
-    layout->addLayout(admin::centredButtonRow({BitBtn1, SpeedButton1}));
+    layout->addLayout(common::centredButtonRow({BitBtn1, SpeedButton1}));
     layout->addStretch(1);
 
     common::EnterMovesFocus(Edit1, Edit2);
@@ -79,7 +79,7 @@ Tkamimaxiugai::Tkamimaxiugai(QWidget* parent) : QWidget(parent)
     common::EnterMovesFocus(Edit4, static_cast<QWidget*>(BitBtn1));
     RunWhenLeft(Edit1, [this] { lookUp(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { save(); });
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { admin::closeWindowOrChild(this); });
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { common::closeWindowOrChild(this); });
     BitBtn1->setEnabled(false);
 }
 

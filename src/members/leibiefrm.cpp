@@ -1,6 +1,6 @@
 #include "members/leibiefrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/mainwindow.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
@@ -32,14 +32,14 @@ Tleibie::Tleibie(QWidget* parent) : QDialog(parent)
     auto* inner = new QVBoxLayout(group);
     inner->addWidget(grid_);
 
-    change_ = admin::formButton(QStringLiteral("修改"), QStringLiteral("BitBtn1"), this);
-    delete_ = admin::formButton(QStringLiteral("删除"), QStringLiteral("BitBtn2"), this);
-    add_ = admin::formButton(QStringLiteral("新增"), QStringLiteral("BitBtn3"), this);
-    exit_ = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn4"), this);
+    change_ = common::formButton(QStringLiteral("修改"), QStringLiteral("BitBtn1"), this);
+    delete_ = common::formButton(QStringLiteral("删除"), QStringLiteral("BitBtn2"), this);
+    add_ = common::formButton(QStringLiteral("新增"), QStringLiteral("BitBtn3"), this);
+    exit_ = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn4"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
-    layout->addLayout(admin::centredButtonRow({change_, delete_, add_, exit_}));
+    layout->addLayout(common::centredButtonRow({change_, delete_, add_, exit_}));
     resize(460, 400);
 
     connect(change_, &QPushButton::clicked, this, &Tleibie::changeType);

@@ -4,6 +4,7 @@
 #include "members/cardcommands.h"
 #include "members/chongzhifrm.h"
 #include "members/leibiefrm.h"
+#include "members/pointsreset.h"
 #include "members/xinhuiyuanfrm.h"
 #include "members/xinkafafangfrm.h"
 
@@ -30,6 +31,7 @@ void installMemberCommands(common::MainWindow& main)
     });
     main.setCommand(QStringLiteral("N18"), [] { Txinhuiyuan::openAsChild(QStringLiteral("会员档案管理")); });
     main.setCommand(QStringLiteral("N19"), [] { Txinkafafang::showWindow(); });
+    main.setCommand(QStringLiteral("N28"), [] { resetAllMemberPoints(); });
 }
 
 }  // namespace members

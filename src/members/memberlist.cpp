@@ -2,7 +2,7 @@
 
 #include "members/memberledger.h"
 #include "members/membertypes.h"
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "platform/sqltext.h"
 
 namespace members {
@@ -98,11 +98,11 @@ double deleteMember(platform::Database& db, qint64 rowId)
         db.exec(QStringLiteral("DELETE FROM 商品销售记录 WHERE 会员卡号 = ?"), {card});
         // Items still in the shop free their tags one by one while they still count.
         const platform::Rows open = db.select(
-            QStringLiteral("SELECT rowid AS r, 衣架 FROM 收衣明细 WHERE 会员卡号 = ? AND ") + orders::kItemInShop
+            QStringLiteral("SELECT rowid AS r, 衣架 FROM 收衣明细 WHERE 会员卡号 = ? AND ") + common::kItemInShop
                 + QStringLiteral(" ORDER BY rowid"),
             {card});
         for (const platform::Row& item : open) {
-            orders::TagOccupancy::releaseTagIfLast(db, item.text(QStringLiteral("衣架")));
+            common::TagOccupancy::releaseTagIfLast(db, item.text(QStringLiteral("衣架")));
             db.exec(QStringLiteral("DELETE FROM 收衣明细 WHERE rowid = ?"), {item.integer(QStringLiteral("r"))});
         }
         db.exec(QStringLiteral("DELETE FROM 收衣明细 WHERE 会员卡号 = ?"), {card});

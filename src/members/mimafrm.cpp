@@ -1,6 +1,6 @@
 #include "members/mimafrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
 
@@ -31,8 +31,8 @@ Tmima::Tmima(QWidget* parent)
     Edit1->setFont(big);
     Edit1->setMinimumWidth(200);
 
-    BitBtn1 = admin::formButton(QStringLiteral("确定"), QStringLiteral("BitBtn1"), this);
-    BitBtn2 = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
+    BitBtn1 = common::formButton(QStringLiteral("确定"), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
     SpeedButton1 = new QPushButton(QStringLiteral("取消密码验证"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setFlat(true);
@@ -61,7 +61,7 @@ Tmima::Tmima(QWidget* parent)
     layout->setContentsMargins(20, 16, 20, 12);
     layout->setSpacing(12);
     layout->addLayout(entry);
-    layout->addLayout(admin::centredButtonRow({BitBtn1, BitBtn2}));
+    layout->addLayout(common::centredButtonRow({BitBtn1, BitBtn2}));
     layout->addWidget(noteLabel);
     layout->addWidget(SpeedButton1, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -3,8 +3,8 @@
 #include "common/mainwindow.h"
 #include "members/huiyuancanshufrm.h"
 #include "members/mimafrm.h"
-#include "orders/intake/buxianjinfrm.h"
-#include "orders/intake/zhaolingfrm.h"
+#include "members/buxianjinfrm.h"
+#include "members/zhaolingfrm.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -51,7 +51,7 @@ public:
 
     std::optional<QString> askCashTopUp(const QString& minimum) override
     {
-        Window<orders::Tbuxianjin> w("Tbuxianjin");
+        Window<members::Tbuxianjin> w("Tbuxianjin");
         w->MinimumTopUp = minimum;
         w->exec();
         if (!w->TopUpAccepted)
@@ -61,7 +61,7 @@ public:
 
     void showChange(const QString& due) override
     {
-        Window<orders::Tzhaoling> w("Tzhaoling");
+        Window<members::Tzhaoling> w("Tzhaoling");
         w->Label4->setText(due);
         w->Edit1->setText(due);
         w->Label5->setText(QStringLiteral("0"));

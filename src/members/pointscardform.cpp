@@ -1,6 +1,6 @@
 #include "members/pointscardform.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
 #include "members/cardformparts.h"
@@ -82,8 +82,8 @@ PointsCardForm::PointsCardForm(const QString& caption, const QString& amountLabe
     pointsForm->addRow(amountLabel, withUnit(Edit5, QStringLiteral("分")));
     pointsForm->addRow(remarkLabel, Memo1);
 
-    BitBtn1 = admin::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
-    SpeedButton2 = admin::formButton(QStringLiteral("退出"), QStringLiteral("SpeedButton2"), this);
+    BitBtn1 = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    SpeedButton2 = common::formButton(QStringLiteral("退出"), QStringLiteral("SpeedButton2"), this);
     SpeedButton2->setFlat(true);
 
     search = new MemberQuickSearch(SearchOrder::Stored, this);
@@ -92,7 +92,7 @@ PointsCardForm::PointsCardForm(const QString& caption, const QString& amountLabe
     auto* left = new QVBoxLayout;
     left->addWidget(memberBox);
     left->addWidget(pointsBox);
-    left->addLayout(admin::centredButtonRow({BitBtn1, SpeedButton2}));
+    left->addLayout(common::centredButtonRow({BitBtn1, SpeedButton2}));
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addWidget(search);

@@ -1,6 +1,6 @@
 #include "members/songjifenfrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
 #include "members/pointsadmin.h"
@@ -30,14 +30,14 @@ Tsongjifen::Tsongjifen(QWidget* parent) : QDialog(parent)
     auto* note = new QLabel(
         QStringLiteral("   本操作对全部的会员赠送积分，\n赠送的积分没有历史记录，无法删\n除，请确定后再进行赠送积分操作！"), this);
     note->setStyleSheet(QStringLiteral("color: red;"));
-    BitBtn1 = admin::formButton(QStringLiteral("确定"), QStringLiteral("BitBtn1"), this);
-    BitBtn2 = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
+    BitBtn1 = common::formButton(QStringLiteral("确定"), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 12);
     layout->addLayout(row);
     layout->addWidget(note);
-    layout->addLayout(admin::centredButtonRow({BitBtn1, BitBtn2}));
+    layout->addLayout(common::centredButtonRow({BitBtn1, BitBtn2}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     common::DecimalKeyFilter(Edit1, true);

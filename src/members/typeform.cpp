@@ -1,6 +1,6 @@
 #include "members/typeform.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "members/membertypes.h"
 #include "platform/seams.h"
@@ -40,11 +40,11 @@ TypeForm buildTypeForm(QDialog* dialog)
     grid->addWidget(new QLabel(QStringLiteral("折优惠"), group), 1, 2);
     grid->setColumnStretch(3, 1);
 
-    form.save = admin::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), dialog);
-    form.exit = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), dialog);
+    form.save = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), dialog);
+    form.exit = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), dialog);
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(group);
-    layout->addLayout(admin::centredButtonRow({form.save, form.exit}));
+    layout->addLayout(common::centredButtonRow({form.save, form.exit}));
 
     common::EnterMovesFocus(form.name, form.discount);
     common::EnterMovesFocus(form.discount, form.save);

@@ -1,6 +1,6 @@
 #include "members/xinhuiyuanfrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/exportgrid.h"
 #include "common/mainwindow.h"
 #include "common/reportgrid.h"
@@ -63,7 +63,7 @@ Txinhuiyuan::Txinhuiyuan(QWidget* parent) : QWidget(parent)
     filter_ = new QLineEdit(filterGroup);
     filter_->setObjectName(QStringLiteral("Edit7"));
     filter_->setMinimumWidth(140);
-    showAll_ = admin::formButton(QStringLiteral("显示全部会员"), QStringLiteral("BitBtn7"), filterGroup);
+    showAll_ = common::formButton(QStringLiteral("显示全部会员"), QStringLiteral("BitBtn7"), filterGroup);
     auto* filterLayout = new QHBoxLayout(filterGroup);
     filterLayout->addWidget(column_);
     filterLayout->addWidget(relation_);
@@ -71,12 +71,12 @@ Txinhuiyuan::Txinhuiyuan(QWidget* parent) : QWidget(parent)
     filterLayout->addWidget(showAll_);
 
     auto* commandGroup = new QGroupBox(QStringLiteral("操作导航"), this);
-    edit_ = admin::formButton(QStringLiteral("修改会员"), QStringLiteral("BitBtn1"), commandGroup);
-    delete_ = admin::formButton(QStringLiteral("删除会员"), QStringLiteral("BitBtn2"), commandGroup);
-    export_ = admin::formButton(QStringLiteral("导出到EXCEL"), QStringLiteral("BitBtn3"), commandGroup);
-    exit_ = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn4"), commandGroup);
-    add_ = admin::formButton(QStringLiteral("新增会员"), QStringLiteral("BitBtn5"), commandGroup);
-    recharge_ = admin::formButton(QStringLiteral("会员充值"), QStringLiteral("BitBtn6"), commandGroup);
+    edit_ = common::formButton(QStringLiteral("修改会员"), QStringLiteral("BitBtn1"), commandGroup);
+    delete_ = common::formButton(QStringLiteral("删除会员"), QStringLiteral("BitBtn2"), commandGroup);
+    export_ = common::formButton(QStringLiteral("导出到EXCEL"), QStringLiteral("BitBtn3"), commandGroup);
+    exit_ = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn4"), commandGroup);
+    add_ = common::formButton(QStringLiteral("新增会员"), QStringLiteral("BitBtn5"), commandGroup);
+    recharge_ = common::formButton(QStringLiteral("会员充值"), QStringLiteral("BitBtn6"), commandGroup);
 
     // The SMS commands: one menu for the button and the grid's pop-up menu.
     auto* smsMenu = new QMenu(this);
@@ -125,7 +125,7 @@ Txinhuiyuan::Txinhuiyuan(QWidget* parent) : QWidget(parent)
     connect(delete_, &QPushButton::clicked, this, [this] { deleteCurrent(); });
     connect(deleteItem, &QAction::triggered, this, [this] { deleteCurrent(); });
     connect(export_, &QPushButton::clicked, this, [this] { exportList(); });
-    connect(exit_, &QPushButton::clicked, this, [this] { admin::closeWindowOrChild(this); });
+    connect(exit_, &QPushButton::clicked, this, [this] { common::closeWindowOrChild(this); });
     connect(add_, &QPushButton::clicked, this, &Txinhuiyuan::addMember);
     connect(recharge_, &QPushButton::clicked, this, &Txinhuiyuan::recharge);
     for (QAction* a : {smsOne_, smsOnePopup_})

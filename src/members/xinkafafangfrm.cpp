@@ -2,7 +2,7 @@
 
 #include "members/daorufrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "admin/printreceipt.h"
 #include "common/keyfilters.h"
 #include "common/mainwindow.h"
@@ -117,11 +117,11 @@ Txinkafafang::Txinkafafang(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* referrerLayout = new QVBoxLayout(referrerGroup);
     referrerLayout->addWidget(referrer_);
 
-    save_ = admin::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
-    exit_ = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
-    list_ = admin::formButton(QStringLiteral("显示全部会员"), QStringLiteral("BitBtn3"), this);
-    types_ = admin::formButton(QStringLiteral("设置会员类型"), QStringLiteral("BitBtn4"), this);
-    import_ = admin::formButton(QStringLiteral("批量导入会员信息"), QStringLiteral("BitBtn5"), this);
+    save_ = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    exit_ = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
+    list_ = common::formButton(QStringLiteral("显示全部会员"), QStringLiteral("BitBtn3"), this);
+    types_ = common::formButton(QStringLiteral("设置会员类型"), QStringLiteral("BitBtn4"), this);
+    import_ = common::formButton(QStringLiteral("批量导入会员信息"), QStringLiteral("BitBtn5"), this);
 
     auto* right = new QVBoxLayout;
     right->addWidget(referrerGroup);
@@ -135,7 +135,7 @@ Txinkafafang::Txinkafafang(QWidget* parent) : QWidget(parent, Qt::Window)
     top->addLayout(right, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
-    layout->addLayout(admin::centredButtonRow({save_, exit_}));
+    layout->addLayout(common::centredButtonRow({save_, exit_}));
     resize(720, 560);
 
     common::NumericKeyFilter(discount_);

@@ -1,6 +1,6 @@
 #include "members/xiugaihuiyuanfrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/mainwindow.h"
 #include "common/rights.h"
@@ -52,9 +52,9 @@ Txiugaihuiyuan::Txiugaihuiyuan(QWidget* parent) : QDialog(parent)
     date_->setObjectName(QStringLiteral("DateTimePicker1"));
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    types_ = admin::formButton(QStringLiteral("设置会员类型"), QStringLiteral("BitBtn4"), this);
-    save_ = admin::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
-    exit_ = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
+    types_ = common::formButton(QStringLiteral("设置会员类型"), QStringLiteral("BitBtn4"), this);
+    save_ = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    exit_ = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
 
     auto* grid = new QGridLayout(group);
     int row = 0;
@@ -79,7 +79,7 @@ Txiugaihuiyuan::Txiugaihuiyuan(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(admin::centredButtonRow({save_, exit_}));
+    layout->addLayout(common::centredButtonRow({save_, exit_}));
 
     common::EnterMovesFocus(name_, id_);
     common::EnterMovesFocus(id_, phone_);

@@ -1,6 +1,6 @@
 #include "members/zhaohuimimafrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "members/cardformparts.h"
 #include "members/membercard.h"
@@ -31,7 +31,7 @@ Tzhaohuimima::Tzhaohuimima(QWidget* parent) : QWidget(parent)
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setReadOnly(true);
-    SpeedButton1 = admin::formButton(QStringLiteral("退出"), QStringLiteral("SpeedButton1"), this);
+    SpeedButton1 = common::formButton(QStringLiteral("退出"), QStringLiteral("SpeedButton1"), this);
     SpeedButton1->setFlat(true);
 
     auto* form = new QFormLayout;
@@ -42,12 +42,12 @@ Tzhaohuimima::Tzhaohuimima(QWidget* parent) : QWidget(parent)
     layout->addWidget(note);
     layout->addWidget(hint);
     layout->addLayout(form);
-    layout->addLayout(admin::centredButtonRow({SpeedButton1}));
+    layout->addLayout(common::centredButtonRow({SpeedButton1}));
     layout->addStretch(1);
 
     common::EnterMovesFocus(Edit1, Edit2);
     RunWhenLeft(Edit1, [this] { lookUp(); });
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { admin::closeWindowOrChild(this); });
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { common::closeWindowOrChild(this); });
 }
 
 void Tzhaohuimima::showEvent(QShowEvent* event)

@@ -1,6 +1,6 @@
 #include "reports/baobiaofrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/exportgrid.h"
 #include "common/mainwindow.h"
 #include "common/reportgrid.h"
@@ -149,7 +149,7 @@ Tbaobiao::Tbaobiao(QWidget* parent) : QWidget(parent)
     connect(BitBtn1, &QPushButton::clicked, this, [this] { showDetailReport(); });
     connect(BitBtn6, &QPushButton::clicked, this, [this] { openSettlement(); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { openUnpaid(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { admin::closeWindowOrChild(this); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { common::closeWindowOrChild(this); });
 }
 
 void Tbaobiao::showEvent(QShowEvent* event)

@@ -1,6 +1,6 @@
 #include "retail/peijianrukuchaxunfrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/exportgrid.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
@@ -29,10 +29,10 @@ Tpeijianrukuchaxun::Tpeijianrukuchaxun(QWidget* parent)
     QGroupBox* productGroup = nullptr;
     ComboBox1 = makeFilterCombo(QStringLiteral("ComboBox1"), QStringLiteral("商品名称(或条形码)条件"), this, &productGroup);
 
-    BitBtn4 = admin::formButton(QStringLiteral("查询"), QStringLiteral("BitBtn4"), this);
-    BitBtn3 = admin::formButton(QStringLiteral("导出到EXCEL"), QStringLiteral("BitBtn3"), this);
-    BitBtn2 = admin::formButton(QStringLiteral("删除入库记录"), QStringLiteral("BitBtn2"), this);
-    BitBtn1 = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn1"), this);
+    BitBtn4 = common::formButton(QStringLiteral("查询"), QStringLiteral("BitBtn4"), this);
+    BitBtn3 = common::formButton(QStringLiteral("导出到EXCEL"), QStringLiteral("BitBtn3"), this);
+    BitBtn2 = common::formButton(QStringLiteral("删除入库记录"), QStringLiteral("BitBtn2"), this);
+    BitBtn1 = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn1"), this);
     auto* filters = new QHBoxLayout;
     filters->addWidget(dates.box);
     filters->addWidget(productGroup, 0, Qt::AlignTop);

@@ -1,6 +1,6 @@
 #include "retail/peijianxiaoshouchaxunfrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/exportgrid.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
@@ -41,10 +41,10 @@ Tpeijianxiaoshouchaxun::Tpeijianxiaoshouchaxun(QWidget* parent)
     for (QRadioButton* r : {allPayments, cashPayments, cardPayments})
         paymentLayout->addWidget(r);
 
-    BitBtn4 = admin::formButton(QStringLiteral("查询"), QStringLiteral("BitBtn4"), this);
-    BitBtn3 = admin::formButton(QStringLiteral("导出到EXCEL"), QStringLiteral("BitBtn3"), this);
-    BitBtn2 = admin::formButton(QStringLiteral("删除商品销售记录"), QStringLiteral("BitBtn2"), this);
-    BitBtn1 = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn1"), this);
+    BitBtn4 = common::formButton(QStringLiteral("查询"), QStringLiteral("BitBtn4"), this);
+    BitBtn3 = common::formButton(QStringLiteral("导出到EXCEL"), QStringLiteral("BitBtn3"), this);
+    BitBtn2 = common::formButton(QStringLiteral("删除商品销售记录"), QStringLiteral("BitBtn2"), this);
+    BitBtn1 = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn1"), this);
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {BitBtn4, BitBtn3, BitBtn2, BitBtn1})
         buttons->addWidget(b);

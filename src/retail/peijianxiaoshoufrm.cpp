@@ -1,6 +1,6 @@
 #include "retail/peijianxiaoshoufrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "admin/printreceipt.h"
 #include "admin/salespeople.h"
 #include "common/keyfilters.h"
@@ -102,7 +102,7 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
                             {QStringLiteral("商品名称"), QStringLiteral("商品名称"), 130},
                             {QStringLiteral("单位"), QStringLiteral("单位"), 50},
                             {QStringLiteral("数量"), QStringLiteral("库存数量"), 70}});
-    auto* pickerClose = admin::formButton(QStringLiteral("关闭"), QStringLiteral("BitBtn3"), goodsPicker);
+    auto* pickerClose = common::formButton(QStringLiteral("关闭"), QStringLiteral("BitBtn3"), goodsPicker);
     auto* pickerLayout = new QVBoxLayout(goodsPicker);
     pickerLayout->addWidget(pickerFilter);
     pickerLayout->addWidget(pickerGrid, 1);
@@ -119,7 +119,7 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
     DBGridEh3->setObjectName(QStringLiteral("DBGridEh3"));
     DBGridEh3->setColumns({{QStringLiteral("会员姓名"), QStringLiteral("顾客姓名"), 90},
                            {QStringLiteral("备注2"), QStringLiteral("联系电话"), 140}});
-    auto* walkInClose = admin::formButton(QStringLiteral("关闭"), QStringLiteral("BitBtn11"), walkInList);
+    auto* walkInClose = common::formButton(QStringLiteral("关闭"), QStringLiteral("BitBtn11"), walkInList);
     auto* walkInLayout = new QVBoxLayout(walkInList);
     walkInLayout->addWidget(DBGridEh3, 1);
     walkInLayout->addWidget(walkInClose, 0, Qt::AlignRight);
@@ -217,8 +217,8 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
     DateTimePicker1 = namedDatePicker(QStringLiteral("DateTimePicker1"), dateGroup);
     auto* dateLayout = new QHBoxLayout(dateGroup);
     dateLayout->addWidget(DateTimePicker1);
-    BitBtn1 = admin::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
-    BitBtn2 = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
+    BitBtn1 = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
     for (QPushButton* b : {BitBtn1, BitBtn2}) {
         b->setMinimumSize(120, 40);
         b->setFont(big);

@@ -1,6 +1,6 @@
 #include "retail/xinshangpinfrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
 #include "platform/seams.h"
@@ -30,8 +30,8 @@ Txinshangpin::Txinshangpin(QWidget* parent) : QDialog(parent)
     ComboBox2 = namedCombo(QStringLiteral("ComboBox2"), this, [] { return stockInRemarks(platform::db()); });
     for (QLineEdit* e : {Edit3, Edit4, Edit5})
         common::NumericKeyFilter(e);
-    BitBtn1 = admin::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
-    BitBtn2 = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
+    BitBtn1 = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
 
     auto* form = new QGridLayout;
     form->setHorizontalSpacing(10);
@@ -49,7 +49,7 @@ Txinshangpin::Txinshangpin(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(24, 20, 24, 16);
     layout->addLayout(form);
     layout->addSpacing(12);
-    layout->addLayout(admin::centredButtonRow({BitBtn1, BitBtn2}));
+    layout->addLayout(common::centredButtonRow({BitBtn1, BitBtn2}));
 
     common::EnterMovesFocus(Edit1, DateTimePicker1);
     common::EnterMovesFocus(DateTimePicker1, Edit2);

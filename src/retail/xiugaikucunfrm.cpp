@@ -1,6 +1,6 @@
 #include "retail/xiugaikucunfrm.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
 #include "retail/goods.h"
@@ -26,8 +26,8 @@ Txiugaikucun::Txiugaikucun(QWidget* parent) : QDialog(parent)
     Edit4 = namedEdit(QStringLiteral("Edit4"), this);
     common::NumericKeyFilter(Edit3);
     common::NumericKeyFilter(Edit4);
-    BitBtn1 = admin::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
-    BitBtn2 = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
+    BitBtn1 = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
 
     auto* form = new QGridLayout;
     form->setVerticalSpacing(10);
@@ -41,7 +41,7 @@ Txiugaikucun::Txiugaikucun(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(24, 20, 24, 16);
     layout->addLayout(form);
     layout->addSpacing(12);
-    layout->addLayout(admin::centredButtonRow({BitBtn1, BitBtn2}));
+    layout->addLayout(common::centredButtonRow({BitBtn1, BitBtn2}));
 
     common::EnterMovesFocus(Edit1, Edit2);
     common::EnterMovesFocus(Edit2, ComboBox1);

@@ -25,22 +25,6 @@ Card reloadCard(platform::Database& db, const QString& card)
 
 QString today() { return platform::shortDate(seams::today()); }
 
-/// Hands the whole text to the gateway; any failure is swallowed.
-bool send(const SmsNotice& notice, const QString& text)
-{
-    SmsGateway& gateway = smsGateway();
-    gateway.SmsAccount = notice.account;
-    gateway.SmsPassword = notice.password;
-    gateway.SmsRecipients = notice.recipient;
-    gateway.SmsText = text;
-    try {
-        gateway.SendSms();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 /// A member message: composed from the card's values after the save.
 template <class Compose>
 bool sendMemberNotice(platform::Database& db, const SmsNotice& notice, bool switchOn, const QString& card,
@@ -49,8 +33,7 @@ bool sendMemberNotice(platform::Database& db, const SmsNotice& notice, bool swit
     if (!switchOn || notice.recipient.isEmpty())
         return false;
     try {
-        const Card now = reloadCard(db, card);
-        return send(notice, compose(now) + notice.tail());
+        return SendSmsNotice(notice, switchOn, compose(reloadCard(db, card)));
     } catch (...) {
         return false;
     }
@@ -71,10 +54,9 @@ bool sendBalanceNotice(platform::Database& db, const SmsNotice& notice, bool swi
 
 bool sendWalkInNotice(const SmsNotice& notice, const QString& name, const QString& amount)
 {
-    if (!notice.walkInSwitch || notice.recipient.isEmpty())
-        return false;
-    return send(notice, QStringLiteral("尊敬的") + name.trimmed() + QStringLiteral("！您于") + today()
-                            + QStringLiteral("在本店消费") + amount + QStringLiteral("元。") + notice.tail());
+    return SendSmsNotice(notice, notice.walkInSwitch,
+                         QStringLiteral("尊敬的") + name.trimmed() + QStringLiteral("！您于") + today()
+                             + QStringLiteral("在本店消费") + amount + QStringLiteral("元。"));
 }
 
 }  // namespace
@@ -87,6 +69,23 @@ QString SmsNotice::tail() const
     if (!serviceWeChat.isEmpty())
         out += QStringLiteral("微信：") + serviceWeChat + QStringLiteral("。");
     return out + signature;
+}
+
+bool SendSmsNotice(const SmsNotice& notice, bool switchOn, const QString& body)
+{
+    if (!switchOn || notice.recipient.isEmpty())
+        return false;
+    SmsGateway& gateway = smsGateway();
+    gateway.SmsAccount = notice.account;
+    gateway.SmsPassword = notice.password;
+    gateway.SmsRecipients = notice.recipient;
+    gateway.SmsText = body + notice.tail();
+    try {
+        gateway.SendSms();
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 SmsNotice PrepareSmsNotice(platform::Database& db, const QString& phone)
@@ -148,9 +147,9 @@ bool SendWalkInGoodsSaleNotice(const SmsNotice& notice, const QString& name, con
 
 bool SendComposedMessage(const SmsNotice& notice, const QString& body)
 {
-    if (notice.recipient.isEmpty() || body.trimmed().isEmpty())
+    if (body.trimmed().isEmpty())
         return false;
-    return send(notice, body + notice.tail());
+    return SendSmsNotice(notice, true, body);
 }
 
 }  // namespace sms

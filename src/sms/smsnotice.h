@@ -1,7 +1,8 @@
 #pragma once
 // The automatic SMS after a recharge or a payment, in two halves: a sender
 // reads the SMS settings before its save (PrepareSmsNotice) and, only after
-// its commit, sends the message of its kind (SendXxxNotice). A send never
+// its commit, sends the message of its kind (SendXxxNotice, each composing
+// its text and handing it to SendSmsNotice). A send never
 // reports a failure: a message the gateway refuses is simply lost, and the
 // sender goes on with its receipt question.
 //
@@ -42,6 +43,11 @@ struct SmsNotice {
 /// and takes the phone, trimmed, as the recipient. A missing row reads as
 /// empty settings with every switch off. Throws platform::DbError.
 SmsNotice PrepareSmsNotice(platform::Database& db, const QString& phone);
+
+/// The second half of every notice: when the switch is on and the recipient
+/// is not empty, sends body + the tail through the gateway. Every error is
+/// swallowed; true when the gateway took the message.
+bool SendSmsNotice(const SmsNotice& notice, bool switchOn, const QString& body);
 
 // The second halves, run after the commit. Each sends only when its switch
 // is on and the recipient is not empty; member messages read the card's

@@ -1,6 +1,6 @@
 #include "lookupstatements.h"
 
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "reports/takings.h"
 
 #include <QDate>
@@ -31,7 +31,7 @@ void fillSkewedShop(platform::Database& db)
 
 const QVector<LookUp>& counterLookUps()
 {
-    const QString inShop = orders::kItemInShop;
+    const QString inShop = common::kItemInShop;
     const QString owed = QStringLiteral("取走 = 1 AND 付款情况 = '未付款' AND 撤单标志 = '否'");
     // The last quarter before the test clock's day (2026-12-16).
     const QDate from(2026, 9, 16);

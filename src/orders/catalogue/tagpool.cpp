@@ -1,6 +1,6 @@
 #include "orders/catalogue/tagpool.h"
 
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "platform/database.h"
 
 #include <QRegularExpression>
@@ -87,7 +87,7 @@ int insertTagBatch(platform::Database& db, const TagBatchInput& input)
         throw platform::DbError(error);
     db.runInTransaction([&] {
         for (qint64 i = 0; i < batch->count; ++i)
-            TagOccupancy::addFree(db, batch->tag(i));
+            common::TagOccupancy::addFree(db, batch->tag(i));
     });
     return static_cast<int>(batch->count);
 }
@@ -100,9 +100,9 @@ TagRename renameTag(platform::Database& db, const QString& oldTag, const QString
     // Tags compare without regard to letter case: "a1" for "A1" only
     // changes how the same tag is written.
     const bool caseOnly = to.compare(oldTag.trimmed(), Qt::CaseInsensitive) == 0;
-    if (!caseOnly && TagOccupancy::inPool(db, to))
+    if (!caseOnly && common::TagOccupancy::inPool(db, to))
         return TagRename::Exists;
-    db.runInTransaction([&] { TagOccupancy::rename(db, oldTag, to); });
+    db.runInTransaction([&] { common::TagOccupancy::rename(db, oldTag, to); });
     return TagRename::Done;
 }
 

@@ -3,7 +3,7 @@
 #include "common/keyfilters.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "orders/catalogue/tagpool.h"
 #include "platform/database.h"
 #include "platform/seams.h"
@@ -140,7 +140,7 @@ void Txiepai::resetCurrent()
         return;
     if (!common::RequireAdministrator(QStringLiteral("只有系统管理员有复位权限！请用系统管理员身份登陆后进行复位操作！")))
         return;
-    const bool done = common::RunInTransaction([&] { TagOccupancy::setFree(platform::db(), tag); });
+    const bool done = common::RunInTransaction([&] { common::TagOccupancy::setFree(platform::db(), tag); });
     DBGridEh1->refresh();
     if (done)
         common::CloseInfoBoxLater(QStringLiteral("牌号复位完成！该牌号的现在状态是：未占用！"));
@@ -183,7 +183,7 @@ void Txiepai::deleteCurrent()
     if (!okCancel(QStringLiteral("询问"), QStringLiteral("确实要把选中的牌号删除？")))
         return;
     int removed = 0;
-    const bool done = common::RunInTransaction([&] { removed = TagOccupancy::removeRow(platform::db(), id); });
+    const bool done = common::RunInTransaction([&] { removed = common::TagOccupancy::removeRow(platform::db(), id); });
     DBGridEh1->refresh();
     if (done && removed == 0)
         seams::error(QStringLiteral("该牌号已不存在，没有删除任何记录！列表已刷新。"));
@@ -198,7 +198,7 @@ void Txiepai::deleteAll()
     const QString q = QStringLiteral("确实要把全部牌号删除？此操作不可恢复，请谨慎操作！");
     if (!common::ConfirmThreeTimes(q, QStringLiteral("再次询问：") + q, QStringLiteral("第三次询问：") + q, QStringLiteral("询问")))
         return;
-    const bool done = common::RunInTransaction([] { TagOccupancy::removeAll(platform::db()); });
+    const bool done = common::RunInTransaction([] { common::TagOccupancy::removeAll(platform::db()); });
     DBGridEh1->refresh();
     if (done)
         common::CloseInfoBoxLater(QStringLiteral("全部牌号删除完成！"));

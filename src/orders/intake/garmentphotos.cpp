@@ -59,16 +59,13 @@ QString NewPhotoFolderName(const QStringList& taken)
     });
 }
 
-QString GrabGarmentPhoto(const QString& folderName)
+QString SaveGarmentPhoto(const QImage& picture, const QString& folderName)
 {
     try {
         const QString folder = photoFolderPath(folderName.trimmed());
-        if (folder.isEmpty())
+        if (folder.isEmpty() || picture.isNull())
             return {};
-        const QImage frame = platform::camera().currentFrame();
-        if (frame.isNull())
-            return {};
-        const QByteArray jpeg = platform::encodeJpeg(frame, 100);
+        const QByteArray jpeg = platform::encodeJpeg(picture, 100);
         if (jpeg.isEmpty() || !QDir().mkpath(folder))
             return {};
         const QString file = firstFree(folder + QLatin1Char('/') + photoTimeText(seams::now()), QStringLiteral(".jpg"),
@@ -77,6 +74,15 @@ QString GrabGarmentPhoto(const QString& folderName)
         if (!out.open(QIODevice::WriteOnly) || out.write(jpeg) != jpeg.size() || !out.commit())
             return {};
         return file;
+    } catch (...) {
+        return {};
+    }
+}
+
+QString GrabGarmentPhoto(const QString& folderName)
+{
+    try {
+        return SaveGarmentPhoto(platform::camera().currentFrame(), folderName);
     } catch (...) {
         return {};
     }

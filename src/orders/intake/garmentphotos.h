@@ -15,6 +15,8 @@
 
 #include <optional>
 
+class QImage;
+
 namespace orders {
 
 /// The time text of photo folders and files: zero-padded "yyMMddHHmmsszzz".
@@ -28,10 +30,12 @@ QString photoFolderPath(const QString& name);
 /// on disk and the names in taken (the lines of the ticket on screen).
 QString NewPhotoFolderName(const QStringList& taken = {});
 
-/// One snapshot of the camera's current frame into photo/<folder>/, the
+/// Writes a picture as a JPEG of quality 100 into photo/<folder>/, the
 /// folder made when missing, the file named by the time of saving (made
 /// unique, so a second picture in the same millisecond is kept too). The
 /// saved file's path; empty when nothing was saved. Never throws.
+QString SaveGarmentPhoto(const QImage& picture, const QString& folderName);
+/// One snapshot of the camera's current frame, saved by SaveGarmentPhoto.
 QString GrabGarmentPhoto(const QString& folderName);
 /// sound/camera.wav, played without waiting; any failure is ignored.
 void PlayShutterSound();

@@ -1,6 +1,6 @@
 #include "orders/intake/intakedialogs.h"
 
-#include "admin/formparts.h"
+#include "common/formparts.h"
 #include "common/reportgrid.h"
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
@@ -53,11 +53,11 @@ Tjiagefangshi::Tjiagefangshi(QWidget* parent) : QDialog(parent)
     row->addWidget(cutButton);
     row->addWidget(roundButton);
 
-    saveButton = admin::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
-    exitButton = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
+    saveButton = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    exitButton = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
-    layout->addLayout(admin::centredButtonRow({saveButton, exitButton}));
+    layout->addLayout(common::centredButtonRow({saveButton, exitButton}));
 
     connect(saveButton, &QPushButton::clicked, this, &Tjiagefangshi::save);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -123,13 +123,13 @@ Tjiange::Tjiange(QWidget* parent) : QDialog(parent)
     inner->addWidget(note);
     inner->addLayout(days);
 
-    saveButton = admin::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
-    exitButton = admin::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
+    saveButton = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    exitButton = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
     saveButton->setMinimumWidth(80);
     exitButton->setMinimumWidth(80);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
-    layout->addLayout(admin::centredButtonRow({saveButton, exitButton}));
+    layout->addLayout(common::centredButtonRow({saveButton, exitButton}));
 
     connect(saveButton, &QPushButton::clicked, this, &Tjiange::save);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -144,7 +144,7 @@ void Tjiange::save()
     if (SpinEdit1->value() < 1)
         SpinEdit1->setValue(1);
     const int days = SpinEdit1->value();
-    admin::saveAndAccept(this, [days] { common::writeSetting(kIntervalKey, QString::number(days)); },
+    common::saveAndAccept(this, [days] { common::writeSetting(kIntervalKey, QString::number(days)); },
                          QStringLiteral("保存成功！"));
 }
 

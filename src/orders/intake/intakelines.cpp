@@ -2,7 +2,7 @@
 
 #include "common/settingkeys.h"
 #include "orders/catalogue/pricelookup.h"
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "platform/database.h"
 #include "platform/numbers.h"
 
@@ -239,7 +239,7 @@ int IntakeLines::add(platform::Database& db, const LineEntry& entry, const QStri
     const QString tag = entry.tag.trimmed();
     if (!tag.isEmpty()) {
         line.tag = tag;
-        TagOccupancy::reserve(db, tag);
+        common::TagOccupancy::reserve(db, tag);
     }
     line.unitPrice = price->unitPrice;
     pricePoints(line, price->total, rule);
@@ -318,7 +318,7 @@ void IntakeLines::remove(platform::Database& db, int row)
         if (other.tag.trimmed().compare(tag, Qt::CaseInsensitive) == 0)
             return;  // another line of the ticket still hangs on it
     }
-    TagOccupancy::unreserve(db, tag);
+    common::TagOccupancy::unreserve(db, tag);
 }
 
 QString IntakeLines::totalAmount() const

@@ -5,7 +5,7 @@
 #include "common/windowhelpers.h"
 #include "members/memberledger.h"
 #include "members/payment.h"
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "orders/intake/numbering.h"
 #include "orders/intake/shoujiantishifrm.h"
 #include "platform/datetext.h"
@@ -206,9 +206,9 @@ SavedIntake WriteIntakeTicket(platform::Database& db, const SaveTicket& ticket, 
             const QString tag = line.tag.trimmed();
             if (!tag.isEmpty()) {
                 if (ticket.takenAtOnce)
-                    TagOccupancy::freeUnlessOccupied(db, tag);
+                    common::TagOccupancy::freeUnlessOccupied(db, tag);
                 else
-                    TagOccupancy::occupy(db, tag);
+                    common::TagOccupancy::occupy(db, tag);
             }
             const ItemTextCells cells{line.service, line.colour, line.brand, line.accessories,
                                       line.defects,  line.tag,    line.discount};
@@ -250,7 +250,7 @@ SavedIntake WriteIntakeTicket(platform::Database& db, const SaveTicket& ticket, 
         if (!ticket.memberGroupEnabled && ticket.paid)
             members::PayCash(db, {members::payment::kCash, total, ticket.walkInName, double(saved.ticketNumber)}, stamp);
         // T7 reservations that no saved line claimed
-        TagOccupancy::releaseUnsavedReservations(db);
+        common::TagOccupancy::releaseUnsavedReservations(db);
     });
     return saved;
 }

@@ -12,7 +12,7 @@
 #include "common/windowhelpers.h"
 #include "members/membercard.h"
 #include "orders/catalogue/pricelookup.h"
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "orders/intake/intakecustomer.h"
 #include "orders/intake/intakedialogs.h"
 #include "orders/intake/numbering.h"
@@ -874,7 +874,7 @@ void Tshouyi::startNewTicket()
             ComboBox3->addItem(r.text(QStringLiteral("业务员")));
         ComboBox3->setCurrentIndex(ComboBox3->count() > 0 ? 0 : -1);
         // 16. Reservations of lines never saved are dropped.
-        TagOccupancy::dropAllReservations(db);
+        common::TagOccupancy::dropAllReservations(db);
     } catch (const std::exception& e) {
         showDbError(e);
     }

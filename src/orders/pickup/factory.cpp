@@ -1,7 +1,7 @@
 #include "orders/pickup/factory.h"
 
 #include "common/settingkeys.h"
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "orders/pickup/pickup.h"
 #include "platform/datetext.h"
 
@@ -23,7 +23,7 @@ QString changedMessage()
 platform::Rows factoryList(platform::Database& db, bool returnMode, const std::optional<QDate>& from,
                            const std::optional<QDate>& to)
 {
-    QString sql = kColumns + kItemInShop + QStringLiteral(" AND 备注2 = ?");
+    QString sql = kColumns + common::kItemInShop + QStringLiteral(" AND 备注2 = ?");
     platform::Params params{returnMode ? kSent : kNotSent};
     if (from && to) {
         sql += QStringLiteral(" AND 收衣日期 BETWEEN ? AND ?");
@@ -83,7 +83,7 @@ void sendToFactory(platform::Database& db, const QList<qint64>& ids, const QStri
     int n = 0;
     for (qint64 id : ids) {
         const platform::Row item =
-            db.selectOne(kColumns + QStringLiteral("id = ? AND 备注2 = ? AND ") + kItemInShop, {id, kNotSent});
+            db.selectOne(kColumns + QStringLiteral("id = ? AND 备注2 = ? AND ") + common::kItemInShop, {id, kNotSent});
         if (item.size() == 0)
             throw PickupError(changedMessage());
         ++n;
@@ -97,7 +97,7 @@ void returnFromFactory(platform::Database& db, const QList<qint64>& ids)
     for (qint64 id : ids) {
         const int changed = db.exec(QStringLiteral("UPDATE 收衣明细 SET 备注2 = ?, 转出打印 = NULL "
                                                    "WHERE id = ? AND 备注2 = ? AND ") +
-                                        kItemInShop,
+                                        common::kItemInShop,
                                     {kReturned, id, kSent});
         if (changed != 1)
             throw PickupError(changedMessage());

@@ -2,7 +2,7 @@
 
 #include "common/session.h"
 #include "members/memberledger.h"
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "platform/datetext.h"
 #include "platform/numbers.h"
 #include "platform/seams.h"
@@ -10,7 +10,7 @@
 
 namespace orders {
 
-const QString kListedAtPickup = kItemInShop + QStringLiteral(" AND 备注2 IN ('未转出', '已经转回')");
+const QString kListedAtPickup = common::kItemInShop + QStringLiteral(" AND 备注2 IN ('未转出', '已经转回')");
 
 const QString kPickupColumns = QStringLiteral(
     "id, 存放位置, 收衣单号, 衣架, 付款情况, 会员卡号, 顾客姓名, 收衣日期, 收衣时间, 联系电话, 服装类型, "
@@ -180,7 +180,7 @@ ItemsOutcome handOver(platform::Database& db, const QList<qint64>& ids, const QD
             outcome.changed << id;
             continue;
         }
-        TagOccupancy::releaseTagIfLast(db, row.text(QStringLiteral("衣架")));
+        common::TagOccupancy::releaseTagIfLast(db, row.text(QStringLiteral("衣架")));
         const int n = db.exec(QStringLiteral("UPDATE 收衣明细 SET 取走 = 1, 取衣日期 = ?, 取衣时间 = ?, 取衣经手人 = ? "
                                              "WHERE id = ? AND ") +
                                   kListedAtPickup,
@@ -214,7 +214,7 @@ bool cancelItem(platform::Database& db, qint64 id, const QDate& pickupDate)
                                         members::LedgerStamp::now());
         }
 
-        TagOccupancy::releaseTagIfLast(db, item.text(QStringLiteral("衣架")));
+        common::TagOccupancy::releaseTagIfLast(db, item.text(QStringLiteral("衣架")));
 
         // A paid item is refunded the way it was paid.
         if (item.text(QStringLiteral("付款情况")) == QStringLiteral("已付款")) {
@@ -260,11 +260,11 @@ void moveToTag(platform::Database& db, qint64 id, const QString& newTag)
     const QString tag = newTag.trimmed();
     db.runInTransaction([&] {
         const platform::Row row =
-            db.selectOne(QStringLiteral("SELECT 衣架 FROM 收衣明细 WHERE id = ? AND ") + kItemInShop, {id});
+            db.selectOne(QStringLiteral("SELECT 衣架 FROM 收衣明细 WHERE id = ? AND ") + common::kItemInShop, {id});
         if (row.size() == 0)
             throw PickupError(changedMessage());
-        TagOccupancy::releaseTagIfLast(db, row.text(QStringLiteral("衣架")));
-        TagOccupancy::occupy(db, tag);
+        common::TagOccupancy::releaseTagIfLast(db, row.text(QStringLiteral("衣架")));
+        common::TagOccupancy::occupy(db, tag);
         db.exec(QStringLiteral("UPDATE 收衣明细 SET 衣架 = ? WHERE id = ?"), {tag, id});
     });
 }

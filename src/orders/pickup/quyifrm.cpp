@@ -4,7 +4,7 @@
 #include "common/session.h"
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 #include "orders/pickup/arrearspanel.h"
 #include "orders/pickup/fujianxinxifrm.h"
 #include "orders/pickup/pickup.h"

@@ -1,4 +1,4 @@
-#include "admin/formparts.h"
+#include "common/formparts.h"
 
 #include "common/windowhelpers.h"
 #include "platform/seams.h"
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-namespace admin {
+namespace common {
 
 QPushButton* formButton(const QString& caption, const QString& objectName, QWidget* parent)
 {
@@ -51,4 +51,4 @@ void closeWindowOrChild(QWidget* window)
         window->close();
 }
 
-}  // namespace admin
+}  // namespace common

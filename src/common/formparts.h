@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the administration windows build alike: their push buttons, the
+// Pieces many windows build alike: their push buttons, the
 // centred button row, and closing a window that may sit in the main window's
 // frame.
 
@@ -13,7 +13,7 @@ class QHBoxLayout;
 class QPushButton;
 class QWidget;
 
-namespace admin {
+namespace common {
 
 /// A push button named objectName, at least 90 wide, that Enter does not
 /// press just because it has the focus.
@@ -29,4 +29,4 @@ bool saveAndAccept(QDialog* window, const std::function<void()>& write, const QS
 /// Closes a window, or the child window frame that holds it.
 void closeWindowOrChild(QWidget* window);
 
-}  // namespace admin
+}  // namespace common

@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace orders {
+namespace members {
 
 class Tzhaoling : public QDialog {
     Q_OBJECT
@@ -29,4 +29,4 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-}  // namespace orders
+}  // namespace members

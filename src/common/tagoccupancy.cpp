@@ -1,8 +1,8 @@
-#include "orders/catalogue/tagoccupancy.h"
+#include "common/tagoccupancy.h"
 
 #include "platform/database.h"
 
-namespace orders {
+namespace common {
 
 void TagOccupancy::releaseTagIfLast(platform::Database& db, const QString& tag)
 {
@@ -81,4 +81,4 @@ int TagOccupancy::removeRow(platform::Database& db, qint64 id)
 
 void TagOccupancy::removeAll(platform::Database& db) { db.exec(QStringLiteral("DELETE FROM 鞋牌")); }
 
-}  // namespace orders
+}  // namespace common

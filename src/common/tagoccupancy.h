@@ -12,7 +12,7 @@ namespace platform {
 class Database;
 }
 
-namespace orders {
+namespace common {
 
 /// The one test for "this item is still in the shop" (not taken, not
 /// cancelled), for every query over 收衣明细 that needs it.
@@ -52,4 +52,4 @@ public:
     static void removeAll(platform::Database& db);
 };
 
-}  // namespace orders
+}  // namespace common

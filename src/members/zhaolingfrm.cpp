@@ -1,4 +1,4 @@
-#include "orders/intake/zhaolingfrm.h"
+#include "members/zhaolingfrm.h"
 
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace orders {
+namespace members {
 
 Tzhaoling::Tzhaoling(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -100,4 +100,4 @@ void Tzhaoling::showEvent(QShowEvent* event)
     Edit1->selectAll();
 }
 
-}  // namespace orders
+}  // namespace members

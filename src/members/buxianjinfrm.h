@@ -8,7 +8,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace orders {
+namespace members {
 
 class Tbuxianjin : public QDialog {
     Q_OBJECT
@@ -33,4 +33,4 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-}  // namespace orders
+}  // namespace members

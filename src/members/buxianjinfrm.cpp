@@ -1,4 +1,4 @@
-#include "orders/intake/buxianjinfrm.h"
+#include "members/buxianjinfrm.h"
 
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace orders {
+namespace members {
 
 Tbuxianjin::Tbuxianjin(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -115,4 +115,4 @@ void Tbuxianjin::confirm()
     accept();
 }
 
-}  // namespace orders
+}  // namespace members
