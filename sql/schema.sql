@@ -77,6 +77,9 @@ CREATE INDEX 收衣明细_在店_顾客姓名 ON 收衣明细(顾客姓名) WHER
 CREATE INDEX 收衣明细_未付款 ON 收衣明细(收衣日期) WHERE 付款情况 = '未付款';
 CREATE INDEX 收衣明细_撤单 ON 收衣明细(收衣日期) WHERE 撤单标志 = '是';
 CREATE INDEX 收衣明细_收衣日期_业务员 ON 收衣明细(收衣日期, 撤单标志, 业务员, 价格);
+-- Salesperson performance: each salesperson's lines not cancelled, in the
+-- order its totals are grouped, with the date and the amount summed.
+CREATE INDEX 收衣明细_业务员_未撤单 ON 收衣明细(业务员, 收衣日期, 价格) WHERE 撤单标志 = '否';
 -- The factory list of one send, in its order (only sent lines carry a batch).
 CREATE INDEX 收衣明细_备注3 ON 收衣明细(备注3, 转出打印序号) WHERE 备注3 IS NOT NULL;
 -- A replaced card takes along the lines it paid for.
@@ -133,6 +136,8 @@ CREATE TABLE 充值记录 (
 );
 CREATE INDEX 充值记录_会员卡号 ON 充值记录(会员卡号);
 CREATE INDEX 充值记录_日期 ON 充值记录(日期);
+-- Salesperson performance: the recharge totals of new and old cards.
+CREATE INDEX 充值记录_新卡_业务员 ON 充值记录(新卡, 业务员, 日期, 充值金额);
 
 CREATE TABLE 收款记录 (
   金额 REAL NOT NULL DEFAULT 0,
@@ -311,6 +316,8 @@ CREATE TABLE 商品销售记录 (
 CREATE INDEX 商品销售记录_编号 ON 商品销售记录(编号);
 CREATE INDEX 商品销售记录_日期 ON 商品销售记录(日期);
 CREATE INDEX 商品销售记录_会员卡号 ON 商品销售记录(会员卡号);
+-- Salesperson performance: the goods totals.
+CREATE INDEX 商品销售记录_业务员 ON 商品销售记录(业务员, 日期, 折后金额);
 
 CREATE TABLE 日常支出记录 (
   支出金额 REAL NOT NULL DEFAULT 0,
