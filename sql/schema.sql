@@ -77,9 +77,11 @@ CREATE INDEX 收衣明细_在店_顾客姓名 ON 收衣明细(顾客姓名) WHER
 CREATE INDEX 收衣明细_未付款 ON 收衣明细(收衣日期) WHERE 付款情况 = '未付款';
 CREATE INDEX 收衣明细_撤单 ON 收衣明细(收衣日期) WHERE 撤单标志 = '是';
 CREATE INDEX 收衣明细_收衣日期_业务员 ON 收衣明细(收衣日期, 撤单标志, 业务员, 价格);
--- Salesperson performance: each salesperson's lines not cancelled, in the
--- order its totals are grouped, with the date and the amount summed.
-CREATE INDEX 收衣明细_业务员_未撤单 ON 收衣明细(业务员, 收衣日期, 价格) WHERE 撤单标志 = '否';
+-- Salesperson performance: the lines not cancelled, each salesperson's
+-- together in the order the totals are grouped, with the date and the amounts
+-- summed (the totals' 价格, the detail list's 数量 and 总价格), so the totals
+-- and footers of all time or of one salesperson read no line.
+CREATE INDEX 收衣明细_撤单_业务员 ON 收衣明细(撤单标志, 业务员, 收衣日期, 价格, 数量, 总价格);
 -- The factory list of one send, in its order (only sent lines carry a batch).
 CREATE INDEX 收衣明细_备注3 ON 收衣明细(备注3, 转出打印序号) WHERE 备注3 IS NOT NULL;
 -- A replaced card takes along the lines it paid for.

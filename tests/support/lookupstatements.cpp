@@ -33,8 +33,7 @@ namespace {
 
 /// The salesperson report's intake totals in its four states, and the rows
 /// behind them where a filter narrows them (unfiltered, the list is the
-/// whole history, read page by page). The totals of all time read the narrow
-/// index of the lines not cancelled, in the order they are grouped.
+/// whole history, read page by page).
 QVector<LookUp> performanceLookUps(const QDate& from, const QDate& to)
 {
     QVector<LookUp> list;
