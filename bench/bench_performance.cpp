@@ -85,7 +85,7 @@ void generateBusiness(platform::Database& db, int lines)
 
 void compare(const QString& name, double program, double bare)
 {
-    std::printf("%-52s %10.2f ms %10.2f ms %7.2fx\n", qPrintable(name), program, bare, bare > 0 ? program / bare : 0.0);
+    std::printf("%-62s %10.2f ms %10.2f ms %7.2fx\n", qPrintable(name), program, bare, bare > 0 ? program / bare : 0.0);
     std::fflush(stdout);
 }
 
@@ -149,7 +149,7 @@ void runShop(int lines)
                 db.scalar(QStringLiteral("SELECT count(*) FROM 充值记录")).toLongLong(),
                 db.scalar(QStringLiteral("SELECT count(*) FROM 商品销售记录")).toLongLong(), testing::largeShopSpanDays(lines),
                 static_cast<long long>(QFileInfo(platform::databasePath()).size() >> 20));
-    std::printf("%-52s %13s %13s %8s\n", "", "program", "bare SQL", "ratio");
+    std::printf("%-62s %13s %13s %8s\n", "", "program", "bare SQL", "ratio");
 
     measure(db, lines);
     platform::setDb(nullptr);
@@ -198,26 +198,30 @@ void measure(platform::Database& db, int lines)
     const QString intakeSums = QStringLiteral("total(数量), total(总价格)");
     const QString rechargeSums = QStringLiteral("total(充值金额), total(实收金额)");
     for (const auto& [name, f] : {std::pair{QStringLiteral("all dates"), allTime}, std::pair{QStringLiteral("one month"), month}}) {
-        // Timed until the list shows its first page; closing it (which
-        // stops the footer read still running) is not part of the opening.
+        // The window made with its first page (the footers still
+        // being read), and the grid's read alone: the count and the first
+        // page, once the footers of the read before are in.
         qint64 rows = 0;
-        std::unique_ptr<reports::Tshouhuomingxi> open;
-        double shown = 1e300;
+        double opened = 1e300;
+        double read = 1e300;
         for (int run = 0; run < 3; ++run) {
-            open.reset();
-            shown = std::min(shown, testing::bestOfMs([&] {
-                open = std::make_unique<reports::Tshouhuomingxi>(f);
-                rows = open->DBGridEh1->rowCount();
+            std::unique_ptr<reports::Tshouhuomingxi> list;
+            opened = std::min(opened, testing::bestOfMs([&] {
+                list = std::make_unique<reports::Tshouhuomingxi>(f);
+                rows = list->DBGridEh1->rowCount();
             }));
+            list->DBGridEh1->waitForFooter();
+            read = std::min(read, testing::bestOfMs([&] { list->DBGridEh1->refresh(); }));
+            list->DBGridEh1->waitForFooter();
         }
-        open.reset();
+        const reports::PerformanceQuery q = reports::detailQuery(PerformanceKind::Intake, f);
+        const double bareRead = testing::bestOfMs([&] { bareFirstPage(bare, q); }, 3);
+        compare(QStringLiteral("intake list, %1: window made, first page (%2 rows)").arg(name).arg(rows), opened, bareRead);
+        compare(QStringLiteral("intake list, %1: its grid's read").arg(name), read, bareRead);
         const double withFooter = testing::bestOfMs([&] {
             reports::Tshouhuomingxi list(f);
             list.DBGridEh1->waitForFooter();
         }, 3);
-        const reports::PerformanceQuery q = reports::detailQuery(PerformanceKind::Intake, f);
-        compare(QStringLiteral("intake list, %1: first page (%2 rows)").arg(name).arg(rows), shown,
-                testing::bestOfMs([&] { bareFirstPage(bare, q); }, 3));
         compare(QStringLiteral("intake list, %1: with its footers").arg(name), withFooter,
                 testing::bestOfMs([&] { bareDetail(bare, PerformanceKind::Intake, f, intakeSums); }, 3));
         compare(QStringLiteral("old-card recharge list, %1: with its footers").arg(name), testing::bestOfMs([&] {

@@ -8,10 +8,10 @@ namespace reports {
 class Tchongzhimingxi : public PerformanceDetail {
     Q_OBJECT
 public:
-    explicit Tchongzhimingxi(const PerformanceFilter& filter, QWidget* parent = nullptr);
+    explicit Tchongzhimingxi(const PerformanceFilter& filter, QWidget* parent = nullptr)
+        : PerformanceDetail(PerformanceKind::NewCards, filter, parent)
+    {
+    }
 };
-
-/// The grid both recharge lists show.
-DetailLayout rechargeDetailLayout(const QString& objectName, const QString& caption, const QString& exportName);
 
 }  // namespace reports

@@ -8,7 +8,10 @@ namespace reports {
 class Tjiuchongzhimingxi : public PerformanceDetail {
     Q_OBJECT
 public:
-    explicit Tjiuchongzhimingxi(const PerformanceFilter& filter, QWidget* parent = nullptr);
+    explicit Tjiuchongzhimingxi(const PerformanceFilter& filter, QWidget* parent = nullptr)
+        : PerformanceDetail(PerformanceKind::OldCards, filter, parent)
+    {
+    }
 };
 
 }  // namespace reports

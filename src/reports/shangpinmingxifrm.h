@@ -8,7 +8,10 @@ namespace reports {
 class Tshangpinmingxi : public PerformanceDetail {
     Q_OBJECT
 public:
-    explicit Tshangpinmingxi(const PerformanceFilter& filter, QWidget* parent = nullptr);
+    explicit Tshangpinmingxi(const PerformanceFilter& filter, QWidget* parent = nullptr)
+        : PerformanceDetail(PerformanceKind::Goods, filter, parent)
+    {
+    }
 };
 
 }  // namespace reports

@@ -8,7 +8,10 @@ namespace reports {
 class Tshouhuomingxi : public PerformanceDetail {
     Q_OBJECT
 public:
-    explicit Tshouhuomingxi(const PerformanceFilter& filter, QWidget* parent = nullptr);
+    explicit Tshouhuomingxi(const PerformanceFilter& filter, QWidget* parent = nullptr)
+        : PerformanceDetail(PerformanceKind::Intake, filter, parent)
+    {
+    }
 };
 
 }  // namespace reports
