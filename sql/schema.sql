@@ -77,6 +77,11 @@ CREATE INDEX 收衣明细_在店_顾客姓名 ON 收衣明细(顾客姓名) WHER
 CREATE INDEX 收衣明细_未付款 ON 收衣明细(收衣日期) WHERE 付款情况 = '未付款';
 CREATE INDEX 收衣明细_撤单 ON 收衣明细(收衣日期) WHERE 撤单标志 = '是';
 CREATE INDEX 收衣明细_收衣日期_业务员 ON 收衣明细(收衣日期, 撤单标志, 业务员, 价格);
+-- Salesperson performance: the lines not cancelled, each salesperson's
+-- together in the order the totals are grouped, with the date and the amounts
+-- summed (the totals' 价格, the detail list's 数量 and 总价格), so the totals
+-- and footers of all time or of one salesperson read no line.
+CREATE INDEX 收衣明细_撤单_业务员 ON 收衣明细(撤单标志, 业务员, 收衣日期, 价格, 数量, 总价格);
 -- The factory list of one send, in its order (only sent lines carry a batch).
 CREATE INDEX 收衣明细_备注3 ON 收衣明细(备注3, 转出打印序号) WHERE 备注3 IS NOT NULL;
 -- A replaced card takes along the lines it paid for.
@@ -135,6 +140,8 @@ CREATE TABLE 充值记录 (
 );
 CREATE INDEX 充值记录_会员卡号 ON 充值记录(会员卡号);
 CREATE INDEX 充值记录_日期 ON 充值记录(日期);
+-- Salesperson performance: the recharge totals of new and old cards.
+CREATE INDEX 充值记录_新卡_业务员 ON 充值记录(新卡, 业务员, 日期, 充值金额);
 
 CREATE TABLE 收款记录 (
   金额 REAL NOT NULL DEFAULT 0,
@@ -316,6 +323,8 @@ CREATE TABLE 商品销售记录 (
 CREATE INDEX 商品销售记录_编号 ON 商品销售记录(编号);
 CREATE INDEX 商品销售记录_日期 ON 商品销售记录(日期);
 CREATE INDEX 商品销售记录_会员卡号 ON 商品销售记录(会员卡号);
+-- Salesperson performance: the goods totals.
+CREATE INDEX 商品销售记录_业务员 ON 商品销售记录(业务员, 日期, 折后金额);
 
 CREATE TABLE 日常支出记录 (
   支出金额 REAL NOT NULL DEFAULT 0,

@@ -16,6 +16,7 @@
 #include "orders/pickup/pickup.h"
 #include "orders/pickup/qiankuanjiezhangfrm.h"
 #include "printrecorder.h"
+#include "reports/performance.h"
 #include "reports/takings.h"
 #include "testshop.h"
 
@@ -222,6 +223,14 @@ const QVector<WindowAction>& windowActions()
     list << WindowAction{QStringLiteral("tags: occupancy"), [](Database& db, const Sample&) {
                              common::TagOccupancy::releaseTagIfLast(db, QStringLiteral("A17"));
                              db.runInTransaction([&] { common::TagOccupancy::rename(db, QStringLiteral("A18"), QStringLiteral("C18")); });
+                         }};
+    // The salesperson report's totals, in its four states.
+    list << WindowAction{QStringLiteral("performance: intake totals"), [day, from](Database& db, const Sample&) {
+                             for (const bool allDates : {true, false}) {
+                                 for (const bool allSalespeople : {true, false})
+                                     reports::salespersonTotals(db, reports::PerformanceKind::Intake,
+                                                                {allDates, from, day, allSalespeople, QStringLiteral("业务员3")});
+                             }
                          }};
     // Members.
     list << WindowAction{QStringLiteral("members: card replacement"), [day](Database& db, const Sample&) {

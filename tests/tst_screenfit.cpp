@@ -34,6 +34,11 @@
 #include "retail/peijianrukuchaxunfrm.h"
 #include "retail/peijianxiaoshouchaxunfrm.h"
 #include "retail/peijianxiaoshoufrm.h"
+#include "reports/chongzhimingxifrm.h"
+#include "reports/jiuchongzhimingxifrm.h"
+#include "reports/shangpinmingxifrm.h"
+#include "reports/shouhuomingxifrm.h"
+#include "reports/yejifrm.h"
 #include "testshop.h"
 
 #include <QApplication>
@@ -202,6 +207,11 @@ void ScreenFitTest::everyWindowFits()
         {"Tpeijianrukuchaxun", [] { return new retail::Tpeijianrukuchaxun; }},
         {"Tpeijianxiaoshouchaxun", [] { return new retail::Tpeijianxiaoshouchaxun; }},
         {"Tpeijianxiaoshou", [] { return new retail::Tpeijianxiaoshou; }},
+        {"Tyiji", [] { return new reports::Tyiji; }},
+        {"Tshouhuomingxi", [] { return new reports::Tshouhuomingxi({}); }},
+        {"Tchongzhimingxi", [] { return new reports::Tchongzhimingxi({}); }},
+        {"Tjiuchongzhimingxi", [] { return new reports::Tjiuchongzhimingxi({}); }},
+        {"Tshangpinmingxi", [] { return new reports::Tshangpinmingxi({}); }},
     };
     for (const auto& [name, make] : opened) {
         QWidget* window = make();

@@ -1,6 +1,7 @@
 #include "lookupstatements.h"
 
 #include "common/tagoccupancy.h"
+#include "reports/performance.h"
 #include "reports/takings.h"
 
 #include <QDate>
@@ -29,79 +30,34 @@ void fillSkewedShop(platform::Database& db)
     });
 }
 
-const QVector<LookUp>& counterLookUps()
+namespace {
+
+/// The salesperson report's intake totals in its four states, and the rows
+/// behind them where a filter narrows them (unfiltered, the list is the
+/// whole history, read page by page).
+QVector<LookUp> performanceLookUps(const QDate& from, const QDate& to)
 {
-    const QString inShop = common::kItemInShop;
-    const QString owed = QStringLiteral("取走 = 1 AND 付款情况 = '未付款' AND 撤单标志 = '否'");
-    // The last quarter before the test clock's day (2026-12-16).
-    const QDate from(2026, 9, 16);
-    const QDate to(2026, 12, 15);
-    static const QVector<LookUp> list = {
-        {QStringLiteral("next running number"),
-         QStringLiteral("SELECT coalesce(max(CAST(substr(流水号, 7) AS INTEGER)), 0) FROM 收衣明细 "
-                        "WHERE 流水号 > ? AND 流水号 < ? "
-                        "AND substr(流水号, 7) NOT GLOB '*[^0-9]*' AND length(流水号) <= 24"),
-         {QStringLiteral("261215"), QStringLiteral("261215:")}},
-        {QStringLiteral("next line id"), QStringLiteral("SELECT coalesce(max(id), 0) FROM 收衣明细"), {}},
-        {QStringLiteral("items on a tag"),
-         QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 衣架 = ? AND ") + inShop, {QStringLiteral("A17")}},
-        {QStringLiteral("pickup by ticket or running number"),
-         QStringLiteral("SELECT * FROM 收衣明细 WHERE (收衣单号 = ? OR 流水号 = ?) AND ") + inShop + QStringLiteral(" ORDER BY 收衣单号"),
-         {1234, QStringLiteral("261215001")}},
-        {QStringLiteral("pickup by card"),
-         QStringLiteral("SELECT * FROM 收衣明细 WHERE 会员卡号 = ? AND ") + inShop + QStringLiteral(" ORDER BY 收衣单号"),
-         {QStringLiteral("100123")}},
-        {QStringLiteral("pickup by name"),
-         QStringLiteral("SELECT * FROM 收衣明细 WHERE 顾客姓名 = ? AND ") + inShop + QStringLiteral(" ORDER BY 收衣单号"),
-         {QStringLiteral("会员123")}},
-        {QStringLiteral("pickup by phone"),
-         QStringLiteral("SELECT * FROM 收衣明细 WHERE 联系电话 = ? AND ") + inShop + QStringLiteral(" ORDER BY 收衣单号"),
-         {QStringLiteral("13910000123")}},
-        {QStringLiteral("pickup by tag"),
-         QStringLiteral("SELECT * FROM 收衣明细 WHERE 衣架 = ? AND ") + inShop + QStringLiteral(" ORDER BY 收衣单号"),
-         {QStringLiteral("A17")}},
-        {QStringLiteral("all in shop"),
-         QStringLiteral("SELECT * FROM 收衣明细 WHERE ") + inShop + QStringLiteral(" ORDER BY 收衣日期"), {}},
-        {QStringLiteral("live filter by name"),
-         QStringLiteral("SELECT * FROM 收衣明细 WHERE ") + inShop + QStringLiteral(" AND 顾客姓名 LIKE ? ESCAPE '\\' ORDER BY 收衣日期"),
-         {QStringLiteral("%会员12%")}},
-        {QStringLiteral("taken already on a ticket"),
-         QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE (收衣单号 = ? OR 流水号 = ?) AND 取走 = 1 AND 撤单标志 = '否'"),
-         {1234, QStringLiteral("261215001")}},
-        {QStringLiteral("arrears of a name"),
-         QStringLiteral("SELECT coalesce(sum(总价格), 0) FROM 收衣明细 WHERE 顾客姓名 = ? AND ") + owed, {QStringLiteral("会员123")}},
-        {QStringLiteral("arrears of a card"),
-         QStringLiteral("SELECT coalesce(sum(总价格), 0) FROM 收衣明细 WHERE 会员卡号 = ? AND ") + owed, {QStringLiteral("100123")}},
-        {QStringLiteral("arrears of a phone"),
-         QStringLiteral("SELECT coalesce(sum(总价格), 0) FROM 收衣明细 WHERE 联系电话 = ? AND ") + owed, {QStringLiteral("13910000123")}},
-        {QStringLiteral("arrears of a tag"),
-         QStringLiteral("SELECT coalesce(sum(总价格), 0) FROM 收衣明细 WHERE 衣架 = ? AND ") + owed, {QStringLiteral("A17")}},
-        {QStringLiteral("arrears list"),
-         QStringLiteral("SELECT * FROM 收衣明细 WHERE ") + owed + QStringLiteral(" AND 收衣日期 >= ? AND 收衣日期 <= ? ORDER BY 收衣日期"),
-         {from, to}},
-        {QStringLiteral("arrears list of a name"),
-         QStringLiteral("SELECT * FROM 收衣明细 WHERE ") + owed + QStringLiteral(" AND 顾客姓名 = ? ORDER BY 收衣日期"),
-         {QStringLiteral("会员123")}},
-        {QStringLiteral("unpaid"),
-         QStringLiteral("SELECT * FROM 收衣明细 WHERE 付款情况 = '未付款' AND 收衣日期 >= ? AND 收衣日期 <= ? ORDER BY 收衣日期"), {from, to}},
-        {QStringLiteral("unpaid of the period"),
-         QStringLiteral("SELECT coalesce(sum(总价格), 0) FROM 收衣明细 WHERE 付款情况 = '未付款' AND 撤单标志 = '否' "
-                        "AND 收衣日期 >= ? AND 收衣日期 <= ?"),
-         {from, to}},
-        {QStringLiteral("cancelled"),
-         QStringLiteral("SELECT * FROM 收衣明细 WHERE 撤单标志 = '是' AND 收衣日期 >= ? AND 收衣日期 <= ? ORDER BY 收衣日期"), {from, to}},
-        {QStringLiteral("salesperson totals"),
-         QStringLiteral("SELECT 业务员, sum(价格) AS 总金额 FROM 收衣明细 WHERE 撤单标志 = '否' AND 收衣日期 >= ? AND 收衣日期 <= ? "
-                        "GROUP BY 业务员"),
-         {from, to}},
-        {QStringLiteral("past items of a card"),
-         QStringLiteral("SELECT * FROM 收衣明细 WHERE 会员卡号 = ? AND 撤单标志 = '否' ORDER BY 收衣日期 DESC"), {QStringLiteral("100123")}},
-        {QStringLiteral("past items of a walk-in"),
-         QStringLiteral("SELECT * FROM 收衣明细 WHERE (顾客姓名 = ? OR 联系电话 = ?) AND 撤单标志 = '否' ORDER BY 收衣日期 DESC"),
-         {QStringLiteral("会员123"), QStringLiteral("13910000123")}},
-        {QStringLiteral("a quarter's lines"),
-         QStringLiteral("SELECT * FROM 收衣明细 WHERE 收衣日期 >= ? AND 收衣日期 <= ? ORDER BY 收衣日期"), {from, to}},
-        // The unpaid statistics, as the window asks.
+    QVector<LookUp> list;
+    for (const bool allDates : {true, false}) {
+        for (const bool allSalespeople : {true, false}) {
+            const reports::PerformanceFilter f{allDates, from, to, allSalespeople, QStringLiteral("业务员3")};
+            const QString state = QStringLiteral("%1, %2").arg(allDates ? QStringLiteral("all dates") : QStringLiteral("a quarter"),
+                                                                allSalespeople ? QStringLiteral("everyone") : QStringLiteral("one salesperson"));
+            const reports::PerformanceQuery totals = reports::summaryQuery(reports::PerformanceKind::Intake, f);
+            list << LookUp{QStringLiteral("salesperson totals: ") + state, totals.sql, totals.params};
+            if (allDates && allSalespeople)
+                continue;
+            const reports::PerformanceQuery rows = reports::detailQuery(reports::PerformanceKind::Intake, f);
+            list << LookUp{QStringLiteral("salesperson intake rows: ") + state, rows.sql, rows.params};
+        }
+    }
+    return list;
+}
+
+/// The unpaid statistics as the window asks, and the settlement's cancelled sum.
+QVector<LookUp> takingsLookUps(const QDate& from, const QDate& to)
+{
+    return {
         {QStringLiteral("unpaid statistics of every day"),
          reports::unpaidQuery(reports::Period::everyDay(), reports::CustomerType::All).sql, {}},
         {QStringLiteral("unpaid statistics of walk-ins, every day"),
@@ -113,6 +69,83 @@ const QVector<LookUp>& counterLookUps()
          QStringLiteral("SELECT coalesce(sum(总价格), 0) FROM 收衣明细 WHERE 撤单标志 = '是' AND 收衣日期 >= ? AND 收衣日期 <= ?"),
          {from, to}},
     };
+}
+
+}  // namespace
+
+const QVector<LookUp>& counterLookUps()
+{
+    const QString inShop = common::kItemInShop;
+    const QString owed = QStringLiteral("取走 = 1 AND 付款情况 = '未付款' AND 撤单标志 = '否'");
+    // The last quarter before the test clock's day (2026-12-16).
+    const QDate from(2026, 9, 16);
+    const QDate to(2026, 12, 15);
+    static const QVector<LookUp> list = [&] {
+        QVector<LookUp> all = {
+            {QStringLiteral("next running number"),
+             QStringLiteral("SELECT coalesce(max(CAST(substr(流水号, 7) AS INTEGER)), 0) FROM 收衣明细 "
+                            "WHERE 流水号 > ? AND 流水号 < ? "
+                            "AND substr(流水号, 7) NOT GLOB '*[^0-9]*' AND length(流水号) <= 24"),
+             {QStringLiteral("261215"), QStringLiteral("261215:")}},
+            {QStringLiteral("next line id"), QStringLiteral("SELECT coalesce(max(id), 0) FROM 收衣明细"), {}},
+            {QStringLiteral("items on a tag"),
+             QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 衣架 = ? AND ") + inShop, {QStringLiteral("A17")}},
+            {QStringLiteral("pickup by ticket or running number"),
+             QStringLiteral("SELECT * FROM 收衣明细 WHERE (收衣单号 = ? OR 流水号 = ?) AND ") + inShop + QStringLiteral(" ORDER BY 收衣单号"),
+             {1234, QStringLiteral("261215001")}},
+            {QStringLiteral("pickup by card"),
+             QStringLiteral("SELECT * FROM 收衣明细 WHERE 会员卡号 = ? AND ") + inShop + QStringLiteral(" ORDER BY 收衣单号"),
+             {QStringLiteral("100123")}},
+            {QStringLiteral("pickup by name"),
+             QStringLiteral("SELECT * FROM 收衣明细 WHERE 顾客姓名 = ? AND ") + inShop + QStringLiteral(" ORDER BY 收衣单号"),
+             {QStringLiteral("会员123")}},
+            {QStringLiteral("pickup by phone"),
+             QStringLiteral("SELECT * FROM 收衣明细 WHERE 联系电话 = ? AND ") + inShop + QStringLiteral(" ORDER BY 收衣单号"),
+             {QStringLiteral("13910000123")}},
+            {QStringLiteral("pickup by tag"),
+             QStringLiteral("SELECT * FROM 收衣明细 WHERE 衣架 = ? AND ") + inShop + QStringLiteral(" ORDER BY 收衣单号"),
+             {QStringLiteral("A17")}},
+            {QStringLiteral("all in shop"),
+             QStringLiteral("SELECT * FROM 收衣明细 WHERE ") + inShop + QStringLiteral(" ORDER BY 收衣日期"), {}},
+            {QStringLiteral("live filter by name"),
+             QStringLiteral("SELECT * FROM 收衣明细 WHERE ") + inShop + QStringLiteral(" AND 顾客姓名 LIKE ? ESCAPE '\\' ORDER BY 收衣日期"),
+             {QStringLiteral("%会员12%")}},
+            {QStringLiteral("taken already on a ticket"),
+             QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE (收衣单号 = ? OR 流水号 = ?) AND 取走 = 1 AND 撤单标志 = '否'"),
+             {1234, QStringLiteral("261215001")}},
+            {QStringLiteral("arrears of a name"),
+             QStringLiteral("SELECT coalesce(sum(总价格), 0) FROM 收衣明细 WHERE 顾客姓名 = ? AND ") + owed, {QStringLiteral("会员123")}},
+            {QStringLiteral("arrears of a card"),
+             QStringLiteral("SELECT coalesce(sum(总价格), 0) FROM 收衣明细 WHERE 会员卡号 = ? AND ") + owed, {QStringLiteral("100123")}},
+            {QStringLiteral("arrears of a phone"),
+             QStringLiteral("SELECT coalesce(sum(总价格), 0) FROM 收衣明细 WHERE 联系电话 = ? AND ") + owed, {QStringLiteral("13910000123")}},
+            {QStringLiteral("arrears of a tag"),
+             QStringLiteral("SELECT coalesce(sum(总价格), 0) FROM 收衣明细 WHERE 衣架 = ? AND ") + owed, {QStringLiteral("A17")}},
+            {QStringLiteral("arrears list"),
+             QStringLiteral("SELECT * FROM 收衣明细 WHERE ") + owed + QStringLiteral(" AND 收衣日期 >= ? AND 收衣日期 <= ? ORDER BY 收衣日期"),
+             {from, to}},
+            {QStringLiteral("arrears list of a name"),
+             QStringLiteral("SELECT * FROM 收衣明细 WHERE ") + owed + QStringLiteral(" AND 顾客姓名 = ? ORDER BY 收衣日期"),
+             {QStringLiteral("会员123")}},
+            {QStringLiteral("unpaid"),
+             QStringLiteral("SELECT * FROM 收衣明细 WHERE 付款情况 = '未付款' AND 收衣日期 >= ? AND 收衣日期 <= ? ORDER BY 收衣日期"), {from, to}},
+            {QStringLiteral("unpaid of the period"),
+             QStringLiteral("SELECT coalesce(sum(总价格), 0) FROM 收衣明细 WHERE 付款情况 = '未付款' AND 撤单标志 = '否' "
+                            "AND 收衣日期 >= ? AND 收衣日期 <= ?"),
+             {from, to}},
+            {QStringLiteral("cancelled"),
+             QStringLiteral("SELECT * FROM 收衣明细 WHERE 撤单标志 = '是' AND 收衣日期 >= ? AND 收衣日期 <= ? ORDER BY 收衣日期"), {from, to}},
+            {QStringLiteral("past items of a card"),
+             QStringLiteral("SELECT * FROM 收衣明细 WHERE 会员卡号 = ? AND 撤单标志 = '否' ORDER BY 收衣日期 DESC"), {QStringLiteral("100123")}},
+            {QStringLiteral("past items of a walk-in"),
+             QStringLiteral("SELECT * FROM 收衣明细 WHERE (顾客姓名 = ? OR 联系电话 = ?) AND 撤单标志 = '否' ORDER BY 收衣日期 DESC"),
+             {QStringLiteral("会员123"), QStringLiteral("13910000123")}},
+            {QStringLiteral("a quarter's lines"),
+             QStringLiteral("SELECT * FROM 收衣明细 WHERE 收衣日期 >= ? AND 收衣日期 <= ? ORDER BY 收衣日期"), {from, to}},
+        };
+        all += performanceLookUps(from, to);
+        return all;
+    }();
     return list;
 }
 
