@@ -410,7 +410,7 @@ void PickupTest::handOverReportsChangedItems()
     db.exec(QStringLiteral("UPDATE 收衣明细 SET 撤单标志 = '是' WHERE id = 2"));
     window.BitBtn1->click();
     QVERIFY(shop.prompts().sawText(
-        QStringLiteral("编号为 2 的物品状态已经改变（已经付件、撤单或者送工厂），本次没有处理，请重新检索！")));
+        QStringLiteral("编号为 2 的物品状态已经改变（已经付件、撤单、送工厂或返回），本次没有处理，请重新检索后再操作！")));
     QCOMPARE(rowsOf(db, QStringLiteral("SELECT id, 取走, 撤单标志 FROM 收衣明细 ORDER BY id")),
              (QStringList{"1|1|否", "2|0|是"}));
 }

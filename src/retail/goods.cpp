@@ -73,7 +73,7 @@ void AddNewProduct(platform::Database& db, const StockIn& stockIn)
     const StockInNumbers n = numbersOf(stockIn);
     db.runInTransaction([&] {
         if (findProduct(db, stockIn.code))
-            throw RetailError(QStringLiteral("该商品编号(条形码)已经存在！"));
+            throw RetailError(kDuplicateCodeAtSave);
         insertStockInRow(db, stockIn, n);
         db.exec(QStringLiteral("INSERT INTO 商品管理 (商品编号, 商品名称, 单位, 进价, 售价, 数量) VALUES (?, ?, ?, ?, ?, ?)"),
                 {stockIn.code.trimmed(), stockIn.name.trimmed(), stockIn.unit.trimmed(), n.purchase, n.sale, n.quantity});

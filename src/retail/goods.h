@@ -51,6 +51,12 @@ struct StockIn {
 /// "0" for an empty text; the text itself otherwise (trimmed).
 QString zeroWhenEmpty(const QString& text);
 
+/// The refusal of a new product whose code is taken, as its save says it
+/// (the check when the code box is left names the menu entry in full).
+inline const QString kDuplicateCodeAtSave = QStringLiteral(
+    "该商品编号(条形码)已经存在！如果要对已有商品增加库存数量，请选择商品后点“已有商品增加库存数量”按钮！"
+    "或者直接在商品表格里用右键菜单点“增加库存数量”！");
+
 /// A new product with its first stock-in: the 商品入库记录 row, then the
 /// 商品管理 row holding the quantity. Throws RetailError for a number that is
 /// not a number or a code already in stock.

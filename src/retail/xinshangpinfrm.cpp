@@ -112,8 +112,7 @@ bool Txinshangpin::save()
         return false;
     }
     if (findProduct(platform::db(), Edit1->text())) {
-        seams::error(QStringLiteral("该商品编号(条形码)已经存在！如果要对已有商品增加库存数量，请选择商品后点“已有商品增加库存数量”按钮！"
-                                    "或者直接在商品表格里用右键菜单点“增加库存数量”！"));
+        seams::error(kDuplicateCodeAtSave);
         Edit1->clear();
         Edit1->setFocus();
         return false;

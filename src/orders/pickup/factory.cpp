@@ -13,11 +13,6 @@ const QString kColumns = QStringLiteral(
     "SELECT id, 收衣单号, 收衣日期, 会员卡号, 顾客姓名, 联系电话, 服装类型, 服装颜色, 品牌, 服务项目, 备注, 附件, "
     "折前价格, 折扣, 价格, 数量, 总价格 FROM 收衣明细 WHERE ");
 
-QString changedMessage()
-{
-    return QStringLiteral("有物品的状态已经改变（已经付件、撤单、送工厂或返回），本次操作没有保存，请重新查找后再操作！");
-}
-
 }  // namespace
 
 platform::Rows factoryList(platform::Database& db, bool returnMode, const std::optional<QDate>& from,
@@ -85,7 +80,7 @@ void sendToFactory(platform::Database& db, const QList<qint64>& ids, const QStri
         const platform::Row item =
             db.selectOne(kColumns + QStringLiteral("id = ? AND 备注2 = ? AND ") + common::kItemInShop, {id, kNotSent});
         if (item.size() == 0)
-            throw PickupError(changedMessage());
+            throw PickupError(itemStateChangedMessage());
         ++n;
         db.exec(QStringLiteral("UPDATE 收衣明细 SET 备注2 = ?, 备注3 = ?, 转出打印 = ?, 转出打印序号 = ? WHERE id = ?"),
                 {kSent, batch, factoryLine(n, item, parts), n, id});
@@ -100,7 +95,7 @@ void returnFromFactory(platform::Database& db, const QList<qint64>& ids)
                                         common::kItemInShop,
                                     {kReturned, id, kSent});
         if (changed != 1)
-            throw PickupError(changedMessage());
+            throw PickupError(itemStateChangedMessage());
     }
 }
 

@@ -86,10 +86,6 @@ QString currentCard(platform::Database& db, const QString& card)
     return card.trimmed();
 }
 
-QString changedMessage()
-{
-    return QStringLiteral("该物品的状态已经改变（已经付件、撤单或者送工厂），请重新检索后再操作！");
-}
 
 }  // namespace
 
@@ -100,6 +96,18 @@ platform::Rows searchExact(platform::Database& db, PickupCriterion criterion, co
     platform::Params params;
     const QString condition = exactCondition(criterion, text, params);
     return db.select(kSelect + kListedAtPickup + QStringLiteral(" AND ") + condition + kNewestFirst, params);
+}
+
+QString itemStateChangedMessage(const QList<qint64>& ids)
+{
+    QString who = QStringLiteral("有物品");
+    if (!ids.isEmpty()) {
+        QStringList numbers;
+        for (qint64 id : ids)
+            numbers << QString::number(id);
+        who = QStringLiteral("编号为 %1 的物品").arg(numbers.join(QStringLiteral("、")));
+    }
+    return who + QStringLiteral("状态已经改变（已经付件、撤单、送工厂或返回），本次没有处理，请重新检索后再操作！");
 }
 
 platform::Rows searchFuzzy(platform::Database& db, PickupCriterion criterion, const QString& text)
@@ -186,7 +194,7 @@ ItemsOutcome handOver(platform::Database& db, const QList<qint64>& ids, const QD
                                   kListedAtPickup,
                               {platform::isoDate(pickupDate), time, operatorCode, id});
         if (n != 1)
-            throw PickupError(changedMessage());
+            throw PickupError(itemStateChangedMessage());
         outcome.done << id;
     }
     return outcome;
@@ -241,7 +249,7 @@ bool cancelItem(platform::Database& db, qint64 id, const QDate& pickupDate)
             QStringLiteral("UPDATE 收衣明细 SET 撤单标志 = '是', 撤单说明 = ? WHERE id = ? AND ") + kListedAtPickup,
             {remark, id});
         if (n != 1)
-            throw PickupError(changedMessage());
+            throw PickupError(itemStateChangedMessage());
         cancelled = true;
     });
     return cancelled;
@@ -262,7 +270,7 @@ void moveToTag(platform::Database& db, qint64 id, const QString& newTag)
         const platform::Row row =
             db.selectOne(QStringLiteral("SELECT 衣架 FROM 收衣明细 WHERE id = ? AND ") + common::kItemInShop, {id});
         if (row.size() == 0)
-            throw PickupError(changedMessage());
+            throw PickupError(itemStateChangedMessage());
         common::TagOccupancy::releaseTagIfLast(db, row.text(QStringLiteral("衣架")));
         common::TagOccupancy::occupy(db, tag);
         db.exec(QStringLiteral("UPDATE 收衣明细 SET 衣架 = ? WHERE id = ?"), {tag, id});

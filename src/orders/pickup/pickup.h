@@ -20,6 +20,11 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+/// The one wording for items whose state changed since they were listed
+/// (handed over, cancelled, sent to or back from the factory meanwhile):
+/// nothing was done. With ids, the items are named by their 编号.
+QString itemStateChangedMessage(const QList<qint64>& ids = {});
+
 /// Items the pickup screen lists: still in the shop and not at the factory.
 extern const QString kListedAtPickup;
 

@@ -389,14 +389,6 @@ QList<qint64> tickedIds(const TickList* list)
     return ids;
 }
 
-QString changedItemsMessage(const QList<qint64>& ids)
-{
-    QStringList numbers;
-    for (qint64 id : ids)
-        numbers << QString::number(id);
-    return QStringLiteral("编号为 %1 的物品状态已经改变（已经付件、撤单或者送工厂），本次没有处理，请重新检索！")
-        .arg(numbers.join(QStringLiteral("、")));
-}
 
 }  // namespace
 
@@ -432,7 +424,7 @@ void Tquyi::handOver()
     if (!common::RunInTransaction([&] { outcome = orders::handOver(platform::db(), ids, DateTimePicker1->date()); }))
         return;
     if (!outcome.changed.isEmpty())
-        seams::error(changedItemsMessage(outcome.changed));
+        seams::error(itemStateChangedMessage(outcome.changed));
     if (!outcome.done.isEmpty())
         common::CloseInfoBoxLater(QStringLiteral("付件成功！"));
     Edit1->clear();
@@ -470,7 +462,7 @@ void Tquyi::cancelTicked()
         }
     }
     if (!outcome.changed.isEmpty())
-        seams::error(changedItemsMessage(outcome.changed));
+        seams::error(itemStateChangedMessage(outcome.changed));
     if (!outcome.done.isEmpty())
         common::CloseInfoBoxLater(QStringLiteral("撤消单子成功！请您检索信息重新开始付件工作！"));
     ListView1->clear();
