@@ -1,6 +1,7 @@
 #include "lookupstatements.h"
 
 #include "orders/catalogue/tagoccupancy.h"
+#include "reports/activecustomers.h"
 
 #include <QDate>
 
@@ -98,6 +99,8 @@ const QVector<LookUp>& counterLookUps()
         {QStringLiteral("past items of a walk-in"),
          QStringLiteral("SELECT * FROM 收衣明细 WHERE (顾客姓名 = ? OR 联系电话 = ?) AND 撤单标志 = '否' ORDER BY 收衣日期 DESC"),
          {QStringLiteral("会员123"), QStringLiteral("13910000123")}},
+        {QStringLiteral("active customers of the quarter"), reports::activeCustomersQuery(from, to, 100).sql,
+         reports::activeCustomersQuery(from, to, 100).params},
         {QStringLiteral("a quarter's lines"),
          QStringLiteral("SELECT * FROM 收衣明细 WHERE 收衣日期 >= ? AND 收衣日期 <= ? ORDER BY 收衣日期"), {from, to}},
     };
