@@ -74,89 +74,120 @@ void printPlan(platform::Database& db, const QString& sql, const platform::Param
         std::printf("    plan: %s\n", qPrintable(explain->row().text(QStringLiteral("detail"))));
 }
 
+/// The statements run runs on the connection, as it writes them.
+QStringList statementsOf(platform::Database& db, const std::function<void()>& run)
+{
+    QStringList statements;
+    db.setStatementObserver([&](const QString& sql) { statements << sql; });
+    run();
+    db.setStatementObserver({});
+    return statements;
+}
+
+/// The best of runs of work, each after settle (not timed): a grid's sums
+/// still being read are waited for first, as an operator's next click would.
+double settledMs(const std::function<void()>& settle, const std::function<void()>& work, int runs = 3)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        settle();
+        best = std::min(best, timeMs(work));
+    }
+    return best;
+}
+
 void benchPointsHistory(platform::Database& db)
 {
     std::printf("\n%-46s %13s %13s %8s\n", "points history, 500 000 rows", "program", "bare SQL", "ratio");
     Bare bare;
     reports::Txiangxijilu window;
     window.resize(980, 620);
-    const QString order = QStringLiteral(" ORDER BY 日期, 会员卡号, 会员姓名");
-    const QString page = QStringLiteral(" LIMIT 512");
-    auto open = [&] {
+    common::ReportGrid& grid = *window.DBGridEh1;
+    // The window's statements run bare, each with the query's parameters;
+    // the sum (read by the grid over a connection of its own) on a fresh one.
+    auto runBare = [&](const QStringList& statements, const platform::Params& params, const QString& sum) {
+        for (const QString& sql : statements)
+            bare.run(sql, params);
+        if (!sum.isEmpty()) {
+            Bare fresh;
+            fresh.run(QStringLiteral("PRAGMA cache_size = -4096"), {});
+            fresh.run(sum, params);
+        }
+    };
+    auto show = [&] {
         window.show();
         window.repaint();
-        window.hide();
     };
-    open();  // the first showing sets up fonts and styles
-    compare(QStringLiteral("open: count and first page"), timeMs(open, 3), timeMs([&] {
-                bare.run(QStringLiteral("SELECT count(*) FROM 流水记录"), {});
-                bare.run(QStringLiteral("SELECT rowid AS 行号, * FROM 流水记录") + order + page, {});
-            }, 3));
-    compare(QStringLiteral("open, footer sum ready"), timeMs([&] {
-                open();
-                window.DBGridEh1->waitForFooter();
-            }, 3),
-            timeMs([&] {
-                bare.run(QStringLiteral("SELECT count(*) FROM 流水记录"), {});
-                bare.run(QStringLiteral("SELECT rowid AS 行号, * FROM 流水记录") + order + page, {});
-                Bare fresh;  // the sums are read over a connection of their own
-                fresh.run(QStringLiteral("PRAGMA cache_size = -4096"), {});
-                fresh.run(QStringLiteral("SELECT total(增减积分) FROM 流水记录"), {});
-            }, 3));
-    std::printf("  (%d rows, sum %s)\n", window.DBGridEh1->rowCount(),
-                qPrintable(window.DBGridEh1->footerText(QStringLiteral("增减积分"))));
+    show();  // the first showing sets up fonts and styles
+    window.hide();
+    const QStringList opening = statementsOf(db, show);
+    window.hide();
+    auto settle = [&] { grid.waitForFooter(); };
+    compare(QStringLiteral("open: count and first page"), settledMs(settle, [&] {
+                show();
+                window.hide();
+            }),
+            timeMs([&] { runBare(opening, {}, QString()); }, 3));
+    const reports::PointsQuery whole = reports::pointsHistoryQuery({});
+    compare(QStringLiteral("  of which the grid's reads (no painting)"), settledMs(settle, [&] { grid.setQuery(whole.sql, whole.params); }),
+            timeMs([&] { runBare(opening, {}, QString()); }, 3));
+    const QString wholeSum = QStringLiteral("SELECT total(增减积分) FROM 流水记录");
+    compare(QStringLiteral("open, footer sum ready"), settledMs(settle, [&] {
+                show();
+                grid.waitForFooter();
+                window.hide();
+            }),
+            timeMs([&] { runBare(opening, {}, wholeSum); }, 3));
+    std::printf("  (%d rows, sum %s)\n", grid.rowCount(), qPrintable(grid.footerText(QStringLiteral("增减积分"))));
+    for (const QString& sql : opening)
+        std::printf("    ran: %s\n", qPrintable(QString(sql).replace(QLatin1Char('\n'), QLatin1Char(' '))));
 
-    // A month, footer sum included.
+    // A month.
     const QDate from(2026, 11, 1);
     const QDate to(2026, 11, 30);
-    window.show();
+    show();
     window.CheckBox1->setChecked(false);
     window.DateTimePicker1->setDate(from);
     window.DateTimePicker2->setDate(to);
-    const QString month = QStringLiteral(" WHERE 日期 BETWEEN ? AND ?");
-    compare(QStringLiteral("one month, with its sum"), timeMs([&] {
-                window.runQuery();
-                window.DBGridEh1->waitForFooter();
-                window.repaint();
-            }, 3),
-            timeMs([&] {
-                bare.run(QStringLiteral("SELECT count(*) FROM 流水记录") + month, {from, to});
-                bare.run(QStringLiteral("SELECT rowid AS 行号, * FROM 流水记录") + month + order + page, {from, to});
-                bare.run(QStringLiteral("SELECT total(增减积分) FROM 流水记录") + month, {from, to});
-            }, 3));
-    std::printf("  (%d rows)\n", window.DBGridEh1->rowCount());
-    printPlan(db, QStringLiteral("SELECT * FROM (SELECT rowid AS 行号, * FROM 流水记录") + month + order + QStringLiteral(")") + page,
-              {from, to});
+    auto query = [&] {
+        window.runQuery();
+        window.repaint();
+    };
+    const platform::Params month{from, to};
+    const QStringList monthly = statementsOf(db, query);
+    compare(QStringLiteral("one month: count and first page"), settledMs(settle, query), timeMs([&] { runBare(monthly, month, QString()); }, 3));
+    const QString monthSum = QStringLiteral("SELECT total(增减积分) FROM 流水记录 WHERE 日期 BETWEEN ? AND ?");
+    compare(QStringLiteral("one month, footer sum ready"), settledMs(settle, [&] {
+                query();
+                grid.waitForFooter();
+            }),
+            timeMs([&] { runBare(monthly, month, monthSum); }, 3));
+    std::printf("  (%d rows)\n", grid.rowCount());
+    printPlan(db, monthly.last(), month);
 
     // A name contained anywhere, every day.
     window.CheckBox1->setChecked(true);
     window.CheckBox2->setChecked(false);
     window.ComboBox1->setCurrentText(QStringLiteral("会员姓名"));
     window.Edit1->setText(QStringLiteral("会员123"));
-    const QString like = QStringLiteral(" WHERE 会员姓名 LIKE ?") + platform::kLikeEscape;
     const platform::Params pattern{platform::containsPattern(QStringLiteral("会员123"))};
-    compare(QStringLiteral("name contains \"会员123\", with its sum"), timeMs([&] {
-                window.runQuery();
-                window.DBGridEh1->waitForFooter();
-                window.repaint();
-            }, 3),
-            timeMs([&] {
-                bare.run(QStringLiteral("SELECT count(*) FROM 流水记录") + like, pattern);
-                bare.run(QStringLiteral("SELECT rowid AS 行号, * FROM 流水记录") + like + order + page, pattern);
-                bare.run(QStringLiteral("SELECT total(增减积分) FROM 流水记录") + like, pattern);
-            }, 3));
-    std::printf("  (%d rows)\n", window.DBGridEh1->rowCount());
+    const QStringList searching = statementsOf(db, query);
+    compare(QStringLiteral("name contains \"会员123\": count and first page"), settledMs(settle, query),
+            timeMs([&] { runBare(searching, pattern, QString()); }, 3));
+    std::printf("  (%d rows)\n", grid.rowCount());
     window.hide();
 
-    // One deletion, next to its two writes bare.
+    // One deletion, next to its statements bare.
     const auto gifts = db.select(QStringLiteral("SELECT rowid AS r, 会员卡号 FROM 流水记录 WHERE 增减原因 = '赠送积分' LIMIT 2"));
     compare(QStringLiteral("delete one gift, points taken back"),
             timeMs([&] { reports::DeletePointsRow(db, gifts.at(0).integer(QStringLiteral("r"))); }), timeMs([&] {
+                const qint64 row = gifts.at(1).integer(QStringLiteral("r"));
+                const QString card = gifts.at(1).text(QStringLiteral("会员卡号"));
                 bare.run(QStringLiteral("BEGIN IMMEDIATE"), {});
-                bare.run(QStringLiteral("SELECT 会员卡号, 增减积分, 增减原因 FROM 流水记录 WHERE rowid = ?"),
-                         {gifts.at(1).integer(QStringLiteral("r"))});
-                bare.run(QStringLiteral("UPDATE 会员信息 SET 积分 = 积分 - 1 WHERE 会员卡号 = ?"), {gifts.at(1).text(QStringLiteral("会员卡号"))});
-                bare.run(QStringLiteral("DELETE FROM 流水记录 WHERE rowid = ?"), {gifts.at(1).integer(QStringLiteral("r"))});
+                bare.run(QStringLiteral("SELECT 会员卡号, 增减积分, 增减原因 FROM 流水记录 WHERE rowid = ?"), {row});
+                bare.run(QStringLiteral("SELECT count(*) FROM 会员信息 WHERE 会员卡号 = ?"), {card});
+                bare.run(QStringLiteral("UPDATE 会员信息 SET 积分 = 积分 - 1 WHERE 会员卡号 = ?"), {card});
+                bare.run(QStringLiteral("DELETE FROM 流水记录 WHERE rowid = ?"), {row});
                 bare.run(QStringLiteral("COMMIT"), {});
             }));
 }

@@ -47,11 +47,16 @@ qint64 Bare::run(const QString& sql, const platform::Params& params, const std::
 {
     sqlite3_stmt* st = nullptr;
     const QByteArray text = sql.toUtf8();
-    sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, nullptr);
+    if (sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "bare SQL failed: %s\n", sqlite3_errmsg(db_));
+        return 0;
+    }
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params.at(i);
         if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
             sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        } else if (v.typeId() == QMetaType::Double) {
+            sqlite3_bind_double(st, i + 1, v.toDouble());
         } else {
             const QByteArray b = v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate).toUtf8() : v.toString().toUtf8();
             sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
@@ -86,6 +91,8 @@ qint64 Bare::run(const QString& sql, const platform::Params& params, const std::
         if (perRow)
             perRow(st);
     }
+    if (sqlite3_errcode(db_) != SQLITE_OK && sqlite3_errcode(db_) != SQLITE_DONE && sqlite3_errcode(db_) != SQLITE_ROW)
+        std::fprintf(stderr, "bare SQL failed: %s\n", sqlite3_errmsg(db_));
     sqlite3_finalize(st);
     return rows;
 }
