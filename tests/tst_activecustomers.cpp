@@ -2,11 +2,14 @@
 // days, summed in 价格 and compared with a threshold (equal stays out); the
 // administrator only; the last result kept from one opening to the next.
 
+#include "app/maincommands.h"
+#include "app/mainfrm.h"
 #include "common/mainwindow.h"
 #include "common/reportgrid.h"
 #include "common/session.h"
 #include "reports/activecustomers.h"
 #include "reports/huoyuetongjifrm.h"
+#include "reports/xiangxijilufrm.h"
 #include "testshop.h"
 
 #include <QDateEdit>
@@ -87,6 +90,7 @@ private slots:
     void resultIsKeptAcrossOpenings();
     void refusedToOtherOperators();
     void exportReadsBack();
+    void menuItemsOpenTheLongLivedWindows();
 };
 
 void ActiveCustomersTest::statistics_data()
@@ -261,6 +265,39 @@ void ActiveCustomersTest::exportReadsBack()
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
     QCOMPARE(lines, (QStringList{QStringLiteral("会员卡号,顾客姓名,联系电话,消费总金额"), QStringLiteral(",王五,139004,200"),
                                  QStringLiteral("C1,张三,139001,150.5")}));
+}
+
+void ActiveCustomersTest::menuItemsOpenTheLongLivedWindows()
+{
+    testing::TestShop shop;
+    app::TMAIN main;
+    app::installMainCommands(main);
+    Thuoyuetongji active;
+    reports::Txiangxijilu points;
+    common::registerStartupWindow(QStringLiteral("Thuoyuetongji"), &active);
+    common::registerStartupWindow(QStringLiteral("Txiangxijilu"), &points);
+    QStringList opened;
+    auto closeWhenShown = [&](QDialog* window) {
+        QTimer::singleShot(0, window, [&opened, window] {
+            if (window->isVisible())
+                opened << window->windowTitle();
+            window->reject();
+        });
+    };
+    // Another operator gets the refusal, not the window.
+    common::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
+    closeWhenShown(&active);
+    QVERIFY(main.InvokeMainCommand(QStringLiteral("N69")));
+    QCoreApplication::processEvents();
+    QCOMPARE(shop.prompts().texts(), QStringList{reports::kActiveCustomersAdminOnly});
+    // The administrator gets both.
+    common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x"));
+    closeWhenShown(&active);
+    QVERIFY(main.InvokeMainCommand(QStringLiteral("N69")));
+    closeWhenShown(&points);
+    QVERIFY(main.InvokeMainCommand(QStringLiteral("N70")));
+    QCOMPARE(opened, (QStringList{QStringLiteral("活跃客户统计"), QStringLiteral("会员积分增减历史记录")}));
+    common::forgetStartupWindows();
 }
 
 QTEST_MAIN(ActiveCustomersTest)
