@@ -76,6 +76,23 @@ void setRange(Thuoyuetongji& window, const QDate& from, const QDate& to, const Q
     window.Edit1->setText(threshold);
 }
 
+/// A shop with the December lines and the window shown on it.
+struct DecemberShop {
+    testing::TestShop shop;
+    Thuoyuetongji window;
+    DecemberShop()
+    {
+        fillLines(shop.db());
+        window.show();
+    }
+    /// 统计 over December with the threshold.
+    bool countDecember(const QString& threshold)
+    {
+        setRange(window, QDate(2026, 12, 1), QDate(2026, 12, 31), threshold);
+        return window.count();
+    }
+};
+
 }  // namespace
 
 class ActiveCustomersTest : public QObject {
@@ -88,9 +105,8 @@ private slots:
     void badThresholdChangesNothing();
     void footerCountsAndSums();
     void resultIsKeptAcrossOpenings();
-    void refusedToOtherOperators();
     void exportReadsBack();
-    void menuItemsOpenTheLongLivedWindows();
+    void menuItemsOpenTheLongLivedWindowsForTheAdministrator();
 };
 
 void ActiveCustomersTest::statistics_data()
@@ -132,15 +148,12 @@ void ActiveCustomersTest::statistics()
     QFETCH(QString, threshold);
     QFETCH(QString, field);
     QFETCH(QStringList, rows);
-    testing::TestShop shop;
-    fillLines(shop.db());
-    Thuoyuetongji window;
-    window.show();
-    setRange(window, from, to, threshold);
-    QVERIFY(window.count());
-    QCOMPARE(window.Edit1->text(), field);
-    QCOMPARE(shown(*window.DBGridEh1), rows);
-    QVERIFY(shop.prompts().shown.isEmpty());
+    DecemberShop s;
+    setRange(s.window, from, to, threshold);
+    QVERIFY(s.window.count());
+    QCOMPARE(s.window.Edit1->text(), field);
+    QCOMPARE(shown(*s.window.DBGridEh1), rows);
+    QVERIFY(s.shop.prompts().shown.isEmpty());
 }
 
 void ActiveCustomersTest::badThresholdChangesNothing_data()
@@ -155,27 +168,20 @@ void ActiveCustomersTest::badThresholdChangesNothing_data()
 void ActiveCustomersTest::badThresholdChangesNothing()
 {
     QFETCH(QString, threshold);
-    testing::TestShop shop;
-    fillLines(shop.db());
-    Thuoyuetongji window;
-    window.show();
-    setRange(window, QDate(2026, 12, 1), QDate(2026, 12, 31), QStringLiteral("150"));
-    QVERIFY(window.count());
-    const QStringList before = shown(*window.DBGridEh1);
-    window.Edit1->setText(threshold);
-    QVERIFY(!window.count());
-    QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("请填写正确的金额！")});
-    QCOMPARE(shown(*window.DBGridEh1), before);
+    DecemberShop s;
+    QVERIFY(s.countDecember(QStringLiteral("150")));
+    const QStringList before = shown(*s.window.DBGridEh1);
+    s.window.Edit1->setText(threshold);
+    QVERIFY(!s.window.count());
+    QCOMPARE(s.shop.prompts().texts(), QStringList{QStringLiteral("请填写正确的金额！")});
+    QCOMPARE(shown(*s.window.DBGridEh1), before);
 }
 
 void ActiveCustomersTest::footerCountsAndSums()
 {
-    testing::TestShop shop;
-    fillLines(shop.db());
-    Thuoyuetongji window;
-    window.show();
-    setRange(window, QDate(2026, 12, 1), QDate(2026, 12, 31), QStringLiteral("0"));
-    QVERIFY(window.count());
+    DecemberShop s;
+    QVERIFY(s.countDecember(QStringLiteral("0")));
+    Thuoyuetongji& window = s.window;
     common::ReportGrid& grid = *window.DBGridEh1;
     QCOMPARE(grid.visibleTitles(),
              (QStringList{QStringLiteral("会员卡号"), QStringLiteral("顾客姓名"), QStringLiteral("联系电话"), QStringLiteral("消费总金额")}));
@@ -194,17 +200,14 @@ void ActiveCustomersTest::footerCountsAndSums()
 
 void ActiveCustomersTest::resultIsKeptAcrossOpenings()
 {
-    testing::TestShop shop;
-    fillLines(shop.db());
-    Thuoyuetongji window;
-    window.show();
-    setRange(window, QDate(2026, 12, 1), QDate(2026, 12, 31), QStringLiteral("100"));
-    QVERIFY(window.count());
+    DecemberShop s;
+    QVERIFY(s.countDecember(QStringLiteral("100")));
+    Thuoyuetongji& window = s.window;
     const QStringList counted = shown(*window.DBGridEh1);
     QCOMPARE(counted.size(), 2);
     window.hide();
     // New lines meanwhile: the list still shows the result as counted.
-    shop.db().exec(QStringLiteral("INSERT INTO 收衣明细 (会员卡号, 顾客姓名, 价格, 收衣日期) VALUES ('C9', '新客', 500, '2026-12-10')"));
+    s.shop.db().exec(QStringLiteral("INSERT INTO 收衣明细 (会员卡号, 顾客姓名, 价格, 收衣日期) VALUES ('C9', '新客', 500, '2026-12-10')"));
     window.show();
     QCOMPARE(window.DateTimePicker1->date(), QDate(2026, 12, 16));
     QCOMPARE(window.DateTimePicker2->date(), QDate(2026, 12, 16));
@@ -213,51 +216,15 @@ void ActiveCustomersTest::resultIsKeptAcrossOpenings()
     QCOMPARE(window.DBGridEh1->footerText(QStringLiteral("消费总金额")), QStringLiteral("350.5"));
 }
 
-void ActiveCustomersTest::refusedToOtherOperators()
-{
-    testing::TestShop shop;
-    Thuoyuetongji window;
-    common::registerStartupWindow(QStringLiteral("Thuoyuetongji"), &window);
-    common::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x"));
-    bool opened = false;
-    QTimer::singleShot(0, &window, [&] {
-        opened = window.isVisible();
-        window.reject();
-    });
-    reports::openActiveCustomers(nullptr);
-    QCOMPARE(shop.prompts().texts(), QStringList{reports::kActiveCustomersAdminOnly});
-    QCOMPARE(shop.prompts().shown.value(0).icon, seams::Icon::Error);
-    QCOMPARE(shop.prompts().texts().value(0),
-             QStringLiteral("只有系统管理员有进行活跃客户统计的权限！请用系统管理员身份登陆后进行活跃客户统计操作！"));
-    QVERIFY(!window.isVisible());
-    QCoreApplication::processEvents();
-    QVERIFY(!opened);
-    // The administrator gets the window made at start.
-    common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x"));
-    shop.prompts().clear();
-    QTimer::singleShot(0, &window, [&] {
-        opened = window.isVisible();
-        window.reject();
-    });
-    reports::openActiveCustomers(nullptr);
-    QVERIFY(opened);
-    QVERIFY(shop.prompts().shown.isEmpty());
-    common::forgetStartupWindows();
-}
-
 void ActiveCustomersTest::exportReadsBack()
 {
-    testing::TestShop shop;
-    fillLines(shop.db());
-    Thuoyuetongji window;
-    window.show();
-    setRange(window, QDate(2026, 12, 1), QDate(2026, 12, 31), QStringLiteral("100"));
-    QVERIFY(window.count());
-    const QString file = shop.path(QStringLiteral("活跃.csv"));
-    shop.files().choices.enqueue({file, 2});
-    QVERIFY(window.exportGrid());
-    QCOMPARE(shop.files().askedDefaults.value(0), QStringLiteral("活跃客户统计"));
-    QCOMPARE(shop.shell().opened, QStringList{file});
+    DecemberShop s;
+    QVERIFY(s.countDecember(QStringLiteral("100")));
+    const QString file = s.shop.path(QStringLiteral("活跃.csv"));
+    s.shop.files().choices.enqueue({file, 2});
+    QVERIFY(s.window.exportGrid());
+    QCOMPARE(s.shop.files().askedDefaults.value(0), QStringLiteral("活跃客户统计"));
+    QCOMPARE(s.shop.shell().opened, QStringList{file});
     QFile in(file);
     QVERIFY(in.open(QIODevice::ReadOnly));
     QString text = QString::fromUtf8(in.readAll());
@@ -267,7 +234,7 @@ void ActiveCustomersTest::exportReadsBack()
                                  QStringLiteral("C1,张三,139001,150.5")}));
 }
 
-void ActiveCustomersTest::menuItemsOpenTheLongLivedWindows()
+void ActiveCustomersTest::menuItemsOpenTheLongLivedWindowsForTheAdministrator()
 {
     testing::TestShop shop;
     app::TMAIN main;
@@ -289,7 +256,10 @@ void ActiveCustomersTest::menuItemsOpenTheLongLivedWindows()
     closeWhenShown(&active);
     QVERIFY(main.InvokeMainCommand(QStringLiteral("N69")));
     QCoreApplication::processEvents();
-    QCOMPARE(shop.prompts().texts(), QStringList{reports::kActiveCustomersAdminOnly});
+    QCOMPARE(shop.prompts().texts(),
+             QStringList{QStringLiteral("只有系统管理员有进行活跃客户统计的权限！请用系统管理员身份登陆后进行活跃客户统计操作！")});
+    QCOMPARE(shop.prompts().shown.value(0).icon, seams::Icon::Error);
+    QVERIFY(opened.isEmpty());
     // The administrator gets both.
     common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x"));
     closeWhenShown(&active);

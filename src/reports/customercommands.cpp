@@ -9,12 +9,7 @@ namespace reports {
 void installCustomerCommands(common::MainWindow& main)
 {
     main.setCommand(QStringLiteral("N70"), [&main] {
-        if (auto* made = common::startupWindowAs<Txiangxijilu>(QStringLiteral("Txiangxijilu"))) {
-            made->exec();
-            return;
-        }
-        Txiangxijilu window(main.frameWidget());
-        window.exec();
+        common::execStartupWindow<Txiangxijilu>(QStringLiteral("Txiangxijilu"), main.frameWidget());
     });
     main.setCommand(QStringLiteral("N69"), [&main] { openActiveCustomers(main.frameWidget()); });
 }

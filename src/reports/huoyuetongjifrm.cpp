@@ -131,12 +131,7 @@ void openActiveCustomers(QWidget* parent)
 {
     if (!common::RequireAdministrator(kActiveCustomersAdminOnly))
         return;
-    if (auto* made = common::startupWindowAs<Thuoyuetongji>(QStringLiteral("Thuoyuetongji"))) {
-        made->exec();
-        return;
-    }
-    Thuoyuetongji window(parent);
-    window.exec();
+    common::execStartupWindow<Thuoyuetongji>(QStringLiteral("Thuoyuetongji"), parent);
 }
 
 }  // namespace reports
