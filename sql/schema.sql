@@ -89,6 +89,9 @@ CREATE INDEX 收衣明细_付款卡号 ON 收衣明细(付款卡号);
 -- The walk-in search (name or phone contains the text) can use no b-tree:
 -- it reads this narrow index instead of the lines, in the order DISTINCT wants.
 CREATE INDEX 收衣明细_顾客姓名_联系电话 ON 收衣明细(顾客姓名, 联系电话);
+-- The active customers: each customer's sum over a range of intake days, read
+-- from the index alone.
+CREATE INDEX 收衣明细_收衣日期_顾客 ON 收衣明细(收衣日期, 会员卡号, 顾客姓名, 联系电话, 价格);
 
 CREATE TABLE 收衣单 (
   收衣单号 INTEGER NOT NULL DEFAULT 0,
@@ -184,6 +187,9 @@ CREATE TABLE 流水记录 (
 );
 CREATE INDEX 流水记录_会员卡号 ON 流水记录(会员卡号);
 CREATE INDEX 流水记录_日期 ON 流水记录(日期);
+-- The points history in its order (day, card, name), a page at a time, with
+-- its count and sum read from the index alone.
+CREATE INDEX 流水记录_日期_会员卡号 ON 流水记录(日期, 会员卡号, 会员姓名, 增减积分);
 
 CREATE TABLE 挂失记录 (
   旧卡号 TEXT COLLATE NOCASE,

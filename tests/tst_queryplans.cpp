@@ -16,6 +16,7 @@
 #include "orders/pickup/pickup.h"
 #include "orders/pickup/qiankuanjiezhangfrm.h"
 #include "printrecorder.h"
+#include "reports/activecustomers.h"
 #include "reports/performance.h"
 #include "reports/takings.h"
 #include "testshop.h"
@@ -253,6 +254,11 @@ const QVector<WindowAction>& windowActions()
                          }};
     list << WindowAction{QStringLiteral("members: deletion"), [](Database& db, const Sample& s) {
                              db.runInTransaction([&] { members::deleteMember(db, s.memberRow); });
+                         }};
+    // Reports.
+    list << WindowAction{QStringLiteral("reports: active customers"), [day, from](Database& db, const Sample&) {
+                             reports::activeCustomers(db, from, day, 0);
+                             reports::activeCustomers(db, day, day, -1);
                          }};
     return list;
 }

@@ -37,6 +37,8 @@
 #include "members/songjifenfrm.h"
 #include "members/mimafrm.h"
 #include "common/gongzuobiaofrm.h"
+#include "reports/huoyuetongjifrm.h"
+#include "reports/xiangxijilufrm.h"
 
 #include <QHash>
 #include <QPointer>
@@ -83,7 +85,7 @@ const QList<StartupEntry>& startupList()
         entry(22, "Thuiyuancanshu", "会员密码验证、卡内金额透支设置", [] { return new members::Thuiyuancanshu; }),
         entry(23, "Tdanxuanleixing", "选择物品名称", [] { return new orders::IntakePicker(orders::PickerKind::ItemName); }),
         entry(24, "Tzhaoling", "收款找零计算", [] { return new members::Tzhaoling; }),
-        entry(25, "Thuoyuetongji", "活跃客户统计"),
+        entry(25, "Thuoyuetongji", "活跃客户统计", [] { return new reports::Thuoyuetongji; }),
         entry(26, "Tweifutongji", "未付款统计", [] { return new reports::Tweifutongji; }),
         entry(27, "Tpaihaoshuoming", "本软件关于牌号使用的说明", [] { return new orders::Tpaihaoshuoming; }),
         entry(28, "Tzhuanchu", "物品送工厂处理/返回", [] { return new orders::Tzhuanchu; }),
@@ -94,7 +96,7 @@ const QList<StartupEntry>& startupList()
         entry(33, "Tdangejifen", "单个会员赠送积分", [] { return new members::Tdangejifen; }),
         entry(34, "Tduihuan", "积分兑换", [] { return new members::Tduihuan; }),
         entry(35, "Tsongjifen", "全部会员赠送积分", [] { return new members::Tsongjifen; }),
-        entry(36, "Txiangxijilu", "会员积分增减历史记录"),
+        entry(36, "Txiangxijilu", "会员积分增减历史记录", [] { return new reports::Txiangxijilu; }),
         entry(37, "Tjifencanshu", "会员积分比例设置", [] { return new members::Tjifencanshu; }),
         entry(38, "Txuankahao", "请选择介绍人卡号", [] { return new members::Txuankahao; }),
         entry(39, "Tduanxin", "短信功能设置", [] { return new sms::Tduanxin; }),

@@ -43,7 +43,7 @@ QString withExportExtension(const QString& path, ExportFormat format)
     return path + QLatin1Char('.') + ext;
 }
 
-bool ExportGrid(ReportGrid& grid, const QString& defaultFileName)
+bool ExportGrid(ReportGrid& grid, const QString& defaultFileName, bool openAfterwards)
 {
     int filterIndex = 5;
     const QString chosen = seams::fileDialogs().saveFile(QStringLiteral("导出数据"), defaultFileName, kExportFilter, &filterIndex);
@@ -78,7 +78,8 @@ bool ExportGrid(ReportGrid& grid, const QString& defaultFileName)
         return false;
     }
     CloseInfoBoxLater(QStringLiteral("导出数据成功！"));
-    seams::shell().open(path);
+    if (openAfterwards)
+        seams::shell().open(path);
     return true;
 }
 

@@ -22,7 +22,8 @@ QString exportExtension(platform::ExportFormat format);
 /// (compared without regard to case).
 QString withExportExtension(const QString& path, platform::ExportFormat format);
 
-/// Exports every row and visible column of grid. False when cancelled or failed.
-bool ExportGrid(ReportGrid& grid, const QString& defaultFileName);
+/// Exports every row and visible column of grid, then opens the file unless
+/// openAfterwards is false. False when cancelled or failed.
+bool ExportGrid(ReportGrid& grid, const QString& defaultFileName, bool openAfterwards = true);
 
 }  // namespace common

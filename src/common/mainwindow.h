@@ -63,4 +63,17 @@ T* startupWindowAs(const QString& className)
     return qobject_cast<T*>(startupWindow(className));
 }
 
+/// Shows the long-lived dialog of this class name modally; where none was
+/// made at start (tests of single windows), a new one under parent.
+template <class T>
+void execStartupWindow(const QString& className, QWidget* parent)
+{
+    if (T* made = startupWindowAs<T>(className)) {
+        made->exec();
+        return;
+    }
+    T window(parent);
+    window.exec();
+}
+
 }  // namespace common

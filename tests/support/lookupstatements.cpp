@@ -1,6 +1,7 @@
 #include "lookupstatements.h"
 
 #include "common/tagoccupancy.h"
+#include "reports/activecustomers.h"
 #include "reports/performance.h"
 #include "reports/takings.h"
 
@@ -143,7 +144,10 @@ const QVector<LookUp>& counterLookUps()
             {QStringLiteral("a quarter's lines"),
              QStringLiteral("SELECT * FROM 收衣明细 WHERE 收衣日期 >= ? AND 收衣日期 <= ? ORDER BY 收衣日期"), {from, to}},
         };
+        all += takingsLookUps(from, to);
         all += performanceLookUps(from, to);
+        all << LookUp{QStringLiteral("active customers of the quarter"), reports::activeCustomersQuery(from, to, 100).sql,
+                      reports::activeCustomersQuery(from, to, 100).params};
         return all;
     }();
     return list;
