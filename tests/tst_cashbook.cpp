@@ -65,6 +65,12 @@ void typeEntry(reports::Tchichu& window, int kind, const QString& amount, const 
     window.ComboBox1->setEditText(description);
 }
 
+// "第 N 页 / 共 M 页" as pdftotext reads it back (spacing and the look-alike of 页 vary).
+QRegularExpression pageNumber(qsizetype page, qsizetype pages)
+{
+    return QRegularExpression(QStringLiteral("第\\s*%1\\s*\\S\\s*/\\s*共\\s*%2\\s*\\S").arg(page).arg(pages));
+}
+
 }  // namespace
 
 class CashBookTest : public QObject {
@@ -355,7 +361,7 @@ void CashBookTest::printedPeriodFollowsTheList()
     QCOMPARE(window.Edit1->text(), QStringLiteral("全部日期"));
     QVERIFY(!window.CheckBox1->isChecked());  // the filters keep their values
 
-    testing::TestShop noName;
+    shop.setSetting(QStringLiteral("店铺名称"), QString());
     reports::Tzhichubaobiao plain;
     QCOMPARE(plain.Edit9->text(), QStringLiteral("收入/支出报表"));
 }
@@ -372,8 +378,9 @@ void CashBookTest::deletionWritesCompensatingRow()
     addBookRow(db, "2026-12-01", 100, "张三", "房租");
     reports::Tzhichubaobiao window;
     QCOMPARE(window.DBGridEh2->footerText(QStringLiteral("支出金额")), QStringLiteral("40"));
-    window.DBGridEh2->setCurrentRow(1);
-    QCOMPARE(window.DBGridEh2->textAt(1, QStringLiteral("时间")), QStringLiteral("10:00:00"));
+    // By payer in code-point order: 张三, then the two of 李四.
+    window.DBGridEh2->setCurrentRow(2);
+    QCOMPARE(window.DBGridEh2->textAt(2, QStringLiteral("时间")), QStringLiteral("10:00:00"));
     QVERIFY(window.deleteSelected());
 
     QCOMPARE(shop.prompts().shown.size(), 4);
@@ -392,8 +399,8 @@ void CashBookTest::deletionWritesCompensatingRow()
     QCOMPARE(window.DBGridEh2->footerText(QStringLiteral("支出金额")), QStringLiteral("70"));
 
     // An income of 100 is taken back with −100; Cancel at the third question keeps everything.
-    window.DBGridEh2->setCurrentRow(1);
-    shop.prompts().answers = {seams::Answer::Ok, seams::Answer::Ok, seams::Answer::Cancel};
+    window.DBGridEh2->setCurrentRow(0);
+    shop.prompts().answers << seams::Answer::Ok << seams::Answer::Ok << seams::Answer::Cancel;
     QVERIFY(!window.deleteSelected());
     QCOMPARE(count(db, QStringLiteral("收款记录")), 1);
     QVERIFY(window.deleteSelected());
@@ -476,7 +483,7 @@ void CashBookTest::printedReportReadsBack()
         QVERIFY2(text.contains(QString::fromUtf8(title)), title);
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("1\\s+2026-12-03\\s+9:00:00\\s+-30.3\\s+李四"))));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("合计：\\s+0\\s"))));
-    QVERIFY(text.contains(QStringLiteral("第 1 页 / 共 1 页")));
+    QVERIFY2(text.contains(pageNumber(1, 1)), qPrintable(text));
 }
 
 void CashBookTest::longReportBreaksOverPages()
@@ -513,7 +520,7 @@ void CashBookTest::longReportBreaksOverPages()
     QVERIFY(text.contains(QStringLiteral("付款人001")));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("200\\s+2026-12-01\\s+9:00:00\\s+-0.5\\s+付款人200"))));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("合计：\\s+51\\s"))));  // 100 × 1.01 − 100 × 0.5
-    QVERIFY(text.contains(QStringLiteral("第 %1 页 / 共 %1 页").arg(pages.size())));
+    QVERIFY(text.contains(pageNumber(pages.size(), pages.size())));
 }
 
 void CashBookTest::failedPrintSaysWhy()

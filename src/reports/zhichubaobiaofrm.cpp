@@ -87,7 +87,7 @@ Tzhichubaobiao::Tzhichubaobiao(QWidget* parent)
 {
     setObjectName(QStringLiteral("zhichubaobiao"));
     setWindowTitle(QStringLiteral("日常收入/支出报表"));
-    resize(1000, 640);
+    resize(900, 600);
 
     auto* dates = new QGroupBox(QStringLiteral("查询条件"), this);
     DateTimePicker1 = datePicker(QStringLiteral("DateTimePicker1"), dates);
@@ -162,6 +162,7 @@ Tzhichubaobiao::Tzhichubaobiao(QWidget* parent)
     DBGridEh2->setFooter(QStringLiteral("经手人"), common::FooterKind::Text, QStringLiteral("合计笔数"));
     DBGridEh2->setFooter(QStringLiteral("支出说明"), common::FooterKind::Count);
     DBGridEh2->view()->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    DBGridEh2->view()->horizontalHeader()->setStretchLastSection(true);  // the columns fill the grid
     (new QVBoxLayout(rows))->addWidget(DBGridEh2);
 
     auto* layout = new QVBoxLayout(this);
