@@ -2,6 +2,7 @@
 // amount check, the report's filters and footers, the administrator's
 // deletion with its compensating row, the printed A4 report and the export.
 
+#include "a4pages.h"
 #include "common/reportgrid.h"
 #include "common/session.h"
 #include "members/memberledger.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include <stdexcept>
@@ -63,12 +63,6 @@ void typeEntry(reports::Tchichu& window, int kind, const QString& amount, const 
     window.ComboBox2->setEditText(payer);
     window.ComboBox3->setEditText(handledBy);
     window.ComboBox1->setEditText(description);
-}
-
-// "第 N 页 / 共 M 页" as pdftotext reads it back (spacing and the look-alike of 页 vary).
-QRegularExpression pageNumber(qsizetype page, qsizetype pages)
-{
-    return QRegularExpression(QStringLiteral("第\\s*%1\\s*\\S\\s*/\\s*共\\s*%2\\s*\\S").arg(page).arg(pages));
 }
 
 }  // namespace
@@ -481,9 +475,12 @@ void CashBookTest::printedReportReadsBack()
     QVERIFY(text.contains(QStringLiteral("打印日期：2026-12-16 9:05:03")));
     for (const char* title : {"序号", "日期", "时间", "收入/支出金额", "提款人/交款人", "经手人", "支出/收入说明"})
         QVERIFY2(text.contains(QString::fromUtf8(title)), title);
-    QVERIFY(text.contains(QRegularExpression(QStringLiteral("1\\s+2026-12-03\\s+9:00:00\\s+-30.3\\s+李四"))));
-    QVERIFY(text.contains(QRegularExpression(QStringLiteral("合计：\\s+0\\s"))));
-    QVERIFY2(text.contains(pageNumber(1, 1)), qPrintable(text));
+    const QStringList pages = testing::pdfPagesCompact(pdf);
+    QCOMPARE(pages.size(), 1);
+    // Numbered in the grid's order, the net sum rounded to fen.
+    QVERIFY(pages[0].contains(QStringLiteral("12026-12-039:00:00-30.3李四王杂项22026-12-029:00:0010.1张三")));
+    QVERIFY(pages[0].contains(QStringLiteral("合计：0")));
+    QVERIFY(pages[0].contains(testing::a4PageFooter(1, 1)));
 }
 
 void CashBookTest::longReportBreaksOverPages()
@@ -507,20 +504,18 @@ void CashBookTest::longReportBreaksOverPages()
 
     const QString pdf = shop.path(QStringLiteral("long.pdf"));
     QVERIFY(platform::writeA4ReportPdf(shown[0], pdf));
-    const QString text = testing::pdfText(pdf);
-    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList pages = testing::pdfPagesCompact(pdf);
     QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
-    for (const QString& page : pages) {
-        // The column heads on every page.
-        QVERIFY(page.contains(QStringLiteral("收入/支出金额")));
-        QVERIFY(page.contains(QStringLiteral("提款人/交款人")));
+    for (int i = 0; i < pages.size(); ++i) {
+        // The column heads and the page number on every page.
+        QVERIFY(pages[i].contains(QStringLiteral("序号日期时间收入/支出金额提款人/交款人经手人支出/收入说明")));
+        QVERIFY(pages[i].contains(testing::a4PageFooter(i + 1, pages.size())));
     }
+    QVERIFY(pages[0].contains(QStringLiteral("开始日期：2026-12-1结束日期：2026-12-16")));
+    QVERIFY(pages[0].contains(QStringLiteral("12026-12-019:00:001.01付款人001")));
     QVERIFY(pages[1].contains(QStringLiteral("付款人")));
-    QVERIFY(text.contains(QStringLiteral("开始日期：2026-12-1")));
-    QVERIFY(text.contains(QStringLiteral("付款人001")));
-    QVERIFY(text.contains(QRegularExpression(QStringLiteral("200\\s+2026-12-01\\s+9:00:00\\s+-0.5\\s+付款人200"))));
-    QVERIFY(text.contains(QRegularExpression(QStringLiteral("合计：\\s+51\\s"))));  // 100 × 1.01 − 100 × 0.5
-    QVERIFY(text.contains(pageNumber(pages.size(), pages.size())));
+    QVERIFY2(pages.last().contains(QStringLiteral("2002026-12-019:00:00-0.5付款人200王说明200")), qPrintable(pages.last()));
+    QVERIFY(pages.last().contains(QStringLiteral("合计：51")));  // 100 × 1.01 − 100 × 0.5
 }
 
 void CashBookTest::failedPrintSaysWhy()
