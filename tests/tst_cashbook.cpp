@@ -3,6 +3,8 @@
 // deletion with its compensating row, the printed A4 report and the export.
 
 #include "a4pages.h"
+#include "app/maincommands.h"
+#include "app/mainfrm.h"
 #include "common/reportgrid.h"
 #include "common/session.h"
 #include "members/memberledger.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <stdexcept>
@@ -92,6 +95,7 @@ private slots:
     void failedPrintSaysWhy();
     void exportReadsBack();
     void windowsLookRight();
+    void menuItemsOpenTheWindows();
 };
 
 void CashBookTest::entryWritesBookAndLedgerRows_data()
@@ -555,6 +559,25 @@ void CashBookTest::windowsLookRight()
     report.show();
     report.grab().save(QDir::temp().filePath(QStringLiteral("tzhichubaobiao.png")));
     QVERIFY(report.isVisible());
+}
+
+void CashBookTest::menuItemsOpenTheWindows()
+{
+    testing::TestShop shop;
+    app::TMAIN main;
+    app::installMainCommands(main);
+    for (const auto& [item, caption] : {std::pair{QStringLiteral("N33"), QStringLiteral("日常收支管理")},
+                                        std::pair{QStringLiteral("N68"), QStringLiteral("日常收入/支出报表")}}) {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                shown = w->windowTitle();
+                w->close();
+            }
+        });
+        QVERIFY(main.InvokeMainCommand(item));
+        QCOMPARE(shown, caption);
+    }
 }
 
 QTEST_MAIN(CashBookTest)
