@@ -107,6 +107,8 @@ CREATE TABLE 会员信息 (
 );
 CREATE INDEX 会员信息_会员卡号 ON 会员信息(会员卡号);
 CREATE INDEX 会员信息_联系电话 ON 会员信息(联系电话);
+-- The cards issued in a period (settlement statement).
+CREATE INDEX 会员信息_起用日期 ON 会员信息(起用日期);
 
 CREATE TABLE 会员类型 (
   会员类型 TEXT COLLATE NOCASE,
@@ -146,6 +148,9 @@ CREATE TABLE 收款记录 (
 );
 CREATE INDEX 收款记录_日期 ON 收款记录(日期);
 CREATE INDEX 收款记录_卡号 ON 收款记录(卡号);
+-- The takings report and the settlement statement sum a period's amounts by
+-- operator and kind from this index alone, without reading the rows.
+CREATE INDEX 收款记录_日期_经手人 ON 收款记录(日期, 经手人, 类别, 金额);
 
 CREATE TABLE 会员刷卡记录 (
   说明 TEXT,

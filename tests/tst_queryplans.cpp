@@ -16,6 +16,7 @@
 #include "orders/pickup/pickup.h"
 #include "orders/pickup/qiankuanjiezhangfrm.h"
 #include "printrecorder.h"
+#include "reports/takings.h"
 #include "testshop.h"
 
 #include <QDate>
@@ -228,6 +229,18 @@ const QVector<WindowAction>& windowActions()
                              db.runInTransaction([&] {
                                  members::replaceCard(db, QStringLiteral("100124"), QStringLiteral("900124"), QStringLiteral("会员124"), 0, stamp);
                              });
+                         }};
+    // Takings report, settlement statement, unpaid statistics.
+    list << WindowAction{QStringLiteral("reports: settlement and unpaid"), [day, from](Database& db, const Sample&) {
+                             reports::settlementFigures(db, reports::Period::days(from, day));
+                             reports::takingsSummary(db, reports::Period::days(day, day));
+                             for (auto type : {reports::CustomerType::All, reports::CustomerType::Member,
+                                               reports::CustomerType::WalkIn}) {
+                                 const reports::Query all = reports::unpaidQuery(reports::Period::everyDay(), type);
+                                 db.select(all.sql + QStringLiteral(" LIMIT 512"), all.params);
+                                 const reports::Query some = reports::unpaidQuery(reports::Period::days(from, day), type);
+                                 db.select(some.sql + QStringLiteral(" LIMIT 512"), some.params);
+                             }
                          }};
     list << WindowAction{QStringLiteral("members: deletion"), [](Database& db, const Sample& s) {
                              db.runInTransaction([&] { members::deleteMember(db, s.memberRow); });

@@ -115,37 +115,47 @@ void PrintReceipt(const PrintSettings& settings, const PrintJob& job)
 {
     if (!job.question.isEmpty() && !seams::yesNo(job.question, QStringLiteral("询问")))
         return;
+    QString failure;
     try {
         std::optional<int> copies;
+        const QString badCopies = QStringLiteral("打印份数“%1”不是整数").arg(settings.copies);
         if (job.copiesFirst) {
             copies = copiesToPrint(settings, job.copiesPrompt);
             if (!copies)
-                return;
+                failure = badCopies;
         }
         const std::optional<ReceiptTemplate> chosen =
             chooseTemplate(settings.width, settings.leftMargin, job.has80mmLayout);
         platform::ReceiptDocument document;
-        if (chosen && job.build)
+        if (failure.isEmpty() && chosen && job.build)
             document = job.build(*chosen);
-        if (!job.copiesFirst) {
+        if (failure.isEmpty() && !job.copiesFirst) {
             copies = copiesToPrint(settings, job.copiesPrompt);
             if (!copies)
-                return;
+                failure = badCopies;
         }
-        if (!chosen)
-            return;
-
-        platform::ReceiptPrinter& printer = platform::receiptPrinter();
-        const bool preview = settings.preview == QStringLiteral("是") || !printer.hasDefaultPrinter();
-        for (int i = 0; i < *copies; ++i) {
-            if (preview)
-                printer.preview(document, chosen->paper());
-            else if (!printer.print(document, chosen->paper()))
-                return;
+        if (failure.isEmpty() && !chosen && *copies > 0)
+            failure = QStringLiteral("纸张宽度“%1”不是 58、76、80 或 120").arg(settings.width);
+        if (failure.isEmpty() && chosen) {
+            platform::ReceiptPrinter& printer = platform::receiptPrinter();
+            const bool preview = settings.preview == QStringLiteral("是") || !printer.hasDefaultPrinter();
+            for (int i = 0; i < *copies; ++i) {
+                if (preview) {
+                    printer.preview(document, chosen->paper());
+                } else if (!printer.print(document, chosen->paper())) {
+                    failure = QStringLiteral("打印机未能打印");
+                    break;
+                }
+            }
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
         // The work is committed; a failed print must not undo or disturb it.
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("未知错误");
     }
+    if (job.reportFailure && !failure.isEmpty())
+        seams::warning(QStringLiteral("打印失败：") + failure);
 }
 
 void addReceiptHead(platform::ReceiptDocument& document, const QString& shop, const QString& title)

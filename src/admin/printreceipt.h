@@ -68,12 +68,16 @@ struct PrintJob {
     bool copiesPrompt = true;
     /// Ask the copies before the receipt's data is read.
     bool copiesFirst = false;
+    /// Say "打印失败：" and the reason when the print fails (an unknown paper
+    /// width, a copies setting that is not a number, the printer or the data
+    /// failing). A cancelled or zero copies prompt stays silent either way.
+    bool reportFailure = false;
     /// Builds the receipt for the chosen layout; reads the data it prints.
     std::function<platform::ReceiptDocument(const ReceiptTemplate&)> build;
 };
 
-/// Runs the print rule after the window's work is committed. Nothing after
-/// the question reports an error: a failing print leaves the work as it is.
+/// Runs the print rule after the window's work is committed. A failing print
+/// leaves the work as it is; it is reported only for jobs that ask for it.
 /// Without a default printer each copy is shown in the preview instead.
 void PrintReceipt(const PrintSettings& settings, const PrintJob& job);
 

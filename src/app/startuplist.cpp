@@ -27,6 +27,8 @@
 #include "common/mainwindow.h"
 #include "members/dangejifenfrm.h"
 #include "members/duihuanfrm.h"
+#include "reports/jiezhangdanfrm.h"
+#include "reports/weifutongjifrm.h"
 #include "retail/xinshangpinfrm.h"
 #include "retail/xiugaikucunfrm.h"
 #include "retail/zengjiashuliangfrm.h"
@@ -82,7 +84,7 @@ const QList<StartupEntry>& startupList()
         entry(23, "Tdanxuanleixing", "选择物品名称", [] { return new orders::IntakePicker(orders::PickerKind::ItemName); }),
         entry(24, "Tzhaoling", "收款找零计算", [] { return new orders::Tzhaoling; }),
         entry(25, "Thuoyuetongji", "活跃客户统计"),
-        entry(26, "Tweifutongji", "未付款统计"),
+        entry(26, "Tweifutongji", "未付款统计", [] { return new reports::Tweifutongji; }),
         entry(27, "Tpaihaoshuoming", "本软件关于牌号使用的说明", [] { return new orders::Tpaihaoshuoming; }),
         entry(28, "Tzhuanchu", "物品送工厂处理/返回", [] { return new orders::Tzhuanchu; }),
         entry(29, "Tbeifentishi", "退出备份提示", [] { return new admin::Tbeifentishi; }),
@@ -99,7 +101,7 @@ const QList<StartupEntry>& startupList()
         entry(40, "Tduanxinhuiyuan", "请选择要发送短信的会员", [] { return new sms::Tduanxinhuiyuan; }),
         entry(41, "Tduanxinneirong", "短信内容", [] { return new sms::Tduanxinneirong; }),
         entry(42, "Ttixingbiaozhun", "卡内金额低于多少元短信提醒", [] { return new sms::Ttixingbiaozhun; }),
-        entry(43, "Tjiezhangdan", "打印结账单"),
+        entry(43, "Tjiezhangdan", "打印结账单", [] { return new reports::Tjiezhangdan; }),
         entry(44, "Txinshangpin", "增加新商品", [] { return new retail::Txinshangpin; }),
         entry(45, "Tdayinfenshu", "请填写本次打印小票的份数", [] { return new admin::Tdayinfenshu; }),
         entry(46, "Tchongzhi", "会员充值", [] { return new members::Tchongzhi; }),

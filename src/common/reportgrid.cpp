@@ -852,14 +852,14 @@ void ReportGrid::applyColumnLayout()
     }
 }
 
-void ReportGrid::setQuery(const QString& sql, const platform::Params& params)
+bool ReportGrid::setQuery(const QString& sql, const platform::Params& params)
 {
     sql_ = sql;
     params_ = params;
-    refresh();
+    return refresh();
 }
 
-void ReportGrid::refresh()
+bool ReportGrid::refresh()
 {
     const int keep = currentRow();
     const bool autoColumns = !model_->fixedColumns;
@@ -872,9 +872,9 @@ void ReportGrid::refresh()
     // schema) leaves the grid as it was; a failure while reading leaves it
     // empty. Either way the error is shown and the window stays usable.
     if (!sql_.isEmpty() && !ReadOrReport([&] { platform::db().prepare(sql_); }))
-        return;
+        return false;
     if (!ReadOrReport([&] { model_->resetToQuery(sql_, params_, sums); }))
-        return;
+        return false;
     if (autoColumns)
         applyColumnLayout();
     if (rowCount() > 0)
@@ -882,6 +882,7 @@ void ReportGrid::refresh()
     updateFooter();
     if (keep >= 0 && keep < rowCount())
         setCurrentRow(keep);
+    return true;
 }
 
 void ReportGrid::setRows(const platform::Rows& rows)

@@ -48,9 +48,11 @@ public:
     /// Sets the columns to show; without this every field is shown under its own name.
     void setColumns(const QList<GridColumn>& columns);
     /// Runs the query and shows its rows (parameters bound, never pasted).
-    void setQuery(const QString& sql, const platform::Params& params = {});
+    /// False when it could not be read (the error has been shown).
+    bool setQuery(const QString& sql, const platform::Params& params = {});
     /// Runs the last query again, keeping the current row where possible.
-    void refresh();
+    /// False when it could not be read (the error has been shown).
+    bool refresh();
     /// Shows rows already read.
     void setRows(const platform::Rows& rows);
 

@@ -1,6 +1,7 @@
 #include "lookupstatements.h"
 
 #include "orders/catalogue/tagoccupancy.h"
+#include "reports/takings.h"
 
 #include <QDate>
 
@@ -100,6 +101,17 @@ const QVector<LookUp>& counterLookUps()
          {QStringLiteral("会员123"), QStringLiteral("13910000123")}},
         {QStringLiteral("a quarter's lines"),
          QStringLiteral("SELECT * FROM 收衣明细 WHERE 收衣日期 >= ? AND 收衣日期 <= ? ORDER BY 收衣日期"), {from, to}},
+        // The unpaid statistics, as the window asks.
+        {QStringLiteral("unpaid statistics of every day"),
+         reports::unpaidQuery(reports::Period::everyDay(), reports::CustomerType::All).sql, {}},
+        {QStringLiteral("unpaid statistics of walk-ins, every day"),
+         reports::unpaidQuery(reports::Period::everyDay(), reports::CustomerType::WalkIn).sql, {QStringLiteral("散客")}},
+        {QStringLiteral("unpaid statistics of members in a quarter"),
+         reports::unpaidQuery(reports::Period::days(from, to), reports::CustomerType::Member).sql,
+         {QStringLiteral("会员"), from, to}},
+        {QStringLiteral("cancelled of the period"),
+         QStringLiteral("SELECT coalesce(sum(总价格), 0) FROM 收衣明细 WHERE 撤单标志 = '是' AND 收衣日期 >= ? AND 收衣日期 <= ?"),
+         {from, to}},
     };
     return list;
 }
