@@ -20,6 +20,8 @@
 #include "testshop.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>

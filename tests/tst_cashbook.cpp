@@ -54,7 +54,7 @@ void fillBook(platform::Database& db)
     addBookRow(db, "2026-12-02", 10.1, "张三", "杂项");
     addBookRow(db, "2026-12-02", 20.2, "王五", "杂项");
     addBookRow(db, "2026-12-03", -30.3, "李四", "杂项");
-    addBookRow(db, "2026-12-03", 0, "王五", "房租");
+    addBookRow(db, "2026-12-03", 0, "王五", "Misc");
     addBookRow(db, "2026-12-03", -5, "李四", "");
 }
 
@@ -294,6 +294,7 @@ void CashBookTest::reportFilters_data()
     QTest::newRow("payer typed with blanks") << true << d1 << d1 << 0 << all << " 李四 " << 3 << "-65.3";
     QTest::newRow("payer and kind and days") << false << d1 << d2 << 1 << all << "张三" << 2 << "110.1";
     QTest::newRow("emptied box") << true << d1 << d1 << 0 << "" << all << 1 << "-5";
+    QTest::newRow("letter case ignored") << true << d1 << d1 << 0 << "MISC" << all << 1 << "0";
     QTest::newRow("not in the list") << true << d1 << d1 << 0 << "工资" << all << 0 << "0";
 }
 

@@ -71,11 +71,11 @@ CashBookQuery cashBookQuery(const CashBookFilter& f)
     else if (f.kind == CashBookFilter::Kind::Expense)
         where << QStringLiteral("支出金额 <= 0");
     if (f.description) {
-        where << QStringLiteral("ifnull(支出说明, '') = ?");
+        where << QStringLiteral("ifnull(支出说明, '') = ? COLLATE NOCASE");
         q.params << *f.description;
     }
     if (f.payer) {
-        where << QStringLiteral("ifnull(提款人, '') = ?");
+        where << QStringLiteral("ifnull(提款人, '') = ? COLLATE NOCASE");
         q.params << *f.payer;
     }
     q.sql = QStringLiteral("SELECT rowid AS 行号, * FROM 日常支出记录")

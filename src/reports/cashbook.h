@@ -66,7 +66,8 @@ struct CashBookQuery {
     platform::Params params;
 };
 
-/// Every column of the matching book rows (rowid as 行号), by 提款人 then 日期.
+/// Every column of the matching book rows (rowid as 行号), by 提款人 then 日期; the
+/// texts compare without regard to ASCII letter case.
 CashBookQuery cashBookQuery(const CashBookFilter& filter);
 
 /// The administrator's deletion of one book row (by rowid), in one

@@ -9,6 +9,7 @@
 #include "platform/datetext.h"
 #include "platform/seams.h"
 #include "reports/cashbookprint.h"
+#include "reports/reportforms.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,7 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -31,15 +31,6 @@ namespace {
 
 const QString kAll = QStringLiteral("查询全部");
 const QString kAllDates = QStringLiteral("全部日期");
-
-QDateEdit* datePicker(const QString& objectName, QWidget* parent)
-{
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(objectName);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy-M-d"));
-    return picker;
-}
 
 // An editable drop-down alone in its titled group.
 QComboBox* filterCombo(const QString& objectName, const QString& caption, QWidget* parent, QGroupBox** group)
@@ -90,8 +81,8 @@ Tzhichubaobiao::Tzhichubaobiao(QWidget* parent)
     resize(900, 600);
 
     auto* dates = new QGroupBox(QStringLiteral("查询条件"), this);
-    DateTimePicker1 = datePicker(QStringLiteral("DateTimePicker1"), dates);
-    DateTimePicker2 = datePicker(QStringLiteral("DateTimePicker2"), dates);
+    DateTimePicker1 = reportDatePicker(QStringLiteral("DateTimePicker1"), dates);
+    DateTimePicker2 = reportDatePicker(QStringLiteral("DateTimePicker2"), dates);
     CheckBox1 = new QCheckBox(QStringLiteral("查询全部日期"), dates);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setStyleSheet(QStringLiteral("color: red;"));
@@ -149,7 +140,6 @@ Tzhichubaobiao::Tzhichubaobiao(QWidget* parent)
     auto* rows = new QGroupBox(QStringLiteral("日常收支报表"), this);
     DBGridEh2 = new common::ReportGrid(rows);
     DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
-    DBGridEh2->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     const auto centred = Qt::AlignCenter;
     DBGridEh2->setColumns({{QStringLiteral("日期"), QStringLiteral("日期"), 80},
                            {QStringLiteral("时间"), QStringLiteral("时间"), 80, true, centred},
@@ -176,12 +166,8 @@ Tzhichubaobiao::Tzhichubaobiao(QWidget* parent)
     connect(BitBtn5, &QPushButton::clicked, this, &Tzhichubaobiao::printReport);
     connect(BitBtn4, &QPushButton::clicked, this, &Tzhichubaobiao::exportGrid);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGridEh2->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        QMenu menu(this);
-        menu.setObjectName(QStringLiteral("PopupMenu1"));
-        menu.addAction(QStringLiteral("删除记录"), this, &Tzhichubaobiao::deleteSelected)->setObjectName(QStringLiteral("N1"));
-        menu.exec(DBGridEh2->view()->viewport()->mapToGlobal(at));
-    });
+    addGridMenuItem(DBGridEh2, QStringLiteral("PopupMenu1"), QStringLiteral("N1"), QStringLiteral("删除记录"),
+                    [this] { deleteSelected(); });
 
     reset();
 }
