@@ -56,12 +56,16 @@ void compare(const QString& name, double program, double bare)
 // bind, step through every row reading every column, finalize.
 class BareConnection {
 public:
-    BareConnection()
+    /// The page cache as the program sets it: 64 MiB on the counter's
+    /// connection, 4 MiB on the one that reads a large list's sums.
+    explicit BareConnection(int cacheKb = 65536)
     {
         sqlite3_open_v2(QFile::encodeName(platform::databasePath()).constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
         const QByteArray key = platform::databasePassword().toUtf8();
         sqlite3_key(db_, key.constData(), key.size());
         sqlite3_exec(db_, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, QByteArray("PRAGMA cache_size = -" + QByteArray::number(cacheKb)).constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     }
     ~BareConnection() { sqlite3_close_v2(db_); }
     BareConnection(const BareConnection&) = delete;
@@ -180,6 +184,27 @@ QStringList statementsOf(platform::Database& db, const std::function<void()>& ru
     return sql;
 }
 
+// A window's query as the operator runs it, next to the statements it ran on
+// the counter's connection run bare, plus, for a list of 5 000 rows or more
+// whose footer sums the grid reads on a connection of its own, that sum over
+// a fresh bare connection (key derivation included, as the grid's has it).
+void compareWindow(platform::Database& db, BareConnection& bare, const QString& name, const std::function<void()>& run,
+                   const std::function<platform::Params(const QString&)>& paramsOf, const common::ReportGrid* grid,
+                   const QString& summedField, const QString& listSql, const platform::Params& listParams)
+{
+    const QStringList sql = statementsOf(db, run);
+    const bool backgroundSum = grid->rowCount() >= 5000;
+    compare(name, timeMs(run), timeMs([&] {
+                for (const QString& s : sql)
+                    bare.rows(s, paramsOf(s));
+                if (backgroundSum) {
+                    BareConnection fresh(4096);
+                    fresh.rows(QStringLiteral("SELECT total(%1) FROM (%2)").arg(summedField, listSql), listParams);
+                }
+            }));
+    std::printf("  (%d rows listed%s)\n", grid->rowCount(), backgroundSum ? ", footer sums read in the background" : "");
+}
+
 void benchShop(int lines)
 {
     testing::TestShop folder;
@@ -224,17 +249,16 @@ void benchShop(int lines)
                 window.DateTimePicker1->setDate(period.from);
                 window.DateTimePicker2->setDate(period.to);
             }
-            auto query = [&] {
-                window.runQuery();
-                window.DBGridEh1->waitForFooter();
-                window.DBGridEh2->waitForFooter();
-            };
-            const QStringList sql = statementsOf(big, query);
-            compare(name, timeMs(query), timeMs([&] {
-                        for (const QString& s : sql)
-                            bare.rows(s, periodParams(s, period));
-                    }));
-            std::printf("  (%d ledger rows listed)\n", window.DBGridEh2->rowCount());
+            const reports::Query list = reports::takingsLinesQuery(period);
+            compareWindow(
+                big, bare, name,
+                [&] {
+                    window.runQuery();
+                    window.DBGridEh1->waitForFooter();
+                    window.DBGridEh2->waitForFooter();
+                },
+                [&](const QString& s) { return periodParams(s, period); }, window.DBGridEh2, QStringLiteral("金额"), list.sql,
+                list.params);
         }
     }
 
@@ -248,28 +272,30 @@ void benchShop(int lines)
                 }));
     }
 
-    // The unpaid statistics as the window opens them (all dates, every
-    // customer), and of the last month, next to the whole statement bare.
+    // The unpaid statistics as the window opens them (all dates, every customer).
     {
         reports::Tweifutongji window;
         const reports::Query all = reports::unpaidQuery(every, reports::CustomerType::All);
-        compare(QStringLiteral("unpaid statistics window, all dates"), timeMs([&] {
-                    window.reset();
-                    window.DBGridEh1->waitForFooter();
-                }),
-                timeMs([&] { bare.rows(all.sql, all.params); }));
-        std::printf("  (%d unpaid lines)\n", window.DBGridEh1->rowCount());
+        compareWindow(
+            big, bare, QStringLiteral("unpaid statistics window, all dates"),
+            [&] {
+                window.reset();
+                window.DBGridEh1->waitForFooter();
+            },
+            [&](const QString&) { return all.params; }, window.DBGridEh1, QStringLiteral("总价格"), all.sql, all.params);
     }
 
     // The cash-book report: 显示全部 with its total and count.
     {
         reports::Tzhichubaobiao window;
         const reports::CashBookQuery all = reports::cashBookQuery(reports::CashBookFilter{});
-        compare(QStringLiteral("cash-book report, 显示全部"), timeMs([&] {
-                    window.showAll();
-                    window.DBGridEh2->waitForFooter();
-                }),
-                timeMs([&] { bare.rows(all.sql, all.params); }));
+        compareWindow(
+            big, bare, QStringLiteral("cash-book report, 显示全部"),
+            [&] {
+                window.showAll();
+                window.DBGridEh2->waitForFooter();
+            },
+            [&](const QString&) { return all.params; }, window.DBGridEh2, QStringLiteral("支出金额"), all.sql, all.params);
     }
 }
 
