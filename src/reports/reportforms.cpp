@@ -1,7 +1,7 @@
 #include "reports/reportforms.h"
 
 #include "common/reportgrid.h"
-#include "platform/seams.h"
+#include "retail/retailforms.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -11,11 +11,7 @@ namespace reports {
 
 QDateEdit* reportDatePicker(const QString& objectName, QWidget* parent)
 {
-    auto* picker = new QDateEdit(seams::today(), parent);
-    picker->setObjectName(objectName);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy-M-d"));
-    return picker;
+    return retail::namedDatePicker(objectName, parent);
 }
 
 Period periodOf(const QDateEdit* from, const QDateEdit* to, const QCheckBox* allDates)

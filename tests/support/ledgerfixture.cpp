@@ -27,24 +27,19 @@ void member(platform::Database& db, const QString& card, const QString& name, co
             {card, name, type, balance, issued});
 }
 
-void firstRecharge(platform::Database& db, const QString& card, const QString& name, double amount, const LedgerStamp& s)
+// Cash put on a card: a new card's first recharge, or a top-up of a card in use.
+void recharge(platform::Database& db, bool newCard, const QString& card, const QString& name, double amount,
+              const LedgerStamp& s)
 {
     members::CardTopUp t;
     t.cardNumber = card;
     t.name = name;
     t.credited = amount;
     t.received = amount;
-    members::RecordFirstRecharge(db, t, s);
-}
-
-void topUp(platform::Database& db, const QString& card, const QString& name, double amount, const LedgerStamp& s)
-{
-    members::CardTopUp t;
-    t.cardNumber = card;
-    t.name = name;
-    t.credited = amount;
-    t.received = amount;
-    members::BookCardTopUp(db, t, s);
+    if (newCard)
+        members::RecordFirstRecharge(db, t, s);
+    else
+        members::BookCardTopUp(db, t, s);
 }
 
 void money(platform::Database& db, const QString& kind, double amount, const LedgerStamp& s, double ticket = 0)
@@ -106,17 +101,17 @@ void fillLedgerFixture(platform::Database& db)
     db.runInTransaction([&] {
         // Before both days: C003 issued.
         member(db, c, QStringLiteral("陈三"), QStringLiteral("普通卡"), 500, before);
-        firstRecharge(db, c, QStringLiteral("陈三"), 500, stamp(before, "9:00:00", "0001"));
+        recharge(db, true, c, QStringLiteral("陈三"), 500, stamp(before, "9:00:00", "0001"));
 
         // Day one.
         money(db, pay::kCash, 87.5, stamp(d1, "9:10:00", "0001"), 1001);
         member(db, a, QStringLiteral("安一"), QStringLiteral("普通卡"), 200, d1);
-        firstRecharge(db, a, QStringLiteral("安一"), 200, stamp(d1, "9:20:00", "0001"));
-        topUp(db, c, QStringLiteral("陈三"), 100.1, stamp(d1, "9:30:00", "0002"));
+        recharge(db, true, a, QStringLiteral("安一"), 200, stamp(d1, "9:20:00", "0001"));
+        recharge(db, false, c, QStringLiteral("陈三"), 100.1, stamp(d1, "9:30:00", "0002"));
         money(db, pay::kCashGoodsSale, 35.2, stamp(d1, "10:00:00", "0002"));
         cashBook(db, QStringLiteral("买洗衣液"), -20.2, stamp(d1, "10:10:00", "0001"));
         member(db, x, QStringLiteral("萧九"), QStringLiteral("普通卡"), 50, d1);
-        firstRecharge(db, x, QStringLiteral("萧九"), 50, stamp(d1, "10:20:00", "0001"));
+        recharge(db, true, x, QStringLiteral("萧九"), 50, stamp(d1, "10:20:00", "0001"));
         money(db, pay::kCashArrears, 30, stamp(d1, "10:30:00", "0002"));
         cashBook(db, QStringLiteral("收废品"), 10.1, stamp(d1, "11:00:00", "0002"));
         cashBook(db, QStringLiteral("打错金额"), 5, stamp(d1, "11:10:00", "0002"));
@@ -136,10 +131,10 @@ void fillLedgerFixture(platform::Database& db)
         money(db, pay::kCash, 120, stamp(d2, "9:10:00", "0002"), 1002);
         money(db, pay::kCashCancel, -40.4, stamp(d2, "9:20:00", "0002"));
         member(db, b, QStringLiteral("白二"), QStringLiteral("金卡"), 300, d2);
-        firstRecharge(db, b, QStringLiteral("白二"), 300, stamp(d2, "9:30:00", "0001"));
+        recharge(db, true, b, QStringLiteral("白二"), 300, stamp(d2, "9:30:00", "0001"));
         cashBook(db, QStringLiteral("买衣架"), -30.3, stamp(d2, "10:00:00", "0001"));
         deleteCashBook(db, QStringLiteral("打错金额"), stamp(d2, "10:10:00", "0001"));
-        topUp(db, c, QStringLiteral("陈三"), 20, stamp(d2, "10:20:00", "0002"));
+        recharge(db, false, c, QStringLiteral("陈三"), 20, stamp(d2, "10:20:00", "0002"));
 
         item(db, {1002, "", "赵六", "散客", 120, 1, "已付款", false, d2, "否", "7"});
         item(db, {1008, "B002", "白二", "会员", 33.3, 1, "未付款", false, d2, "否", "8"});
