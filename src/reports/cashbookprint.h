@@ -1,0 +1,23 @@
+#pragma once
+// The cash book as a printed A4 report: the listed rows in the order shown,
+// numbered, with the period, the printing time and the net sum.
+
+#include "platform/a4report.h"
+#include "platform/database.h"
+
+#include <QDateTime>
+#include <QList>
+
+class QWidget;
+
+namespace reports {
+
+/// The report of rows (book rows as listed) under title, for the period
+/// texts from and to ("全部日期" when the list is not limited by dates).
+platform::A4Report cashBookReport(const QList<platform::Row>& rows, const QString& title, const QString& from,
+                                  const QString& to, const QDateTime& printedAt);
+
+/// Shows the report in the print preview; a failure says "打印失败：" and why.
+void PrintCashBookReport(const platform::A4Report& report, QWidget* parent);
+
+}  // namespace reports
