@@ -35,6 +35,7 @@
 #include "members/songjifenfrm.h"
 #include "members/mimafrm.h"
 #include "common/gongzuobiaofrm.h"
+#include "reports/wanshanfrm.h"
 
 #include <QHash>
 #include <QPointer>
@@ -87,7 +88,7 @@ const QList<StartupEntry>& startupList()
         entry(28, "Tzhuanchu", "物品送工厂处理/返回", [] { return new orders::Tzhuanchu; }),
         entry(29, "Tbeifentishi", "退出备份提示", [] { return new admin::Tbeifentishi; }),
         entry(30, "Txinkafafang", "新增会员", [] { return new members::Txinkafafang(common::mainFrame()); }),
-        entry(31, "Twanshan", "修改/完善收件信息"),
+        entry(31, "Twanshan", "修改/完善收件信息", [] { return new reports::Twanshan; }),
         entry(32, "Tbuxianjin", "补现金", [] { return new orders::Tbuxianjin; }),
         entry(33, "Tdangejifen", "单个会员赠送积分", [] { return new members::Tdangejifen; }),
         entry(34, "Tduihuan", "积分兑换", [] { return new members::Tduihuan; }),
