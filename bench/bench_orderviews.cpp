@@ -40,13 +40,25 @@ QString withoutOrder(const QString& sql) { return sql.left(sql.lastIndexOf(QStri
 
 void bareGrid(testing::BareSql& bare, const reports::GridQuery& q, const QStringList& sums)
 {
-    bare.run(QStringLiteral("SELECT count(*) FROM (%1)").arg(withoutOrder(q.sql)), q.params);
+    qint64 count = 0;
+    bare.run(QStringLiteral("SELECT count(*) FROM (%1)").arg(withoutOrder(q.sql)), q.params,
+             [&](sqlite3_stmt* st) { count = sqlite3_column_int64(st, 0); });
     bare.run(QStringLiteral("SELECT * FROM (%1) LIMIT 512").arg(q.sql), q.params);
     QStringList totals;
     for (const QString& f : sums)
         totals << QStringLiteral("total(%1)").arg(f);
-    if (!totals.isEmpty())
-        bare.run(QStringLiteral("SELECT %1 FROM (%2)").arg(totals.join(QStringLiteral(", ")), withoutOrder(q.sql)), q.params);
+    if (totals.isEmpty())
+        return;
+    const QString sumSql = QStringLiteral("SELECT %1 FROM (%2)").arg(totals.join(QStringLiteral(", ")), withoutOrder(q.sql));
+    if (count < 5000) {
+        bare.run(sumSql, q.params);
+        return;
+    }
+    // The sums of a large result are read over a connection of their own,
+    // with a small cache, as the grid reads them.
+    testing::BareSql fresh;
+    fresh.run(QStringLiteral("PRAGMA cache_size = -4096"), {});
+    fresh.run(sumSql, q.params);
 }
 
 const QStringList kLineSums = {QStringLiteral("数量"), QStringLiteral("总价格")};

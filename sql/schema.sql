@@ -86,10 +86,11 @@ CREATE INDEX 收衣明细_付款卡号 ON 收衣明细(付款卡号);
 CREATE INDEX 收衣明细_顾客姓名_联系电话 ON 收衣明细(顾客姓名, 联系电话);
 -- The order views (业务一览, 顾客收/付件消费记录查询): the lines not cancelled
 -- in intake-date order, and the handed-over ones in pickup-date order, each
--- counted and summed from an index of its own; and the drop-down lists of
--- the values the lines carry, read one index entry per value.
-CREATE INDEX 收衣明细_未撤单 ON 收衣明细(收衣日期) WHERE 撤单标志 = '否';
-CREATE INDEX 收衣明细_已取 ON 收衣明细(取衣日期) WHERE 取走 = 1 AND 撤单标志 = '否';
+-- counted and its quantities and prices summed from an index of its own
+-- (not from the lines); and the drop-down lists of the values the lines
+-- carry, read one index entry per value.
+CREATE INDEX 收衣明细_未撤单 ON 收衣明细(收衣日期, 数量, 总价格, 撤单标志) WHERE 撤单标志 = '否';
+CREATE INDEX 收衣明细_已取 ON 收衣明细(取衣日期, 数量, 总价格, 取走, 撤单标志) WHERE 取走 = 1 AND 撤单标志 = '否';
 CREATE INDEX 收衣明细_服务项目 ON 收衣明细(服务项目);
 CREATE INDEX 收衣明细_服装类型 ON 收衣明细(服装类型);
 CREATE INDEX 收衣明细_服装颜色 ON 收衣明细(服装颜色);
