@@ -16,9 +16,16 @@
 #include "orders/pickup/pickup.h"
 #include "orders/pickup/qiankuanjiezhangfrm.h"
 #include "printrecorder.h"
+#include "reports/chedanlishifrm.h"
+#include "reports/danlishifrm.h"
+#include "reports/orderviewparts.h"
+#include "reports/orderviews.h"
+#include "reports/yewuyilanfrm.h"
 #include "testshop.h"
 
 #include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -221,6 +228,24 @@ const QVector<WindowAction>& windowActions()
     list << WindowAction{QStringLiteral("tags: occupancy"), [](Database& db, const Sample&) {
                              orders::TagOccupancy::releaseTagIfLast(db, QStringLiteral("A17"));
                              db.runInTransaction([&] { orders::TagOccupancy::rename(db, QStringLiteral("A18"), QStringLiteral("C18")); });
+                         }};
+    // The order views: their drop-down lists, the correction, and what their grids read.
+    list << WindowAction{QStringLiteral("order views: drop-down lists and the correction"), [](Database& db, const Sample& s) {
+                             for (const char* column : {"服务项目", "服装类型", "服装颜色", "品牌", "附件"})
+                                 reports::distinctLineValues(db, QString::fromUtf8(column));
+                             reports::correctInShopLine(db, s.inShop.value(0), reports::LineCorrection{});
+                         }};
+    list << WindowAction{QStringLiteral("order views: the windows' grids"), [](Database&, const Sample&) {
+                             reports::Tyewuyilan overview;
+                             overview.BitBtn2->click();
+                             reports::Tchedanlishi cancelled;
+                             cancelled.BitBtn1->click();
+                             reports::Tdanlishi history;
+                             history.BitBtn1->click();
+                             history.Edit1->setText(QStringLiteral("1234"));
+                             history.ticketSearch->flush();
+                             history.Edit2->setText(QStringLiteral("100123"));
+                             history.cardSearch->flush();
                          }};
     // Members.
     list << WindowAction{QStringLiteral("members: card replacement"), [day](Database& db, const Sample&) {

@@ -1,6 +1,7 @@
 #include "lookupstatements.h"
 
 #include "orders/catalogue/tagoccupancy.h"
+#include "reports/orderviews.h"
 
 #include <QDate>
 
@@ -101,6 +102,60 @@ const QVector<LookUp>& counterLookUps()
         {QStringLiteral("a quarter's lines"),
          QStringLiteral("SELECT * FROM 收衣明细 WHERE 收衣日期 >= ? AND 收衣日期 <= ? ORDER BY 收衣日期"), {from, to}},
     };
+    static const QVector<LookUp> withOrderViews = [&] {
+        QVector<LookUp> all = list;
+        for (const auto& [name, q] : orderViewQueries(from, to))
+            all << LookUp{name, q.sql, q.params};
+        return all;
+    }();
+    return withOrderViews;
+}
+
+QVector<std::pair<QString, reports::GridQuery>> orderViewQueries(const QDate& from, const QDate& to)
+{
+    using namespace reports;
+    QVector<std::pair<QString, GridQuery>> list;
+    const Period period{from, to};
+    OverviewFilter filtered;
+    filtered.period = period;
+    filtered.payment = PaymentState::Unpaid;
+    filtered.itemName = QStringLiteral("衬衫");
+    for (const auto& [name, f] : {std::pair{QStringLiteral("overview"), OverviewFilter{period, PaymentState::All, std::nullopt}},
+                                  std::pair{QStringLiteral("overview, filtered"), filtered},
+                                  std::pair{QStringLiteral("overview, everything"), OverviewFilter{}}}) {
+        list.append({name + QStringLiteral(": in the shop"), overviewInShopQuery(f)});
+        list.append({name + QStringLiteral(": handed over"), overviewHandedOverQuery(f)});
+    }
+    list.append({QStringLiteral("cancelled of a period"), cancelledQuery(period)});
+    list.append({QStringLiteral("cancelled, all"), cancelledQuery(std::nullopt)});
+    list.append({QStringLiteral("cancelled of a ticket"), *cancelledByTicket(QStringLiteral("1234"))});
+    list.append({QStringLiteral("cancelled of a card"), cancelledByCard(QStringLiteral("100123"))});
+    list.append({QStringLiteral("cancelled containing"), cancelledContaining(QStringLiteral("12"))});
+    list.append({QStringLiteral("order history containing"), historyContaining(QStringLiteral("12"))});
+    list.append({QStringLiteral("order history, every line"), historyContaining(QString())});
+    list.append({QStringLiteral("order history of a ticket"), *historyByTicket(QStringLiteral("1234"))});
+    list.append({QStringLiteral("order history of a card"), historyByCard(QStringLiteral("100123"))});
+    using H = HistoryFilter;
+    H inShop;
+    inShop.pickup = H::Pickup::InShop;
+    inShop.period = period;
+    inShop.dateMode = H::DateMode::Intake;
+    H taken;
+    taken.pickup = H::Pickup::Taken;
+    taken.period = period;
+    taken.dateMode = H::DateMode::Pickup;
+    H either;
+    either.period = period;
+    either.service = QStringLiteral("洗衣服务");
+    either.method = H::Method::Cash;
+    H unpaid;
+    unpaid.payment = H::Payment::Unpaid;
+    unpaid.customer = H::Customer::Member;
+    for (const auto& [name, f] : {std::pair{QStringLiteral("all dates"), H{}}, std::pair{QStringLiteral("in the shop, by intake"), inShop},
+                                  std::pair{QStringLiteral("taken, by pickup"), taken},
+                                  std::pair{QStringLiteral("cash of a service, either date"), either},
+                                  std::pair{QStringLiteral("unpaid members"), unpaid}})
+        list.append({QStringLiteral("order history: ") + name, historyQuery(f)});
     return list;
 }
 
