@@ -191,11 +191,11 @@ void benchShop(int lines)
     std::printf("  (%d rows)\n", cancelled->DBGridEh1->rowCount());
     compare(QStringLiteral("顾客撤单历史记录: keystroke in 姓名/电话"), timeMs([&] {
                 cancelled->Edit3->setText(QStringLiteral("会员12"));
-                cancelled->textSearch->flush();
+                cancelled->searches.text->flush();
                 ready(cancelled.get(), {cancelled->DBGridEh1});
-                cancelled->textSearch->clearQuietly();
+                cancelled->searches.text->clearQuietly();
             }, 3),
-            timeMs([&] { bareGrid(bare, reports::cancelledContaining(QStringLiteral("会员12")), kLineSums); }, 3));
+            timeMs([&] { bareGrid(bare, reports::linesContaining(reports::LineSet::Cancelled, QStringLiteral("会员12")), kLineSums); }, 3));
     cancelled.reset();
 
     // 顾客收/付件消费记录查询: opening lists every line not cancelled.
@@ -208,7 +208,7 @@ void benchShop(int lines)
             timeMs([&] {
                 bareDistinct(bare, QStringLiteral("服务项目"));
                 bareDistinct(bare, QStringLiteral("服装类型"));
-                bareGrid(bare, reports::historyContaining(QString()), kLineSums);
+                bareGrid(bare, reports::linesContaining(reports::LineSet::NotCancelled, QString()), kLineSums);
             }, 3));
     std::printf("  (%d rows)\n", history->DBGridEh1->rowCount());
     compare(QStringLiteral("消费记录查询: 查询 with the values at show"), timeMs([&] {
@@ -229,19 +229,19 @@ void benchShop(int lines)
             timeMs([&] { bareGrid(bare, reports::historyQuery(month), kLineSums); }, 3));
     compare(QStringLiteral("消费记录查询: keystroke in 姓名/电话"), timeMs([&] {
                 history->Edit3->setText(QStringLiteral("会员12"));
-                history->textSearch->flush();
+                history->searches.text->flush();
                 ready(history.get(), {history->DBGridEh1});
-                history->textSearch->clearQuietly();
+                history->searches.text->clearQuietly();
             }, 3),
-            timeMs([&] { bareGrid(bare, reports::historyContaining(QStringLiteral("会员12")), kLineSums); }, 3));
+            timeMs([&] { bareGrid(bare, reports::linesContaining(reports::LineSet::NotCancelled, QStringLiteral("会员12")), kLineSums); }, 3));
     std::printf("  (%d rows)\n", history->DBGridEh1->rowCount());
     compare(QStringLiteral("消费记录查询: keystroke in 会员卡号"), timeMs([&] {
                 history->Edit2->setText(QStringLiteral("100123"));
-                history->cardSearch->flush();
+                history->searches.card->flush();
                 ready(history.get(), {history->DBGridEh1});
-                history->cardSearch->clearQuietly();
+                history->searches.card->clearQuietly();
             }, 3),
-            timeMs([&] { bareGrid(bare, reports::historyByCard(QStringLiteral("100123")), kLineSums); }, 3));
+            timeMs([&] { bareGrid(bare, reports::linesOfCard(reports::LineSet::NotCancelled, QStringLiteral("100123")), kLineSums); }, 3));
     history.reset();
     platform::setDb(nullptr);
 }

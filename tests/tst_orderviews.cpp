@@ -416,15 +416,15 @@ void OrderViewsTest::cancelledOrders()
         QList<int> found;
     };
     const QList<Search> searches = {
-        {window.Edit1, window.ticketSearch, QStringLiteral(" 15 "), {6}},
-        {window.Edit1, window.ticketSearch, QStringLiteral("15a"), {}},
-        {window.Edit1, window.ticketSearch, QString(), {}},
-        {window.Edit1, window.ticketSearch, QStringLiteral("11"), {}},  // not cancelled
-        {window.Edit2, window.cardSearch, QStringLiteral("K2"), {6}},
-        {window.Edit2, window.cardSearch, QString(), {7, 11}},
-        {window.Edit3, window.textSearch, QStringLiteral("1390000000"), {7, 6}},
-        {window.Edit3, window.textSearch, QStringLiteral("261216"), {6}},
-        {window.Edit3, window.textSearch, QString(), {7, 11, 6}},
+        {window.Edit1, window.searches.ticket, QStringLiteral(" 15 "), {6}},
+        {window.Edit1, window.searches.ticket, QStringLiteral("15a"), {}},
+        {window.Edit1, window.searches.ticket, QString(), {}},
+        {window.Edit1, window.searches.ticket, QStringLiteral("11"), {}},  // not cancelled
+        {window.Edit2, window.searches.card, QStringLiteral("K2"), {6}},
+        {window.Edit2, window.searches.card, QString(), {7, 11}},
+        {window.Edit3, window.searches.text, QStringLiteral("1390000000"), {7, 6}},
+        {window.Edit3, window.searches.text, QStringLiteral("261216"), {6}},
+        {window.Edit3, window.searches.text, QString(), {7, 11, 6}},
     };
     for (const Search& s : searches) {
         s.box->setText(QStringLiteral("x"));
@@ -601,7 +601,7 @@ void OrderViewsTest::historyColumnsFollowThePickupState()
     QVERIFY(hasNone(pickupColumns) && hasAll(placeColumns));
     // A quick search leaves the columns as they are.
     window.Edit2->setText(QStringLiteral("K1"));
-    window.cardSearch->flush();
+    window.searches.card->flush();
     QVERIFY(hasNone(pickupColumns));
     window.RadioGroup3.at(2)->click();
     window.BitBtn1->click();
@@ -637,7 +637,7 @@ void OrderViewsTest::historyQuickSearches()
     fillLines(shop.db());
     reports::Tdanlishi window;
     QLineEdit* edit = box == 1 ? window.Edit1 : box == 2 ? window.Edit2 : window.Edit3;
-    reports::LiveSearch* search = box == 1 ? window.ticketSearch : box == 2 ? window.cardSearch : window.textSearch;
+    reports::LiveSearch* search = box == 1 ? window.searches.ticket : box == 2 ? window.searches.card : window.searches.text;
     edit->setText(QStringLiteral("x"));
     edit->setText(text);
     QTRY_COMPARE(byIntakeDate(window.DBGridEh1), sorted(found));
@@ -752,7 +752,7 @@ void OrderViewsTest::photoOfTheCurrentRow()
     QVERIFY(shop.shell().opened.first().endsWith(QStringLiteral("photo/p1/a.jpg")));
     // An empty grid shows nothing either.
     window.Edit1->setText(QStringLiteral("x"));
-    window.ticketSearch->flush();
+    window.searches.ticket->flush();
     reports::showLinePhoto(window.DBGridEh1);
     QCOMPARE(shop.shell().opened.size(), 1);
     QVERIFY(shop.prompts().shown.isEmpty());

@@ -243,9 +243,9 @@ const QVector<WindowAction>& windowActions()
                              reports::Tdanlishi history;
                              history.BitBtn1->click();
                              history.Edit1->setText(QStringLiteral("1234"));
-                             history.ticketSearch->flush();
+                             history.searches.ticket->flush();
                              history.Edit2->setText(QStringLiteral("100123"));
-                             history.cardSearch->flush();
+                             history.searches.card->flush();
                          }};
     // Members.
     list << WindowAction{QStringLiteral("members: card replacement"), [day](Database& db, const Sample&) {

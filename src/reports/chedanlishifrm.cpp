@@ -43,20 +43,13 @@ Tchedanlishi::Tchedanlishi(QWidget* parent) : QWidget(parent)
     BitBtn4 = common::pushButton(QStringLiteral("BitBtn4"), QStringLiteral("导出到EXCEL"), this);
     BitBtn2 = common::pushButton(QStringLiteral("BitBtn2"), QStringLiteral("退出"), this);
 
-    auto* searches = new QGroupBox(QStringLiteral("快速查询"), this);
-    Edit1 = new QLineEdit(searches);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit2 = new QLineEdit(searches);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit3 = new QLineEdit(searches);
-    Edit3->setObjectName(QStringLiteral("Edit3"));
-    auto* searchLayout = new QHBoxLayout(searches);
-    searchLayout->addWidget(new QLabel(QStringLiteral("输入收件单号查询"), searches));
-    searchLayout->addWidget(Edit1);
-    searchLayout->addWidget(new QLabel(QStringLiteral("输入会员卡号查询"), searches));
-    searchLayout->addWidget(Edit2);
-    searchLayout->addWidget(new QLabel(QStringLiteral("输入部分流水号/姓名/电话查询"), searches));
-    searchLayout->addWidget(Edit3);
+    QList<QLineEdit*> boxes;
+    QWidget* searchGroup = quickSearchGroup(
+        this, {QStringLiteral("输入收件单号查询"), QStringLiteral("输入会员卡号查询"), QStringLiteral("输入部分流水号/姓名/电话查询")}, false,
+        QString(), &boxes);
+    Edit1 = boxes.at(0);
+    Edit2 = boxes.at(1);
+    Edit3 = boxes.at(2);
 
     auto* top = new QHBoxLayout;
     top->addWidget(dates);
@@ -68,9 +61,9 @@ Tchedanlishi::Tchedanlishi(QWidget* parent) : QWidget(parent)
     DBGridEh1 = new common::ReportGrid(list);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     setLineColumns(DBGridEh1,
-                   {lineColumn("撤单说明", "撤单说明", 160), lineColumn("付款情况", "付款情况", 60), lineColumn("收衣单号", "收件单号", 60),
+                   {lineColumn("撤单说明", "撤单说明", 180), lineColumn("付款情况", "付款情况", 60), lineColumn("收衣单号", "收件单号", 60),
                     lineColumn("流水号", "流水号", 90),       lineColumn("会员卡号", "会员卡号"),     lineColumn("顾客姓名", "顾客姓名"),
-                    lineColumn("联系电话", "联系电话", 90),   lineColumn("服装类型", "物品名称"),     lineColumn("服装颜色", "颜色", 50),
+                    lineColumn("联系电话", "联系电话", 100),   lineColumn("服装类型", "物品名称"),     lineColumn("服装颜色", "颜色", 50),
                     lineColumn("服务项目", "服务项目"),       lineColumn("附件", "附件", 60),         lineColumn("备注", "备注(瑕疵)", 90),
                     lineColumn("折前价格", "折前价格", 60),   lineColumn("折扣", "折扣", 40),         lineColumn("价格", "折后价格", 60),
                     lineColumn("数量", "数量", 40),           lineColumn("总价格", "总价格", 60),     lineColumn("付款卡号", "付款卡号"),
@@ -83,18 +76,10 @@ Tchedanlishi::Tchedanlishi(QWidget* parent) : QWidget(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(searches);
+    layout->addWidget(searchGroup);
     layout->addWidget(list, 1);
 
-    const auto show = [this](const GridQuery& q) { DBGridEh1->setQuery(q.sql, q.params); };
-    ticketSearch = new LiveSearch(Edit1, [this, show](const QString& text) {
-        if (const auto q = cancelledByTicket(text))
-            show(*q);
-        else
-            DBGridEh1->setRows({});
-    });
-    cardSearch = new LiveSearch(Edit2, [show](const QString& text) { show(cancelledByCard(text)); });
-    textSearch = new LiveSearch(Edit3, [show](const QString& text) { show(cancelledContaining(text)); });
+    searches.install(Edit1, Edit2, Edit3, DBGridEh1, LineSet::Cancelled);
 
     connect(BitBtn1, &QPushButton::clicked, this, &Tchedanlishi::runQuery);
     connect(BitBtn3, &QPushButton::clicked, this, &Tchedanlishi::showEverything);
@@ -103,16 +88,9 @@ Tchedanlishi::Tchedanlishi(QWidget* parent) : QWidget(parent)
     reset();
 }
 
-void Tchedanlishi::stopSearches()
-{
-    for (LiveSearch* s : {ticketSearch, cardSearch, textSearch})
-        s->cancel();
-}
-
 void Tchedanlishi::reset()
 {
-    for (LiveSearch* s : {ticketSearch, cardSearch, textSearch})
-        s->clearQuietly();
+    searches.clearQuietly();
     DateTimePicker1->setDate(seams::today());
     DateTimePicker2->setDate(seams::today());
     CheckBox2->setChecked(false);
@@ -121,7 +99,7 @@ void Tchedanlishi::reset()
 
 void Tchedanlishi::runQuery()
 {
-    stopSearches();
+    searches.cancel();
     std::optional<Period> period;
     if (!CheckBox2->isChecked())
         period = Period{DateTimePicker1->date(), DateTimePicker2->date()};
@@ -131,7 +109,7 @@ void Tchedanlishi::runQuery()
 
 void Tchedanlishi::showEverything()
 {
-    stopSearches();
+    searches.cancel();
     const GridQuery q = cancelledQuery(std::nullopt);
     DBGridEh1->setQuery(q.sql, q.params);
 }

@@ -2,6 +2,8 @@
 // 顾客撤单历史记录: the cancelled garment lines, by intake date or all, with
 // three live searches, the photo of a line and an export for every operator.
 
+#include "reports/orderviewparts.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -14,8 +16,6 @@ class ReportGrid;
 }
 
 namespace reports {
-
-class LiveSearch;
 
 class Tchedanlishi : public QWidget {
     Q_OBJECT
@@ -33,9 +33,7 @@ public:
     QLineEdit* Edit2;            ///< 输入会员卡号查询
     QLineEdit* Edit3;            ///< 输入部分流水号/姓名/电话查询
     common::ReportGrid* DBGridEh1;
-    LiveSearch* ticketSearch;
-    LiveSearch* cardSearch;
-    LiveSearch* textSearch;
+    QuickSearches searches;  ///< Edit1, Edit2, Edit3
 
     /// Boxes emptied, today, all dates off; then "显示全部".
     void reset();
@@ -45,9 +43,6 @@ public:
     void showEverything();
     /// "导出到EXCEL".
     void exportGrid();
-
-private:
-    void stopSearches();
 };
 
 }  // namespace reports

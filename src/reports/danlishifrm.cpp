@@ -80,7 +80,7 @@ QList<common::GridColumn> historyColumns(HistoryFilter::Pickup pickup)
         lineColumn("取走", "取走", 40),           lineColumn("收衣日期", "收件日期", 80), lineColumn("付款情况", "付款情况", 60),
         lineColumn("收衣单号", "收件单号", 60),   lineColumn("流水号", "流水号", 90),     lineColumn("衣架", "牌号", 50),
         lineColumn("存放位置", "存放位置", 60),   lineColumn("会员卡号", "会员卡号"),     lineColumn("顾客姓名", "顾客姓名"),
-        lineColumn("联系电话", "联系电话", 90),   lineColumn("服装类型", "物品名称"),     lineColumn("服装颜色", "颜色", 50),
+        lineColumn("联系电话", "联系电话", 100),   lineColumn("服装类型", "物品名称"),     lineColumn("服装颜色", "颜色", 50),
         lineColumn("服务项目", "服务项目"),       lineColumn("附件", "附件", 60),         lineColumn("备注", "备注(瑕疵)", 90),
         lineColumn("折前价格", "折前价格", 60),   lineColumn("折扣", "折扣", 40),         lineColumn("价格", "折后价格", 60),
         lineColumn("数量", "数量", 40),           lineColumn("总价格", "总价格", 60),     lineColumn("备注4", "本次消费"),
@@ -158,22 +158,13 @@ Tdanlishi::Tdanlishi(QWidget* parent) : QWidget(parent)
         buttons->addWidget(b);
     buttons->addStretch(1);
 
-    auto* searches = new QGroupBox(QStringLiteral("快速查询"), this);
-    Edit1 = new QLineEdit(searches);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit2 = new QLineEdit(searches);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit3 = new QLineEdit(searches);
-    Edit3->setObjectName(QStringLiteral("Edit3"));
-    auto* searchLayout = new QVBoxLayout(searches);
-    const QStringList labels = {QStringLiteral("输入收件单号查询"), QStringLiteral("输入会员卡号查询"), QStringLiteral("输入部分流水号、姓名、电话查询")};
-    const QList<QLineEdit*> boxes = {Edit1, Edit2, Edit3};
-    for (int i = 0; i < boxes.size(); ++i) {
-        auto* label = new QLabel(labels.at(i), searches);
-        label->setStyleSheet(QStringLiteral("color: blue;"));
-        searchLayout->addWidget(label);
-        searchLayout->addWidget(boxes.at(i));
-    }
+    QList<QLineEdit*> boxes;
+    QWidget* searchGroup = quickSearchGroup(
+        this, {QStringLiteral("输入收件单号查询"), QStringLiteral("输入会员卡号查询"), QStringLiteral("输入部分流水号、姓名、电话查询")}, true,
+        QStringLiteral("color: blue;"), &boxes);
+    Edit1 = boxes.at(0);
+    Edit2 = boxes.at(1);
+    Edit3 = boxes.at(2);
 
     auto* top = new QHBoxLayout;
     for (QGroupBox* g : {customerBox, paymentBox, methodBox, pickupBox})
@@ -181,7 +172,7 @@ Tdanlishi::Tdanlishi(QWidget* parent) : QWidget(parent)
     top->addLayout(combos);
     top->addWidget(dates);
     top->addLayout(buttons);
-    top->addWidget(searches);
+    top->addWidget(searchGroup);
     top->addStretch(1);
 
     auto* list = new QGroupBox(QStringLiteral("顾客消费记录（鼠标双击查看照片）"), this);
@@ -200,15 +191,7 @@ Tdanlishi::Tdanlishi(QWidget* parent) : QWidget(parent)
     layout->addLayout(top);
     layout->addWidget(list, 1);
 
-    const auto show = [this](const GridQuery& q) { DBGridEh1->setQuery(q.sql, q.params); };
-    ticketSearch = new LiveSearch(Edit1, [this, show](const QString& text) {
-        if (const auto q = historyByTicket(text))
-            show(*q);
-        else
-            DBGridEh1->setRows({});
-    });
-    cardSearch = new LiveSearch(Edit2, [show](const QString& text) { show(historyByCard(text)); });
-    textSearch = new LiveSearch(Edit3, [show](const QString& text) { show(historyContaining(text)); });
+    searches.install(Edit1, Edit2, Edit3, DBGridEh1, LineSet::NotCancelled);
 
     for (QRadioButton* b : RadioGroup3 + RadioGroup4)
         connect(b, &QRadioButton::clicked, this, &Tdanlishi::keepIntakeDateWhileInShop);
@@ -237,9 +220,8 @@ void Tdanlishi::reset()
     fillCombo(ComboBox2, QStringLiteral("全部物品名称"), QStringLiteral("服装类型"));
     // Emptying the three boxes leaves the last of their searches in force:
     // every line not cancelled with a running number, name or phone.
-    for (LiveSearch* s : {ticketSearch, cardSearch, textSearch})
-        s->clearQuietly();
-    const GridQuery q = historyContaining(QString());
+    searches.clearQuietly();
+    const GridQuery q = linesContaining(LineSet::NotCancelled, QString());
     DBGridEh1->setQuery(q.sql, q.params);
 }
 
@@ -264,8 +246,7 @@ HistoryFilter Tdanlishi::filter()
 
 void Tdanlishi::runQuery()
 {
-    for (LiveSearch* s : {ticketSearch, cardSearch, textSearch})
-        s->cancel();
+    searches.cancel();
     const HistoryFilter f = filter();
     showPickupColumns(f.pickup);
     const GridQuery q = historyQuery(f);

@@ -5,6 +5,8 @@
 
 #include "reports/orderviews.h"
 
+#include "reports/orderviewparts.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -19,8 +21,6 @@ class ReportGrid;
 }
 
 namespace reports {
-
-class LiveSearch;
 
 class Tdanlishi : public QWidget {
     Q_OBJECT
@@ -45,9 +45,7 @@ public:
     QLineEdit* Edit2;                  ///< 输入会员卡号查询
     QLineEdit* Edit3;                  ///< 输入部分流水号、姓名、电话查询
     common::ReportGrid* DBGridEh1;
-    LiveSearch* ticketSearch;
-    LiveSearch* cardSearch;
-    LiveSearch* textSearch;
+    QuickSearches searches;  ///< Edit1, Edit2, Edit3
 
     /// The values at show, then every line not cancelled.
     void reset();

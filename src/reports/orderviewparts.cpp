@@ -4,11 +4,15 @@
 #include "orders/intake/garmentphotos.h"
 
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableView>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace reports {
 
@@ -94,6 +98,48 @@ void LiveSearch::clearQuietly()
     const QSignalBlocker quiet(box_);
     box_->clear();
     timer_->stop();
+}
+
+QWidget* quickSearchGroup(QWidget* parent, const QStringList& labels, bool stacked, const QString& labelStyle,
+                          QList<QLineEdit*>* boxes)
+{
+    auto* group = new QGroupBox(QStringLiteral("快速查询"), parent);
+    QBoxLayout* layout = stacked ? static_cast<QBoxLayout*>(new QVBoxLayout(group)) : new QHBoxLayout(group);
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* label = new QLabel(labels.at(i), group);
+        label->setStyleSheet(labelStyle);
+        auto* box = new QLineEdit(group);
+        box->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        layout->addWidget(label);
+        layout->addWidget(box);
+        *boxes << box;
+    }
+    return group;
+}
+
+void QuickSearches::install(QLineEdit* ticketBox, QLineEdit* cardBox, QLineEdit* textBox, common::ReportGrid* grid, LineSet set)
+{
+    const auto show = [grid](const GridQuery& q) { grid->setQuery(q.sql, q.params); };
+    ticket = new LiveSearch(ticketBox, [grid, set, show](const QString& typed) {
+        if (const auto q = linesOfTicket(set, typed))
+            show(*q);
+        else
+            grid->setRows({});
+    });
+    card = new LiveSearch(cardBox, [set, show](const QString& typed) { show(linesOfCard(set, typed)); });
+    text = new LiveSearch(textBox, [set, show](const QString& typed) { show(linesContaining(set, typed)); });
+}
+
+void QuickSearches::cancel()
+{
+    for (LiveSearch* s : {ticket, card, text})
+        s->cancel();
+}
+
+void QuickSearches::clearQuietly()
+{
+    for (LiveSearch* s : {ticket, card, text})
+        s->clearQuietly();
 }
 
 void closeChildWindow(QWidget* window)

@@ -4,6 +4,7 @@
 // row), the live search boxes and the child-window opening.
 
 #include "common/reportgrid.h"
+#include "reports/orderviews.h"
 
 #include <QObject>
 #include <QString>
@@ -62,6 +63,26 @@ private:
     QLineEdit* box_;
     QTimer* timer_;
     std::function<void(const QString&)> run_;
+};
+
+/// The group "快速查询" with a labelled box for each label, named Edit1,
+/// Edit2, ... in order; stacked puts them under each other, else in a row.
+QWidget* quickSearchGroup(QWidget* parent, const QStringList& labels, bool stacked, const QString& labelStyle,
+                          QList<QLineEdit*>* boxes);
+
+/// The three quick searches of a window of lines: by ticket number, by card
+/// number, and by part of a running number, name or phone. A ticket text
+/// that is not a whole number empties the grid.
+struct QuickSearches {
+    LiveSearch* ticket = nullptr;
+    LiveSearch* card = nullptr;
+    LiveSearch* text = nullptr;
+    /// Wires the three boxes to the grid, over the lines of set.
+    void install(QLineEdit* ticketBox, QLineEdit* cardBox, QLineEdit* textBox, common::ReportGrid* grid, LineSet set);
+    /// Forgets the searches still waiting (a button's query decides the grid).
+    void cancel();
+    /// Empties the three boxes without searching.
+    void clearQuietly();
 };
 
 /// Closes a child window (its frame in the main window, or itself).

@@ -64,35 +64,37 @@ std::optional<qint64> wholeNumber(const QString& text)
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
-std::optional<GridQuery> linesOfTicket(const QString& state, const QString& text)
+const QString& stateOf(LineSet set) { return set == LineSet::Cancelled ? kCancelled : kNotCancelled; }
+
+}  // namespace
+
+std::optional<GridQuery> linesOfTicket(LineSet set, const QString& text)
 {
     const auto ticket = wholeNumber(text);
     if (!ticket)
         return std::nullopt;
     Conditions c;
     c.add(QStringLiteral("收衣单号 = ?"), {*ticket});
-    c.add(state);
+    c.add(stateOf(set));
     return c.select(QStringLiteral("收衣明细"), QStringLiteral("收衣日期"));
 }
 
-GridQuery linesOfCard(const QString& state, const QString& text)
+GridQuery linesOfCard(LineSet set, const QString& text)
 {
     Conditions c;
     c.add(QStringLiteral("会员卡号 = ?"), {text.trimmed()});
-    c.add(state);
+    c.add(stateOf(set));
     return c.select(QStringLiteral("收衣明细"), QStringLiteral("收衣日期"));
 }
 
-GridQuery linesContaining(const QString& state, const QString& text)
+GridQuery linesContaining(LineSet set, const QString& text)
 {
     Conditions c;
     c.add(QLatin1Char('(') + platform::anyColumnLike(kSearchedColumns) + QLatin1Char(')'),
           {platform::containsPattern(text.trimmed())});
-    c.add(state);
+    c.add(stateOf(set));
     return c.select(QStringLiteral("收衣明细"), QStringLiteral("收衣日期"));
 }
-
-}  // namespace
 
 QStringList distinctLineValues(platform::Database& db, const QString& column)
 {
@@ -153,21 +155,6 @@ GridQuery cancelledQuery(const std::optional<Period>& intakePeriod)
     return c.select(QStringLiteral("收衣明细"), QStringLiteral("收衣日期"));
 }
 
-std::optional<GridQuery> cancelledByTicket(const QString& text)
-{
-    return linesOfTicket(kCancelled, text);
-}
-
-GridQuery cancelledByCard(const QString& text)
-{
-    return linesOfCard(kCancelled, text);
-}
-
-GridQuery cancelledContaining(const QString& text)
-{
-    return linesContaining(kCancelled, text);
-}
-
 GridQuery historyQuery(const HistoryFilter& f)
 {
     using H = HistoryFilter;
@@ -210,21 +197,6 @@ GridQuery historyQuery(const HistoryFilter& f)
     else if (f.method == H::Method::Card)
         c.add(QStringLiteral("付款卡号 <> '现金'"));
     return c.select(QStringLiteral("收衣明细"), QStringLiteral("收衣日期"));
-}
-
-std::optional<GridQuery> historyByTicket(const QString& text)
-{
-    return linesOfTicket(kNotCancelled, text);
-}
-
-GridQuery historyByCard(const QString& text)
-{
-    return linesOfCard(kNotCancelled, text);
-}
-
-GridQuery historyContaining(const QString& text)
-{
-    return linesContaining(kNotCancelled, text);
 }
 
 }  // namespace reports

@@ -72,12 +72,6 @@ bool correctInShopLine(platform::Database& db, qint64 id, const LineCorrection& 
 
 /// "查询" with a period, "显示全部" (and a ticked "显示全部日期") without.
 GridQuery cancelledQuery(const std::optional<Period>& intakePeriod);
-/// The cancelled lines of a ticket; nothing when the text is not a whole number.
-std::optional<GridQuery> cancelledByTicket(const QString& text);
-/// The cancelled lines whose card number is the trimmed text.
-GridQuery cancelledByCard(const QString& text);
-/// The cancelled lines whose running number, name or phone contains the trimmed text.
-GridQuery cancelledContaining(const QString& text);
 
 // --- 顾客收/付件消费记录查询 -----------------------------------------------
 
@@ -100,11 +94,17 @@ struct HistoryFilter {
 
 /// "查询": a payment method implies the paid lines.
 GridQuery historyQuery(const HistoryFilter& filter);
+// --- The quick searches of both windows -----------------------------------
+
+/// The lines a window lists: those not cancelled, or the cancelled ones.
+enum class LineSet { NotCancelled, Cancelled };
+
 /// The lines of a ticket; nothing when the text is not a whole number.
-std::optional<GridQuery> historyByTicket(const QString& text);
-/// The lines whose card number is the trimmed text.
-GridQuery historyByCard(const QString& text);
-/// The lines whose running number, name or phone contains the trimmed text.
-GridQuery historyContaining(const QString& text);
+std::optional<GridQuery> linesOfTicket(LineSet set, const QString& text);
+/// The lines whose card number is the trimmed text (an empty text: no card).
+GridQuery linesOfCard(LineSet set, const QString& text);
+/// The lines whose running number, name or phone contains the trimmed text
+/// ("%" and "_" typed match themselves).
+GridQuery linesContaining(LineSet set, const QString& text);
 
 }  // namespace reports

@@ -40,7 +40,7 @@ common::ReportGrid* listGrid(const char* name, const QString& hint)
 QList<common::GridColumn> lineHead()
 {
     return {lineColumn("付款情况", "付款情况", 60), lineColumn("收衣单号", "收件单号", 60), lineColumn("流水号", "流水号", 90),
-            lineColumn("会员卡号", "会员卡号"),     lineColumn("顾客姓名", "顾客姓名"),     lineColumn("联系电话", "联系电话", 90),
+            lineColumn("会员卡号", "会员卡号"),     lineColumn("顾客姓名", "顾客姓名"),     lineColumn("联系电话", "联系电话", 100),
             lineColumn("服装类型", "物品名称"),     lineColumn("品牌", "品牌", 60),         lineColumn("服装颜色", "颜色", 50),
             lineColumn("服务项目", "服务项目"),     lineColumn("附件", "附件", 60),         lineColumn("备注", "备注(瑕疵)", 90),
             lineColumn("折前价格", "折前价格", 60), lineColumn("折扣", "折扣", 40),         lineColumn("价格", "折后价格", 60),

@@ -128,13 +128,13 @@ QVector<std::pair<QString, reports::GridQuery>> orderViewQueries(const QDate& fr
     }
     list.append({QStringLiteral("cancelled of a period"), cancelledQuery(period)});
     list.append({QStringLiteral("cancelled, all"), cancelledQuery(std::nullopt)});
-    list.append({QStringLiteral("cancelled of a ticket"), *cancelledByTicket(QStringLiteral("1234"))});
-    list.append({QStringLiteral("cancelled of a card"), cancelledByCard(QStringLiteral("100123"))});
-    list.append({QStringLiteral("cancelled containing"), cancelledContaining(QStringLiteral("12"))});
-    list.append({QStringLiteral("order history containing"), historyContaining(QStringLiteral("12"))});
-    list.append({QStringLiteral("order history, every line"), historyContaining(QString())});
-    list.append({QStringLiteral("order history of a ticket"), *historyByTicket(QStringLiteral("1234"))});
-    list.append({QStringLiteral("order history of a card"), historyByCard(QStringLiteral("100123"))});
+    list.append({QStringLiteral("cancelled of a ticket"), *linesOfTicket(LineSet::Cancelled, QStringLiteral("1234"))});
+    list.append({QStringLiteral("cancelled of a card"), linesOfCard(LineSet::Cancelled, QStringLiteral("100123"))});
+    list.append({QStringLiteral("cancelled containing"), linesContaining(LineSet::Cancelled, QStringLiteral("12"))});
+    list.append({QStringLiteral("order history containing"), linesContaining(LineSet::NotCancelled, QStringLiteral("12"))});
+    list.append({QStringLiteral("order history, every line"), linesContaining(LineSet::NotCancelled, QString())});
+    list.append({QStringLiteral("order history of a ticket"), *linesOfTicket(LineSet::NotCancelled, QStringLiteral("1234"))});
+    list.append({QStringLiteral("order history of a card"), linesOfCard(LineSet::NotCancelled, QStringLiteral("100123"))});
     using H = HistoryFilter;
     H inShop;
     inShop.pickup = H::Pickup::InShop;
