@@ -92,6 +92,22 @@ CREATE INDEX 收衣明细_顾客姓名_联系电话 ON 收衣明细(顾客姓名
 -- The active customers: each customer's sum over a range of intake days, read
 -- from the index alone.
 CREATE INDEX 收衣明细_收衣日期_顾客 ON 收衣明细(收衣日期, 会员卡号, 顾客姓名, 联系电话, 价格);
+-- The order views (业务一览, 顾客收/付件消费记录查询): the lines not cancelled
+-- in intake-date order, and the handed-over ones in pickup-date order, each
+-- counted and its quantities and prices summed from an index of its own
+-- (not from the lines); and the drop-down lists of the values the lines
+-- carry, read one index entry per value.
+CREATE INDEX 收衣明细_未撤单 ON 收衣明细(收衣日期, 数量, 总价格, 撤单标志) WHERE 撤单标志 = '否';
+CREATE INDEX 收衣明细_已取 ON 收衣明细(取衣日期, 数量, 总价格, 取走, 撤单标志) WHERE 取走 = 1 AND 撤单标志 = '否';
+-- Their live search (running number, name or phone contains the text) can
+-- use no b-tree: it counts and sums the lines not cancelled from this narrow
+-- index instead of reading the lines.
+CREATE INDEX 收衣明细_未撤单_查找 ON 收衣明细(流水号, 顾客姓名, 联系电话, 数量, 总价格, 撤单标志) WHERE 撤单标志 = '否';
+CREATE INDEX 收衣明细_服务项目 ON 收衣明细(服务项目);
+CREATE INDEX 收衣明细_服装类型 ON 收衣明细(服装类型);
+CREATE INDEX 收衣明细_服装颜色 ON 收衣明细(服装颜色);
+CREATE INDEX 收衣明细_品牌 ON 收衣明细(品牌);
+CREATE INDEX 收衣明细_附件 ON 收衣明细(附件);
 
 CREATE TABLE 收衣单 (
   收衣单号 INTEGER NOT NULL DEFAULT 0,

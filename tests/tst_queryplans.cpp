@@ -19,9 +19,16 @@
 #include "reports/activecustomers.h"
 #include "reports/performance.h"
 #include "reports/takings.h"
+#include "reports/chedanlishifrm.h"
+#include "reports/danlishifrm.h"
+#include "reports/orderviewparts.h"
+#include "reports/orderviews.h"
+#include "reports/yewuyilanfrm.h"
 #include "testshop.h"
 
 #include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -232,6 +239,24 @@ const QVector<WindowAction>& windowActions()
                                      reports::salespersonTotals(db, reports::PerformanceKind::Intake,
                                                                 {allDates, from, day, allSalespeople, QStringLiteral("业务员3")});
                              }
+                         }};
+    // The order views: their drop-down lists, the correction, and what their grids read.
+    list << WindowAction{QStringLiteral("order views: drop-down lists and the correction"), [](Database& db, const Sample& s) {
+                             for (const char* column : {"服务项目", "服装类型", "服装颜色", "品牌", "附件"})
+                                 reports::distinctLineValues(db, QString::fromUtf8(column));
+                             reports::correctInShopLine(db, s.inShop.value(0), reports::LineCorrection{});
+                         }};
+    list << WindowAction{QStringLiteral("order views: the windows' grids"), [](Database&, const Sample&) {
+                             reports::Tyewuyilan overview;
+                             overview.BitBtn2->click();
+                             reports::Tchedanlishi cancelled;
+                             cancelled.BitBtn1->click();
+                             reports::Tdanlishi history;
+                             history.BitBtn1->click();
+                             history.Edit1->setText(QStringLiteral("1234"));
+                             history.searches.ticket->flush();
+                             history.Edit2->setText(QStringLiteral("100123"));
+                             history.searches.card->flush();
                          }};
     // Members.
     list << WindowAction{QStringLiteral("members: card replacement"), [day](Database& db, const Sample&) {

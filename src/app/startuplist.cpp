@@ -39,6 +39,7 @@
 #include "common/gongzuobiaofrm.h"
 #include "reports/huoyuetongjifrm.h"
 #include "reports/xiangxijilufrm.h"
+#include "reports/wanshanfrm.h"
 
 #include <QHash>
 #include <QPointer>
@@ -91,7 +92,7 @@ const QList<StartupEntry>& startupList()
         entry(28, "Tzhuanchu", "物品送工厂处理/返回", [] { return new orders::Tzhuanchu; }),
         entry(29, "Tbeifentishi", "退出备份提示", [] { return new admin::Tbeifentishi; }),
         entry(30, "Txinkafafang", "新增会员", [] { return new members::Txinkafafang(common::mainFrame()); }),
-        entry(31, "Twanshan", "修改/完善收件信息"),
+        entry(31, "Twanshan", "修改/完善收件信息", [] { return new reports::Twanshan; }),
         entry(32, "Tbuxianjin", "补现金", [] { return new members::Tbuxianjin; }),
         entry(33, "Tdangejifen", "单个会员赠送积分", [] { return new members::Tdangejifen; }),
         entry(34, "Tduihuan", "积分兑换", [] { return new members::Tduihuan; }),

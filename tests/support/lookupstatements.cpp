@@ -4,6 +4,7 @@
 #include "reports/activecustomers.h"
 #include "reports/performance.h"
 #include "reports/takings.h"
+#include "reports/orderviews.h"
 
 #include <QDate>
 
@@ -148,8 +149,58 @@ const QVector<LookUp>& counterLookUps()
         all += performanceLookUps(from, to);
         all << LookUp{QStringLiteral("active customers of the quarter"), reports::activeCustomersQuery(from, to, 100).sql,
                       reports::activeCustomersQuery(from, to, 100).params};
+        for (const auto& [name, q] : orderViewQueries(from, to))
+            all << LookUp{name, q.sql, q.params};
         return all;
     }();
+    return list;
+}
+
+QVector<std::pair<QString, reports::GridQuery>> orderViewQueries(const QDate& from, const QDate& to)
+{
+    using namespace reports;
+    QVector<std::pair<QString, GridQuery>> list;
+    const Period period{from, to};
+    OverviewFilter filtered;
+    filtered.period = period;
+    filtered.payment = PaymentState::Unpaid;
+    filtered.itemName = QStringLiteral("衬衫");
+    for (const auto& [name, f] : {std::pair{QStringLiteral("overview"), OverviewFilter{period, PaymentState::All, std::nullopt}},
+                                  std::pair{QStringLiteral("overview, filtered"), filtered},
+                                  std::pair{QStringLiteral("overview, everything"), OverviewFilter{}}}) {
+        list.append({name + QStringLiteral(": in the shop"), overviewInShopQuery(f)});
+        list.append({name + QStringLiteral(": handed over"), overviewHandedOverQuery(f)});
+    }
+    list.append({QStringLiteral("cancelled of a period"), cancelledQuery(period)});
+    list.append({QStringLiteral("cancelled, all"), cancelledQuery(std::nullopt)});
+    list.append({QStringLiteral("cancelled of a ticket"), *linesOfTicket(LineSet::Cancelled, QStringLiteral("1234"))});
+    list.append({QStringLiteral("cancelled of a card"), linesOfCard(LineSet::Cancelled, QStringLiteral("100123"))});
+    list.append({QStringLiteral("cancelled containing"), linesContaining(LineSet::Cancelled, QStringLiteral("12"))});
+    list.append({QStringLiteral("order history containing"), linesContaining(LineSet::NotCancelled, QStringLiteral("12"))});
+    list.append({QStringLiteral("order history, every line"), linesContaining(LineSet::NotCancelled, QString())});
+    list.append({QStringLiteral("order history of a ticket"), *linesOfTicket(LineSet::NotCancelled, QStringLiteral("1234"))});
+    list.append({QStringLiteral("order history of a card"), linesOfCard(LineSet::NotCancelled, QStringLiteral("100123"))});
+    using H = HistoryFilter;
+    H inShop;
+    inShop.pickup = H::Pickup::InShop;
+    inShop.period = period;
+    inShop.dateMode = H::DateMode::Intake;
+    H taken;
+    taken.pickup = H::Pickup::Taken;
+    taken.period = period;
+    taken.dateMode = H::DateMode::Pickup;
+    H either;
+    either.period = period;
+    either.service = QStringLiteral("洗衣服务");
+    either.method = H::Method::Cash;
+    H unpaid;
+    unpaid.payment = H::Payment::Unpaid;
+    unpaid.customer = H::Customer::Member;
+    for (const auto& [name, f] : {std::pair{QStringLiteral("all dates"), H{}}, std::pair{QStringLiteral("in the shop, by intake"), inShop},
+                                  std::pair{QStringLiteral("taken, by pickup"), taken},
+                                  std::pair{QStringLiteral("cash of a service, either date"), either},
+                                  std::pair{QStringLiteral("unpaid members"), unpaid}})
+        list.append({QStringLiteral("order history: ") + name, historyQuery(f)});
     return list;
 }
 

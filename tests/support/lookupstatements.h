@@ -5,7 +5,9 @@
 // A new window's look-up belongs here.
 
 #include "platform/database.h"
+#include "reports/orderviews.h"
 
+#include <QDate>
 #include <QString>
 #include <QVector>
 
@@ -18,6 +20,9 @@ struct LookUp {
 };
 
 const QVector<LookUp>& counterLookUps();
+
+/// The statements the order views give their grids, named, over a period.
+QVector<std::pair<QString, reports::GridQuery>> orderViewQueries(const QDate& from, const QDate& to);
 
 /// A small shop shaped like an old one: nearly every line handed over and
 /// paid, a few still in the shop, unpaid or cancelled.
