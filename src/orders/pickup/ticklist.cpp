@@ -120,18 +120,28 @@ void TickList::fill(const platform::Rows& rows, bool tickAll)
         item->setCheckState(0, tickAll ? Qt::Checked : Qt::Unchecked);
         items << item;
     }
-    addTopLevelItems(items);
+    showItems(items);
     filling_ = false;
-    if (decorate)
-        decorate(*this);
     emit tickChanged();
+}
+
+void TickList::showItems(QList<QTreeWidgetItem*> items)
+{
+    // Rows not yet in the list change without a signal: colour them first,
+    // then hand them to the view at once.
+    if (colourRow)
+        for (int i = 0; i < items.size(); ++i)
+            colourRow(*items[i], i);
+    addTopLevelItems(items);
 }
 
 void TickList::setAllTicked(bool ticked)
 {
     filling_ = true;
+    const Qt::CheckState state = ticked ? Qt::Checked : Qt::Unchecked;
     for (QTreeWidgetItem* row : rows())
-        row->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+        if (row->checkState(0) != state)
+            row->setCheckState(0, state);
     filling_ = false;
     emit tickChanged();
 }
@@ -178,17 +188,13 @@ void TickList::setCell(QTreeWidgetItem* row, const QString& source, const QStrin
 
 void TickList::sortByText(int column)
 {
-    QList<QTreeWidgetItem*> items;
-    while (topLevelItemCount() > 0)
-        items << takeTopLevelItem(0);
+    QList<QTreeWidgetItem*> items = invisibleRootItem()->takeChildren();
     std::stable_sort(items.begin(), items.end(), [column](QTreeWidgetItem* a, QTreeWidgetItem* b) {
         return compareText(a->text(column), b->text(column)) < 0;
     });
     filling_ = true;
-    addTopLevelItems(items);
+    showItems(items);
     filling_ = false;
-    if (decorate)
-        decorate(*this);
 }
 
 void TickList::readWidths()
