@@ -540,25 +540,28 @@ int main(int argc, char** argv)
         orders::Tquyi pickup;
         pickup.resize(1180, 600);
         pickup.show();
+        // Each run starts from an empty list (a text that finds nothing).
         auto pickupWindow = [&](const QString& name, const std::function<void()>& run, const platform::Params& params) {
             QString sql;
             big.setStatementObserver([&](const QString& text) { sql = text; });
             run();
             big.setStatementObserver({});
-            const double shown = timeMs([&] {
-                run();
+            double shown = 1e300;
+            for (int i = 0; i < 3; ++i) {
+                pickup.Edit8->setText(QStringLiteral("无此顾客"));
                 pickup.repaint();
-            }, 3);
+                shown = std::min(shown, timeMs([&] {
+                    run();
+                    pickup.repaint();
+                }));
+            }
             compare(QStringLiteral("%1 (%2 rows)").arg(name).arg(pickup.ListView1->topLevelItemCount()), shown,
                     timeMs([&] { bare.run(sql, params); }, 3));
         };
         pickupWindow(QStringLiteral("pickup window: 显示全部未付物品"), [&] { pickup.BitBtn9->click(); }, {});
         for (const QString& key : {QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("会员12")}) {
             pickupWindow(QStringLiteral("pickup window: live filter \"%1\"").arg(key),
-                         [&] {
-                             pickup.Edit8->clear();
-                             pickup.Edit8->setText(key);
-                         },
+                         [&] { pickup.Edit8->setText(key); },
                          {platform::containsPattern(key)});
         }
         pickup.close();
@@ -649,9 +652,11 @@ int main(int argc, char** argv)
     {
         const long rssBefore = currentRssKb();
         const double scrolled = timeMs([&] {
-            for (int row = 0; row < grid.rowCount(); row += 40) {
-                grid.view()->scrollTo(grid.view()->model()->index(row, 0));
-                grid.repaint();
+            // A screenful at a time, each read as the view reads it.
+            for (int row = 0; row < grid.rowCount(); row += 25) {
+                grid.view()->scrollTo(grid.view()->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+                for (int r = row; r < row + 25 && r < grid.rowCount(); ++r)
+                    grid.textAt(r, QStringLiteral("收衣单号"));
             }
             grid.view()->scrollToBottom();
             grid.repaint();

@@ -793,20 +793,22 @@ private:
         resume.insert(page, point);
     }
 
-    /// Reads a page from the nearest page before it whose end is known, by
-    /// the order's fields, so that reading on to the end stays linear. False
-    /// when there is no such page or the rows tied at that end are not found
-    /// again in the same order (then the page is read by its position).
+    /// Reads the page after one whose end is known, by the order's fields,
+    /// so that reading on to the end stays linear. False when the page before
+    /// is not known or the rows tied at its end are not found again in the
+    /// same order (then the page is read by its position, as is a page
+    /// jumped to).
     bool readAfterKey(int page, platform::Rows* read) const
     {
         if (orderFields.isEmpty() || page == 0)
             return false;
-        auto from = resume.lowerBound(page);
-        if (from == resume.begin())
+        const auto from = resume.constFind(page - 1);
+        if (from == resume.constEnd())
             return false;
-        --from;
         const ResumePoint& point = from.value();
-        const qint64 skip = qint64(page - from.key() - 1) * kPageRows;
+        // Rows tied past what an offset would skip: no gain.
+        if (point.ties >= qint64(page) * kPageRows)
+            return false;
         QStringList left;
         QStringList right;
         platform::Params all = params;
@@ -817,7 +819,7 @@ private:
         }
         const QString where = QStringLiteral(" WHERE (%1) >= (%2) LIMIT %3")
                                   .arg(left.join(QStringLiteral(", ")), right.join(QStringLiteral(", ")))
-                                  .arg(point.ties + skip + kPageRows);
+                                  .arg(point.ties + kPageRows);
         auto st = platform::db().prepare(wrapped(where));
         st->bindAll(all);
         size_t hash = 0;
@@ -826,7 +828,7 @@ private:
         while (st->next()) {
             if (at < point.ties) {
                 hash = chainHash(hash, st->row());
-            } else if (at >= point.ties + skip) {
+            } else {
                 rows << st->row();
             }
             ++at;
@@ -852,7 +854,7 @@ private:
     mutable QList<int> used;
     /// The order's fields when pages can be read by them; empty: by position.
     QStringList orderFields;
-    mutable QMap<int, ResumePoint> resume;
+    mutable QHash<int, ResumePoint> resume;
 };
 
 // The footer row: one cell under each visible column, following the

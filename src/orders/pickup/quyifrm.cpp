@@ -274,12 +274,8 @@ void Tquyi::showRows(const platform::Rows& rows)
 
 void Tquyi::colourRow(QTreeWidgetItem& row, int position) const
 {
-    const QBrush back(position % 2 == 0 ? QColor(215, 238, 240) : QColor(215, 240, 224));
-    const QBrush fore(ListView1->cell(&row, QStringLiteral("付款情况")) == kUnpaid ? QColor(Qt::red) : QColor(Qt::blue));
-    for (int c = 0; c < ListView1->columnCount(); ++c) {
-        row.setBackground(c, back);
-        row.setForeground(c, fore);
-    }
+    TickList::setRowColours(row, position % 2 == 0 ? QColor(215, 238, 240) : QColor(215, 240, 224),
+                            ListView1->cell(&row, QStringLiteral("付款情况")) == kUnpaid ? QColor(Qt::red) : QColor(Qt::blue));
 }
 
 void Tquyi::RecountSelection()

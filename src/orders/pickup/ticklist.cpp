@@ -50,7 +50,44 @@ public:
     }
 };
 
+/// A row whose cells share one background and one text colour, kept once for
+/// the row: a list of thousands of rows then holds two colours per row, not
+/// two per cell.
+class TickRow : public QTreeWidgetItem {
+public:
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::BackgroundRole && background_.style() != Qt::NoBrush)
+            return background_;
+        if (role == Qt::ForegroundRole && foreground_.style() != Qt::NoBrush)
+            return foreground_;
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setColours(const QColor& background, const QColor& text)
+    {
+        background_ = QBrush(background);
+        foreground_ = QBrush(text);
+        emitDataChanged();
+    }
+
+private:
+    QBrush background_;
+    QBrush foreground_;
+};
+
 }  // namespace
+
+void TickList::setRowColours(QTreeWidgetItem& row, const QColor& background, const QColor& text)
+{
+    if (auto* own = dynamic_cast<TickRow*>(&row)) {
+        own->setColours(background, text);
+        return;
+    }
+    for (int c = 0; c < row.columnCount(); ++c) {
+        row.setBackground(c, background);
+        row.setForeground(c, text);
+    }
+}
 
 QList<TickColumn> tickColumns(const QString& keyPrefix, std::initializer_list<ColumnSpec> specs)
 {
@@ -106,7 +143,7 @@ void TickList::fill(const platform::Rows& rows, bool tickAll)
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const platform::Row& r : rows) {
-        auto* item = new QTreeWidgetItem;
+        auto* item = new TickRow;
         for (int i = 0; i < columns_.size(); ++i) {
             QString text = r.text(columns_[i].source);
             if (columns_[i].timeOfDay) {

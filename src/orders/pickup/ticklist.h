@@ -68,6 +68,9 @@ public:
     /// Colours one row at its position; called for every row while the rows
     /// are (re)filled or reordered, before they reach the view.
     std::function<void(QTreeWidgetItem& row, int position)> colourRow;
+    /// The background and text colour of every cell of a row of this list
+    /// (held once for the row, not per cell).
+    static void setRowColours(QTreeWidgetItem& row, const QColor& background, const QColor& text);
 
 signals:
     /// A tick changed (by click or by the program).
