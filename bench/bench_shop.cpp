@@ -17,9 +17,12 @@
 #include "members/recharge.h"
 #include "largeshop.h"
 #include "lookupstatements.h"
+#include "orders/intake/intakecustomer.h"
 #include "orders/intake/numbering.h"
 #include "orders/pickup/pickup.h"
 #include "orders/pickup/qiankuanjiezhangfrm.h"
+#include "orders/pickup/quyifrm.h"
+#include "orders/pickup/ticklist.h"
 #include "platform/config.h"
 #include "platform/datetext.h"
 #include "platform/database.h"
@@ -36,6 +39,9 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -190,6 +196,27 @@ void generateGoods(platform::Database& db, int saleLines)
                        QStringLiteral("12")});
         line->execute();
     }
+}
+
+/// Forgets the highest resident memory so far (Linux), so the next
+/// residentPeakKb is the peak of what runs in between.
+void resetResidentPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+long residentPeakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
 }
 
 long peakKb()
@@ -372,6 +399,68 @@ int main(int argc, char** argv)
     windowList(QStringLiteral("arrears window: one name"),
                [&] { orders::unpaidTakenItems(big, std::nullopt, 1, QStringLiteral("会员123")); }, {QStringLiteral("会员123")});
 
+    // The pickup window itself: its list filled, coloured, counted and
+    // painted, next to the statement it ran, bare.
+    {
+        orders::Tquyi pickup;
+        pickup.resize(1180, 600);
+        pickup.show();
+        // Each run starts from an empty list (a text that finds nothing).
+        auto pickupWindow = [&](const QString& name, const std::function<void()>& run, const platform::Params& params) {
+            QString sql;
+            big.setStatementObserver([&](const QString& text) { sql = text; });
+            run();
+            big.setStatementObserver({});
+            double shown = 1e300;
+            for (int i = 0; i < 3; ++i) {
+                pickup.Edit8->setText(QStringLiteral("无此顾客"));
+                pickup.repaint();
+                shown = std::min(shown, testing::bestOfMs([&] {
+                    run();
+                    pickup.repaint();
+                }));
+            }
+            compare(QStringLiteral("%1 (%2 rows)").arg(name).arg(pickup.ListView1->topLevelItemCount()), shown,
+                    testing::bestOfMs([&] { bare.run(sql, params); }, 3));
+        };
+        pickupWindow(QStringLiteral("pickup window: 显示全部未付物品"), [&] { pickup.BitBtn9->click(); }, {});
+        for (const QString& key : {QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("会员12")}) {
+            pickupWindow(QStringLiteral("pickup window: live filter \"%1\"").arg(key),
+                         [&] { pickup.Edit8->setText(key); },
+                         {platform::containsPattern(key)});
+        }
+        pickup.close();
+    }
+
+    // The intake screen's walk-in search as it runs per key (the function
+    // and the list it fills), next to its statement bare.
+    {
+        common::ReportGrid walkIns;
+        walkIns.resize(283, 300);
+        walkIns.show();
+        auto perKey = [&](const QString& name, const std::function<platform::Rows()>& run, const platform::Params& params) {
+            QString sql;
+            big.setStatementObserver([&](const QString& text) { sql = text; });
+            run();
+            big.setStatementObserver({});
+            const double shown = testing::bestOfMs([&] {
+                walkIns.setRows(run());
+                walkIns.repaint();
+            }, 3);
+            compare(QStringLiteral("%1 (%2 rows)").arg(name).arg(walkIns.rowCount()), shown, testing::bestOfMs([&] { bare.run(sql, params); }, 3));
+        };
+        const QString end = QString::fromUcs4(U"\U0010FFFF");
+        for (const QString& key : {QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("1391"), QStringLiteral("1391000"),
+                                   QStringLiteral("13910001"), QStringLiteral("散客12")}) {
+            perKey(QStringLiteral("walk-in search: key \"%1\"").arg(key), [&] { return orders::searchWalkInsByPrefix(big, key); },
+                   {key, key + end, orders::kWalkInListRows});
+        }
+        for (const QString& key : {QStringLiteral("1391000"), QStringLiteral("散客12")}) {
+            perKey(QStringLiteral("walk-in search: Enter \"%1\"").arg(key), [&] { return orders::searchWalkIns(big, key); },
+                   {platform::containsPattern(key), orders::kWalkInListRows});
+        }
+    }
+
     // A quarter's report in the grid, and the whole history.
     const QDate quarterEnd = today.addDays(-1);
     const QDate quarterStart = quarterEnd.addDays(-90);
@@ -422,6 +511,27 @@ int main(int argc, char** argv)
             }),
             testing::bestOfMs([&] { bare.run(wholeSql + QStringLiteral(" LIMIT 512 OFFSET ?"), {qMax<qint64>(0, wholeRows - 512)}); }));
 
+    // The quarter's report scrolled page by page to its end, next to one
+    // bare pass over its rows.
+    openGrid(quarterSql, quarter);
+    {
+        const long rssBefore = currentRssKb();
+        const double scrolled = testing::bestOfMs([&] {
+            // A screenful at a time, each read as the view reads it.
+            for (int row = 0; row < grid.rowCount(); row += 25) {
+                grid.view()->scrollTo(grid.view()->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+                for (int r = row; r < row + 25 && r < grid.rowCount(); ++r)
+                    grid.textAt(r, QStringLiteral("收衣单号"));
+            }
+            grid.view()->scrollToBottom();
+            grid.repaint();
+        });
+        compare(QStringLiteral("quarter report scrolled to the end (%1 rows)").arg(grid.rowCount()), scrolled,
+                testing::bestOfMs([&] { bare.run(quarterSql, quarter); }));
+        std::printf("  resident memory after scrolling: %ld MiB (grid held %+ld MiB)\n", currentRssKb() / 1024,
+                    (currentRssKb() - rssBefore) / 1024);
+    }
+
     // Export of the quarter: streamed by the grid, next to a plain writer.
     openGrid(quarterSql, quarter);
     const QString csv = dir.path() + QStringLiteral("/x.csv");
@@ -450,10 +560,28 @@ int main(int argc, char** argv)
         xlsWritten = platform::writeExportRows(xls, platform::ExportFormat::Xls, grid.exportHead(),
                                                [&](const std::function<void(const QVariantList&)>& take) { grid.forEachExportRow(take); });
     });
+    std::printf("  XLS export of a month: resident peak %ld MiB (%+ld MiB over before)\n", residentPeakKb() / 1024,
+                (residentPeakKb() - rssBeforeXls) / 1024);
     compare(QStringLiteral("XLS export of a month (%1 rows%2)").arg(grid.rowCount()).arg(xlsWritten ? "" : ", REFUSED"), programXls,
             testing::bestOfMs([&] { bare.run(QStringLiteral("SELECT %1 FROM (%2)").arg(fields.join(QStringLiteral(", ")), quarterSql), month); }));
     grid.setQuery(QString());
     grid.hide();
+
+    // The restore's check of a copy of the file, next to the same check bare
+    // with the same cache.
+    {
+        const QString copy = dir.path() + QStringLiteral("/check.db");
+        QFile::remove(copy);
+        QFile::copy(platform::databasePath(), copy);
+        const double program = testing::bestOfMs([&] { admin::isRestorableBackup(copy); });
+        const double bareCheck = testing::bestOfMs([&] {
+            testing::BareSql check(copy);
+            check.run(QStringLiteral("PRAGMA cache_size = -%1").arg(platform::LongWorkCache::kKiB), {});
+            check.run(QStringLiteral("PRAGMA integrity_check"), {});
+        });
+        compare(QStringLiteral("restore: check of the file to restore"), program, bareCheck);
+        QFile::remove(copy);
+    }
 
     std::printf("\nlong work (worker thread, progress dialog)\n");
     longJob("automatic exit backup", [] { admin::makeExitBackup(); });
@@ -462,9 +590,38 @@ int main(int argc, char** argv)
                                         {purgeDay}).toLongLong();
     std::printf("  purge before %s: %lld old items still in the shop\n", qPrintable(purgeDay.toString(Qt::ISODate)),
                 static_cast<long long>(oldInShop));
+    // The same statements bare, with the same cache, on a copy made first.
+    const QString purgeCopy = dir.path() + QStringLiteral("/purge.db");
+    QFile::remove(purgeCopy);
+    QFile::copy(platform::databasePath(), purgeCopy);
+    QElapsedTimer purgeClock;
+    purgeClock.start();
     longJob("history purge of half the history", [&] {
         platform::db().runInTransaction([&] { admin::purgeHistory(purgeDay); });
     });
+    const double purgeProgram = purgeClock.nsecsElapsed() / 1e6;
+    const double purgeBare = testing::bestOfMs([&] {
+        testing::BareSql copy(purgeCopy);
+        copy.run(QStringLiteral("PRAGMA cache_size = -%1").arg(platform::LongWorkCache::kKiB), {});
+        const platform::Params day{platform::isoDate(purgeDay)};
+        copy.run(QStringLiteral("BEGIN"), {});
+        for (const auto& [table, column] : {std::pair{"充值记录", "日期"}, std::pair{"挂失记录", "日期"}, std::pair{"会员刷卡记录", "收衣日期"},
+                                            std::pair{"商品入库记录", "日期"}, std::pair{"商品销售记录", "日期"}, std::pair{"收款记录", "日期"}}) {
+            copy.run(QStringLiteral("DELETE FROM %1 WHERE %2 IS NOT NULL AND %2 <> '' AND %2 < ?")
+                         .arg(QString::fromUtf8(table), QString::fromUtf8(column)),
+                     day);
+        }
+        copy.run(QStringLiteral("UPDATE 鞋牌 SET 状态1 = 0, 状态2 = 0 WHERE 鞋牌 IN "
+                                "(SELECT trim(衣架) FROM 收衣明细 WHERE 收衣日期 IS NOT NULL AND 收衣日期 <> '' AND 收衣日期 < ?1 "
+                                "AND 取走 = 0 AND 撤单标志 = '否' AND trim(衣架) <> '') "
+                                "AND NOT EXISTS (SELECT 1 FROM 收衣明细 AS m WHERE m.衣架 = 鞋牌.鞋牌 AND m.取走 = 0 AND m.撤单标志 = '否' "
+                                "AND NOT (m.收衣日期 IS NOT NULL AND m.收衣日期 <> '' AND m.收衣日期 < ?1))"),
+                 day);
+        copy.run(QStringLiteral("DELETE FROM 收衣明细 WHERE 收衣日期 IS NOT NULL AND 收衣日期 <> '' AND 收衣日期 < ?"), day);
+        copy.run(QStringLiteral("COMMIT"), {});
+    });
+    compare(QStringLiteral("history purge of half the history"), purgeProgram, purgeBare);
+    QFile::remove(purgeCopy);
     longJob("data initialisation", [] { admin::initialiseData(); });
     std::printf("peak memory %ld MiB\n", peakKb() / 1024);
     platform::setDb(nullptr);

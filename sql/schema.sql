@@ -54,27 +54,26 @@ CREATE INDEX 收衣明细_id ON 收衣明细(id);
 CREATE INDEX 收衣明细_收衣单号 ON 收衣明细(收衣单号);
 CREATE INDEX 收衣明细_流水号 ON 收衣明细(流水号);
 CREATE INDEX 收衣明细_会员卡号 ON 收衣明细(会员卡号);
-CREATE INDEX 收衣明细_衣架 ON 收衣明细(衣架);
-CREATE INDEX 收衣明细_收衣日期 ON 收衣明细(收衣日期);
 CREATE INDEX 收衣明细_取衣日期 ON 收衣明细(取衣日期);
 CREATE INDEX 收衣明细_联系电话 ON 收衣明细(联系电话);
 -- The pickup screen: its lists scan only the items still in the shop, and its
--- look-ups by card, name, tag and running number ignore ASCII case.
+-- look-ups by card, name, tag and running number ignore ASCII case (card and
+-- tag compare without case by their column, so their plain indexes serve).
 CREATE INDEX 收衣明细_在店_收衣单号 ON 收衣明细(收衣单号) WHERE 取走 = 0 AND 撤单标志 = '否';
 CREATE INDEX 收衣明细_流水号_nocase ON 收衣明细(流水号 COLLATE NOCASE);
-CREATE INDEX 收衣明细_会员卡号_nocase ON 收衣明细(会员卡号 COLLATE NOCASE);
 CREATE INDEX 收衣明细_顾客姓名_nocase ON 收衣明细(顾客姓名 COLLATE NOCASE);
-CREATE INDEX 收衣明细_衣架_nocase ON 收衣明细(衣架 COLLATE NOCASE);
 -- The counter's look-ups over years of lines. Where a yes/no state is skewed
 -- (nearly every line is taken, few are unpaid or cancelled) the index holds
 -- only the rows the look-up wants, so it stays small and the planner needs no
 -- statistics to prefer it. The predicates are written exactly as the queries
 -- write them.
 CREATE INDEX 收衣明细_衣架_取走 ON 收衣明细(衣架, 取走);
-CREATE INDEX 收衣明细_顾客姓名 ON 收衣明细(顾客姓名);
 CREATE INDEX 收衣明细_在店 ON 收衣明细(收衣日期) WHERE 取走 = 0 AND 撤单标志 = '否';
 CREATE INDEX 收衣明细_在店_顾客姓名 ON 收衣明细(顾客姓名) WHERE 取走 = 0 AND 撤单标志 = '否';
 CREATE INDEX 收衣明细_未付款 ON 收衣明细(收衣日期) WHERE 付款情况 = '未付款';
+-- The pickup's check for taken but unpaid items on a tag: a tag is reused for
+-- years, its unpaid lines are few.
+CREATE INDEX 收衣明细_未付款_衣架 ON 收衣明细(衣架, 取走) WHERE 付款情况 = '未付款';
 CREATE INDEX 收衣明细_撤单 ON 收衣明细(收衣日期) WHERE 撤单标志 = '是';
 CREATE INDEX 收衣明细_收衣日期_业务员 ON 收衣明细(收衣日期, 撤单标志, 业务员, 价格);
 -- Salesperson performance: the lines not cancelled, each salesperson's
@@ -86,8 +85,9 @@ CREATE INDEX 收衣明细_撤单_业务员 ON 收衣明细(撤单标志, 业务�
 CREATE INDEX 收衣明细_备注3 ON 收衣明细(备注3, 转出打印序号) WHERE 备注3 IS NOT NULL;
 -- A replaced card takes along the lines it paid for.
 CREATE INDEX 收衣明细_付款卡号 ON 收衣明细(付款卡号);
--- The walk-in search (name or phone contains the text) can use no b-tree:
--- it reads this narrow index instead of the lines, in the order DISTINCT wants.
+-- The walk-in search: names beginning with the typed text are a seek here;
+-- a name or phone containing it reads this narrow index instead of the lines,
+-- in the order DISTINCT wants. It also serves every look-up by name alone.
 CREATE INDEX 收衣明细_顾客姓名_联系电话 ON 收衣明细(顾客姓名, 联系电话);
 -- The active customers: each customer's sum over a range of intake days, read
 -- from the index alone.

@@ -430,10 +430,43 @@ void ExportTest::failedWriteKeepsOldFile()
     }
     shop.files().choices.enqueue({path, 5});
     shop.prompts().answers.enqueue(seams::Answer::Yes);
+    // Refused from the count: not one row is read.
+    QStringList ran;
+    shop.db().setStatementObserver([&](const QString& sql) { ran << sql; });
     QVERIFY(!common::ExportGrid(grid, QStringLiteral("大表")));
+    shop.db().setStatementObserver({});
+    QCOMPARE(ran, QStringList());
     QCOMPARE(readAll(path), QByteArray("previous workbook"));
     QVERIFY(shop.prompts().texts().last().contains(QStringLiteral("超过了Excel表格")));
     QCOMPARE(leftovers(shop.folder(), QStringLiteral("大表.xls")).filter(QStringLiteral("大表")), QStringList());
+
+    // A writer told the count asks for no row; one not told reads them all
+    // and refuses from what it read.
+    platform::ExportTable head;
+    head.titles = {QStringLiteral("编号")};
+    qint64 asked = 0;
+    const platform::ExportRowSource rows = [&](const std::function<void(const QVariantList&)>& take) {
+        for (int n = 1; n <= 65536; ++n) {
+            ++asked;
+            take({n});
+        }
+    };
+    QString why;
+    QVERIFY(!platform::writeExportRows(path, platform::ExportFormat::Xls, head, rows, &why, 65536));
+    QCOMPARE(asked, qint64(0));
+    QVERIFY(why.contains(QStringLiteral("65536行")));
+    QVERIFY(!platform::writeExportRows(path, platform::ExportFormat::Xls, head, rows, &why));
+    QCOMPARE(asked, qint64(65536));
+    QVERIFY(why.contains(QStringLiteral("65536行")));
+    QCOMPARE(readAll(path), QByteArray("previous workbook"));
+    // One row fewer fits the sheet.
+    QVERIFY(platform::writeExportRows(path, platform::ExportFormat::Xls, head,
+                                      [&](const std::function<void(const QVariantList&)>& take) {
+                                          for (int n = 1; n <= 65535; ++n)
+                                              take({n});
+                                      },
+                                      &why, 65535));
+    QVERIFY(readAll(path).startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")));
 
     // The same rows go out as CSV.
     shop.files().choices.enqueue({path, 2});

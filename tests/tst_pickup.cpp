@@ -3,6 +3,7 @@
 // the factory hand-off.
 
 #include "common/session.h"
+#include "common/settingkeys.h"
 #include "common/tagoccupancy.h"
 #include "members/membercard.h"
 #include "orders/pickup/arrears.h"
@@ -15,6 +16,7 @@
 #include "orders/pickup/quyifrm.h"
 #include "orders/pickup/ticklist.h"
 #include "orders/pickup/zhuanchufrm.h"
+#include "platform/numbers.h"
 #include "paymentscript.h"
 #include "printrecorder.h"
 #include "testshop.h"
@@ -159,6 +161,7 @@ private slots:
     void cancellations();
     void cancellationFailureLeavesItemUntouched();
     void cancellationRefusedToOperator();
+    void largeListFilledInOnePass();
     void tagReleasedWithLastItem();
     void handOverReportsChangedItems();
     void handOverArrearsChoice_data();
@@ -350,6 +353,72 @@ void PickupTest::cancellationFailureLeavesItemUntouched()
     QCOMPARE(pointsOf(db, QStringLiteral("C01")), 10.0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 流水记录")).toInt(), 0);
     QCOMPARE(tagFlags(db, QStringLiteral("T-01")), QStringLiteral("11"));
+}
+
+void PickupTest::largeListFilledInOnePass()
+{
+    // 3 000 items in the shop, every third one unpaid.
+    testing::TestShop shop;
+    auto& db = shop.db();
+    double unpaid = 0;
+    db.runInTransaction([&] {
+        for (int i = 1; i <= 3000; ++i) {
+            const bool owing = i % 3 == 0;
+            addItem(db, {.id = i, .ticket = 100000 + i, .name = QStringLiteral("顾客%1").arg(i), .total = double(i % 50) + 0.5,
+                         .paid = owing ? QStringLiteral("未付款") : QStringLiteral("已付款")});
+            if (owing)
+                unpaid += double(i % 50) + 0.5;
+        }
+    });
+    common::writeSetting(QStringLiteral("全选"), QStringLiteral("是"));
+    Tquyi window;
+    window.show();
+    QSignalSpy ticks(window.ListView1, &TickList::tickChanged);
+    QSignalSpy recounts(&window, &Tquyi::selectionRecounted);
+
+    // Each way of filling the list ticks and recounts once, whatever the rows.
+    const QList<std::function<void()>> fills = {
+        [&] { window.BitBtn9->click(); },                                       // 显示全部未付物品
+        [&] { window.Edit8->setText(QStringLiteral("顾客1")); },                 // the live filter
+        [&] { window.Edit8->setText(QStringLiteral("顾客")); },
+    };
+    for (const auto& fill : fills) {
+        ticks.clear();
+        recounts.clear();
+        fill();
+        QCOMPARE(ticks.count(), 1);
+        QCOMPARE(recounts.count(), 1);
+    }
+    QCOMPARE(window.ListView1->topLevelItemCount(), 3000);
+    QCOMPARE(window.Label14->text(), QStringLiteral("选中3000行"));
+    QCOMPARE(window.Label3->text(), platform::formatNumber(platform::roundToFen(unpaid)));
+
+    // Rows striped and coloured by payment, also after sorting by a column.
+    auto checkColours = [&] {
+        for (int i = 0; i < window.ListView1->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = window.ListView1->topLevelItem(i);
+            const bool owing = window.ListView1->cell(row, QStringLiteral("付款情况")) == QStringLiteral("未付款");
+            const QColor back = i % 2 == 0 ? QColor(215, 238, 240) : QColor(215, 240, 224);
+            for (int c : {0, 5}) {
+                if (row->background(c).color() != back || row->foreground(c).color() != QColor(owing ? Qt::red : Qt::blue))
+                    return false;
+            }
+        }
+        return true;
+    };
+    QVERIFY(checkColours());
+    ticks.clear();
+    window.ListView1->sortByText(window.ListView1->columnOf(QStringLiteral("付款情况")));
+    QCOMPARE(window.ListView1->cell(window.ListView1->topLevelItem(0), QStringLiteral("付款情况")), QStringLiteral("已付款"));
+    QVERIFY(checkColours());
+    QCOMPARE(ticks.count(), 0);
+
+    // Unticking one row recounts once.
+    recounts.clear();
+    window.ListView1->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(ticks.count(), 1);
+    QCOMPARE(recounts.count(), 1);
+    QCOMPARE(window.Label14->text(), QStringLiteral("选中2999行"));
 }
 
 void PickupTest::cancellationRefusedToOperator()

@@ -194,6 +194,8 @@ const QVector<WindowAction>& windowActions()
                          }};
     list << WindowAction{QStringLiteral("intake: walk-in customers"), [](Database& db, const Sample&) {
                              orders::searchWalkIns(db, QStringLiteral("12"));
+                             orders::searchWalkInsByPrefix(db, QStringLiteral("1391"));
+                             orders::searchWalkInsByPrefix(db, QStringLiteral("会员12"));
                              orders::lastPhoneForName(db, QStringLiteral("会员123"));
                              orders::lastNameForPhone(db, QStringLiteral("13910000123"));
                          }};
@@ -319,6 +321,8 @@ private slots:
     void partialIndexesMatchTheInShopTest();
     void windowsReadTheLinesThroughIndexes_data();
     void windowsReadTheLinesThroughIndexes();
+    void tagArrearsSeekTheUnpaidLines_data();
+    void tagArrearsSeekTheUnpaidLines();
 };
 
 void QueryPlansTest::noScanOfTheLines_data()
@@ -351,6 +355,30 @@ void QueryPlansTest::partialIndexesMatchTheInShopTest()
     const QString sql =
         shop.db().scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '收衣明细_在店'")).toString();
     QVERIFY(sql.endsWith(QStringLiteral("WHERE ") + common::kItemInShop));
+}
+
+void QueryPlansTest::tagArrearsSeekTheUnpaidLines_data()
+{
+    addRowsWithAndWithoutStatistics({QStringLiteral("taken unpaid on a tag")});
+}
+
+void QueryPlansTest::tagArrearsSeekTheUnpaidLines()
+{
+    // A tag is reused for years: its check for taken unpaid items must seek
+    // the few unpaid lines, not walk every line the tag ever carried.
+    QFETCH(bool, analysed);
+    testing::TestShop shop;
+    platform::Database& db = skewedShop(shop, analysed);
+    QString sql;
+    db.setStatementObserver([&](const QString& text) { sql = text; });
+    orders::takenUnpaid(db, PickupCriterion::Tag, QStringLiteral("a12"));
+    db.setStatementObserver({});
+    auto explain = db.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    QStringList plan;
+    while (explain->next())
+        plan << explain->row().text(QStringLiteral("detail"));
+    QVERIFY2(plan.join(QLatin1Char(' ')).contains(QStringLiteral("INDEX 收衣明细_未付款_衣架 (衣架=? AND 取走=?)")),
+             qPrintable(plan.join(QStringLiteral(" | "))));
 }
 
 void QueryPlansTest::windowsReadTheLinesThroughIndexes_data()

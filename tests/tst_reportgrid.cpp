@@ -72,6 +72,8 @@ private slots:
     void largeTable();
     void footerSitsUnderColumns();
     void largeQueryReadAsTheViewScrolls();
+    void pagesFollowTheOrderAcrossTies_data();
+    void pagesFollowTheOrderAcrossTies();
 };
 
 void ReportGridTest::rowsOfQueryAndFooter()
@@ -355,6 +357,65 @@ void ReportGridTest::footerSitsUnderColumns()
     QVERIFY(!shot.isNull());
     if (const QString dir = qEnvironmentVariable("LAUNDRY_GRAB_DIR"); !dir.isEmpty())
         shot.save(dir + QStringLiteral("/reportgrid.png"));
+}
+
+void ReportGridTest::pagesFollowTheOrderAcrossTies_data()
+{
+    // Lines whose order has ties: a few a day, whole pages of one day, days
+    // told apart only without case, and days never given.
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("byKey");
+    const QString lines = QStringLiteral("SELECT id, 收衣单号, 会员卡号, 收衣日期 FROM 收衣明细");
+    QTest::newRow("by date") << lines + QStringLiteral(" WHERE 收衣日期 >= ? ORDER BY 收衣日期") << true;
+    QTest::newRow("by date and ticket") << lines + QStringLiteral(" WHERE 收衣日期 >= ? ORDER BY 收衣日期 ASC, \"收衣单号\"") << true;
+    QTest::newRow("by card, ignoring case") << lines + QStringLiteral(" WHERE 收衣日期 >= ? OR 收衣日期 IS NULL ORDER BY 会员卡号") << true;
+    QTest::newRow("by date, newest first") << lines + QStringLiteral(" WHERE 收衣日期 >= ? ORDER BY 收衣日期 DESC") << false;
+    QTest::newRow("by an expression") << lines + QStringLiteral(" WHERE 收衣日期 >= ? ORDER BY substr(收衣日期, 1, 7)") << false;
+}
+
+void ReportGridTest::pagesFollowTheOrderAcrossTies()
+{
+    // Read page after page as the operator scrolls, every row comes once, in
+    // the query's own order, whether a page is found by the order's fields
+    // from the page before it or by its position.
+    QFETCH(QString, sql);
+    QFETCH(bool, byKey);
+    testing::TestShop shop;
+    platform::Database& db = shop.db();
+    db.runInTransaction([&] {
+        for (int i = 1; i <= 4000; ++i) {
+            // Days 1-9 a few lines each, then 1 300 lines of one day; some lines without a date.
+            const QString day = i < 300 ? QStringLiteral("2026-01-%1").arg(1 + i % 9, 2, 10, QLatin1Char('0'))
+                                : i < 1600 ? QStringLiteral("2026-02-01")
+                                           : QStringLiteral("2026-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+            db.exec(QStringLiteral("INSERT INTO 收衣明细 (id, 收衣单号, 会员卡号, 收衣日期) VALUES (?, ?, ?, ?)"),
+                    {i, 5000 - i % 700, i % 3 == 0 ? QStringLiteral("ab%1").arg(i % 5) : QStringLiteral("AB%1").arg(i % 5),
+                     i % 97 == 0 ? QVariant() : QVariant(day)});
+        }
+    });
+    const platform::Params params{QStringLiteral("2026-01-01")};
+    QStringList expected;
+    for (const platform::Row& r : db.select(sql, params))
+        expected << r.text(QStringLiteral("id"));
+
+    common::ReportGrid grid;
+    grid.setQuery(sql, params);
+    QCOMPARE(grid.rowCount(), expected.size());
+    int keyReads = 0;
+    db.setStatementObserver([&](const QString& text) {
+        if (text.contains(QStringLiteral(") >= (")))
+            ++keyReads;
+    });
+    QStringList shown;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        shown << grid.textAt(row, QStringLiteral("id"));
+    db.setStatementObserver({});
+    QCOMPARE(shown, expected);
+    QCOMPARE(keyReads > 0, byKey);
+
+    // Jumping about reads by position and still finds the same rows.
+    for (int row : {int(expected.size()) - 40, 10, 2100, 513, 1024})
+        QCOMPARE(grid.textAt(row, QStringLiteral("id")), expected.at(row));
 }
 
 void ReportGridTest::largeQueryReadAsTheViewScrolls()

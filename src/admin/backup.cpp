@@ -105,6 +105,8 @@ bool isRestorableBackup(const QString& file, QString* why)
             throw platform::DbError(QStringLiteral("file not found"));
         // Open checks the key and the 27 tables.
         auto candidate = platform::Database::open(file, platform::databasePassword());
+        // The check walks every table and index: keep their pages at hand.
+        const platform::LongWorkCache cache(*candidate);
         if (!candidate->integrityOk())
             throw platform::DbError(QStringLiteral("the file failed the integrity check"));
         if (platform::hasDb()) {

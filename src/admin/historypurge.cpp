@@ -10,6 +10,8 @@ void purgeHistory(const QDate& day)
     if (!day.isValid())
         throw platform::DbError(QStringLiteral("invalid date"));
     platform::Database& database = platform::db();
+    // The deletes visit the same index pages again and again.
+    const platform::LongWorkCache cache(database);
     // Table and date column, in the order of deletion. A row without a date
     // is not "before" any day and stays.
     static const QList<QPair<QString, QString>> tables = {

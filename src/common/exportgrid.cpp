@@ -62,14 +62,16 @@ bool ExportGrid(ReportGrid& grid, const QString& defaultFileName, bool openAfter
             return false;
     }
 
-    // The rows go from the query to the file one at a time.
+    // The rows go from the query to the file one at a time; a workbook too
+    // small for the rows counted is refused before any is read.
     platform::ExportTable head = grid.exportHead();
     head.name = QFileInfo(path).completeBaseName();
     QString why;
     bool written = false;
     try {
         written = platform::writeExportRows(
-            path, format, head, [&](const std::function<void(const QVariantList&)>& take) { grid.forEachExportRow(take); }, &why);
+            path, format, head, [&](const std::function<void(const QVariantList&)>& take) { grid.forEachExportRow(take); }, &why,
+            grid.rowCount());
     } catch (const platform::DbError& e) {
         why = e.message();
     }

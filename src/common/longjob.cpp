@@ -1,6 +1,7 @@
 #include "common/longjob.h"
 
 #include "common/mainwindow.h"
+#include "common/reportgrid.h"
 #include "platform/database.h"
 #include "platform/seams.h"
 
@@ -61,6 +62,8 @@ void RunLongJobOrThrow(const QString& text, const std::function<void()>& work)
 {
     if (running.exchange(true))
         throw platform::DbError(QStringLiteral("正在处理数据，请稍候再试。"));
+    // The grids' own read-only connections close: the job may replace the file.
+    releaseGridReaders();
     std::exception_ptr failure;
     {
         MenuLock lock;

@@ -71,10 +71,10 @@ int compareCells(const QVariant& a, const QVariant& b)
     return compareCodePoints(a.toString(), b.toString());
 }
 
-// The query without its final ORDER BY (outside brackets, quotes and with no
-// LIMIT after it): a count or a sum does not need the order, and an ordered
-// subquery would make SQLite read the table in index order.
-QString withoutFinalOrder(const QString& sql)
+// Where the query's final ORDER BY starts (outside brackets and quotes, with
+// no LIMIT after it and no parameter in it); -1 when there is none or the
+// text is not plain enough to tell.
+qsizetype finalOrderAt(const QString& sql)
 {
     int depth = 0;
     QChar quote;
@@ -99,7 +99,7 @@ QString withoutFinalOrder(const QString& sql)
         } else if (c == QLatin1Char('[')) {
             quote = QLatin1Char(']');
         } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('-')) {
-            return sql;  // comments: leave the text alone
+            return -1;  // comments: leave the text alone
         } else if (c == QLatin1Char('(')) {
             ++depth;
         } else if (c == QLatin1Char(')')) {
@@ -112,8 +112,55 @@ QString withoutFinalOrder(const QString& sql)
         }
     }
     if (orderAt < 0 || limitAfter || !quote.isNull() || depth != 0 || sql.mid(orderAt).contains(QLatin1Char('?')))
-        return sql;
-    return sql.left(orderAt);
+        return -1;
+    return orderAt;
+}
+
+// The query without its final ORDER BY: a count or a sum does not need the
+// order, and an ordered subquery would make SQLite read the table in index order.
+QString withoutFinalOrder(const QString& sql)
+{
+    const qsizetype at = finalOrderAt(sql);
+    return at < 0 ? sql : sql.left(at);
+}
+
+// The fields of the query's final ORDER BY when it orders by plain fields of
+// its result, each ascending: the order a page can be found by, from the last
+// row before it. Empty for any other order (descending, expressions,
+// collations, column numbers).
+QStringList ascendingOrderFields(const QString& sql, const QStringList& resultFields)
+{
+    const qsizetype at = finalOrderAt(sql);
+    if (at < 0)
+        return {};
+    QString clause = sql.mid(at + 5).trimmed();
+    while (clause.endsWith(QLatin1Char(';')))
+        clause = clause.chopped(1).trimmed();
+    if (!clause.startsWith(QLatin1String("BY"), Qt::CaseInsensitive) || clause.contains(QLatin1Char('(')))
+        return {};
+    QStringList fields;
+    for (QString term : clause.mid(2).split(QLatin1Char(','))) {
+        term = term.trimmed();
+        if (term.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive))
+            term = term.chopped(4).trimmed();
+        if (term.size() > 2 && ((term.startsWith(QLatin1Char('"')) && term.endsWith(QLatin1Char('"')))
+                                || (term.startsWith(QLatin1Char('[')) && term.endsWith(QLatin1Char(']')))))
+            term = term.mid(1, term.size() - 2);
+        if (term.isEmpty() || term.contains(QLatin1Char(' ')) || term.contains(QLatin1Char('"')) || term.contains(QLatin1Char('.'))
+            || resultFields.count(term) != 1)
+            return {};
+        fields << term;
+    }
+    return fields;
+}
+
+// A row's values folded into a running hash, in order: the rows tied on the
+// order's fields at a page's end, to check a later read finds them again.
+size_t chainHash(size_t seed, const platform::Row& row)
+{
+    for (const QVariant& v : row.values())
+        seed = qHashMulti(seed, v.typeId(), v.toString());
+    return seed;
 }
 
 const platform::Row& emptyRow()
@@ -125,17 +172,20 @@ const platform::Row& emptyRow()
 }  // namespace
 
 // One aggregate query run on a worker thread over a read-only connection of
-// its own, so a long read never holds up the counter. Cancelling interrupts
-// the read and waits for the thread; a cancelled read reports nothing.
+// its own, so a long read never holds up the counter. The connection is
+// opened once (opening derives the key, which takes a while) and handed back
+// after a read for the next one. Cancelling interrupts the read and waits for
+// the thread; a cancelled read reports nothing and gives up its connection.
 class BackgroundRead {
 public:
-    BackgroundRead(std::function<std::unique_ptr<platform::Database>()> open, const QString& sql, const platform::Params& params,
-                   std::function<void()> done)
+    BackgroundRead(std::shared_ptr<platform::Database> kept, std::function<std::unique_ptr<platform::Database>()> open,
+                   const QString& sql, const platform::Params& params, std::function<void()> done)
     {
-        thread_ = std::thread([this, open = std::move(open), sql, params, done = std::move(done)] {
-            std::unique_ptr<platform::Database> reader;
+        thread_ = std::thread([this, kept = std::move(kept), open = std::move(open), sql, params, done = std::move(done)]() mutable {
+            std::shared_ptr<platform::Database> reader = std::move(kept);
             try {
-                reader = open();
+                if (!reader)
+                    reader = open();
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
                     if (cancelled_)
@@ -150,6 +200,9 @@ public:
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 reader_ = nullptr;
+                // An interrupted connection stops every later statement.
+                if (ok_ && !cancelled_)
+                    handedBack_ = std::move(reader);
             }
             reader.reset();
             if (!cancelled_)
@@ -169,6 +222,7 @@ public:
                 reader_->interrupt();
         }
         wait();
+        handedBack_.reset();
     }
     /// Waits for the read to end; true when it read its row.
     bool wait()
@@ -178,15 +232,25 @@ public:
         return ok_ && !cancelled_;
     }
     const platform::Row& result() const { return result_; }
+    /// The connection, for the next read, once a read ended well (after wait).
+    std::shared_ptr<platform::Database> takeReader() { return std::move(handedBack_); }
 
 private:
     std::mutex mutex_;
     platform::Database* reader_ = nullptr;
+    std::shared_ptr<platform::Database> handedBack_;
     std::atomic<bool> cancelled_{false};
     bool ok_ = false;
     platform::Row result_;
     std::thread thread_;
 };
+
+/// Every model alive, so long work can close their kept connections.
+QSet<RowsModel*>& liveModels()
+{
+    static QSet<RowsModel*> models;
+    return models;
+}
 
 // The rows of the grid. A query's rows are read page by page as the view
 // asks for them (only a few pages are kept), so a report of a whole history
@@ -196,14 +260,27 @@ private:
 // operator sorts it, are held whole and sorted in memory.
 class RowsModel : public QAbstractTableModel {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
 
     static constexpr int kPageRows = 512;
     static constexpr int kKeptPages = 16;
     /// Results smaller than this are summed at once; larger ones on a worker.
     static constexpr int kSyncSumRows = 5000;
 
-    ~RowsModel() override { cancelSums(); }
+    explicit RowsModel(QObject* parent) : QAbstractTableModel(parent) { liveModels().insert(this); }
+    ~RowsModel() override
+    {
+        liveModels().remove(this);
+        cancelSums();
+    }
+
+    /// Closes the kept read-only connection; a read under way stops and starts
+    /// again once the long work is over.
+    void releaseReader()
+    {
+        reader.reset();
+        if (sumsJob)
+            startSums();
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
@@ -481,6 +558,8 @@ private:
         lazyCount = 0;
         pages.clear();
         used.clear();
+        orderFields.clear();
+        resume.clear();
         querySums.clear();
         sumsFor.clear();
         queryFields.clear();
@@ -540,6 +619,7 @@ private:
         st->bindAll(params);
         queryFields = st->columnNames();
         st.reset();
+        orderFields = ascendingOrderFields(innerSql(), queryFields);
         readAggregate({}, true);
         lazy = true;
         readSums(sumsFor);
@@ -587,8 +667,11 @@ private:
             });
             return;
         }
+        // A connection kept from before is only good for the same file.
+        if (reader && reader->path() != platform::db().path())
+            reader.reset();
         const QString aggregate = aggregateSql(pendingSums.values(), false, &sumsJobFields);
-        sumsJob = std::make_unique<BackgroundRead>(platform::db().readOnlyOpener(), aggregate, params, [this, started] {
+        sumsJob = std::make_unique<BackgroundRead>(std::move(reader), platform::db().readOnlyOpener(), aggregate, params, [this, started] {
             QMetaObject::invokeMethod(this, [this, started] { collectSums(started); }, Qt::QueuedConnection);
         });
     }
@@ -600,6 +683,7 @@ private:
             return;
         const std::unique_ptr<BackgroundRead> job = std::move(sumsJob);
         const bool ok = job->wait();
+        reader = job->takeReader();
         for (int i = 0; i < sumsJobFields.size(); ++i) {
             const QString& f = sumsJobFields.at(i);
             pendingSums.remove(f);
@@ -642,8 +726,10 @@ private:
         if (it == pages.end()) {
             platform::Rows read;
             try {
-                read = platform::db().select(wrapped(QStringLiteral(" LIMIT %1 OFFSET %2").arg(kPageRows).arg(qint64(page) * kPageRows)),
-                                             params);
+                if (!readAfterKey(page, &read))
+                    read = platform::db().select(
+                        wrapped(QStringLiteral(" LIMIT %1 OFFSET %2").arg(kPageRows).arg(qint64(page) * kPageRows)), params);
+                noteResumePoint(page, read);
             } catch (const platform::DbError&) {
                 // Shown as empty cells; the next refresh reads again.
             }
@@ -660,6 +746,99 @@ private:
         return &it.value();
     }
 
+    /// Where the rows after a page begin, in the query's order: the order's
+    /// fields of its last row, and the rows up to there tied on them (their
+    /// number and a hash of them, in order).
+    struct ResumePoint {
+        QVariantList key;
+        qint64 ties = 0;
+        size_t tieHash = 0;
+    };
+
+    QVariantList orderKey(const platform::Row& row) const
+    {
+        QVariantList key;
+        for (const QString& f : orderFields)
+            key << row.value(f);
+        return key;
+    }
+
+    /// Records where the rows after a page just read begin, when that can be told.
+    void noteResumePoint(int page, const platform::Rows& read) const
+    {
+        if (orderFields.isEmpty() || read.isEmpty())
+            return;
+        ResumePoint point;
+        point.key = orderKey(read.last());
+        for (const QVariant& v : point.key) {
+            if (v.isNull())
+                return;  // a null sorts apart from every value compared
+        }
+        qsizetype first = read.size();
+        while (first > 0 && orderKey(read.at(first - 1)) == point.key)
+            --first;
+        if (first == 0 && page > 0) {
+            // The whole page is tied: the run may have begun before it.
+            const auto before = resume.constFind(page - 1);
+            if (before == resume.constEnd())
+                return;
+            if (before->key == point.key) {
+                point.ties = before->ties;
+                point.tieHash = before->tieHash;
+            }
+        }
+        for (qsizetype i = first; i < read.size(); ++i)
+            point.tieHash = chainHash(point.tieHash, read.at(i));
+        point.ties += read.size() - first;
+        resume.insert(page, point);
+    }
+
+    /// Reads the page after one whose end is known, by the order's fields,
+    /// so that reading on to the end stays linear. False when the page before
+    /// is not known or the rows tied at its end are not found again in the
+    /// same order (then the page is read by its position, as is a page
+    /// jumped to).
+    bool readAfterKey(int page, platform::Rows* read) const
+    {
+        if (orderFields.isEmpty() || page == 0)
+            return false;
+        const auto from = resume.constFind(page - 1);
+        if (from == resume.constEnd())
+            return false;
+        const ResumePoint& point = from.value();
+        // Rows tied past what an offset would skip: no gain.
+        if (point.ties >= qint64(page) * kPageRows)
+            return false;
+        QStringList left;
+        QStringList right;
+        platform::Params all = params;
+        for (int i = 0; i < orderFields.size(); ++i) {
+            left << quoted(orderFields.at(i));
+            right << QStringLiteral("?");
+            all << point.key.at(i);
+        }
+        const QString where = QStringLiteral(" WHERE (%1) >= (%2) LIMIT %3")
+                                  .arg(left.join(QStringLiteral(", ")), right.join(QStringLiteral(", ")))
+                                  .arg(point.ties + kPageRows);
+        auto st = platform::db().prepare(wrapped(where));
+        st->bindAll(all);
+        size_t hash = 0;
+        qint64 at = 0;
+        platform::Rows rows;
+        while (st->next()) {
+            if (at < point.ties) {
+                hash = chainHash(hash, st->row());
+            } else {
+                rows << st->row();
+            }
+            ++at;
+        }
+        if (at < point.ties || hash != point.tieHash)
+            return false;
+        *read = std::move(rows);
+        return true;
+    }
+
     int lazyCount = 0;
     QStringList queryFields;
     QStringList sumsFor;
@@ -668,9 +847,14 @@ private:
     QSet<QString> failedSums;
     QStringList sumsJobFields;
     std::unique_ptr<BackgroundRead> sumsJob;
+    /// The read-only connection of the footer sums, kept between reads.
+    std::shared_ptr<platform::Database> reader;
     quint64 generation = 0;
     mutable QHash<int, platform::Rows> pages;
     mutable QList<int> used;
+    /// The order's fields when pages can be read by them; empty: by position.
+    QStringList orderFields;
+    mutable QHash<int, ResumePoint> resume;
 };
 
 // The footer row: one cell under each visible column, following the
@@ -850,6 +1034,12 @@ void ReportGrid::applyColumnLayout()
         view_->setColumnWidth(i, columns[i].width);
         view_->setColumnHidden(i, !columns[i].visible);
     }
+}
+
+void releaseGridReaders()
+{
+    for (RowsModel* model : liveModels())
+        model->releaseReader();
 }
 
 bool ReportGrid::setQuery(const QString& sql, const platform::Params& params)

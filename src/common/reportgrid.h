@@ -136,4 +136,8 @@ private:
     friend class GridFooter;
 };
 
+/// Closes the read-only connections the grids keep for their footer sums
+/// (long work calls it before it starts: a restore replaces the file).
+void releaseGridReaders();
+
 }  // namespace common

@@ -494,6 +494,21 @@ void Database::backupTo(const QString& target) const
     }
 }
 
+LongWorkCache::LongWorkCache(Database& db, int kib)
+    : db_(db), before_(db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong())
+{
+    db_.execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
+}
+
+LongWorkCache::~LongWorkCache()
+{
+    try {
+        db_.execScript(QStringLiteral("PRAGMA cache_size = %1").arg(before_));
+    } catch (const DbError&) {
+        // The larger cache stays until the connection closes.
+    }
+}
+
 bool Database::integrityOk()
 {
     try {

@@ -183,6 +183,23 @@ private:
     std::function<void(const QString& sql)> observer_;
 };
 
+/// A large page cache on a connection for one piece of long work over the
+/// whole history (a purge, the check of a file to restore): the pages it
+/// visits again stay decrypted in memory. The cache grows only as pages are
+/// read, and goes back to its former size when this ends.
+class LongWorkCache {
+public:
+    static constexpr int kKiB = 1024 * 1024;  ///< 1 GiB
+    explicit LongWorkCache(Database& db, int kib = kKiB);
+    ~LongWorkCache();
+    LongWorkCache(const LongWorkCache&) = delete;
+    LongWorkCache& operator=(const LongWorkCache&) = delete;
+
+private:
+    Database& db_;
+    qint64 before_;
+};
+
 /// The application's one connection (the data module sets it).
 Database& db();
 bool hasDb();

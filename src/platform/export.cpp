@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <memory>
+
 namespace platform {
 
 namespace {
@@ -320,20 +322,23 @@ bool writeExport(const QString& path, ExportFormat format, const ExportTable& ta
         error);
 }
 
-bool writeExportRows(const QString& path, ExportFormat format, const ExportTable& head, const ExportRowSource& rows, QString* error)
+bool writeExportRows(const QString& path, ExportFormat format, const ExportTable& head, const ExportRowSource& rows, QString* error,
+                     qint64 knownRows)
 {
     auto fail = [&](const QString& why) { return failWith(error, why); };
     if (const QString why = pathProblem(path); !why.isEmpty())
         return fail(why);
-    QByteArray workbook;
+    std::unique_ptr<XlsBuilder> workbook;
     if (format == ExportFormat::Xls) {
-        // A workbook is built whole (its index needs every row first).
-        ExportTable table = head;
-        table.rows.clear();
-        rows([&](const QVariantList& row) { table.rows << row; });
-        QString reason;
-        if (!xlsFile(table, &workbook, &reason))
-            return fail(reason);
+        // A sheet too small for the rows counted is refused before reading them.
+        if (knownRows >= 0 && knownRows + 1 > kXlsMaxRows)
+            return fail(xlsTooManyRowsText(knownRows));
+        // The workbook's index needs every row first: the cells are
+        // collected as records, the rows themselves are not kept.
+        workbook = std::make_unique<XlsBuilder>(head);
+        rows([&](const QVariantList& row) { workbook->addRow(row); });
+        if (workbook->rowsOffered() + 1 > kXlsMaxRows)
+            return fail(xlsTooManyRowsText(workbook->rowsOffered()));
     }
 
     // Written beside the target and renamed over it only when complete.
@@ -341,13 +346,20 @@ bool writeExportRows(const QString& path, ExportFormat format, const ExportTable
     if (!file.open(QIODevice::WriteOnly))
         return fail(fileErrorText(file.error()));
     bool written = true;
-    QByteArray buffer = format == ExportFormat::Xls ? workbook : exportHead(format, head);
+    QByteArray buffer;
     auto flush = [&] {
         if (written && file.write(buffer) != buffer.size())
             written = false;
         buffer.resize(0);  // keeps its room for the next rows
     };
-    if (format != ExportFormat::Xls) {
+    if (workbook) {
+        QString why;
+        if (!workbook->writeFile([&](const char* data, qint64 size) { return file.write(data, size) == size; }, &why)) {
+            file.cancelWriting();
+            return fail(file.error() != QFileDevice::NoError ? fileErrorText(file.error()) : why);
+        }
+    } else {
+        buffer = exportHead(format, head);
         const QByteArray edges = format == ExportFormat::Rtf ? rtfCells(head) : QByteArray();
         const bool text = format == ExportFormat::Csv || format == ExportFormat::Text;
         rows([&](const QVariantList& row) {

@@ -46,9 +46,11 @@ bool writeExport(const QString& path, ExportFormat format, const ExportTable& ta
 /// Hands every row, in order, to the function it is given.
 using ExportRowSource = std::function<void(const std::function<void(const QVariantList&)>&)>;
 /// Like writeExport, with the titles, widths and name from head and the rows
-/// read from rows one at a time and written as they come (a workbook is
-/// still built whole). An exception from rows leaves nothing under path.
+/// read from rows one at a time and written as they come (a workbook keeps
+/// only its cell records until it is written). knownRows, when not negative,
+/// is how many rows will come: a workbook they cannot fit is refused before
+/// any row is read. An exception from rows leaves nothing under path.
 bool writeExportRows(const QString& path, ExportFormat format, const ExportTable& head, const ExportRowSource& rows,
-                     QString* error = nullptr);
+                     QString* error = nullptr, qint64 knownRows = -1);
 
 }  // namespace platform

@@ -229,10 +229,55 @@ Record number(int row, int col, double value)
 
 }  // namespace
 
-QByteArray xlsWorkbookStream(const ExportTable& table)
+QString xlsTooManyRowsText(qint64 rows)
 {
-    const int columns = int(qMin<qsizetype>(table.titles.size(), kXlsMaxColumns));
-    const int rowCount = int(qMin<qsizetype>(table.rows.size() + 1, kXlsMaxRows));
+    return QStringLiteral("数据共有%1行，超过了Excel表格每页最多%2行的限制，请改用文本或CSV格式导出！").arg(rows).arg(kXlsMaxRows - 1);
+}
+
+struct XlsBuilder::Parts {
+    int columns = 0;
+    QList<int> widths;
+    QStringList titles;
+    QByteArray cells;  // the sheet's cell records after the title row
+    StringTable strings;
+    int added = 0;
+    qint64 offered = 0;
+    bool tooManyColumns = false;
+};
+
+XlsBuilder::XlsBuilder(const ExportTable& head) : d_(std::make_unique<Parts>())
+{
+    d_->tooManyColumns = head.titles.size() > kXlsMaxColumns;
+    d_->columns = int(qMin<qsizetype>(head.titles.size(), kXlsMaxColumns));
+    d_->widths = head.widths;
+    d_->titles = head.titles;
+    for (int c = 0; c < d_->columns; ++c)
+        put(d_->cells, kLabelSst, labelSst(0, c, kTitleXf, d_->strings.add(head.titles.at(c))));
+}
+
+XlsBuilder::~XlsBuilder() = default;
+
+void XlsBuilder::addRow(const QVariantList& row)
+{
+    ++d_->offered;
+    if (d_->added + 1 >= kXlsMaxRows)
+        return;
+    const int r = ++d_->added;
+    for (int c = 0; c < d_->columns && c < row.size(); ++c) {
+        const QVariant& cell = row.at(c);
+        if (isNumberCell(cell))
+            put(d_->cells, kNumber, number(r, c, cell.toDouble()));
+        else if (const QString text = exportCellText(cell); !text.isEmpty())
+            put(d_->cells, kLabelSst, labelSst(r, c, kCellXf, d_->strings.add(text)));
+    }
+}
+
+qint64 XlsBuilder::rowsOffered() const { return d_->offered; }
+
+QByteArray XlsBuilder::workbookStream() const
+{
+    const int columns = d_->columns;
+    const int rowCount = d_->added + 1;
 
     // Workbook globals.
     QByteArray g;
@@ -252,56 +297,44 @@ QByteArray xlsWorkbookStream(const ExportTable& table)
     const QString sheetName = QStringLiteral("Sheet1");
     const int boundSheetAt = g.size();
     put(g, kBoundSheet, Record().u32(0).u16(0).u8(quint8(sheetName.size())).u8(1).utf16(sheetName));
+    // The globals end with the string table the sheet's cells refer to; the
+    // sheet's position then goes into BOUNDSHEET.
+    d_->strings.write(g);
+    put(g, kEof, Record());
+    qToLittleEndian(quint32(g.size()), g.data() + boundSheetAt + 4);
 
     QByteArray s;
+    s.reserve(g.size() + d_->cells.size() + 512 + columns * 16);
+    s.append(g);
+    g.clear();
     put(s, kBof, bof(0x0010));
     for (int c = 0; c < columns; ++c) {
-        const int px = c < table.widths.size() ? table.widths.at(c) : 80;
+        const int px = c < d_->widths.size() ? d_->widths.at(c) : 80;
         const quint16 width = quint16(qBound(256, px * 256 / 7, 255 * 256));
         put(s, kColInfo, Record().u16(quint16(c)).u16(quint16(c)).u16(width).u16(kCellXf).u16(0).u16(0));
     }
     put(s, kDimensions, Record().u32(0).u32(quint32(columns ? rowCount : 0)).u16(0).u16(quint16(columns)).u16(0));
-    StringTable strings;
-    for (int c = 0; c < columns; ++c)
-        put(s, kLabelSst, labelSst(0, c, kTitleXf, strings.add(table.titles.at(c))));
-    for (int r = 0; r + 1 < rowCount; ++r) {
-        const QVariantList& row = table.rows.at(r);
-        for (int c = 0; c < columns && c < row.size(); ++c) {
-            const QVariant& cell = row.at(c);
-            if (isNumberCell(cell))
-                put(s, kNumber, number(r + 1, c, cell.toDouble()));
-            else if (const QString text = exportCellText(cell); !text.isEmpty())
-                put(s, kLabelSst, labelSst(r + 1, c, kCellXf, strings.add(text)));
-        }
-    }
+    s.append(d_->cells);
     put(s, kWindow2, Record().u16(0x06B6).u16(0).u16(0).u16(0x40).u16(0).u16(0).u16(0).u32(0));
     put(s, kEof, Record());
-
-    // The globals end with the string table the sheet's cells refer to; the
-    // sheet's position then goes into BOUNDSHEET.
-    strings.write(g);
-    put(g, kEof, Record());
-    qToLittleEndian(quint32(g.size()), g.data() + boundSheetAt + 4);
-    return g + s;
+    return s;
 }
 
-bool xlsFile(const ExportTable& table, QByteArray* file, QString* error)
+bool XlsBuilder::writeFile(const std::function<bool(const char*, qint64)>& write, QString* error) const
 {
-    if (table.rows.size() + 1 > kXlsMaxRows) {
+    if (d_->offered + 1 > kXlsMaxRows) {
         if (error)
-            *error = QStringLiteral("数据共有%1行，超过了Excel表格每页最多%2行的限制，请改用文本或CSV格式导出！")
-                         .arg(table.rows.size())
-                         .arg(kXlsMaxRows - 1);
+            *error = xlsTooManyRowsText(d_->offered);
         return false;
     }
-    if (table.titles.size() > kXlsMaxColumns) {
+    if (d_->tooManyColumns) {
         if (error)
             *error = QStringLiteral("数据共有%1列，超过了Excel表格最多%2列的限制，请改用文本或CSV格式导出！")
-                         .arg(table.titles.size())
+                         .arg(d_->titles.size())
                          .arg(kXlsMaxColumns);
         return false;
     }
-    QByteArray workbook = xlsWorkbookStream(table);
+    QByteArray workbook = workbookStream();
     // Small streams would go into the compound file's mini stream, which some
     // Excel versions refuse for the Workbook; zeros after the last EOF are ignored.
     if (workbook.size() < 4096)
@@ -317,6 +350,7 @@ bool xlsFile(const ExportTable& table, QByteArray* file, QString* error)
     GsfOutfile* ole = gsf_outfile_msole_new(memory);
     GsfOutput* stream = ole ? gsf_outfile_new_child(ole, "Workbook", FALSE) : nullptr;
     bool ok = stream && gsf_output_write(stream, size_t(workbook.size()), reinterpret_cast<const guint8*>(workbook.constData()));
+    workbook = QByteArray();  // the compound file holds its own copy
     if (stream) {
         ok = gsf_output_close(stream) && ok;
         g_object_unref(stream);
@@ -325,17 +359,43 @@ bool xlsFile(const ExportTable& table, QByteArray* file, QString* error)
         ok = gsf_output_close(GSF_OUTPUT(ole)) && ok;
         g_object_unref(ole);
     }
-    if (ok && file) {
+    bool written = false;
+    if (ok) {
         const auto size = gsf_output_size(memory);
         const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory));
         ok = bytes != nullptr && size > 0;
-        if (ok)
-            *file = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
+        if (ok) {
+            written = write(reinterpret_cast<const char*>(bytes), qint64(size));
+            if (!written && error && error->isEmpty())
+                *error = QStringLiteral("无法写入Excel表格文件。");
+        }
     }
     g_object_unref(memory);
     if (!ok && error)
         *error = QStringLiteral("无法生成Excel表格文件。");
-    return ok;
+    return ok && written;
+}
+
+QByteArray xlsWorkbookStream(const ExportTable& table)
+{
+    XlsBuilder book(table);
+    for (const QVariantList& row : table.rows)
+        book.addRow(row);
+    return book.workbookStream();
+}
+
+bool xlsFile(const ExportTable& table, QByteArray* file, QString* error)
+{
+    XlsBuilder book(table);
+    for (const QVariantList& row : table.rows)
+        book.addRow(row);
+    return book.writeFile(
+        [&](const char* data, qint64 size) {
+            if (file)
+                *file = QByteArray(data, qsizetype(size));
+            return true;
+        },
+        error);
 }
 
 }  // namespace platform

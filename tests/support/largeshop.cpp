@@ -81,9 +81,10 @@ double bestOfMs(const std::function<void()>& work, int runs)
     return best;
 }
 
-BareSql::BareSql()
+BareSql::BareSql(const QString& path)
 {
-    sqlite3_open_v2(QFile::encodeName(platform::databasePath()).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    const QString file = path.isEmpty() ? platform::databasePath() : path;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     const QByteArray key = platform::databasePassword().toUtf8();
     sqlite3_key(db_, key.constData(), key.size());
     sqlite3_exec(db_, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
@@ -101,6 +102,10 @@ qint64 BareSql::run(const QString& sql, const platform::Params& params, const st
         const QVariant& v = params.at(i);
         if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
             sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        } else if (v.typeId() == QMetaType::Double) {
+            sqlite3_bind_double(st, i + 1, v.toDouble());
+        } else if (v.isNull()) {
+            sqlite3_bind_null(st, i + 1);
         } else {
             const QByteArray b = v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate).toUtf8() : v.toString().toUtf8();
             sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);

@@ -29,7 +29,8 @@ double bestOfMs(const std::function<void()>& work, int runs = 1);
 /// column of every row, finalize.
 class BareSql {
 public:
-    BareSql();
+    /// Opens the shop's database, or the file at path.
+    explicit BareSql(const QString& path = QString());
     ~BareSql();
     BareSql(const BareSql&) = delete;
     BareSql& operator=(const BareSql&) = delete;

@@ -20,13 +20,29 @@ platform::Rows searchMemberRows(platform::Database& db, const QString& text)
 platform::Rows searchWalkIns(platform::Database& db, const QString& text)
 {
     const QString t = text.trimmed();
-    QString sql = QStringLiteral("SELECT DISTINCT 顾客姓名, 联系电话 FROM 收衣明细");
-    platform::Params params;
-    if (!t.isEmpty()) {
-        sql += QStringLiteral(" WHERE ") + platform::anyColumnLike({QStringLiteral("顾客姓名"), QStringLiteral("联系电话")});
-        params << platform::containsPattern(t);
-    }
-    return db.select(sql, params);
+    if (t.isEmpty())
+        return {};
+    return db.select(QStringLiteral("SELECT DISTINCT 顾客姓名, 联系电话 FROM 收衣明细 WHERE ")
+                         + platform::anyColumnLike({QStringLiteral("顾客姓名"), QStringLiteral("联系电话")})
+                         + QStringLiteral(" ORDER BY 顾客姓名, 联系电话 LIMIT ?2"),
+                     {platform::containsPattern(t), kWalkInListRows});
+}
+
+platform::Rows searchWalkInsByPrefix(platform::Database& db, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    // Both columns compare as bytes: every text beginning with t sorts from t
+    // up to t followed by the highest character.
+    const QString end = t + QString::fromUcs4(U"\U0010FFFF");
+    const QString sql = QStringLiteral(
+        "SELECT 顾客姓名, 联系电话 FROM (SELECT DISTINCT 顾客姓名, 联系电话 FROM 收衣明细"
+        " WHERE 顾客姓名 >= ?1 AND 顾客姓名 < ?2 LIMIT ?3)"
+        " UNION SELECT 顾客姓名, 联系电话 FROM (SELECT DISTINCT 顾客姓名, 联系电话 FROM 收衣明细"
+        " WHERE 联系电话 >= ?1 AND 联系电话 < ?2 LIMIT ?3)"
+        " ORDER BY 1, 2 LIMIT ?3");
+    return db.select(sql, {t, end, kWalkInListRows});
 }
 
 QString lastPhoneForName(platform::Database& db, const QString& name)

@@ -695,12 +695,13 @@ void Tshouyi::wire()
     Edit8->installEventFilter(this);
     Edit19->installEventFilter(this);
     connect(Edit8, &QLineEdit::textChanged, this, &Tshouyi::runMemberSearch);
-    connect(Edit19, &QLineEdit::textChanged, this, &Tshouyi::runWalkInSearch);
+    connect(Edit19, &QLineEdit::textChanged, this, [this] { runWalkInSearch(false); });
     common::EnterMovesFocus(Edit8, [this] {
         if (GroupBox5->isVisible())
             DBGridEh5->view()->setFocus();
     });
     common::EnterMovesFocus(Edit19, [this] {
+        runWalkInSearch(true);
         if (GroupBox20->isVisible())
             DBGridEh1->view()->setFocus();
     });
@@ -1053,10 +1054,18 @@ void Tshouyi::pickMemberRow(int row)
     RzRadioGroup1->setItemIndex(0);
 }
 
-void Tshouyi::runWalkInSearch()
+void Tshouyi::runWalkInSearch(bool anywhere)
 {
+    // Each key seeks the names and phones beginning with the text; Enter
+    // looks for it anywhere in them. An empty box reads nothing.
+    if (Edit19->text().trimmed().isEmpty()) {
+        DBGridEh1->setRows({});
+        GroupBox20->hide();
+        return;
+    }
     try {
-        DBGridEh1->setRows(searchWalkIns(platform::db(), Edit19->text()));
+        DBGridEh1->setRows(anywhere ? searchWalkIns(platform::db(), Edit19->text())
+                                    : searchWalkInsByPrefix(platform::db(), Edit19->text()));
     } catch (const std::exception& e) {
         DBGridEh1->setRows({});
         showDbError(e);

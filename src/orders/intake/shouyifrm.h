@@ -182,7 +182,9 @@ public:
     void leaveCard();
     void runMemberSearch();
     void pickMemberRow(int row);
-    void runWalkInSearch();
+    /// Fills the walk-in list: names and phones beginning with the box's text,
+    /// or with anywhere set containing it (Enter); an empty box hides the list.
+    void runWalkInSearch(bool anywhere);
     void pickWalkInRow(int row);
     void enterWalkInName();
     void enterWalkInPhone();

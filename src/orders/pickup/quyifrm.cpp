@@ -164,7 +164,7 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setToolTip(QStringLiteral("请按自己的要求调整每列的宽度，下次打开付件自动按您调整后的宽度显示！表格中字体为红色说明是未付款的。"));
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListView1->decorate = [this](TickList&) { colourRows(); };
+    ListView1->colourRow = [this](QTreeWidgetItem& row, int position) { colourRow(row, position); };
 
     GroupBox4 = new ArrearsPanel(ArrearsWindow::Pickup, ListView1, DateTimePicker1, listGroup);
 
@@ -267,27 +267,20 @@ void Tquyi::closeEvent(QCloseEvent* event)
 void Tquyi::showRows(const platform::Rows& rows)
 {
     const bool all = common::settingIsYes(QStringLiteral("全选"));
-    ListView1->fill(rows, all);
     CheckBox1->setChecked(all);
-    RecountSelection();
+    // The fill ends with one tick signal, which recounts.
+    ListView1->fill(rows, all);
 }
 
-void Tquyi::colourRows()
+void Tquyi::colourRow(QTreeWidgetItem& row, int position) const
 {
-    const QList<QTreeWidgetItem*> rows = ListView1->rows();
-    for (int i = 0; i < rows.size(); ++i) {
-        const QBrush back(i % 2 == 0 ? QColor(215, 238, 240) : QColor(215, 240, 224));
-        const QBrush fore(ListView1->cell(rows[i], QStringLiteral("付款情况")) == kUnpaid ? QColor(Qt::red)
-                                                                                         : QColor(Qt::blue));
-        for (int c = 0; c < ListView1->columnCount(); ++c) {
-            rows[i]->setBackground(c, back);
-            rows[i]->setForeground(c, fore);
-        }
-    }
+    TickList::setRowColours(row, position % 2 == 0 ? QColor(215, 238, 240) : QColor(215, 240, 224),
+                            ListView1->cell(&row, QStringLiteral("付款情况")) == kUnpaid ? QColor(Qt::red) : QColor(Qt::blue));
 }
 
 void Tquyi::RecountSelection()
 {
+    emit selectionRecounted();
     const QString amount = GroupBox4->tickedUnpaidText();
     Label3->setText(amount);
     GroupBox4->setAmountText(amount);

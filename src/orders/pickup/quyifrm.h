@@ -77,6 +77,10 @@ public:
     void reprint();
     void sendReadySms();
 
+signals:
+    /// The ticked rows and the unpaid amount were counted again.
+    void selectionRecounted();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -86,7 +90,7 @@ private:
     void liveFilterChanged();
     void selectAllClicked(bool ticked);
     QTreeWidgetItem* selectedRow() const;
-    void colourRows();
+    void colourRow(QTreeWidgetItem& row, int position) const;
     void setTicketCell(QTreeWidgetItem* row, const QString& source, const QString& value);
     void editTicketField(const QString& source, const QString& prompt, const QString& done);
     bool shown_ = false;

@@ -50,7 +50,44 @@ public:
     }
 };
 
+/// A row whose cells share one background and one text colour, kept once for
+/// the row: a list of thousands of rows then holds two colours per row, not
+/// two per cell.
+class TickRow : public QTreeWidgetItem {
+public:
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::BackgroundRole && background_.style() != Qt::NoBrush)
+            return background_;
+        if (role == Qt::ForegroundRole && foreground_.style() != Qt::NoBrush)
+            return foreground_;
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setColours(const QColor& background, const QColor& text)
+    {
+        background_ = QBrush(background);
+        foreground_ = QBrush(text);
+        emitDataChanged();
+    }
+
+private:
+    QBrush background_;
+    QBrush foreground_;
+};
+
 }  // namespace
+
+void TickList::setRowColours(QTreeWidgetItem& row, const QColor& background, const QColor& text)
+{
+    if (auto* own = dynamic_cast<TickRow*>(&row)) {
+        own->setColours(background, text);
+        return;
+    }
+    for (int c = 0; c < row.columnCount(); ++c) {
+        row.setBackground(c, background);
+        row.setForeground(c, text);
+    }
+}
 
 QList<TickColumn> tickColumns(const QString& keyPrefix, std::initializer_list<ColumnSpec> specs)
 {
@@ -106,7 +143,7 @@ void TickList::fill(const platform::Rows& rows, bool tickAll)
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const platform::Row& r : rows) {
-        auto* item = new QTreeWidgetItem;
+        auto* item = new TickRow;
         for (int i = 0; i < columns_.size(); ++i) {
             QString text = r.text(columns_[i].source);
             if (columns_[i].timeOfDay) {
@@ -120,18 +157,28 @@ void TickList::fill(const platform::Rows& rows, bool tickAll)
         item->setCheckState(0, tickAll ? Qt::Checked : Qt::Unchecked);
         items << item;
     }
-    addTopLevelItems(items);
+    showItems(items);
     filling_ = false;
-    if (decorate)
-        decorate(*this);
     emit tickChanged();
+}
+
+void TickList::showItems(QList<QTreeWidgetItem*> items)
+{
+    // Rows not yet in the list change without a signal: colour them first,
+    // then hand them to the view at once.
+    if (colourRow)
+        for (int i = 0; i < items.size(); ++i)
+            colourRow(*items[i], i);
+    addTopLevelItems(items);
 }
 
 void TickList::setAllTicked(bool ticked)
 {
     filling_ = true;
+    const Qt::CheckState state = ticked ? Qt::Checked : Qt::Unchecked;
     for (QTreeWidgetItem* row : rows())
-        row->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+        if (row->checkState(0) != state)
+            row->setCheckState(0, state);
     filling_ = false;
     emit tickChanged();
 }
@@ -178,17 +225,13 @@ void TickList::setCell(QTreeWidgetItem* row, const QString& source, const QStrin
 
 void TickList::sortByText(int column)
 {
-    QList<QTreeWidgetItem*> items;
-    while (topLevelItemCount() > 0)
-        items << takeTopLevelItem(0);
+    QList<QTreeWidgetItem*> items = invisibleRootItem()->takeChildren();
     std::stable_sort(items.begin(), items.end(), [column](QTreeWidgetItem* a, QTreeWidgetItem* b) {
         return compareText(a->text(column), b->text(column)) < 0;
     });
     filling_ = true;
-    addTopLevelItems(items);
+    showItems(items);
     filling_ = false;
-    if (decorate)
-        decorate(*this);
 }
 
 void TickList::readWidths()

@@ -65,14 +65,20 @@ public:
     /// Writes the widths; a file that cannot be written is ignored.
     void writeWidths() const;
 
-    /// Called after the rows are (re)filled or reordered, to colour them.
-    std::function<void(TickList&)> decorate;
+    /// Colours one row at its position; called for every row while the rows
+    /// are (re)filled or reordered, before they reach the view.
+    std::function<void(QTreeWidgetItem& row, int position)> colourRow;
+    /// The background and text colour of every cell of a row of this list
+    /// (held once for the row, not per cell).
+    static void setRowColours(QTreeWidgetItem& row, const QColor& background, const QColor& text);
 
 signals:
     /// A tick changed (by click or by the program).
     void tickChanged();
 
 private:
+    /// Colours the detached rows and puts them in the list in one step.
+    void showItems(QList<QTreeWidgetItem*> items);
     QList<TickColumn> columns_;
     bool filling_ = false;
 };
