@@ -148,7 +148,7 @@ void benchShop(int lines)
                                           overview->DBGridEh4};
     };
     reports::OverviewFilter todays;
-    todays.period = reports::Period{today, today};
+    todays.period = reports::DayRange{today, today};
     compare(QStringLiteral("业务一览: open (today's five lists)"), timeMs([&] {
                 overview = std::make_unique<reports::Tyewuyilan>();
                 overview->show();
@@ -217,7 +217,7 @@ void benchShop(int lines)
             }, 3),
             timeMs([&] { bareGrid(bare, reports::historyQuery(reports::HistoryFilter{}), kLineSums); }, 3));
     reports::HistoryFilter month;
-    month.period = reports::Period{today.addDays(-30), today};
+    month.period = reports::DayRange{today.addDays(-30), today};
     month.service = QStringLiteral("干洗");
     compare(QStringLiteral("消费记录查询: 查询 干洗, last 30 days"), timeMs([&] {
                 history->CheckBox1->setChecked(false);

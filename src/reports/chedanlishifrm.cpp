@@ -100,9 +100,9 @@ void Tchedanlishi::reset()
 void Tchedanlishi::runQuery()
 {
     searches.cancel();
-    std::optional<Period> period;
+    std::optional<DayRange> period;
     if (!CheckBox2->isChecked())
-        period = Period{DateTimePicker1->date(), DateTimePicker2->date()};
+        period = DayRange{DateTimePicker1->date(), DateTimePicker2->date()};
     const GridQuery q = cancelledQuery(period);
     DBGridEh1->setQuery(q.sql, q.params);
 }

@@ -240,7 +240,7 @@ HistoryFilter Tdanlishi::filter()
     f.service = comboValue(ComboBox1);
     f.itemName = comboValue(ComboBox2);
     if (!CheckBox1->isChecked())
-        f.period = Period{DateTimePicker1->date(), DateTimePicker2->date()};
+        f.period = DayRange{DateTimePicker1->date(), DateTimePicker2->date()};
     return f;
 }
 

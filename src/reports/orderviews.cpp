@@ -24,7 +24,7 @@ struct Conditions {
         terms << term;
         params << values;
     }
-    void addPeriod(const QString& column, const std::optional<Period>& period)
+    void addPeriod(const QString& column, const std::optional<DayRange>& period)
     {
         if (period)
             add(column + QStringLiteral(" BETWEEN ? AND ?"), {period->first, period->second});
@@ -121,7 +121,7 @@ GridQuery overviewHandedOverQuery(const OverviewFilter& filter)
     return overviewLines(kHandedOver, QStringLiteral("取衣日期"), filter);
 }
 
-GridQuery overviewRechargeQuery(bool newCard, const std::optional<Period>& period)
+GridQuery overviewRechargeQuery(bool newCard, const std::optional<DayRange>& period)
 {
     Conditions c;
     c.addPeriod(QStringLiteral("日期"), period);
@@ -129,7 +129,7 @@ GridQuery overviewRechargeQuery(bool newCard, const std::optional<Period>& perio
     return c.select(QStringLiteral("充值记录"), QStringLiteral("日期"));
 }
 
-GridQuery overviewGoodsSaleQuery(const std::optional<Period>& period)
+GridQuery overviewGoodsSaleQuery(const std::optional<DayRange>& period)
 {
     Conditions c;
     c.addPeriod(QStringLiteral("日期"), period);
@@ -147,7 +147,7 @@ bool correctInShopLine(platform::Database& db, qint64 id, const LineCorrection& 
                     correction.defects.trimmed(), correction.name.trimmed(), correction.phone.trimmed(), id}) > 0;
 }
 
-GridQuery cancelledQuery(const std::optional<Period>& intakePeriod)
+GridQuery cancelledQuery(const std::optional<DayRange>& intakePeriod)
 {
     Conditions c;
     c.addPeriod(QStringLiteral("收衣日期"), intakePeriod);

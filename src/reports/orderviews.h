@@ -21,7 +21,7 @@ struct GridQuery {
 };
 
 /// A period of days, both included.
-using Period = std::pair<QDate, QDate>;
+using DayRange = std::pair<QDate, QDate>;
 
 /// The distinct values of a column of 收衣明细, ascending (empty texts
 /// included, nulls left out). Reads one index entry per value, not the lines.
@@ -35,7 +35,7 @@ enum class PaymentState { All, Unpaid, Paid };
 /// The conditions of the overview; "显示全部" is the default (no period, no
 /// payment state, no item name).
 struct OverviewFilter {
-    std::optional<Period> period;
+    std::optional<DayRange> period;
     PaymentState payment = PaymentState::All;
     std::optional<QString> itemName;
 };
@@ -45,9 +45,9 @@ GridQuery overviewInShopQuery(const OverviewFilter& filter);
 /// 付件: lines handed over and not cancelled, by pickup date.
 GridQuery overviewHandedOverQuery(const OverviewFilter& filter);
 /// 新卡充值 (newCard) or 旧卡充值: recharges by day.
-GridQuery overviewRechargeQuery(bool newCard, const std::optional<Period>& period);
+GridQuery overviewRechargeQuery(bool newCard, const std::optional<DayRange>& period);
 /// 商品销售: goods sale lines by day.
-GridQuery overviewGoodsSaleQuery(const std::optional<Period>& period);
+GridQuery overviewGoodsSaleQuery(const std::optional<DayRange>& period);
 
 // --- 修改/完善收件信息 -----------------------------------------------------
 
@@ -71,7 +71,7 @@ bool correctInShopLine(platform::Database& db, qint64 id, const LineCorrection& 
 // --- 顾客撤单历史记录 -------------------------------------------------------
 
 /// "查询" with a period, "显示全部" (and a ticked "显示全部日期") without.
-GridQuery cancelledQuery(const std::optional<Period>& intakePeriod);
+GridQuery cancelledQuery(const std::optional<DayRange>& intakePeriod);
 
 // --- 顾客收/付件消费记录查询 -----------------------------------------------
 
@@ -88,7 +88,7 @@ struct HistoryFilter {
     Pickup pickup = Pickup::All;
     std::optional<QString> service;   ///< 服务项目
     std::optional<QString> itemName;  ///< 服装类型
-    std::optional<Period> period;     ///< none: every date
+    std::optional<DayRange> period;     ///< none: every date
     DateMode dateMode = DateMode::Either;
 };
 

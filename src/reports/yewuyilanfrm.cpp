@@ -216,7 +216,7 @@ void Tyewuyilan::reset()
 void Tyewuyilan::runQuery()
 {
     OverviewFilter filter;
-    filter.period = Period{DateTimePicker1->date(), DateTimePicker2->date()};
+    filter.period = DayRange{DateTimePicker1->date(), DateTimePicker2->date()};
     filter.payment = unpaid->isChecked() ? PaymentState::Unpaid : paid->isChecked() ? PaymentState::Paid : PaymentState::All;
     const QString item = ComboBox1->currentText().trimmed();
     if (item != QStringLiteral("全部物品名称"))

@@ -160,7 +160,7 @@ QVector<std::pair<QString, reports::GridQuery>> orderViewQueries(const QDate& fr
 {
     using namespace reports;
     QVector<std::pair<QString, GridQuery>> list;
-    const Period period{from, to};
+    const DayRange period{from, to};
     OverviewFilter filtered;
     filtered.period = period;
     filtered.payment = PaymentState::Unpaid;
