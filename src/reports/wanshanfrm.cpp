@@ -116,7 +116,11 @@ void Twanshan::showEvent(QShowEvent* event)
         fillList(ComboBox2, distinctLineValues(db, QStringLiteral("品牌")));
         fillList(ComboBox3, distinctLineValues(db, QStringLiteral("附件")));
     });
-    const auto text = [this](const char* field) { return line_.text(QString::fromUtf8(field)).trimmed(); };
+    // Shown without a line (nothing picked), every box starts empty.
+    const auto text = [this](const char* field) {
+        const QString column = QString::fromUtf8(field);
+        return line_.has(column) ? line_.text(column).trimmed() : QString();
+    };
     Label7->setText(text("服装类型"));
     Label8->setText(text("服务项目"));
     ComboBox1->setEditText(text("服装颜色"));
