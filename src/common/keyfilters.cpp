@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -157,6 +158,27 @@ QMdiSubWindow* mdiFrameOf(QWidget* widget)
     return nullptr;
 }
 
+// What EscapeFirst attached to a window.
+class EscapeHook : public QObject {
+public:
+    EscapeHook(QObject* parent, std::function<bool()> handled) : QObject(parent), handled_(std::move(handled)) {}
+    bool handled() const { return handled_ && handled_(); }
+
+private:
+    std::function<bool()> handled_;
+};
+
+// True when a window between the focused widget and its MDI frame spent the Esc.
+bool escapeTakenInside(QWidget* widget, QMdiSubWindow* frame)
+{
+    for (QWidget* w = widget; w && w != frame; w = w->parentWidget()) {
+        const auto* hook = w->findChild<EscapeHook*>(QString(), Qt::FindDirectChildrenOnly);
+        if (hook && hook->handled())
+            return true;
+    }
+    return false;
+}
+
 class CounterKeys : public QObject {
 public:
     using QObject::QObject;
@@ -193,7 +215,8 @@ protected:
         }
         if (key->key() == Qt::Key_Escape) {
             if (QMdiSubWindow* frame = mdiFrameOf(widget)) {
-                frame->close();
+                if (!escapeTakenInside(widget, frame))
+                    frame->close();
                 return true;
             }
         }
@@ -210,6 +233,64 @@ void installCounterKeys(QObject* application)
         return;
     application->setProperty(kInstalled, true);
     application->installEventFilter(new CounterKeys(application));
+}
+
+void EscapeFirst(QWidget* window, std::function<bool()> handled)
+{
+    if (window)
+        new EscapeHook(window, std::move(handled));
+}
+
+namespace {
+
+// Enter or Down in a filter box: into the list, on a row.
+class FilterToList : public QObject {
+public:
+    FilterToList(QObject* parent, QAbstractItemView* list) : QObject(parent), list_(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !list_ || !list_->isVisible())
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!isEnter(key) && key->key() != Qt::Key_Down)
+            return QObject::eventFilter(watched, event);
+        list_->setFocus(Qt::OtherFocusReason);
+        QAbstractItemModel* model = list_->model();
+        if (model && !list_->currentIndex().isValid() && model->rowCount() > 0) {
+            // The first column the list shows (a grid may hide its first ones).
+            int column = 0;
+            if (const auto* table = qobject_cast<QTableView*>(list_.data()))
+                while (column + 1 < model->columnCount() && table->isColumnHidden(column))
+                    ++column;
+            list_->setCurrentIndex(model->index(0, column));
+        }
+        return true;
+    }
+
+private:
+    QPointer<QAbstractItemView> list_;
+};
+
+}  // namespace
+
+void FilterLeadsToList(QWidget* filter, QAbstractItemView* list)
+{
+    if (filter && list)
+        filter->installEventFilter(new FilterToList(filter, list));
+}
+
+void EnterChoosesRow(QAbstractItemView* list, std::function<void(int row)> choose)
+{
+    QPointer<QAbstractItemView> view(list);
+    installEnter(list, [view, choose] {
+        if (!view || !choose)
+            return;
+        const QModelIndex current = view->currentIndex();
+        if (current.isValid())
+            choose(current.row());
+    });
 }
 
 void EnterMovesFocus(QWidget* edit, QWidget* next)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QComboBox;
 class QObject;
 class QLineEdit;
@@ -25,8 +26,19 @@ void EnterMovesFocus(QWidget* edit, std::function<void()> action);
 /// The counter's keys for every window, installed once on the application:
 /// Enter on a focused push or tool button presses it; Tab leaves a read-only
 /// grid instead of moving between its cells; Esc closes an MDI child window
-/// the way its 退出 button does.
+/// the way its 退出 button does (unless EscapeFirst took it).
 void installCounterKeys(QObject* application);
+
+/// Esc anywhere in window (an MDI child) first calls handled(); when it
+/// returns true the key is spent there (a panel open in the window closed)
+/// and the window stays open.
+void EscapeFirst(QWidget* window, std::function<bool()> handled);
+
+/// A picker's filter box above its list: Enter or Down in the box moves the
+/// focus into the list, onto its first row when none is current.
+void FilterLeadsToList(QWidget* filter, QAbstractItemView* list);
+/// Enter on a row of list chooses it: choose gets the current row (none: nothing).
+void EnterChoosesRow(QAbstractItemView* list, std::function<void(int row)> choose);
 
 /// Prices and quantities: digits, '-' and '.', at most ten digits before the point.
 void NumericKeyFilter(QLineEdit* edit);

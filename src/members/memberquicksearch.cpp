@@ -28,9 +28,9 @@ MemberQuickSearch::MemberQuickSearch(SearchOrder order, QWidget* parent) : QGrou
     grid_->setColumns({{QStringLiteral("会员卡号"), QStringLiteral("会员卡号"), 110},
                        {QStringLiteral("会员姓名"), QStringLiteral("会员姓名"), 90},
                        {QStringLiteral("联系电话"), QStringLiteral("联系电话"), 110}});
-    // Enter in the filter goes to the list; Enter in the list picks the row.
-    common::EnterMovesFocus(filter_, grid_->view());
-    common::EnterMovesFocus(grid_->view(), [this] { pick(grid_->currentRow()); });
+    // Enter or Down in the filter goes to the list; Enter in the list picks the row.
+    common::FilterLeadsToList(filter_, grid_->view());
+    common::EnterChoosesRow(grid_->view(), [this](int row) { pick(row); });
 
     close_ = new QPushButton(QStringLiteral("关闭"), this);
     close_->setObjectName(QStringLiteral("Button1"));

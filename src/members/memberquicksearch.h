@@ -1,7 +1,8 @@
 #pragma once
 // The pop-up panel "请双击选中的会员": lists while the operator types the
-// members whose card number, name or phone contains the text; a double click
-// or Enter on a row hands the card number to the host window.
+// members whose card number, name or phone contains the text; Enter or Down
+// in the filter goes to the list; a double click or Enter on a row hands the
+// card number to the host window.
 
 #include "members/membercard.h"
 

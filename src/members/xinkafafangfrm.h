@@ -58,6 +58,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    /// Esc hides the window, as 退出 does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void reset();

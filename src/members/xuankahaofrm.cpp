@@ -1,5 +1,6 @@
 #include "members/xuankahaofrm.h"
 
+#include "common/keyfilters.h"
 #include "common/reportgrid.h"
 
 #include <QLabel>
@@ -23,6 +24,7 @@ Txuankahao::Txuankahao(QWidget* parent) : QDialog(parent)
     layout->addWidget(grid_, 1);
     resize(320, 300);
     connect(grid_->view(), &QTableView::clicked, this, &QDialog::accept);
+    common::EnterChoosesRow(grid_->view(), [this](int) { accept(); });
 }
 
 void Txuankahao::setMembers(const platform::Rows& rows)

@@ -1,6 +1,6 @@
 #pragma once
 // 请选择介绍人卡号: the members sharing the referrer phone that was typed; a
-// click on a row closes the window and the caller reads the chosen card.
+// click or Enter on a row closes the window and the caller reads the chosen card.
 
 #include "platform/database.h"
 

@@ -255,7 +255,8 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
         recalcDiscounted();
     });
     common::EnterMovesFocus(Edit4, Edit6);
-    common::EnterMovesFocus(Edit6, BitBtn1);
+    // Enter in the phone box goes to 保存 (a second Enter there saves).
+    common::EnterMovesFocus(Edit6, static_cast<QWidget*>(BitBtn1));
     connect(ComboBox2, &QComboBox::editTextChanged, this, &Tpeijianxiaoshou::recalcDiscounted);
     connect(Edit8, &QLineEdit::textChanged, this, &Tpeijianxiaoshou::onPointsAmountChanged);
 
@@ -281,6 +282,8 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
                              {platform::containsPattern(text.trimmed())});
     });
     connect(pickerGrid, &common::ReportGrid::rowActivated, this, &Tpeijianxiaoshou::pickProduct);
+    common::FilterLeadsToList(Edit11, pickerGrid->view());
+    common::EnterChoosesRow(pickerGrid->view(), [this](int row) { pickProduct(row); });
     connect(pickerClose, &QPushButton::clicked, goodsPicker, &QWidget::hide);
 
     connect(Edit16, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -289,21 +292,16 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
         memberList->filterBox()->setText(text.trimmed());
         memberList->refresh();
     });
-    common::EnterMovesFocus(Edit16, [this] {
-        if (memberList->isVisible())
-            memberList->grid()->view()->setFocus();
-    });
+    common::FilterLeadsToList(Edit16, memberList->grid()->view());
     connect(memberList, &members::MemberQuickSearch::picked, this, [this](const QString& card) {
         setMemberSale(true);
         fillMember(card, false);
         AdvStringGrid1->setFocus();
     });
     connect(Edit19, &QLineEdit::textChanged, this, &Tpeijianxiaoshou::refreshWalkInList);
-    common::EnterMovesFocus(Edit19, [this] {
-        if (walkInList->isVisible())
-            DBGridEh3->view()->setFocus();
-    });
+    common::FilterLeadsToList(Edit19, DBGridEh3->view());
     connect(DBGridEh3, &common::ReportGrid::rowActivated, this, &Tpeijianxiaoshou::pickWalkIn);
+    common::EnterChoosesRow(DBGridEh3->view(), [this](int row) { pickWalkIn(row); });
     connect(walkInClose, &QPushButton::clicked, walkInList, &QWidget::hide);
     connect(BitBtn1, &QPushButton::clicked, this, &Tpeijianxiaoshou::save);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -672,6 +670,26 @@ bool Tpeijianxiaoshou::save()
     ComboBox2->setEditText(QStringLiteral("10"));
     (member ? Edit3 : Edit4)->setFocus();
     return true;
+}
+
+bool Tpeijianxiaoshou::hasEnteredLines() const
+{
+    for (int r = 0; r < kRows; ++r)
+        for (int c = ColCode; c <= ColSalesperson; ++c)
+            if (!cell(r, c).trimmed().isEmpty())
+                return true;
+    return false;
+}
+
+void Tpeijianxiaoshou::reject()
+{
+    AdvStringGrid1->commitOpenEditor();  // a cell still being typed counts
+    if (hasEnteredLines()
+        && seams::prompts().ask(QStringLiteral("询问"), QStringLiteral("已录入的商品尚未保存，确定要关闭吗？"),
+                                seams::Buttons::OkCancelDefaultCancel, seams::Icon::Question)
+               != seams::Answer::Ok)
+        return;
+    QDialog::reject();
 }
 
 void Tpeijianxiaoshou::clearSale()

@@ -103,6 +103,12 @@ public:
     bool save();
     /// Empties the lines and the customer boxes after a save.
     void clearSale();
+    /// True when some line holds something typed or picked.
+    bool hasEnteredLines() const;
+
+    /// Closing (Esc, 退出, the close box) with lines entered asks first; the
+    /// question's default keeps the window open.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,7 @@
 #include "orders/catalogue/intakepicker.h"
 
 #include "admin/tanchushezhifrm.h"
+#include "common/keyfilters.h"
 #include "common/mainwindow.h"
 #include "orders/catalogue/pricelookup.h"
 #include "platform/database.h"
@@ -181,6 +182,8 @@ IntakePicker::IntakePicker(PickerKind kind, QWidget* parent) : QDialog(parent), 
     layout->addLayout(buttons);
 
     connect(Edit1, &QLineEdit::textChanged, this, &IntakePicker::runFilter);
+    // From the keyboard: type, Enter or Down into the list, Enter on the entry.
+    common::FilterLeadsToList(Edit1, ListView1);
     connect(showAllButton, &QPushButton::clicked, Edit1, &QLineEdit::clear);
     connect(popupButton, &QPushButton::clicked, this, [this] {
         admin::Ttanchushezhi switches(this);

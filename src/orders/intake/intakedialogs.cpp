@@ -1,6 +1,7 @@
 #include "orders/intake/intakedialogs.h"
 
 #include "common/formparts.h"
+#include "common/keyfilters.h"
 #include "common/reportgrid.h"
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
@@ -221,6 +222,7 @@ Txuanzeshoujian::Txuanzeshoujian(QWidget* parent) : QDialog(parent)
     layout->addWidget(group);
 
     connect(DBGridEh1, &common::ReportGrid::rowActivated, this, &Txuanzeshoujian::chooseRow);
+    common::EnterChoosesRow(DBGridEh1->view(), [this](int row) { chooseRow(row); });
     common::centreOnDesktop(this);
 }
 

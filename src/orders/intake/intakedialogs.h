@@ -62,7 +62,7 @@ public:
     static QStringList noteLines();
 };
 
-/// 从收件记录中复制: a customer's past items; a double click chooses one.
+/// 从收件记录中复制: a customer's past items; a double click or Enter chooses one.
 class Txuanzeshoujian : public QDialog {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "orders/pickup/quyifrm.h"
 
+#include "common/keyfilters.h"
 #include "common/mainwindow.h"
 #include "common/session.h"
 #include "common/settingkeys.h"
@@ -222,6 +223,26 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
     connect(ListView1->header(), &QHeaderView::sectionClicked, ListView1, &TickList::sortByText);
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
+
+    // Esc with the arrears panel open closes the panel, not the window.
+    common::EscapeFirst(this, [this] {
+        if (!GroupBox4->isVisible())
+            return false;
+        GroupBox4->hide();
+        ListView1->setFocus();
+        return true;
+    });
+
+    // Tab follows the screen from the search box on; the criteria come last.
+    QList<QWidget*> chain{Edit1,    BitBtn2,   BitBtn8,  BitBtn1,   BitBtn4,   BitBtn7,   BitBtn3,   CheckBox1,
+                          Edit8,    BitBtn9,   BitBtn11, BitBtn10,  DateTimePicker1, DateTimePicker2, DateTimePicker3,
+                          BitBtn12, BitBtn13,  GroupBox4->cashChoice, GroupBox4->cardChoice, GroupBox4->Edit2,
+                          GroupBox4->BitBtn6,  GroupBox4->BitBtn5,    GroupBox4->Edit3,      GroupBox4->Edit4,
+                          GroupBox4->Edit5,    ListView1};
+    for (QRadioButton* r : criteria)
+        chain << r;
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
     resize(1180, 600);
 }
 
@@ -252,6 +273,7 @@ void Tquyi::showEvent(QShowEvent* event)
     Edit1->clear();
     GroupBox4->hide();
     ListView1->clear();
+    Edit1->setFocus();  // a scanned or typed ticket number and Enter search at once
 }
 
 void Tquyi::closeEvent(QCloseEvent* event)
@@ -424,6 +446,7 @@ void Tquyi::handOver()
     ListView1->clear();
     CheckBox1->setChecked(false);
     RecountSelection();
+    Edit1->setFocus();  // ready for the next ticket
 }
 
 void Tquyi::cancelTicked()
@@ -437,9 +460,9 @@ void Tquyi::cancelTicked()
     const QString body = QStringLiteral(
         "确实要把选中的单据撤消？该操作不可恢复！请谨慎操作！重点说明：“撤消单子”的意思是顾客的衣服或鞋确定不处理了，"
         "给顾客退款才用“撤消单子”功能。如果处理完的衣服或鞋正常交付给顾客，请用“付件”功能。");
-    if (!seams::okCancel(body, QStringLiteral("提示")) ||
-        !seams::okCancel(QStringLiteral("再次核对：") + body, QStringLiteral("再次提示")) ||
-        !seams::okCancel(QStringLiteral("为了防止错误操作，第三次进行核对：") + body, QStringLiteral("第三次提示")))
+    if (!common::ConfirmThreeTimes(body, QStringLiteral("再次核对：") + body,
+                                   QStringLiteral("为了防止错误操作，第三次进行核对：") + body,
+                                   QStringList{QStringLiteral("提示"), QStringLiteral("再次提示"), QStringLiteral("第三次提示")}))
         return;
 
     // Each item is cancelled with its refund in a transaction of its own.
