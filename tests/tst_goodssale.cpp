@@ -2,8 +2,11 @@
 // ledgers in one transaction, the receipt at every width, and taking a sale
 // back line by line until stock, card, points and money agree again.
 
+#include "common/keyfilters.h"
 #include "common/reportgrid.h"
 #include "common/session.h"
+#include "enterprompts.h"
+#include "members/memberquicksearch.h"
 #include "paymentscript.h"
 #include "printrecorder.h"
 #include "retail/goods.h"
@@ -20,6 +23,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QtTest>
 
 using retail::Tpeijianxiaoshou;
@@ -122,6 +126,10 @@ private slots:
     void receiptAtEveryWidth_data();
     void receiptAtEveryWidth();
     void screenFitsAndLooksRight();
+    void closingWithLinesAsksFirst_data();
+    void closingWithLinesAsksFirst();
+    void walkInSaleFromTheKeyboard();
+    void listsFinishedFromTheKeyboard();
 };
 
 void GoodsSaleTest::screenOpensEmpty()
@@ -627,6 +635,128 @@ void GoodsSaleTest::screenFitsAndLooksRight()
         records.show();
         records.grab().save(QStringLiteral("/tmp/peijianxiaoshouchaxun.png"));
     }
+}
+
+void GoodsSaleTest::closingWithLinesAsksFirst_data()
+{
+    QTest::addColumn<bool>("withLine");
+    QTest::addColumn<bool>("byEsc");    // else 退出
+    QTest::addColumn<bool>("hurried");  // Enter at the question, else 确定
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("empty screen, Esc") << false << true << true << true;
+    QTest::newRow("line, Esc, Enter") << true << true << true << false;
+    QTest::newRow("line, 退出, Enter") << true << false << true << false;
+    QTest::newRow("line, Esc, 确定") << true << true << false << true;
+}
+
+void GoodsSaleTest::closingWithLinesAsksFirst()
+{
+    QFETCH(bool, withLine);
+    QFETCH(bool, byEsc);
+    QFETCH(bool, hurried);
+    QFETCH(bool, closed);
+    testing::TestShop shop;
+    addProduct(shop.db(), QStringLiteral("6901"), QStringLiteral("鞋油"), "3", "12.5", "7");
+    Tpeijianxiaoshou screen;
+    screen.show();
+    if (withLine)
+        addLine(screen, 0, QStringLiteral("6901"), QStringLiteral("2"));
+    const QString question = QStringLiteral("已录入的商品尚未保存，确定要关闭吗？");
+    std::optional<testing::HurriedOperator> operatorAtTheCounter;
+    if (hurried)
+        operatorAtTheCounter.emplace();
+    if (byEsc)
+        QTest::keyClick(screen.Edit3, Qt::Key_Escape);
+    else
+        screen.BitBtn2->click();
+    QCOMPARE(screen.isVisible(), !closed);
+    const QStringList asked = hurried ? operatorAtTheCounter->prompts().questions : shop.prompts().texts();
+    QCOMPARE(asked, withLine ? QStringList{question} : QStringList{});
+    QCOMPARE(screen.cell(0, Tpeijianxiaoshou::ColName), withLine ? QStringLiteral("鞋油") : QString());
+}
+
+void GoodsSaleTest::walkInSaleFromTheKeyboard()
+{
+    // Name, Enter, phone, Enter: the focus is on 保存; one more Enter saves.
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addProduct(db, QStringLiteral("6901"), QStringLiteral("鞋油"), "3", "12.5", "7");
+    common::installCounterKeys(qApp);
+    Tpeijianxiaoshou screen;
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    screen.setMemberSale(false);
+    addLine(screen, 0, QStringLiteral("6901"), QStringLiteral("2"));
+    screen.Edit4->setFocus();
+    QTest::keyClicks(screen.Edit4, QStringLiteral("赵六"));
+    QTest::keyClick(screen.Edit4, Qt::Key_Return);
+    QVERIFY(screen.Edit6->hasFocus());
+    QTest::keyClicks(screen.Edit6, QStringLiteral("13700001111"));
+    QTest::keyClick(screen.Edit6, Qt::Key_Return);
+    QVERIFY(screen.BitBtn1->hasFocus());
+    QCOMPARE(rows(db, QStringLiteral("商品销售记录")), 0);
+    QVERIFY(shop.prompts().shown.isEmpty());
+    QTest::keyClick(screen.BitBtn1, Qt::Key_Return);
+    QCOMPARE(rows(db, QStringLiteral("商品销售记录")), 1);
+    QCOMPARE(stockOf(db, QStringLiteral("6901")), 5.0);
+}
+
+void GoodsSaleTest::listsFinishedFromTheKeyboard()
+{
+    // Each list over the grid: type in its filter, Enter or Down into the
+    // list, Down to the second row, Enter chooses it.
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addProduct(db, QStringLiteral("6901"), QStringLiteral("黑鞋油"), "3", "12.5", "7");
+    addProduct(db, QStringLiteral("6902"), QStringLiteral("棕鞋油"), "3", "13", "4");
+    addProduct(db, QStringLiteral("6903"), QStringLiteral("鞋刷"), "3", "9", "4");
+    addMember(db, QStringLiteral("K1"), 50);
+    addMember(db, QStringLiteral("K2"), 80);
+    db.exec(QStringLiteral("INSERT INTO 商品销售记录 (会员姓名, 备注2) VALUES ('赵六', '13700001111'), ('赵七', '13700002222')"));
+    Tpeijianxiaoshou screen;
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+
+    // Goods by part of the name.
+    screen.openPicker(0);
+    screen.Edit11->setFocus();
+    QTest::keyClicks(screen.Edit11, QStringLiteral("鞋油"));
+    QCOMPARE(screen.pickerGrid->rowCount(), 2);
+    QTest::keyClick(screen.Edit11, Qt::Key_Return);
+    QVERIFY(screen.pickerGrid->view()->hasFocus());
+    QCOMPARE(screen.pickerGrid->currentRow(), 0);
+    QTest::keyClick(screen.pickerGrid->view(), Qt::Key_Down);
+    QTest::keyClick(screen.pickerGrid->view(), Qt::Key_Return);
+    QCOMPARE(screen.cell(0, Tpeijianxiaoshou::ColCode), QStringLiteral("6902"));
+    QCOMPARE(screen.AdvStringGrid1->currentColumn(), int(Tpeijianxiaoshou::ColQuantity));
+    QVERIFY(!screen.goodsPicker->isVisible());
+
+    // A member by card, name or phone.
+    screen.Edit16->setFocus();
+    QTest::keyClicks(screen.Edit16, QStringLiteral("1390"));
+    QTest::keyClick(screen.Edit16, Qt::Key_Down);
+    QVERIFY(screen.memberList->grid()->view()->hasFocus());
+    QTest::keyClick(screen.memberList->grid()->view(), Qt::Key_Down);
+    QTest::keyClick(screen.memberList->grid()->view(), Qt::Key_Return);
+    QCOMPARE(screen.Edit3->text(), QStringLiteral("K2"));
+    QCOMPARE(screen.Edit5->text(), QStringLiteral("80"));
+
+    // An earlier walk-in customer.
+    screen.setMemberSale(false);
+    screen.Edit19->setFocus();
+    QTest::keyClicks(screen.Edit19, QStringLiteral("赵"));
+    QTest::keyClick(screen.Edit19, Qt::Key_Down);
+    QVERIFY(screen.DBGridEh3->view()->hasFocus());
+    QCOMPARE(screen.DBGridEh3->rowCount(), 2);
+    const QString name = screen.DBGridEh3->textAt(1, QStringLiteral("会员姓名"));
+    const QString phone = screen.DBGridEh3->textAt(1, QStringLiteral("备注2"));
+    QTest::keyClick(screen.DBGridEh3->view(), Qt::Key_Down);
+    QTest::keyClick(screen.DBGridEh3->view(), Qt::Key_Return);
+    QVERIFY(!name.isEmpty());
+    QCOMPARE(screen.Edit4->text(), name);
+    QCOMPARE(screen.Edit6->text(), phone);
+    QVERIFY(!screen.walkInList->isVisible());
+    QCOMPARE(screen.cell(0, Tpeijianxiaoshou::ColCode), QStringLiteral("6902"));
 }
 
 QTEST_MAIN(GoodsSaleTest)

@@ -4,21 +4,29 @@
 #include "app/mainfrm.h"
 #include "common/reportgrid.h"
 #include "common/session.h"
+#include "members/xuankahaofrm.h"
 #include "orders/catalogue/cataloguecommands.h"
+#include "orders/catalogue/intakepicker.h"
 #include "orders/catalogue/meixieleixingfrm.h"
 #include "orders/catalogue/picklists.h"
 #include "orders/catalogue/xiangmufrm.h"
+#include "orders/intake/intakedialogs.h"
 #include "testshop.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 using orders::PickKind;
+using orders::PickerKind;
 
 Q_DECLARE_METATYPE(PickKind)
+Q_DECLARE_METATYPE(PickerKind)
+Q_DECLARE_METATYPE(Qt::Key)
 
 namespace {
 
@@ -45,6 +53,9 @@ private slots:
     void deleteAllByAdministrator();
     void chooserOpensOneWindowPerCaption();
     void menuCommandsInstalled();
+    void intakePickerFromTheKeyboard_data();
+    void intakePickerFromTheKeyboard();
+    void listChoosersTakeEnter();
 };
 
 void PickListsTest::addDialog_data()
@@ -218,6 +229,73 @@ void PickListsTest::menuCommandsInstalled()
     orders::installCatalogueCommands(main);
     QVERIFY(main.hasCommand(QStringLiteral("N9")));
     QVERIFY(main.hasCommand(QStringLiteral("N10")));
+}
+
+void PickListsTest::intakePickerFromTheKeyboard_data()
+{
+    // Two entries match the filter; the key into the list lands on the first,
+    // Down goes to the second, Enter chooses (the multi-select pickers tick with Space).
+    QTest::addColumn<PickerKind>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<Qt::Key>("intoList");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("service, Enter") << PickerKind::Service << "服务项目" << Qt::Key_Return << "甲洗2";
+    QTest::newRow("colour, Down") << PickerKind::Colour << "服装颜色" << Qt::Key_Down << "甲洗2";
+    QTest::newRow("brand, Enter") << PickerKind::Brand << "品牌" << Qt::Key_Enter << "甲洗2";
+    QTest::newRow("tag, Down") << PickerKind::Tag << "鞋牌" << Qt::Key_Down << "甲洗2";
+    QTest::newRow("defects, Down") << PickerKind::Defect << "瑕疵" << Qt::Key_Down << "甲洗1/甲洗2";
+}
+
+void PickListsTest::intakePickerFromTheKeyboard()
+{
+    QFETCH(PickerKind, kind);
+    QFETCH(QString, table);
+    QFETCH(Qt::Key, intoList);
+    QFETCH(QString, chosen);
+    testing::TestShop shop;
+    for (const QString& name : {QStringLiteral("甲洗1"), QStringLiteral("乙洗"), QStringLiteral("甲洗2")})
+        shop.db().exec(QStringLiteral("INSERT INTO %1 (%1) VALUES (?)").arg(table), {name});
+    orders::IntakePicker picker(kind);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    QVERIFY(picker.Edit1->hasFocus());
+    QTest::keyClicks(picker.Edit1, QStringLiteral("甲洗"));
+    QCOMPARE(picker.ListView1->count(), 2);
+    QTest::keyClick(picker.Edit1, intoList);
+    QVERIFY(picker.ListView1->hasFocus());
+    QCOMPARE(picker.ListView1->currentRow(), 0);
+    if (picker.multiSelect())
+        QTest::keyClick(picker.ListView1, Qt::Key_Space);
+    QTest::keyClick(picker.ListView1, Qt::Key_Down);
+    if (picker.multiSelect())
+        QTest::keyClick(picker.ListView1, Qt::Key_Space);
+    QTest::keyClick(picker.ListView1, Qt::Key_Return);
+    QCOMPARE(picker.result(), int(QDialog::Accepted));
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(picker.SelectedText, chosen);
+}
+
+void PickListsTest::listChoosersTakeEnter()
+{
+    // The referrer and past-item choosers: Down to the second row, Enter chooses it.
+    testing::TestShop shop;
+    members::Txuankahao referrer;
+    referrer.setMembers(shop.db().select(
+        QStringLiteral("SELECT 'R001' AS 会员卡号, '父亲' AS 会员姓名 UNION ALL SELECT 'R002', '母亲'")));
+    referrer.show();
+    QTest::keyClick(referrer.grid()->view(), Qt::Key_Down);
+    QTest::keyClick(referrer.grid()->view(), Qt::Key_Return);
+    QCOMPARE(referrer.result(), int(QDialog::Accepted));
+    QCOMPARE(referrer.chosenCard(), QStringLiteral("R002"));
+
+    orders::Txuanzeshoujian pastItems;
+    pastItems.setRows(shop.db().select(
+        QStringLiteral("SELECT '2026-12-01' AS 收衣日期, '衬衫' AS 服装类型 UNION ALL SELECT '2026-12-02', '大衣'")));
+    pastItems.show();
+    QTest::keyClick(pastItems.DBGridEh1->view(), Qt::Key_Down);
+    QTest::keyClick(pastItems.DBGridEh1->view(), Qt::Key_Return);
+    QVERIFY(pastItems.RowChosen);
+    QCOMPARE(pastItems.chosenRow().text(QStringLiteral("服装类型")), QStringLiteral("大衣"));
 }
 
 QTEST_MAIN(PickListsTest)

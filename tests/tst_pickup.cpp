@@ -2,6 +2,7 @@
 // points, the item edits, arrears at pickup and in the arrears window, and
 // the factory hand-off.
 
+#include "common/keyfilters.h"
 #include "common/session.h"
 #include "common/settingkeys.h"
 #include "common/tagoccupancy.h"
@@ -17,6 +18,7 @@
 #include "orders/pickup/ticklist.h"
 #include "orders/pickup/zhuanchufrm.h"
 #include "platform/numbers.h"
+#include "enterprompts.h"
 #include "paymentscript.h"
 #include "printrecorder.h"
 #include "testshop.h"
@@ -28,6 +30,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -178,6 +183,8 @@ private slots:
     void factoryLines();
     void factoryRoundTrip();
     void pickupWindowRemembersSettings();
+    void keyboardThroughThePickupCounter();
+    void hurriedEntersCancelNothing();
 };
 
 void PickupTest::searchModes_data()
@@ -871,6 +878,72 @@ void PickupTest::pickupWindowRemembersSettings()
     QVERIFY(again.criteria[3]->isChecked());
     QCOMPARE(again.ListView1->columnWidth(2), 123);
     QVERIFY(again.ListView1->isColumnHidden(21));
+}
+
+void PickupTest::keyboardThroughThePickupCounter()
+{
+    testing::TestShop shop;
+    auto& db = shop.db();
+    shop.setSetting(QStringLiteral("全选"), QStringLiteral("是"));
+    addItem(db, {.id = 1, .ticket = 1001, .paid = QStringLiteral("已付款")});
+    addItem(db, {.id = 2, .ticket = 1002, .card = QStringLiteral("C01"), .total = 25});
+    common::installCounterKeys(qApp);
+    QMdiArea area;
+    auto* window = new Tquyi;
+    QMdiSubWindow* frame = area.addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QMdiSubWindow> open(frame);
+    area.resize(1300, 700);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+
+    // The window opens ready for a ticket number; Enter searches.
+    QTRY_VERIFY(window->Edit1->hasFocus());
+    QTest::keyClicks(window->Edit1, QStringLiteral("1001"));
+    QTest::keyClick(window->Edit1, Qt::Key_Return);
+    QCOMPARE(window->ListView1->tickedRows().size(), 1);
+    // Three Tabs reach 付件; Enter hands over and the search box is ready again.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window->BitBtn1);
+    QTest::keyClick(window->BitBtn1, Qt::Key_Return);
+    QVERIFY(shop.prompts().sawText(QStringLiteral("付件成功！")));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 取走 FROM 收衣明细 WHERE id = 1")).toInt(), 1);
+    QVERIFY(window->Edit1->hasFocus());
+
+    // Esc on the open arrears panel closes the panel only; the next Esc the window.
+    QTest::keyClicks(window->Edit1, QStringLiteral("1002"));
+    QTest::keyClick(window->Edit1, Qt::Key_Return);
+    window->BitBtn4->click();
+    QVERIFY(window->GroupBox4->isVisible());
+    QVERIFY(window->GroupBox4->Edit2->hasFocus());
+    QTest::keyClick(window->GroupBox4->Edit2, Qt::Key_Escape);
+    QVERIFY(!window->GroupBox4->isVisible());
+    QVERIFY(open);
+    QCOMPARE(window->ListView1->tickedRows().size(), 1);
+    QVERIFY(window->ListView1->hasFocus());
+    QTest::keyClick(window->ListView1, Qt::Key_Escape);
+    QTRY_VERIFY(open.isNull());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 付款情况 FROM 收衣明细 WHERE id = 2")).toString(), QStringLiteral("未付款"));
+}
+
+void PickupTest::hurriedEntersCancelNothing()
+{
+    // Three quick Enters at the cancellation questions keep the ticket and its money.
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addMember(db, QStringLiteral("C01"), 100, 10);
+    addItem(db, {.id = 1, .ticket = 1001, .card = "C01", .total = 30, .paid = "已付款", .payerCard = "C01", .payerName = "李四"});
+    Tquyi window;
+    window.show();
+    window.ListView1->fill(listAllAtPickup(db), true);
+    testing::HurriedOperator hurried;
+    for (int i = 0; i < 3; ++i)
+        window.BitBtn7->click();
+    QCOMPARE(hurried.prompts().questions.size(), 3);  // each press stops at the first question
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 撤单标志 FROM 收衣明细 WHERE id = 1")).toString(), QStringLiteral("否"));
+    QCOMPARE(balanceOf(db, QStringLiteral("C01")), 100.0);
+    QVERIFY(hurried.prompts().messages.isEmpty());
 }
 
 QTEST_MAIN(PickupTest)

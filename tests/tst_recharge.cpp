@@ -75,6 +75,7 @@ private slots:
     void vouchersPrintAtEveryWidth_data();
     void vouchersPrintAtEveryWidth();
     void windowsFitTheScreen();
+    void newMemberWindowHidesOnEsc();
 };
 
 void RechargeTest::rechargeChecks_data()
@@ -552,6 +553,25 @@ void RechargeTest::windowsFitTheScreen()
         recharge.grab().save(QStringLiteral("/tmp/members-chongzhi.png"));
         newMember.grab().save(QStringLiteral("/tmp/members-xinkafafang.png"));
     }
+}
+
+void RechargeTest::newMemberWindowHidesOnEsc()
+{
+    // Esc from any box hides the window as 退出 does; it opens empty again.
+    testing::TestShop shop;
+    Txinkafafang window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (QWidget* box : std::initializer_list<QWidget*>{window.cardBox(), window.addressBox(), window.dateBox()}) {
+        window.show();
+        window.cardBox()->setText(QStringLiteral("N300"));
+        box->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY2(!window.isVisible(), qPrintable(box->objectName()));
+    }
+    window.show();
+    QVERIFY(window.cardBox()->text().isEmpty());
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 会员信息 WHERE 会员卡号 = 'N300'")).toInt(), 0);
 }
 
 QTEST_MAIN(RechargeTest)

@@ -16,12 +16,16 @@
 #include "app/beijingfrm.h"
 #include "app/mainfrm.h"
 #include "app/startuplist.h"
+#include "common/reportgrid.h"
+#include "common/session.h"
+#include "common/windowhelpers.h"
 #include "members/chongzhijilufrm.h"
 #include "members/daorufrm.h"
 #include "members/guashifrm.h"
 #include "members/guashilishifrm.h"
 #include "members/kamimaxiugaifrm.h"
 #include "members/leibiefrm.h"
+#include "members/membercommands.h"
 #include "members/shuakajilufrm.h"
 #include "members/xinhuiyuanfrm.h"
 #include "members/xinleibiefrm.h"
@@ -30,6 +34,11 @@
 #include "orders/catalogue/meixieleixingfrm.h"
 #include "orders/catalogue/xiangmufrm.h"
 #include "orders/catalogue/xiepaifrm.h"
+#include "orders/pickup/arrearspanel.h"
+#include "orders/pickup/pickup.h"
+#include "orders/pickup/pickupcommands.h"
+#include "orders/pickup/quyifrm.h"
+#include "orders/pickup/ticklist.h"
 #include "retail/peijiankucunfrm.h"
 #include "retail/peijianrukuchaxunfrm.h"
 #include "retail/peijianxiaoshouchaxunfrm.h"
@@ -44,9 +53,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QTableView>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -109,6 +125,47 @@ QString describe(const QString& name, const QRect& r)
     return QStringLiteral("%1: %2,%3 %4x%5").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// Push buttons of a window narrower than their caption needs, as "Caption (w < needed)".
+QStringList cutButtons(QWidget* window)
+{
+    QStringList out;
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->isVisibleTo(window) && b->width() < b->sizeHint().width())
+            out << QStringLiteral("%1 (%2 < %3)").arg(b->text()).arg(b->width()).arg(b->sizeHint().width());
+    return out;
+}
+
+// Column titles wider than their column, as "Title (w < needed)".
+QStringList cutTitles(QHeaderView* header, const QStringList& titles)
+{
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    QStringList out;
+    for (int i = 0; i < titles.size() && i < header->count(); ++i) {
+        if (header->isSectionHidden(i) || header->sectionSize(i) == 0)
+            continue;
+        const int needed = header->fontMetrics().horizontalAdvance(titles[i]) + margin;
+        if (header->sectionSize(i) < needed)
+            out << QStringLiteral("%1 (%2 < %3)").arg(titles[i]).arg(header->sectionSize(i)).arg(needed);
+    }
+    return out;
+}
+
+// A box whose text does not fit (frame and margins counted).
+bool textFits(const QLineEdit* box)
+{
+    return box->width() >= box->fontMetrics().horizontalAdvance(box->text()) + 10;
+}
+
+// The MDI child of the main window whose widget is of type T.
+template <class T>
+T* childOfType(app::TMAIN& main)
+{
+    for (QWidget* w : main.childWindows())
+        if (auto* t = qobject_cast<T*>(w))
+            return t;
+    return nullptr;
+}
+
 }  // namespace
 
 class ScreenFitTest : public QObject {
@@ -118,6 +175,9 @@ private slots:
     void everyWindowFits();
     void tallWindowsAsTheOperatorSeesThem();
     void intakeScreenWithItsCameraPicture();
+    void pickupWithArrearsPanelReadable();
+    void pickupTabChainStartsAtTheSearchBox();
+    void memberListReadable();
 
 private:
     void checkWindow(app::TMAIN& main, const QString& name, QWidget* window, QStringList& faults);
@@ -275,6 +335,127 @@ void ScreenFitTest::intakeScreenWithItsCameraPicture()
         intake->grab().save(folder + QStringLiteral("/shouyi.png"));
     intake->hide();
     app::destroyStartupWindows();
+}
+
+void ScreenFitTest::pickupWithArrearsPanelReadable()
+{
+    // A member's items at the pickup counter, the arrears panel open on them.
+    testing::TestShop shop;
+    common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x"));
+    platform::Database& db = shop.db();
+    db.exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 联系电话, 卡内金额) VALUES ('C2026001', '欧阳明华', '13800138000', 12345.5)"));
+    for (int i = 1; i <= 8; ++i)
+        db.exec(QStringLiteral("INSERT INTO 收衣明细 (id, 收衣单号, 流水号, 会员卡号, 顾客姓名, 联系电话, 服务项目, 服装类型, 折前价格, 折扣, "
+                               "价格, 数量, 总价格, 付款情况, 取走, 撤单标志, 备注2, 收衣日期, 收衣时间) VALUES (?, 2026121601, ?, "
+                               "'C2026001', '欧阳明华', '13800138000', '干洗', '羊绒大衣', 120, 10, 120, 1, 120, '未付款', 0, '否', "
+                               "'未转出', '2026-12-16', '9:05:03')"),
+                {i, QStringLiteral("20261216001-%1").arg(i)});
+    app::TMAIN main;
+    main.setGeometry(kWorkArea.adjusted(0, kCaptionBar, 0, 0));
+    orders::installPickupCommands(main);
+    main.show();
+    QVERIFY(common::InvokeMainCommand(QStringLiteral("N31")));
+    auto* pickup = childOfType<orders::Tquyi>(main);
+    QVERIFY(pickup);
+    pickup->ListView1->fill(orders::listAllAtPickup(db), true);
+    pickup->GroupBox4->open();
+    QTest::keyClick(pickup->GroupBox4->Edit2, Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(pickup->parentWidget());
+    QVERIFY(sub);
+    const QRect area = main.findChild<QMdiArea*>()->viewport()->rect();
+    QVERIFY2(area.contains(sub->geometry()), qPrintable(describe(QStringLiteral("付件"), sub->geometry())));
+    QVERIFY2(controlsOutside(pickup).isEmpty(), qPrintable(controlsOutside(pickup).join(QStringLiteral(", "))));
+    QVERIFY2(cutButtons(pickup).isEmpty(), qPrintable(cutButtons(pickup).join(QStringLiteral(", "))));
+
+    // The list: every caption readable, the prices in sight, rows to work on.
+    orders::TickList* list = pickup->ListView1;
+    QStringList titles;
+    for (int c = 0; c < list->columnCount(); ++c)
+        titles << list->headerItem()->text(c);
+    QVERIFY2(cutTitles(list->header(), titles).isEmpty(), qPrintable(cutTitles(list->header(), titles).join(QStringLiteral(", "))));
+    for (const QString& price : {QStringLiteral("折前价格"), QStringLiteral("价格"), QStringLiteral("总价格")}) {
+        const int c = list->columnOf(price);
+        QVERIFY2(list->header()->sectionViewportPosition(c) + list->header()->sectionSize(c) <= list->viewport()->width(),
+                 qPrintable(price));
+    }
+    const int rowHeight = list->visualItemRect(list->topLevelItem(0)).height();
+    QVERIFY(rowHeight > 0);
+    QVERIFY2(list->viewport()->height() / rowHeight >= 5, qPrintable(QString::number(list->viewport()->height())));
+
+    // The panel: card, name, phone and balance read in full.
+    orders::ArrearsPanel* panel = pickup->GroupBox4;
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->Edit3->text(), QStringLiteral("欧阳明华"));
+    for (QLineEdit* box : {panel->Edit2, panel->Edit3, panel->Edit4, panel->Edit5})
+        QVERIFY2(textFits(box), qPrintable(box->objectName() + QStringLiteral(" ") + box->text()));
+
+    const QString folder = qEnvironmentVariable("LAUNDRY_GRAB_DIR");
+    if (!folder.isEmpty())
+        main.grab().save(folder + QStringLiteral("/quyi-arrears.png"));
+}
+
+void ScreenFitTest::pickupTabChainStartsAtTheSearchBox()
+{
+    testing::TestShop shop;
+    common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x"));
+    app::TMAIN main;
+    main.setGeometry(kWorkArea.adjusted(0, kCaptionBar, 0, 0));
+    orders::installPickupCommands(main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QVERIFY(common::InvokeMainCommand(QStringLiteral("N31")));
+    auto* pickup = childOfType<orders::Tquyi>(main);
+    QVERIFY(pickup);
+    QTRY_VERIFY(pickup->Edit1->hasFocus());
+
+    // Tab from the search box goes round the screen and back to it.
+    QList<QWidget*> visited{QApplication::focusWidget()};
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == pickup->Edit1)
+            break;
+        visited << QApplication::focusWidget();
+    }
+    QCOMPARE(QApplication::focusWidget(), pickup->Edit1);
+    QCOMPARE(visited.mid(0, 4), (QList<QWidget*>{pickup->Edit1, pickup->BitBtn2, pickup->BitBtn8, pickup->BitBtn1}));
+    for (QWidget* w : std::initializer_list<QWidget*>{pickup->BitBtn4, pickup->BitBtn7, pickup->BitBtn3, pickup->Edit8,
+                                                     pickup->ListView1})
+        QVERIFY2(visited.contains(w), qPrintable(w->objectName()));
+    QVERIFY(std::any_of(visited.cbegin(), visited.cend(),
+                        [](QWidget* w) { return qobject_cast<QRadioButton*>(w) != nullptr; }));
+}
+
+void ScreenFitTest::memberListReadable()
+{
+    testing::TestShop shop;
+    common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x"));
+    platform::Database& db = shop.db();
+    for (int i = 1; i <= 30; ++i)
+        db.exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 联系电话, 卡内金额, 起用日期) VALUES (?, '会员', '13800138000', 100, '2026-12-01')"),
+                {QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'))});
+    app::TMAIN main;
+    main.setGeometry(kWorkArea.adjusted(0, kCaptionBar, 0, 0));
+    members::installMemberCommands(main);
+    main.show();
+    QVERIFY(common::InvokeMainCommand(QStringLiteral("N18")));
+    auto* list = childOfType<members::Txinhuiyuan>(main);
+    QVERIFY(list);
+    QCoreApplication::processEvents();
+
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(list->parentWidget());
+    QVERIFY(sub);
+    const QRect area = main.findChild<QMdiArea*>()->viewport()->rect();
+    QVERIFY2(area.contains(sub->geometry()), qPrintable(describe(QStringLiteral("会员档案管理"), sub->geometry())));
+    QVERIFY2(controlsOutside(list).isEmpty(), qPrintable(controlsOutside(list).join(QStringLiteral(", "))));
+    QVERIFY2(cutButtons(list).isEmpty(), qPrintable(cutButtons(list).join(QStringLiteral(", "))));
+    QTableView* view = list->grid()->view();
+    QVERIFY2(view->viewport()->height() / view->rowHeight(0) >= 10, qPrintable(QString::number(view->viewport()->height())));
+
+    const QString folder = qEnvironmentVariable("LAUNDRY_GRAB_DIR");
+    if (!folder.isEmpty())
+        main.grab().save(folder + QStringLiteral("/xinhuiyuan.png"));
 }
 
 int main(int argc, char** argv)

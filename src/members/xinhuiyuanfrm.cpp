@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -91,8 +92,10 @@ Txinhuiyuan::Txinhuiyuan(QWidget* parent) : QWidget(parent)
     sms_->setMenu(smsMenu);
     sms_->setMinimumWidth(90);
     auto* commandLayout = new QHBoxLayout(commandGroup);
-    for (QWidget* w : std::initializer_list<QWidget*>{add_, edit_, delete_, recharge_, sms_, export_, exit_})
+    for (QWidget* w : std::initializer_list<QWidget*>{add_, edit_, delete_, recharge_, sms_, export_, exit_}) {
+        w->setMinimumWidth(qMax(w->minimumWidth(), w->sizeHint().width()));  // captions never cut
         commandLayout->addWidget(w);
+    }
 
     auto* popup = new QMenu(this);
     QAction* editItem = popup->addAction(QStringLiteral("修改会员"));
@@ -160,7 +163,11 @@ Txinhuiyuan* Txinhuiyuan::openAsChild(const QString& caption)
     auto* list = new Txinhuiyuan;
     list->setWindowTitle(caption);
     if (QMdiSubWindow* frame = main->addChild(list, caption)) {
-        frame->move(0, 0);
+        // The whole work area, for as many rows and columns as the screen shows.
+        if (QMdiArea* area = frame->mdiArea())
+            frame->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
+        else
+            frame->move(0, 0);
         frame->show();
     }
     list->start();

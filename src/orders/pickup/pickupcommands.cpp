@@ -5,6 +5,7 @@
 #include "orders/pickup/quyifrm.h"
 #include "orders/pickup/zhuanchufrm.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace orders {
@@ -24,7 +25,12 @@ void installPickupCommands(common::MainWindow& main)
         if (sub) {
             sub->setWindowFlags(Qt::SubWindow | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
                                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-            sub->move(0, 0);
+            // The whole work area: the list's price columns and the arrears
+            // panel need the room even on a 1366 x 768 screen.
+            if (QMdiArea* area = sub->mdiArea())
+                sub->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
+            else
+                sub->move(0, 0);
             sub->show();
         }
     });

@@ -1,0 +1,56 @@
+#pragma once
+// The operator in a hurry: every question is answered with Enter, that is
+// with the box's default button. Tests install it over the scripted prompts
+// for as long as it lives and see which questions came up.
+
+#include "platform/seams.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+namespace testing {
+
+class EnterPrompts : public seams::Prompts {
+public:
+    void message(const QString&, const QString& text, seams::Icon) override { messages << text; }
+    seams::Answer ask(const QString&, const QString& text, seams::Buttons buttons, seams::Icon) override
+    {
+        questions << text;
+        switch (buttons) {
+        case seams::Buttons::OkCancelDefaultCancel: return seams::Answer::Cancel;
+        case seams::Buttons::YesNo:
+        case seams::Buttons::YesNoCancel: return seams::Answer::Yes;
+        case seams::Buttons::Ok:
+        case seams::Buttons::OkCancel: break;
+        }
+        return seams::Answer::Ok;
+    }
+    void selfClosingInfo(const QString& text) override { messages << text; }
+
+    QStringList questions;
+    QStringList messages;
+};
+
+/// Puts EnterPrompts in place of the current prompts until it goes out of scope.
+class HurriedOperator {
+public:
+    HurriedOperator()
+    {
+        auto prompts = std::make_unique<EnterPrompts>();
+        prompts_ = prompts.get();
+        previous_ = seams::setPrompts(std::move(prompts));
+    }
+    ~HurriedOperator() { seams::setPrompts(std::move(previous_)); }
+    HurriedOperator(const HurriedOperator&) = delete;
+    HurriedOperator& operator=(const HurriedOperator&) = delete;
+
+    EnterPrompts& prompts() { return *prompts_; }
+
+private:
+    EnterPrompts* prompts_;
+    std::unique_ptr<seams::Prompts> previous_;
+};
+
+}  // namespace testing
