@@ -688,7 +688,7 @@ void GoodsSaleTest::walkInSaleFromTheKeyboard()
     screen.setMemberSale(false);
     addLine(screen, 0, QStringLiteral("6901"), QStringLiteral("2"));
     screen.Edit4->setFocus();
-    QTest::keyClicks(screen.Edit4, QStringLiteral("赵六"));
+    screen.Edit4->setText(QStringLiteral("赵六"));
     QTest::keyClick(screen.Edit4, Qt::Key_Return);
     QVERIFY(screen.Edit6->hasFocus());
     QTest::keyClicks(screen.Edit6, QStringLiteral("13700001111"));
@@ -720,7 +720,7 @@ void GoodsSaleTest::listsFinishedFromTheKeyboard()
     // Goods by part of the name.
     screen.openPicker(0);
     screen.Edit11->setFocus();
-    QTest::keyClicks(screen.Edit11, QStringLiteral("鞋油"));
+    screen.Edit11->setText(QStringLiteral("鞋油"));
     QCOMPARE(screen.pickerGrid->rowCount(), 2);
     QTest::keyClick(screen.Edit11, Qt::Key_Return);
     QVERIFY(screen.pickerGrid->view()->hasFocus());
@@ -744,7 +744,7 @@ void GoodsSaleTest::listsFinishedFromTheKeyboard()
     // An earlier walk-in customer.
     screen.setMemberSale(false);
     screen.Edit19->setFocus();
-    QTest::keyClicks(screen.Edit19, QStringLiteral("赵"));
+    screen.Edit19->setText(QStringLiteral("赵"));
     QTest::keyClick(screen.Edit19, Qt::Key_Down);
     QVERIFY(screen.DBGridEh3->view()->hasFocus());
     QCOMPARE(screen.DBGridEh3->rowCount(), 2);

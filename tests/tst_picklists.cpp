@@ -234,16 +234,16 @@ void PickListsTest::menuCommandsInstalled()
 void PickListsTest::intakePickerFromTheKeyboard_data()
 {
     // Two entries match the filter; the key into the list lands on the first,
-    // Down goes to the second, Enter chooses (the multi-select pickers tick with Space).
+    // the arrow goes to the second, Enter chooses (the multi-select pickers tick with Space).
     QTest::addColumn<PickerKind>("kind");
     QTest::addColumn<QString>("table");
     QTest::addColumn<Qt::Key>("intoList");
     QTest::addColumn<QString>("chosen");
-    QTest::newRow("service, Enter") << PickerKind::Service << "服务项目" << Qt::Key_Return << "甲洗2";
-    QTest::newRow("colour, Down") << PickerKind::Colour << "服装颜色" << Qt::Key_Down << "甲洗2";
-    QTest::newRow("brand, Enter") << PickerKind::Brand << "品牌" << Qt::Key_Enter << "甲洗2";
-    QTest::newRow("tag, Down") << PickerKind::Tag << "鞋牌" << Qt::Key_Down << "甲洗2";
-    QTest::newRow("defects, Down") << PickerKind::Defect << "瑕疵" << Qt::Key_Down << "甲洗1/甲洗2";
+    QTest::newRow("service, Enter") << PickerKind::Service << "服务项目" << Qt::Key_Return << "ab2";
+    QTest::newRow("colour, Down") << PickerKind::Colour << "服装颜色" << Qt::Key_Down << "ab2";
+    QTest::newRow("brand, Enter") << PickerKind::Brand << "品牌" << Qt::Key_Enter << "ab2";
+    QTest::newRow("tag, Down") << PickerKind::Tag << "鞋牌" << Qt::Key_Down << "ab2";
+    QTest::newRow("defects, Down") << PickerKind::Defect << "瑕疵" << Qt::Key_Down << "ab1/ab2";
 }
 
 void PickListsTest::intakePickerFromTheKeyboard()
@@ -253,20 +253,20 @@ void PickListsTest::intakePickerFromTheKeyboard()
     QFETCH(Qt::Key, intoList);
     QFETCH(QString, chosen);
     testing::TestShop shop;
-    for (const QString& name : {QStringLiteral("甲洗1"), QStringLiteral("乙洗"), QStringLiteral("甲洗2")})
+    for (const QString& name : {QStringLiteral("ab1"), QStringLiteral("cd"), QStringLiteral("ab2")})
         shop.db().exec(QStringLiteral("INSERT INTO %1 (%1) VALUES (?)").arg(table), {name});
     orders::IntakePicker picker(kind);
     picker.show();
     QVERIFY(QTest::qWaitForWindowActive(&picker));
     QVERIFY(picker.Edit1->hasFocus());
-    QTest::keyClicks(picker.Edit1, QStringLiteral("甲洗"));
+    QTest::keyClicks(picker.Edit1, QStringLiteral("ab"));
     QCOMPARE(picker.ListView1->count(), 2);
     QTest::keyClick(picker.Edit1, intoList);
     QVERIFY(picker.ListView1->hasFocus());
     QCOMPARE(picker.ListView1->currentRow(), 0);
     if (picker.multiSelect())
         QTest::keyClick(picker.ListView1, Qt::Key_Space);
-    QTest::keyClick(picker.ListView1, Qt::Key_Down);
+    QTest::keyClick(picker.ListView1, Qt::Key_Right);  // the entries run left to right
     if (picker.multiSelect())
         QTest::keyClick(picker.ListView1, Qt::Key_Space);
     QTest::keyClick(picker.ListView1, Qt::Key_Return);

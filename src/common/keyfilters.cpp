@@ -171,11 +171,10 @@ private:
 // True when a window between the focused widget and its MDI frame spent the Esc.
 bool escapeTakenInside(QWidget* widget, QMdiSubWindow* frame)
 {
-    for (QWidget* w = widget; w && w != frame; w = w->parentWidget()) {
-        const auto* hook = w->findChild<EscapeHook*>(QString(), Qt::FindDirectChildrenOnly);
-        if (hook && hook->handled())
-            return true;
-    }
+    for (QWidget* w = widget; w && w != frame; w = w->parentWidget())
+        for (const QObject* child : w->children())
+            if (const auto* hook = dynamic_cast<const EscapeHook*>(child); hook && hook->handled())
+                return true;
     return false;
 }
 
