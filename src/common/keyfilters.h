@@ -1,7 +1,8 @@
 #pragma once
-// Edit behaviours shared by the windows: Enter moving the focus on, and the
-// three filters that keep price, quantity and amount fields free of unwanted
-// characters (typed, composed by an input method, pasted or dropped).
+// Key behaviours shared by the windows: Enter moving the focus on, the
+// counter's Enter, Tab and Esc, the pickers' way from filter box to list, and
+// the three filters that keep price, quantity and amount fields free of
+// unwanted characters (typed, composed by an input method, pasted or dropped).
 
 #include <QString>
 
