@@ -83,11 +83,7 @@ void generateBusiness(platform::Database& db, int lines)
     db.execScript(QStringLiteral("ANALYZE"));
 }
 
-void compare(const QString& name, double program, double bare)
-{
-    std::printf("%-62s %10.2f ms %10.2f ms %7.2fx\n", qPrintable(name), program, bare, bare > 0 ? program / bare : 0.0);
-    std::fflush(stdout);
-}
+void compare(const QString& name, double program, double bare) { testing::printComparison(name, program, bare, 62); }
 
 /// The four totals' statements, bare.
 void bareTotals(testing::BareSql& bare, const PerformanceFilter& f)

@@ -3,6 +3,7 @@
 
 #include "common/reportgrid.h"
 #include "testshop.h"
+#include "waits.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -255,7 +256,7 @@ void ReportGridTest::tooltipOnlyForCutText()
     const QPoint at = grid.view()->visualRect(grid.view()->model()->index(0, 2)).center();
     QHelpEvent hover(QEvent::ToolTip, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &hover);
-    QTRY_VERIFY(QToolTip::isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), testing::kHangGuardMs);
     QCOMPARE(QToolTip::text(), longName);
     QToolTip::hideText();
 
