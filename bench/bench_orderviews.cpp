@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <sqlcipher/sqlite3.h>
+
 #include <cstdio>
 
 namespace {

@@ -515,6 +515,9 @@ int main(int argc, char** argv)
     openGrid(quarterSql, month);
     const QString xls = dir.path() + QStringLiteral("/x.xls");
     bool xlsWritten = false;
+    // The peak is measured from here: earlier work set a higher one.
+    resetResidentPeak();
+    const long rssBeforeXls = currentRssKb();
     const double programXls = testing::bestOfMs([&] {
         xlsWritten = platform::writeExportRows(xls, platform::ExportFormat::Xls, grid.exportHead(),
                                                [&](const std::function<void(const QVariantList&)>& take) { grid.forEachExportRow(take); });

@@ -42,17 +42,17 @@ namespace {
 struct Item {
     qint64 id = 0;
     qint64 ticket = 0;
-    QString running;
-    QString card;
+    QString running{};
+    QString card{};
     QString name = QStringLiteral("张三");
     QString phone = QStringLiteral("13800000000");
     QString customerType = QStringLiteral("散客");
-    QString tag;
+    QString tag{};
     double total = 20;
     double points = 0;
     QString paid = QStringLiteral("未付款");
-    QString payerCard;
-    QString payerName;
+    QString payerCard{};
+    QString payerName{};
     bool taken = false;
     QString cancelled = QStringLiteral("否");
     QString factory = QStringLiteral("未转出");

@@ -171,6 +171,11 @@ void ReportGridSumsTest::saveWaitsForBackgroundRead()
     grid.setFooter(QStringLiteral("累计"), common::FooterKind::Sum);
     grid.setQuery(sql);
     QCOMPARE(grid.rowCount(), lines);
+    // The worker keeps its connection after a read: the next read is only
+    // the sums, with no opening of the file before it.
+    QVERIFY(grid.waitForFooter());
+    QCOMPARE(grid.footerText(QStringLiteral("累计")), before);
+    grid.refresh();
     QVERIFY(catchBackgroundRead(grid, QStringLiteral("累计"), probe));
 
     shop.db().runInTransaction([&] {

@@ -12,18 +12,18 @@ namespace testing {
 /// A member card row. What a test leaves out is stored as the table's
 /// default (null text, discount 10, no balance, no points).
 struct Member {
-    QString card;
-    QVariant name;
-    QVariant phone;
-    QVariant type;
+    QString card{};
+    QVariant name{};
+    QVariant phone{};
+    QVariant type{};
     double discount = 10;
     double balance = 0;
     double points = 0;
-    QVariant password;
-    QVariant idNumber;
-    QVariant address;
-    QVariant startDate;
-    QVariant referrer;
+    QVariant password{};
+    QVariant idNumber{};
+    QVariant address{};
+    QVariant startDate{};
+    QVariant referrer{};
 };
 void addMember(platform::Database& db, const Member& member);
 
