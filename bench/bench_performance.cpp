@@ -255,11 +255,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty())
-        sizes = {100000, 1000000};
+    const QList<int> sizes = testing::shopSizes(argc, argv);
     {
         common::ReportGrid warmUp;  // the first grid of the run sets up its fonts and styles
     }

@@ -14,6 +14,16 @@
 
 namespace testing {
 
+QList<int> shopSizes(int argc, char** argv)
+{
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    if (sizes.isEmpty())
+        sizes = {100000, 1000000};
+    return sizes;
+}
+
 int largeShopSpanDays(int lines) { return std::max(90, lines / 550); }
 
 QDate largeShopFirstDay(int lines) { return QDate(2026, 12, 16).addDays(-largeShopSpanDays(lines)); }

@@ -8,6 +8,7 @@
 #include "platform/database.h"
 
 #include <QDate>
+#include <QList>
 
 #include <functional>
 
@@ -15,6 +16,10 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace testing {
+
+/// The shop sizes (intake lines) named on a benchmark's command line, or
+/// 100 000 and 1 000 000 when none is.
+QList<int> shopSizes(int argc, char** argv);
 
 /// Days of history of a shop of this many lines: about 550 lines a day, at least 90 days.
 int largeShopSpanDays(int lines);
