@@ -9,7 +9,7 @@
 
 #include "common/reportgrid.h"
 #include "common/session.h"
-#include "benchkit.h"
+#include "largeshop.h"
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/paths.h"
@@ -33,9 +33,7 @@
 
 namespace {
 
-using bench::Bare;
-using bench::compare;
-using bench::timeMs;
+using testing::BareSql;
 
 constexpr int kLedgerRows = 500000;
 
@@ -91,7 +89,7 @@ double settledMs(const std::function<void()>& settle, const std::function<void()
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
         settle();
-        best = std::min(best, timeMs(work));
+        best = std::min(best, testing::bestOfMs(work));
     }
     return best;
 }
@@ -99,7 +97,7 @@ double settledMs(const std::function<void()>& settle, const std::function<void()
 void benchPointsHistory(platform::Database& db)
 {
     std::printf("\n%-46s %13s %13s %8s\n", "points history, 500 000 rows", "program", "bare SQL", "ratio");
-    Bare bare;
+    BareSql bare;
     reports::Txiangxijilu window;
     window.resize(980, 620);
     common::ReportGrid& grid = *window.DBGridEh1;
@@ -109,7 +107,7 @@ void benchPointsHistory(platform::Database& db)
         for (const QString& sql : statements)
             bare.run(sql, params);
         if (!sum.isEmpty()) {
-            Bare fresh;
+            BareSql fresh;
             fresh.run(QStringLiteral("PRAGMA cache_size = -4096"), {});
             fresh.run(sum, params);
         }
@@ -123,21 +121,22 @@ void benchPointsHistory(platform::Database& db)
     const QStringList opening = statementsOf(db, show);
     window.hide();
     auto settle = [&] { grid.waitForFooter(); };
-    compare(QStringLiteral("open: count and first page"), settledMs(settle, [&] {
+    testing::printComparison(QStringLiteral("open: count and first page"), settledMs(settle, [&] {
                 show();
                 window.hide();
             }),
-            timeMs([&] { runBare(opening, {}, QString()); }, 3));
+            testing::bestOfMs([&] { runBare(opening, {}, QString()); }, 3));
     const reports::PointsQuery whole = reports::pointsHistoryQuery({});
-    compare(QStringLiteral("  of which the grid's reads (no painting)"), settledMs(settle, [&] { grid.setQuery(whole.sql, whole.params); }),
-            timeMs([&] { runBare(opening, {}, QString()); }, 3));
+    testing::printComparison(QStringLiteral("  of which the grid's reads (no painting)"),
+                             settledMs(settle, [&] { grid.setQuery(whole.sql, whole.params); }),
+            testing::bestOfMs([&] { runBare(opening, {}, QString()); }, 3));
     const QString wholeSum = QStringLiteral("SELECT total(增减积分) FROM 流水记录");
-    compare(QStringLiteral("open, footer sum ready"), settledMs(settle, [&] {
+    testing::printComparison(QStringLiteral("open, footer sum ready"), settledMs(settle, [&] {
                 show();
                 grid.waitForFooter();
                 window.hide();
             }),
-            timeMs([&] { runBare(opening, {}, wholeSum); }, 3));
+            testing::bestOfMs([&] { runBare(opening, {}, wholeSum); }, 3));
     std::printf("  (%d rows, sum %s)\n", grid.rowCount(), qPrintable(grid.footerText(QStringLiteral("增减积分"))));
     for (const QString& sql : opening)
         std::printf("    ran: %s\n", qPrintable(QString(sql).replace(QLatin1Char('\n'), QLatin1Char(' '))));
@@ -155,13 +154,14 @@ void benchPointsHistory(platform::Database& db)
     };
     const platform::Params month{from, to};
     const QStringList monthly = statementsOf(db, query);
-    compare(QStringLiteral("one month: count and first page"), settledMs(settle, query), timeMs([&] { runBare(monthly, month, QString()); }, 3));
+    testing::printComparison(QStringLiteral("one month: count and first page"), settledMs(settle, query),
+                             testing::bestOfMs([&] { runBare(monthly, month, QString()); }, 3));
     const QString monthSum = QStringLiteral("SELECT total(增减积分) FROM 流水记录 WHERE 日期 BETWEEN ? AND ?");
-    compare(QStringLiteral("one month, footer sum ready"), settledMs(settle, [&] {
+    testing::printComparison(QStringLiteral("one month, footer sum ready"), settledMs(settle, [&] {
                 query();
                 grid.waitForFooter();
             }),
-            timeMs([&] { runBare(monthly, month, monthSum); }, 3));
+            testing::bestOfMs([&] { runBare(monthly, month, monthSum); }, 3));
     std::printf("  (%d rows)\n", grid.rowCount());
     printPlan(db, monthly.last(), month);
 
@@ -172,15 +172,15 @@ void benchPointsHistory(platform::Database& db)
     window.Edit1->setText(QStringLiteral("会员123"));
     const platform::Params pattern{platform::containsPattern(QStringLiteral("会员123"))};
     const QStringList searching = statementsOf(db, query);
-    compare(QStringLiteral("name contains \"会员123\": count and first page"), settledMs(settle, query),
-            timeMs([&] { runBare(searching, pattern, QString()); }, 3));
+    testing::printComparison(QStringLiteral("name contains \"会员123\": count and first page"), settledMs(settle, query),
+            testing::bestOfMs([&] { runBare(searching, pattern, QString()); }, 3));
     std::printf("  (%d rows)\n", grid.rowCount());
     window.hide();
 
     // One deletion, next to its statements bare.
     const auto gifts = db.select(QStringLiteral("SELECT rowid AS r, 会员卡号 FROM 流水记录 WHERE 增减原因 = '赠送积分' LIMIT 2"));
-    compare(QStringLiteral("delete one gift, points taken back"),
-            timeMs([&] { reports::DeletePointsRow(db, gifts.at(0).integer(QStringLiteral("r"))); }), timeMs([&] {
+    testing::printComparison(QStringLiteral("delete one gift, points taken back"),
+            testing::bestOfMs([&] { reports::DeletePointsRow(db, gifts.at(0).integer(QStringLiteral("r"))); }), testing::bestOfMs([&] {
                 const qint64 row = gifts.at(1).integer(QStringLiteral("r"));
                 const QString card = gifts.at(1).text(QStringLiteral("会员卡号"));
                 bare.run(QStringLiteral("BEGIN IMMEDIATE"), {});
@@ -196,7 +196,7 @@ void benchActiveCustomers(platform::Database& db, int lines)
 {
     std::printf("\n%-46s %13s %13s %8s\n", qPrintable(QStringLiteral("active customers, %1 lines").arg(lines)), "program", "bare SQL",
                 "ratio");
-    Bare bare;
+    BareSql bare;
     reports::Thuoyuetongji window;
     window.resize(640, 560);
     window.show();
@@ -210,15 +210,15 @@ void benchActiveCustomers(platform::Database& db, int lines)
     for (const auto& range : ranges) {
         const reports::ActiveCustomersQuery q = reports::activeCustomersQuery(range.from, range.to, 0);
         qint64 rows = 0;
-        const double bareMs = timeMs([&] { rows = bare.run(q.sql, q.params); }, 3);
-        const double programMs = timeMs([&] {
+        const double bareMs = testing::bestOfMs([&] { rows = bare.run(q.sql, q.params); }, 3);
+        const double programMs = testing::bestOfMs([&] {
             window.DateTimePicker1->setDate(range.from);
             window.DateTimePicker2->setDate(range.to);
             window.Edit1->setText(QStringLiteral("0"));
             window.count();
             window.repaint();
         }, 3);
-        compare(QStringLiteral("%1 (%2 customers)").arg(QString::fromUtf8(range.name)).arg(rows), programMs, bareMs);
+        testing::printComparison(QStringLiteral("%1 (%2 customers)").arg(QString::fromUtf8(range.name)).arg(rows), programMs, bareMs);
         std::printf("  footer: %s customers, %s yuan\n", qPrintable(window.DBGridEh1->footerText(QStringLiteral("顾客姓名"))),
                     qPrintable(window.DBGridEh1->footerText(QStringLiteral("消费总金额"))));
         printPlan(db, q.sql, q.params);
@@ -232,11 +232,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty())
-        sizes = {100000, 1000000};
+    const QList<int> sizes = testing::shopSizes(argc, argv);
     common::setCurrentOperator(QStringLiteral("0001"), QString());
     for (int k = 0; k < sizes.size(); ++k) {
         const int lines = sizes.at(k);
@@ -248,9 +244,9 @@ int main(int argc, char** argv)
         qputenv("LAUNDRY_HOME", QFile::encodeName(dir.path()));
         platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
         const bool withLedger = k == 0;
-        const double made = timeMs([&] {
+        const double made = testing::bestOfMs([&] {
             platform::db().runInTransaction([&] {
-                bench::generateShop(platform::db(), lines);
+                testing::generateLargeShop(platform::db(), lines);
                 if (withLedger) {
                     generateLedger(platform::db(), kLedgerRows);
                     platform::db().execScript(QStringLiteral("ANALYZE 流水记录"));
@@ -259,7 +255,7 @@ int main(int argc, char** argv)
         });
         // Reopened, as the program finds it at start.
         platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
-        std::printf("\nshop of %d intake lines over %d days%s: generated in %.0f ms, file %lld MiB\n", lines, bench::spanDays(lines),
+        std::printf("\nshop of %d intake lines over %d days%s: generated in %.0f ms, file %lld MiB\n", lines, testing::largeShopSpanDays(lines),
                     withLedger ? " and 500 000 points rows" : "", made,
                     static_cast<long long>(QFileInfo(platform::databasePath()).size() >> 20));
         if (withLedger)

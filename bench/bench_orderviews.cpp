@@ -8,7 +8,7 @@
 // Usage: bench_orderviews [lines ...], default 100000 1000000
 
 #include "common/reportgrid.h"
-#include "orderviewkit.h"
+#include "largeshop.h"
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/paths.h"
@@ -28,17 +28,18 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <sqlcipher/sqlite3.h>
+
 #include <cstdio>
 
 namespace {
 
-using orderviewbench::timeMs;
 
 // The grids read a query as a count, its first page and (for a footer) its
 // sums; these are the same statements through the library alone.
 QString withoutOrder(const QString& sql) { return sql.left(sql.lastIndexOf(QStringLiteral(" ORDER BY "))); }
 
-void bareGrid(orderviewbench::BareSql& bare, const reports::GridQuery& q, const QStringList& sums)
+void bareGrid(testing::BareSql& bare, const reports::GridQuery& q, const QStringList& sums)
 {
     qint64 count = 0;
     bare.run(QStringLiteral("SELECT count(*) FROM (%1)").arg(withoutOrder(q.sql)), q.params,
@@ -56,14 +57,14 @@ void bareGrid(orderviewbench::BareSql& bare, const reports::GridQuery& q, const 
     }
     // The sums of a large result are read over a connection of their own,
     // with a small cache, as the grid reads them.
-    orderviewbench::BareSql fresh;
+    testing::BareSql fresh;
     fresh.run(QStringLiteral("PRAGMA cache_size = -4096"), {});
     fresh.run(sumSql, q.params);
 }
 
 const QStringList kLineSums = {QStringLiteral("数量"), QStringLiteral("总价格")};
 
-void bareDistinct(orderviewbench::BareSql& bare, const QString& column)
+void bareDistinct(testing::BareSql& bare, const QString& column)
 {
     bare.run(QStringLiteral("WITH RECURSIVE v(x) AS (SELECT min(%1) FROM 收衣明细 "
                             "UNION ALL SELECT (SELECT min(%1) FROM 收衣明细 WHERE %1 > v.x) FROM v WHERE v.x IS NOT NULL) "
@@ -72,7 +73,7 @@ void bareDistinct(orderviewbench::BareSql& bare, const QString& column)
              {});
 }
 
-void bareOverview(orderviewbench::BareSql& bare, const reports::OverviewFilter& f)
+void bareOverview(testing::BareSql& bare, const reports::OverviewFilter& f)
 {
     bareGrid(bare, reports::overviewInShopQuery(f), kLineSums);
     bareGrid(bare, reports::overviewHandedOverQuery(f), kLineSums);
@@ -108,8 +109,8 @@ void addVariety(platform::Database& db, int lines)
             "付款卡号 = CASE WHEN 付款情况 = '已付款' THEN CASE WHEN 会员卡号 = '' THEN '现金' ELSE 会员卡号 END END"));
         auto recharge = db.prepare(QStringLiteral(
             "INSERT INTO 充值记录 (会员卡号, 姓名, 日期, 时间, 充值金额, 实收金额, 经手人, 新卡) VALUES (?,?,?,?,?,?,?,?)"));
-        const QDate first = orderviewbench::largeShopFirstDay(lines);
-        const int span = orderviewbench::largeShopSpanDays(lines);
+        const QDate first = testing::largeShopFirstDay(lines);
+        const int span = testing::largeShopSpanDays(lines);
         const int recharges = lines / 20;
         for (int i = 0; i < recharges; ++i) {
             recharge->reset();
@@ -118,7 +119,7 @@ void addVariety(platform::Database& db, int lines)
                                QStringLiteral("0001"), i % 10 == 0 ? 1 : 0});
             recharge->execute();
         }
-        orderviewbench::fillGoodsSales(db, lines / 10);
+        testing::fillGoodsSales(db, lines / 10);
     });
     db.execScript(QStringLiteral("ANALYZE"));
 }
@@ -129,11 +130,11 @@ void benchShop(int lines)
     testing::copyTree(testing::TestShop::shippedFolder(), dir.path());
     qputenv("LAUNDRY_HOME", QFile::encodeName(dir.path()));
     platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
-    platform::db().runInTransaction([&] { orderviewbench::fillLargeShop(platform::db(), lines); });
+    platform::db().runInTransaction([&] { testing::generateLargeShop(platform::db(), lines); });
     addVariety(platform::db(), lines);
     platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
     platform::Database& db = platform::db();
-    orderviewbench::BareSql bare;
+    testing::BareSql bare;
     const QDate today = seams::today();
     std::printf("\nshop of %d lines (%lld MiB)\n%-52s %13s %13s %12s\n", lines,
                 static_cast<long long>(QFileInfo(platform::databasePath()).size() >> 20), "", "window", "bare SQL", "difference");
@@ -149,32 +150,32 @@ void benchShop(int lines)
     };
     reports::OverviewFilter todays;
     todays.period = reports::DayRange{today, today};
-    compare(QStringLiteral("业务一览: open (today's five lists)"), timeMs([&] {
+    compare(QStringLiteral("业务一览: open (today's five lists)"), testing::bestOfMs([&] {
                 overview = std::make_unique<reports::Tyewuyilan>();
                 overview->show();
                 ready(overview.get(), overviewGrids());
             }, 3),
-            timeMs([&] {
+            testing::bestOfMs([&] {
                 bareDistinct(bare, QStringLiteral("服装类型"));
                 bareOverview(bare, todays);
             }, 3));
-    compare(QStringLiteral("业务一览: 显示全部"), timeMs([&] {
+    compare(QStringLiteral("业务一览: 显示全部"), testing::bestOfMs([&] {
                 overview->BitBtn2->click();
                 ready(overview.get(), overviewGrids());
             }, 3),
-            timeMs([&] { bareOverview(bare, reports::OverviewFilter{}); }, 3));
+            testing::bestOfMs([&] { bareOverview(bare, reports::OverviewFilter{}); }, 3));
     std::printf("  (收件 %d, 付件 %d, 商品销售 %d rows)\n", overview->DBGridEh1->rowCount(), overview->DBGridEh2->rowCount(),
                 overview->DBGridEh4->rowCount());
 
     // 修改/完善收件信息: its three lists when shown.
     reports::Twanshan correction;
     correction.setLine(overview->DBGridEh1->rowAt(0));
-    compare(QStringLiteral("修改/完善收件信息: open"), timeMs([&] {
+    compare(QStringLiteral("修改/完善收件信息: open"), testing::bestOfMs([&] {
                 correction.show();
                 correction.repaint();
                 correction.hide();
             }, 3),
-            timeMs([&] {
+            testing::bestOfMs([&] {
                 for (const char* c : {"服装颜色", "品牌", "附件"})
                     bareDistinct(bare, QString::fromUtf8(c));
             }, 3));
@@ -182,66 +183,69 @@ void benchShop(int lines)
 
     // 顾客撤单历史记录: opening lists every cancelled line.
     std::unique_ptr<reports::Tchedanlishi> cancelled;
-    compare(QStringLiteral("顾客撤单历史记录: open (every cancelled line)"), timeMs([&] {
+    compare(QStringLiteral("顾客撤单历史记录: open (every cancelled line)"), testing::bestOfMs([&] {
                 cancelled = std::make_unique<reports::Tchedanlishi>();
                 cancelled->show();
                 ready(cancelled.get(), {cancelled->DBGridEh1});
             }, 3),
-            timeMs([&] { bareGrid(bare, reports::cancelledQuery(std::nullopt), kLineSums); }, 3));
+            testing::bestOfMs([&] { bareGrid(bare, reports::cancelledQuery(std::nullopt), kLineSums); }, 3));
     std::printf("  (%d rows)\n", cancelled->DBGridEh1->rowCount());
-    compare(QStringLiteral("顾客撤单历史记录: keystroke in 姓名/电话"), timeMs([&] {
+    compare(QStringLiteral("顾客撤单历史记录: keystroke in 姓名/电话"), testing::bestOfMs([&] {
                 cancelled->Edit3->setText(QStringLiteral("会员12"));
                 cancelled->searches.text->flush();
                 ready(cancelled.get(), {cancelled->DBGridEh1});
                 cancelled->searches.text->clearQuietly();
             }, 3),
-            timeMs([&] { bareGrid(bare, reports::linesContaining(reports::LineSet::Cancelled, QStringLiteral("会员12")), kLineSums); }, 3));
+            testing::bestOfMs(
+                [&] { bareGrid(bare, reports::linesContaining(reports::LineSet::Cancelled, QStringLiteral("会员12")), kLineSums); }, 3));
     cancelled.reset();
 
     // 顾客收/付件消费记录查询: opening lists every line not cancelled.
     std::unique_ptr<reports::Tdanlishi> history;
-    compare(QStringLiteral("消费记录查询: open (every line)"), timeMs([&] {
+    compare(QStringLiteral("消费记录查询: open (every line)"), testing::bestOfMs([&] {
                 history = std::make_unique<reports::Tdanlishi>();
                 history->show();
                 ready(history.get(), {history->DBGridEh1});
             }, 3),
-            timeMs([&] {
+            testing::bestOfMs([&] {
                 bareDistinct(bare, QStringLiteral("服务项目"));
                 bareDistinct(bare, QStringLiteral("服装类型"));
                 bareGrid(bare, reports::linesContaining(reports::LineSet::NotCancelled, QString()), kLineSums);
             }, 3));
     std::printf("  (%d rows)\n", history->DBGridEh1->rowCount());
-    compare(QStringLiteral("消费记录查询: 查询 with the values at show"), timeMs([&] {
+    compare(QStringLiteral("消费记录查询: 查询 with the values at show"), testing::bestOfMs([&] {
                 history->BitBtn1->click();
                 ready(history.get(), {history->DBGridEh1});
             }, 3),
-            timeMs([&] { bareGrid(bare, reports::historyQuery(reports::HistoryFilter{}), kLineSums); }, 3));
+            testing::bestOfMs([&] { bareGrid(bare, reports::historyQuery(reports::HistoryFilter{}), kLineSums); }, 3));
     reports::HistoryFilter month;
     month.period = reports::DayRange{today.addDays(-30), today};
     month.service = QStringLiteral("干洗");
-    compare(QStringLiteral("消费记录查询: 查询 干洗, last 30 days"), timeMs([&] {
+    compare(QStringLiteral("消费记录查询: 查询 干洗, last 30 days"), testing::bestOfMs([&] {
                 history->CheckBox1->setChecked(false);
                 history->DateTimePicker1->setDate(today.addDays(-30));
                 history->ComboBox1->setCurrentText(QStringLiteral("干洗"));
                 history->BitBtn1->click();
                 ready(history.get(), {history->DBGridEh1});
             }, 3),
-            timeMs([&] { bareGrid(bare, reports::historyQuery(month), kLineSums); }, 3));
-    compare(QStringLiteral("消费记录查询: keystroke in 姓名/电话"), timeMs([&] {
+            testing::bestOfMs([&] { bareGrid(bare, reports::historyQuery(month), kLineSums); }, 3));
+    compare(QStringLiteral("消费记录查询: keystroke in 姓名/电话"), testing::bestOfMs([&] {
                 history->Edit3->setText(QStringLiteral("会员12"));
                 history->searches.text->flush();
                 ready(history.get(), {history->DBGridEh1});
                 history->searches.text->clearQuietly();
             }, 3),
-            timeMs([&] { bareGrid(bare, reports::linesContaining(reports::LineSet::NotCancelled, QStringLiteral("会员12")), kLineSums); }, 3));
+            testing::bestOfMs(
+                [&] { bareGrid(bare, reports::linesContaining(reports::LineSet::NotCancelled, QStringLiteral("会员12")), kLineSums); }, 3));
     std::printf("  (%d rows)\n", history->DBGridEh1->rowCount());
-    compare(QStringLiteral("消费记录查询: keystroke in 会员卡号"), timeMs([&] {
+    compare(QStringLiteral("消费记录查询: keystroke in 会员卡号"), testing::bestOfMs([&] {
                 history->Edit2->setText(QStringLiteral("100123"));
                 history->searches.card->flush();
                 ready(history.get(), {history->DBGridEh1});
                 history->searches.card->clearQuietly();
             }, 3),
-            timeMs([&] { bareGrid(bare, reports::linesOfCard(reports::LineSet::NotCancelled, QStringLiteral("100123")), kLineSums); }, 3));
+            testing::bestOfMs(
+                [&] { bareGrid(bare, reports::linesOfCard(reports::LineSet::NotCancelled, QStringLiteral("100123")), kLineSums); }, 3));
     history.reset();
     platform::setDb(nullptr);
 }
@@ -252,11 +256,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty())
-        sizes = {100000, 1000000};
+    const QList<int> sizes = testing::shopSizes(argc, argv);
     for (int lines : sizes)
         benchShop(lines);
     return 0;

@@ -83,11 +83,7 @@ void generateBusiness(platform::Database& db, int lines)
     db.execScript(QStringLiteral("ANALYZE"));
 }
 
-void compare(const QString& name, double program, double bare)
-{
-    std::printf("%-62s %10.2f ms %10.2f ms %7.2fx\n", qPrintable(name), program, bare, bare > 0 ? program / bare : 0.0);
-    std::fflush(stdout);
-}
+void compare(const QString& name, double program, double bare) { testing::printComparison(name, program, bare, 62); }
 
 /// The four totals' statements, bare.
 void bareTotals(testing::BareSql& bare, const PerformanceFilter& f)
@@ -259,11 +255,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty())
-        sizes = {100000, 1000000};
+    const QList<int> sizes = testing::shopSizes(argc, argv);
     {
         common::ReportGrid warmUp;  // the first grid of the run sets up its fonts and styles
     }

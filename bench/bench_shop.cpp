@@ -60,11 +60,7 @@ void step(const char* name, const std::function<void()>& work)
     std::fflush(stdout);
 }
 
-void compare(const QString& name, double program, double bare)
-{
-    std::printf("%-46s %10.2f ms %10.2f ms %7.2fx\n", qPrintable(name), program, bare, bare > 0 ? program / bare : 0.0);
-    std::fflush(stdout);
-}
+void compare(const QString& name, double program, double bare) { testing::printComparison(name, program, bare); }
 
 long currentRssKb()
 {
@@ -159,43 +155,6 @@ void benchMemberImport(platform::Database& db, const QString& folder)
     });
     std::printf("  (%lld members imported%s)\n", static_cast<long long>(check.members.size()),
                 check.refusal.isEmpty() && error.isEmpty() ? "" : ", refused");
-}
-
-// A year of goods: 200 products, stock-ins and sale lines spread over 2024.
-void generateGoods(platform::Database& db, int saleLines)
-{
-    auto* rng = QRandomGenerator::global();
-    const QDate first(2024, 1, 1);
-    auto product = db.prepare(QStringLiteral("INSERT INTO 商品管理 (商品编号, 商品名称, 单位, 进价, 售价, 数量) VALUES (?,?,?,?,?,?)"));
-    auto stockIn = db.prepare(QStringLiteral(
-        "INSERT INTO 商品入库记录 (商品编号, 商品名称, 单位, 进价, 售价, 数量, 总进价, 总售价, 日期, 经手人) VALUES (?,?,?,?,?,?,?,?,?,?)"));
-    for (int i = 0; i < 200; ++i) {
-        const QString code = QStringLiteral("69%1").arg(10000 + i);
-        product->reset();
-        product->bindAll({code, QStringLiteral("商品%1").arg(i), QStringLiteral("个"), 5.0, 12.0, 100000.0});
-        product->execute();
-        for (int m = 0; m < 12; ++m) {
-            stockIn->reset();
-            stockIn->bindAll({code, QStringLiteral("商品%1").arg(i), QStringLiteral("个"), 5.0, 12.0, 50.0, 250.0, 600.0,
-                              first.addMonths(m), QStringLiteral("0001")});
-            stockIn->execute();
-        }
-    }
-    auto line = db.prepare(QStringLiteral(
-        "INSERT INTO 商品销售记录 (编号, 商品编号, 商品名称, 单位, 进价, 售价, 数量, 总进价, 总售价, 折扣, 折后金额, 付款方式, 会员卡号, "
-        "会员姓名, 日期, 时间, 经手人, 备注1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    for (int i = 0; i < saleLines; ++i) {
-        const int p = rng->bounded(200);
-        const bool member = i % 2 == 0;
-        line->reset();
-        line->bindAll({QStringLiteral("%1").arg(i / 3 + 1, 10, 10, QLatin1Char('0')), QStringLiteral("69%1").arg(10000 + p),
-                       QStringLiteral("商品%1").arg(p), QStringLiteral("个"), 5.0, 12.0, 1.0, 5.0, 12.0, 10.0, 12.0,
-                       member ? QStringLiteral("会员") : QStringLiteral("散客"),
-                       member ? QStringLiteral("%1").arg(100000 + rng->bounded(1000)) : QString(), QStringLiteral("顾客"),
-                       first.addDays(i * 366 / saleLines), QStringLiteral("10:00:00"), QStringLiteral("0001"),
-                       QStringLiteral("12")});
-        line->execute();
-    }
 }
 
 /// Forgets the highest resident memory so far (Linux), so the next
@@ -306,7 +265,7 @@ int main(int argc, char** argv)
                    {QDate(2024, 5, 1), QDate(2024, 5, 31)});
     });
     benchMemberImport(big, dir.path());
-    step("generate a year of goods (100000 sale lines)", [&] { big.runInTransaction([&] { generateGoods(big, 100000); }); });
+    step("generate a year of goods (100000 sale lines)", [&] { big.runInTransaction([&] { testing::fillGoodsSales(big, 100000); }); });
     retail::GoodsSale sale;
     sale.cardNumber = QStringLiteral("100123");
     sale.name = QStringLiteral("会员123");
@@ -556,6 +515,9 @@ int main(int argc, char** argv)
     openGrid(quarterSql, month);
     const QString xls = dir.path() + QStringLiteral("/x.xls");
     bool xlsWritten = false;
+    // The peak is measured from here: earlier work set a higher one.
+    resetResidentPeak();
+    const long rssBeforeXls = currentRssKb();
     const double programXls = testing::bestOfMs([&] {
         xlsWritten = platform::writeExportRows(xls, platform::ExportFormat::Xls, grid.exportHead(),
                                                [&](const std::function<void(const QVariantList&)>& take) { grid.forEachExportRow(take); });

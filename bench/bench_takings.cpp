@@ -17,6 +17,7 @@
 #include "reports/takings.h"
 #include "reports/weifutongjifrm.h"
 #include "reports/zhichubaobiaofrm.h"
+#include "largeshop.h"
 #include "testshop.h"
 
 #include <QApplication>
@@ -34,23 +35,9 @@
 
 namespace {
 
-double timeMs(const std::function<void()>& work, int runs = 3)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+double timeMs(const std::function<void()>& work, int runs = 3) { return testing::bestOfMs(work, runs); }
 
-void compare(const QString& name, double program, double bare)
-{
-    std::printf("%-52s %10.2f ms %10.2f ms %7.2fx\n", qPrintable(name), program, bare, bare > 0 ? program / bare : 0.0);
-    std::fflush(stdout);
-}
+void compare(const QString& name, double program, double bare) { testing::printComparison(name, program, bare, 52); }
 
 // Statements through the library alone, on a connection of its own: prepare,
 // bind, step through every row reading every column, finalize.
@@ -305,11 +292,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty())
-        sizes = {100000, 1000000};
+    const QList<int> sizes = testing::shopSizes(argc, argv);
     common::setCurrentOperator(QStringLiteral("0001"), QString());
     {
         common::ReportGrid warmUp;  // the first grid of the run sets up its fonts and styles

@@ -24,6 +24,7 @@
 #include "members/songjifenfrm.h"
 #include "members/zhaohuimimafrm.h"
 #include "paymentscript.h"
+#include "shoprows.h"
 #include "testshop.h"
 
 #include <QApplication>
@@ -47,19 +48,9 @@ namespace {
 void addMember(platform::Database& db, const QString& card, double balance, double points = 0,
                const QVariant& password = QString())
 {
-    db.exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 联系电话, 会员类型, 折扣, 卡内金额, 积分, 密码, 身份证号, 起用日期) "
-                           "VALUES (?, '王五', '13900000000', '普通', 10, ?, ?, ?, '110', '2026-1-2')"),
-            {card, balance, points, password});
-}
-
-int count(platform::Database& db, const QString& sql, const platform::Params& params = {})
-{
-    return db.scalar(sql, params).toInt();
-}
-
-double number(platform::Database& db, const QString& sql, const platform::Params& params = {})
-{
-    return db.scalar(sql, params).toDouble();
+    testing::addMember(db, {.card = card, .name = QStringLiteral("王五"), .phone = QStringLiteral("13900000000"),
+                            .type = QStringLiteral("普通"), .balance = balance, .points = points, .password = password,
+                            .idNumber = QStringLiteral("110"), .startDate = QStringLiteral("2026-1-2")});
 }
 
 void addRecharge(platform::Database& db, const QString& card, const QDate& day, double amount, bool newCard)
@@ -199,12 +190,12 @@ void CardsTest::replacementMovesCardAndPaidItems()
     QCOMPARE(b.member.balance, 80.0);
     QCOMPARE(b.member.points, 12.0);
     for (const char* table : {"商品销售记录", "会员刷卡记录", "充值记录"})
-        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM %1 WHERE 会员卡号 = 'B2'").arg(QString::fromUtf8(table))), 1);
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 会员卡号 = 'B2'")), 1);
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 付款卡号 = 'B2'")), 2);
+        QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM %1 WHERE 会员卡号 = 'B2'").arg(QString::fromUtf8(table))), 1);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 会员卡号 = 'B2'")), 1);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 付款卡号 = 'B2'")), 2);
     // The points ledger and the money ledger keep the old number.
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 流水记录 WHERE 会员卡号 = 'A1'")), 1);
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 收款记录 WHERE 卡号 = 'A1'")), 1);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 流水记录 WHERE 会员卡号 = 'A1'")), 1);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 收款记录 WHERE 卡号 = 'A1'")), 1);
     const platform::Row loss = db.selectOne(QStringLiteral("SELECT * FROM 挂失记录"));
     QCOMPARE(loss.value(QStringLiteral("旧卡号")).toString(), QStringLiteral("A1"));
     QCOMPARE(loss.value(QStringLiteral("新卡号")).toString(), QStringLiteral("B2"));
@@ -216,7 +207,7 @@ void CardsTest::replacementMovesCardAndPaidItems()
     // back to 付款卡号) now lands on the new card.
     const QString payer = db.scalar(QStringLiteral("SELECT 付款卡号 FROM 收衣明细 WHERE id = 1")).toString();
     QVERIFY(common::RunInTransaction([&] { addToCardBalance(db, payer, 30); }));
-    QCOMPARE(number(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息 WHERE 会员卡号 = 'B2'")), 110.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息 WHERE 会员卡号 = 'B2'")), 110.0);
 
     // The old card cannot be verified again.
     shop.prompts().clear();
@@ -273,7 +264,7 @@ void CardsTest::replacementRefusals()
     QCOMPARE(shop.prompts().texts(), QStringList{message});
     QCOMPARE(window.Edit3->text(), boxAfter);
     QVERIFY(window.BitBtn1->isEnabled());  // still verified
-    QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 挂失记录")), 1);
+    QCOMPARE(testing::intOf(shop.db(), QStringLiteral("SELECT count(*) FROM 挂失记录")), 1);
     QCOMPARE(lookUpCard(shop.db(), QStringLiteral("A1")).state, CardState::Found);
 }
 
@@ -319,7 +310,7 @@ void CardsTest::failedReplacementWritesNothing()
     QVERIFY(!window.save());
     QVERIFY(shop.prompts().texts().join('|').contains(QStringLiteral("写入失败")));
     QCOMPARE(lookUpCard(shop.db(), QStringLiteral("A1")).state, CardState::Found);
-    QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 充值记录 WHERE 会员卡号 = 'A1'")), 1);
+    QCOMPARE(testing::intOf(shop.db(), QStringLiteral("SELECT count(*) FROM 充值记录 WHERE 会员卡号 = 'A1'")), 1);
     QCOMPARE(window.Edit3->text(), QStringLiteral("B2"));  // the window stays verified
     QVERIFY(window.BitBtn1->isEnabled());
 }
@@ -337,7 +328,7 @@ void CardsTest::lossHistoryDeleteFreesNumber()
 
     // Only the administrator deletes.
     QVERIFY(!window.deleteCurrent());
-    QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 挂失记录")), 2);
+    QCOMPARE(testing::intOf(shop.db(), QStringLiteral("SELECT count(*) FROM 挂失记录")), 2);
     QCOMPARE(shop.prompts().shown.first().icon, seams::Icon::Error);
 
     common::setCurrentOperator(QStringLiteral("0001"), QString());
@@ -345,12 +336,12 @@ void CardsTest::lossHistoryDeleteFreesNumber()
     shop.prompts().answers << seams::Answer::Ok << seams::Answer::Ok << seams::Answer::Cancel;
     window.DBGridEh1->setCurrentRow(0);
     QVERIFY(!window.deleteCurrent());  // cancelled at the third question
-    QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 挂失记录")), 2);
+    QCOMPARE(testing::intOf(shop.db(), QStringLiteral("SELECT count(*) FROM 挂失记录")), 2);
 
     window.DBGridEh1->setCurrentRow(0);
     QVERIFY(window.deleteCurrent());
     // Exactly the current row went, not every row with the same cards.
-    QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 挂失记录")), 1);
+    QCOMPARE(testing::intOf(shop.db(), QStringLiteral("SELECT count(*) FROM 挂失记录")), 1);
     QCOMPARE(window.DBGridEh1->rowCount(), 1);
     QVERIFY(shop.prompts().sawText(QStringLiteral("删除成功！旧卡号可以重新启用！")));
     window.DBGridEh1->setCurrentRow(0);
@@ -472,7 +463,7 @@ void CardsTest::ratio()
     } else {
         QCOMPARE(shop.prompts().texts(), QStringList{message});
         QCOMPARE(now.ratio, before.ratio);
-        QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 会员参数")), 1);
+        QCOMPARE(testing::intOf(shop.db(), QStringLiteral("SELECT count(*) FROM 会员参数")), 1);
         QVERIFY(box == 1 || box == 2);
     }
 }
@@ -514,8 +505,8 @@ void CardsTest::giftToUnknownCardWritesNothing()
     window.Edit5->setText(QStringLiteral("5"));
     QVERIFY(!window.save());
     QCOMPARE(shop.prompts().texts().last(), QStringLiteral("卡号不正确！"));
-    QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 流水记录")), 0);
-    QCOMPARE(number(shop.db(), QStringLiteral("SELECT sum(积分) FROM 会员信息")), 3.0);
+    QCOMPARE(testing::intOf(shop.db(), QStringLiteral("SELECT count(*) FROM 流水记录")), 0);
+    QCOMPARE(testing::numberOf(shop.db(), QStringLiteral("SELECT sum(积分) FROM 会员信息")), 3.0);
 }
 
 void CardsTest::giftWritesLedgerRow()
@@ -535,7 +526,7 @@ void CardsTest::giftWritesLedgerRow()
     QCOMPARE(row.value(QStringLiteral("增减原因")).toString(), QStringLiteral("赠送积分"));
     QCOMPARE(row.value(QStringLiteral("备注")).toString(), QStringLiteral("生日"));
     QCOMPARE(row.value(QStringLiteral("会员姓名")).toString(), QStringLiteral("王五"));
-    QCOMPARE(number(shop.db(), QStringLiteral("SELECT 积分 FROM 会员信息")), 8.5);
+    QCOMPARE(testing::numberOf(shop.db(), QStringLiteral("SELECT 积分 FROM 会员信息")), 8.5);
     QVERIFY(window.Edit1->text().isEmpty());
     QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("赠送积分成功！")});
 }
@@ -563,7 +554,7 @@ void CardsTest::redemption()
     window.lookUp();
     window.Edit5->setText(points);
     QCOMPARE(window.save(), saved);
-    QCOMPARE(number(shop.db(), QStringLiteral("SELECT 积分 FROM 会员信息")), left);
+    QCOMPARE(testing::numberOf(shop.db(), QStringLiteral("SELECT 积分 FROM 会员信息")), left);
     if (saved) {
         const platform::Row row = shop.db().selectOne(QStringLiteral("SELECT * FROM 流水记录"));
         QCOMPARE(row.value(QStringLiteral("增减积分")).toDouble(), -points.toDouble());
@@ -571,7 +562,7 @@ void CardsTest::redemption()
         QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("积分兑换成功！")});
     } else {
         QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("本次兑换积分大于现有积分，不能保存！")});
-        QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 流水记录")), 0);
+        QCOMPARE(testing::intOf(shop.db(), QStringLiteral("SELECT count(*) FROM 流水记录")), 0);
     }
 }
 
@@ -584,9 +575,9 @@ void CardsTest::giftToAllWritesNoLedger()
     window.show();
     window.Edit1->setText(QStringLiteral("-5"));
     QVERIFY(window.save());
-    QCOMPARE(number(shop.db(), QStringLiteral("SELECT 积分 FROM 会员信息 WHERE 会员卡号 = 'A1'")), 5.0);
-    QCOMPARE(number(shop.db(), QStringLiteral("SELECT 积分 FROM 会员信息 WHERE 会员卡号 = 'A2'")), -4.0);
-    QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 流水记录")), 0);
+    QCOMPARE(testing::numberOf(shop.db(), QStringLiteral("SELECT 积分 FROM 会员信息 WHERE 会员卡号 = 'A1'")), 5.0);
+    QCOMPARE(testing::numberOf(shop.db(), QStringLiteral("SELECT 积分 FROM 会员信息 WHERE 会员卡号 = 'A2'")), -4.0);
+    QCOMPARE(testing::intOf(shop.db(), QStringLiteral("SELECT count(*) FROM 流水记录")), 0);
     window.show();
     window.Edit1->setText(QStringLiteral(" "));
     QVERIFY(!window.save());

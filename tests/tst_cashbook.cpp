@@ -14,6 +14,7 @@
 #include "reports/cashbookprint.h"
 #include "reports/chichufrm.h"
 #include "reports/zhichubaobiaofrm.h"
+#include "shoprows.h"
 #include "testshop.h"
 
 #include <QButtonGroup>
@@ -33,11 +34,6 @@
 namespace {
 
 QVariant one(platform::Database& db, const QString& sql) { return db.scalar(sql); }
-
-int count(platform::Database& db, const QString& table)
-{
-    return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
-}
 
 void addBookRow(platform::Database& db, const QString& day, double amount, const QString& payer,
                 const QString& description, const QString& handledBy = QStringLiteral("王"))
@@ -132,7 +128,7 @@ void CashBookTest::entryWritesBookAndLedgerRows()
     QVERIFY(window.save());
 
     const platform::Row book = db.selectOne(QStringLiteral("SELECT * FROM 日常支出记录"));
-    QCOMPARE(count(db, QStringLiteral("日常支出记录")), 1);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("日常支出记录")), 1);
     QCOMPARE(book.number(QStringLiteral("支出金额")), stored);
     QCOMPARE(book.text(QStringLiteral("提款人")), payer.trimmed());
     QCOMPARE(book.text(QStringLiteral("经手人")), handledBy.trimmed());
@@ -141,7 +137,7 @@ void CashBookTest::entryWritesBookAndLedgerRows()
     QCOMPARE(book.text(QStringLiteral("时间")), QStringLiteral("9:05:03"));
 
     const platform::Row ledger = db.selectOne(QStringLiteral("SELECT * FROM 收款记录"));
-    QCOMPARE(count(db, QStringLiteral("收款记录")), 1);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("收款记录")), 1);
     QCOMPARE(ledger.number(QStringLiteral("金额")), stored);
     QCOMPARE(ledger.text(QStringLiteral("类别")), ledgerKind);
     QCOMPARE(ledger.text(QStringLiteral("经手人")), QStringLiteral("0002"));  // the operator, not the typed name
@@ -195,14 +191,14 @@ void CashBookTest::amountAndPayerChecks()
     typeEntry(window, 0, amount, payer, QStringLiteral("李四"), QStringLiteral("房租"));
     QCOMPARE(window.save(), message.isEmpty());
     if (message.isEmpty()) {
-        QCOMPARE(count(db, QStringLiteral("日常支出记录")), 1);
+        QCOMPARE(testing::rowsIn(db, QStringLiteral("日常支出记录")), 1);
         return;
     }
     QCOMPARE(shop.prompts().shown.size(), 1);
     QCOMPARE(shop.prompts().shown[0].text, message);
     QCOMPARE(shop.prompts().shown[0].icon, seams::Icon::Error);
-    QCOMPARE(count(db, QStringLiteral("日常支出记录")), 0);
-    QCOMPARE(count(db, QStringLiteral("收款记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("日常支出记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("收款记录")), 0);
     // What was typed stays for correction (trimmed).
     QCOMPARE(window.Edit1->text(), amount.trimmed());
     QCOMPARE(window.ComboBox1->currentText(), QStringLiteral("房租"));
@@ -216,8 +212,8 @@ void CashBookTest::failedLedgerInsertWritesNothing()
     reports::Tchichu window;
     typeEntry(window, 1, QStringLiteral("30"), QStringLiteral("张三"), QString(), QStringLiteral("房租"));
     QVERIFY(!window.save());
-    QCOMPARE(count(db, QStringLiteral("日常支出记录")), 0);
-    QCOMPARE(count(db, QStringLiteral("收款记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("日常支出记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("收款记录")), 0);
     QVERIFY(shop.prompts().shown.last().text.contains(QStringLiteral("磁盘已满")));
     QCOMPARE(window.Edit1->text(), QStringLiteral("30"));
     QCOMPARE(window.ComboBox2->currentText(), QStringLiteral("张三"));
@@ -268,7 +264,7 @@ void CashBookTest::enterInDescriptionSaves()
     reports::Tchichu window;
     typeEntry(window, 0, QStringLiteral("7"), QStringLiteral("张三"), QString(), QStringLiteral("x"));
     QTest::keyClick(window.ComboBox1, Qt::Key_Return);
-    QCOMPARE(count(shop.db(), QStringLiteral("日常支出记录")), 1);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("日常支出记录")), 1);
 }
 
 void CashBookTest::reportFilters_data()
@@ -387,7 +383,7 @@ void CashBookTest::deletionWritesCompensatingRow()
     QCOMPARE(shop.prompts().shown[2].text, QStringLiteral("第三次核对：确实删除日常收入支出历史记录？该操作不可恢复！"));
     QCOMPARE(shop.prompts().shown[3].text, QStringLiteral("日常收入支出历史记录删除完毕！"));
     const platform::Row ledger = db.selectOne(QStringLiteral("SELECT * FROM 收款记录"));
-    QCOMPARE(count(db, QStringLiteral("收款记录")), 1);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("收款记录")), 1);
     QCOMPARE(ledger.number(QStringLiteral("金额")), 30.0);
     QCOMPARE(ledger.text(QStringLiteral("类别")), QStringLiteral("收入/支出记录删除"));
     QCOMPARE(ledger.text(QStringLiteral("经手人")), QStringLiteral("0001"));
@@ -401,10 +397,10 @@ void CashBookTest::deletionWritesCompensatingRow()
     window.DBGridEh2->setCurrentRow(0);
     shop.prompts().answers << seams::Answer::Ok << seams::Answer::Ok << seams::Answer::Cancel;
     QVERIFY(!window.deleteSelected());
-    QCOMPARE(count(db, QStringLiteral("收款记录")), 1);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("收款记录")), 1);
     QVERIFY(window.deleteSelected());
     QCOMPARE(one(db, QStringLiteral("SELECT 金额 FROM 收款记录 WHERE rowid = 2")).toDouble(), -100.0);
-    QCOMPARE(count(db, QStringLiteral("日常支出记录")), 1);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("日常支出记录")), 1);
 }
 
 void CashBookTest::failedDeletionChangesNothing()
@@ -419,14 +415,14 @@ void CashBookTest::failedDeletionChangesNothing()
     window.DBGridEh2->setCurrentRow(0);
     QVERIFY(!window.deleteSelected());
     QVERIFY(shop.prompts().shown.last().text.contains(QStringLiteral("磁盘已满")));
-    QCOMPARE(count(db, QStringLiteral("收款记录")), 0);
-    QCOMPARE(count(db, QStringLiteral("日常支出记录")), 1);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("收款记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("日常支出记录")), 1);
     QCOMPARE(window.DBGridEh2->rowCount(), 1);
 
     // A row already gone writes nothing.
     db.exec(QStringLiteral("DROP TRIGGER boom"));
     QVERIFY(!reports::DeleteCashBookEntry(db, 99, members::LedgerStamp::now()));
-    QCOMPARE(count(db, QStringLiteral("收款记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("收款记录")), 0);
 }
 
 void CashBookTest::deletionRefusedToOperator()
@@ -439,8 +435,8 @@ void CashBookTest::deletionRefusedToOperator()
     QVERIFY(!window.deleteSelected());
     QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("对不起，只有系统管理员有删除的权限！")});
     QCOMPARE(shop.prompts().shown[0].icon, seams::Icon::Error);
-    QCOMPARE(count(db, QStringLiteral("收款记录")), 0);
-    QCOMPARE(count(db, QStringLiteral("日常支出记录")), 1);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("收款记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("日常支出记录")), 1);
 
     // The administrator with an empty list is told, and nothing is written.
     common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x"));
@@ -449,7 +445,7 @@ void CashBookTest::deletionRefusedToOperator()
     shop.prompts().clear();
     QVERIFY(!window.deleteSelected());
     QCOMPARE(shop.prompts().shown.size(), 1);
-    QCOMPARE(count(db, QStringLiteral("收款记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("收款记录")), 0);
 }
 
 void CashBookTest::printedReportReadsBack()

@@ -17,6 +17,7 @@
 #include "retail/goods.h"
 #include "retail/goodsrecords.h"
 #include "retail/goodssale.h"
+#include "shoprows.h"
 #include "testshop.h"
 
 #include <QComboBox>
@@ -36,9 +37,8 @@ struct Shop : testing::TestShop {
     {
         common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x"));
         db().exec(QStringLiteral("UPDATE 会员参数 SET 积分比例 = 1, 方式 = 1"));
-        db().exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 联系电话, 会员类型, 折扣, 卡内金额, 积分, 密码) "
-                                 "VALUES (?, '王芳', '13900000000', '金卡', 10, 100, 7, 'Pw1')"),
-                  {kCard});
+        testing::addMember(db(), {.card = kCard, .name = QStringLiteral("王芳"), .phone = QStringLiteral("13900000000"),
+                                  .type = QStringLiteral("金卡"), .balance = 100, .points = 7, .password = QStringLiteral("Pw1")});
     }
     double number(const QString& sql) { return db().scalar(sql).toDouble(); }
     double balance() { return number(QStringLiteral("SELECT 卡内金额 FROM 会员信息")); }

@@ -15,6 +15,7 @@
 #include "retail/peijianxiaoshouchaxunfrm.h"
 #include "retail/peijianxiaoshoufrm.h"
 #include "retail/salegrid.h"
+#include "shoprows.h"
 #include "testshop.h"
 
 #include <QComboBox>
@@ -39,24 +40,9 @@ void addProduct(platform::Database& db, const QString& code, const QString& name
 
 void addMember(platform::Database& db, const QString& card, double balance, double points = 0)
 {
-    db.exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 联系电话, 会员类型, 折扣, 卡内金额, 积分, 密码) "
-                           "VALUES (?, '王芳', '13900000000', '金卡', 10, ?, ?, 'Pw1')"),
-            {card, balance, points});
-}
-
-double number(platform::Database& db, const QString& sql, const platform::Params& params = {})
-{
-    return db.scalar(sql, params).toDouble();
-}
-
-double stockOf(platform::Database& db, const QString& code)
-{
-    return number(db, QStringLiteral("SELECT 数量 FROM 商品管理 WHERE 商品编号 = ?"), {code});
-}
-
-int rows(platform::Database& db, const QString& table)
-{
-    return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
+    testing::addMember(db, {.card = card, .name = QStringLiteral("王芳"), .phone = QStringLiteral("13900000000"),
+                            .type = QStringLiteral("金卡"), .balance = balance, .points = points,
+                            .password = QStringLiteral("Pw1")});
 }
 
 // Types a code into column 1 of a row and presses Enter, as a scanner does.
@@ -91,10 +77,11 @@ struct Snapshot {
 
 Snapshot snapshot(platform::Database& db)
 {
-    return Snapshot{number(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息 WHERE 会员卡号 = 'K1'")),
-                    number(db, QStringLiteral("SELECT 积分 FROM 会员信息 WHERE 会员卡号 = 'K1'")),
-                    stockOf(db, QStringLiteral("A")), stockOf(db, QStringLiteral("B")), stockOf(db, QStringLiteral("C")),
-                    number(db, QStringLiteral("SELECT ifnull(sum(金额), 0) FROM 收款记录"))};
+    return Snapshot{testing::numberOf(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息 WHERE 会员卡号 = 'K1'")),
+                    testing::numberOf(db, QStringLiteral("SELECT 积分 FROM 会员信息 WHERE 会员卡号 = 'K1'")),
+                    testing::stockOf(db, QStringLiteral("A")), testing::stockOf(db, QStringLiteral("B")),
+                    testing::stockOf(db, QStringLiteral("C")),
+                    testing::numberOf(db, QStringLiteral("SELECT ifnull(sum(金额), 0) FROM 收款记录"))};
 }
 
 }  // namespace
@@ -211,10 +198,10 @@ void GoodsSaleTest::memberSaleSpreadsPointsAndComesBackLineByLine()
     }
     QCOMPARE(linePoints, 4.0);
     QCOMPARE(lines.at(1).number(QStringLiteral("总进价")), 4.0);
-    QCOMPARE(number(db, QStringLiteral("SELECT 积分 FROM 会员信息")), 11.0);
-    QCOMPARE(number(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 459.5);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 积分 FROM 会员信息")), 11.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 459.5);
     QCOMPARE(db.scalar(QStringLiteral("SELECT 说明 FROM 会员刷卡记录")).toString(), QStringLiteral("刷卡销售商品:3种。"));
-    QCOMPARE(stockOf(db, QStringLiteral("B")), 9.0);
+    QCOMPARE(testing::stockOf(db, QStringLiteral("B")), 9.0);
 
     // Taken back line by line: every figure returns to where it was.
     for (const platform::Row& l : lines) {
@@ -227,8 +214,8 @@ void GoodsSaleTest::memberSaleSpreadsPointsAndComesBackLineByLine()
     QCOMPARE(after.stockA, before.stockA);
     QCOMPARE(after.stockB, before.stockB);
     QCOMPARE(after.stockC, before.stockC);
-    QCOMPARE(number(db, QStringLiteral("SELECT sum(增减积分) FROM 流水记录")), 0.0);
-    QCOMPARE(number(db, QStringLiteral("SELECT sum(总金额) FROM 会员刷卡记录")), 0.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT sum(增减积分) FROM 流水记录")), 0.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT sum(总金额) FROM 会员刷卡记录")), 0.0);
     const platform::Row reversal = db.selectOne(
         QStringLiteral("SELECT * FROM 会员刷卡记录 WHERE 说明 = '商品销售删除操作' ORDER BY rowid LIMIT 1"));
     QCOMPARE(reversal.number(QStringLiteral("总金额")), -13.5);
@@ -251,8 +238,8 @@ void GoodsSaleTest::fractionalSaleComesBackToTheFenThroughTheWindows()
     screen.ComboBox2->setEditText(QStringLiteral("9.5"));
     shop.prompts().answers << seams::Answer::No;
     QVERIFY(screen.save());
-    QCOMPARE(number(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 98.57);
-    QCOMPARE(number(db, QStringLiteral("SELECT sum(折后金额) FROM 商品销售记录")), 1.43);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 98.57);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT sum(折后金额) FROM 商品销售记录")), 1.43);
 
     // Deleted line by line in the records window: each box titled as the deletion asks.
     retail::Tpeijianxiaoshouchaxun records;
@@ -272,7 +259,7 @@ void GoodsSaleTest::fractionalSaleComesBackToTheFenThroughTheWindows()
     QCOMPARE(after.points, before.points);
     QCOMPARE(after.stockA, before.stockA);
     QCOMPARE(after.money, before.money);
-    QCOMPARE(number(db, QStringLiteral("SELECT total(总金额) FROM 会员刷卡记录")), 0.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT total(总金额) FROM 会员刷卡记录")), 0.0);
 }
 
 void GoodsSaleTest::totalBeyondTheFenRefusedBeforePayment()
@@ -290,10 +277,10 @@ void GoodsSaleTest::totalBeyondTheFenRefusedBeforePayment()
         QStringLiteral("第1行的总售价5E17元超出了可以计算到分的范围，无法保存！请核对单价、数量和金额！")));
     QCOMPARE(shop.payments().passwordPrompts, 0);
     QVERIFY(shop.payments().topUpMinimums.isEmpty());
-    QCOMPARE(number(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 100.0);
-    QCOMPARE(rows(db, QStringLiteral("商品销售记录")), 0);
-    QCOMPARE(rows(db, QStringLiteral("会员刷卡记录")), 0);
-    QCOMPARE(stockOf(db, QStringLiteral("A")), 10.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 100.0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("商品销售记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("会员刷卡记录")), 0);
+    QCOMPARE(testing::stockOf(db, QStringLiteral("A")), 10.0);
 }
 
 void GoodsSaleTest::walkInCashSaleAndDeletion()
@@ -316,8 +303,8 @@ void GoodsSaleTest::walkInCashSaleAndDeletion()
     QCOMPARE(line.text(QStringLiteral("付款方式")), QStringLiteral("散客"));
     QCOMPARE(line.text(QStringLiteral("会员卡号")), QString());
     QCOMPARE(line.text(QStringLiteral("备注2")), QStringLiteral("13700000000"));
-    QCOMPARE(rows(db, QStringLiteral("流水记录")), 0);
-    QCOMPARE(rows(db, QStringLiteral("会员刷卡记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("流水记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("会员刷卡记录")), 0);
 
     // The walk-in list offers the customer again.
     screen.Edit19->setText(QStringLiteral("1370"));
@@ -329,8 +316,8 @@ void GoodsSaleTest::walkInCashSaleAndDeletion()
     retail::DeleteSaleLine(db, line.integer(QStringLiteral("id")));
     const platform::Row back = db.selectOne(QStringLiteral("SELECT * FROM 收款记录 WHERE 类别 = '散客退货'"));
     QCOMPARE(back.number(QStringLiteral("金额")), -30.0);
-    QCOMPARE(number(db, QStringLiteral("SELECT sum(金额) FROM 收款记录")), 0.0);
-    QCOMPARE(stockOf(db, QStringLiteral("A")), 10.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT sum(金额) FROM 收款记录")), 0.0);
+    QCOMPARE(testing::stockOf(db, QStringLiteral("A")), 10.0);
 }
 
 void GoodsSaleTest::twoIdenticalLinesOneDeleted()
@@ -344,19 +331,19 @@ void GoodsSaleTest::twoIdenticalLinesOneDeleted()
     addLine(screen, 1, QStringLiteral("A"), QStringLiteral("1"));
     shop.prompts().answers << seams::Answer::No;
     QVERIFY(screen.save());
-    QCOMPARE(stockOf(db, QStringLiteral("A")), 8.0);
+    QCOMPARE(testing::stockOf(db, QStringLiteral("A")), 8.0);
 
     retail::Tpeijianxiaoshouchaxun records;
     QCOMPARE(records.DBGridEh1->rowCount(), 2);
     records.DBGridEh1->setCurrentRow(1);
     shop.prompts().clear();
     QVERIFY(records.deleteSelected());
-    QCOMPARE(rows(db, QStringLiteral("商品销售记录")), 1);
-    QCOMPARE(stockOf(db, QStringLiteral("A")), 9.0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("商品销售记录")), 1);
+    QCOMPARE(testing::stockOf(db, QStringLiteral("A")), 9.0);
     QCOMPARE(records.DBGridEh1->rowCount(), 1);
     QVERIFY(shop.prompts().sawText(
         QStringLiteral("商品销售记录删除成功！会员的钱已经回到会员卡里，散客的钱已经从收款记录里扣除！")));
-    QCOMPARE(number(db, QStringLiteral("SELECT sum(金额) FROM 收款记录")), 15.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT sum(金额) FROM 收款记录")), 15.0);
 }
 
 void GoodsSaleTest::quantityTypedAndSavedWithoutLeavingCell()
@@ -375,9 +362,9 @@ void GoodsSaleTest::quantityTypedAndSavedWithoutLeavingCell()
     editor->setText(QStringLiteral("3"));
     shop.prompts().answers << seams::Answer::No;
     QVERIFY(screen.save());
-    QCOMPARE(number(db, QStringLiteral("SELECT 数量 FROM 商品销售记录")), 3.0);
-    QCOMPARE(number(db, QStringLiteral("SELECT 金额 FROM 收款记录")), 45.0);
-    QCOMPARE(stockOf(db, QStringLiteral("A")), 7.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 数量 FROM 商品销售记录")), 3.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 金额 FROM 收款记录")), 45.0);
+    QCOMPARE(testing::stockOf(db, QStringLiteral("A")), 7.0);
 }
 
 void GoodsSaleTest::typedAmountIsRecomputed()
@@ -392,8 +379,8 @@ void GoodsSaleTest::typedAmountIsRecomputed()
     QCOMPARE(screen.Edit8->text(), QStringLiteral("1"));
     shop.prompts().answers << seams::Answer::No;
     QVERIFY(screen.save());
-    QCOMPARE(number(db, QStringLiteral("SELECT 总售价 FROM 商品销售记录")), 30.0);
-    QCOMPARE(number(db, QStringLiteral("SELECT 金额 FROM 收款记录")), 30.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 总售价 FROM 商品销售记录")), 30.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 金额 FROM 收款记录")), 30.0);
 }
 
 void GoodsSaleTest::discountChecked_data()
@@ -423,10 +410,10 @@ void GoodsSaleTest::discountChecked()
     screen.ComboBox2->setEditText(discount);
     shop.prompts().answers << seams::Answer::No;
     QCOMPARE(screen.save(), saved);
-    QCOMPARE(rows(db, QStringLiteral("商品销售记录")), saved ? 1 : 0);
-    QCOMPARE(number(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 500 - charged);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("商品销售记录")), saved ? 1 : 0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 500 - charged);
     if (saved) {
-        QCOMPARE(number(db, QStringLiteral("SELECT 折后金额 FROM 商品销售记录")), 170.0);
+        QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 折后金额 FROM 商品销售记录")), 170.0);
     } else {
         QVERIFY(shop.prompts().sawText(QStringLiteral("折扣必须大于0或者小于等于10！")));
         QCOMPARE(screen.cell(0, Tpeijianxiaoshou::ColCode), QStringLiteral("A"));  // the lines stay
@@ -464,8 +451,8 @@ void GoodsSaleTest::lineChecks()
         screen.setCell(row, Tpeijianxiaoshou::ColAmount, amount);
     QVERIFY(!screen.save());
     QCOMPARE(shop.prompts().shown.last().text, message);
-    QCOMPARE(rows(shop.db(), QStringLiteral("商品销售记录")), 0);
-    QCOMPARE(stockOf(shop.db(), QStringLiteral("A")), 10.0);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("商品销售记录")), 0);
+    QCOMPARE(testing::stockOf(shop.db(), QStringLiteral("A")), 10.0);
 }
 
 void GoodsSaleTest::wrongPasswordWritesNothing()
@@ -484,8 +471,8 @@ void GoodsSaleTest::wrongPasswordWritesNothing()
     shop.payments().leavePasswordPrompt();
     QVERIFY(!screen.save());
     QVERIFY(shop.prompts().texts().last().startsWith(QStringLiteral("对不起！输入密码界面您直接点了“退出”")));
-    QCOMPARE(rows(db, QStringLiteral("商品销售记录")), 0);
-    QCOMPARE(number(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 500.0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("商品销售记录")), 0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 500.0);
 }
 
 void GoodsSaleTest::shortfallTakesCashTopUpFirst()
@@ -502,15 +489,15 @@ void GoodsSaleTest::shortfallTakesCashTopUpFirst()
     shop.prompts().answers << seams::Answer::No;
     QVERIFY(screen.save());
     QCOMPARE(shop.payments().topUpMinimums, QStringList{QStringLiteral("20")});
-    QCOMPARE(number(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 5.0);
-    QCOMPARE(number(db, QStringLiteral("SELECT 充值金额 FROM 充值记录")), 25.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 5.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 充值金额 FROM 充值记录")), 25.0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT 类别 FROM 收款记录")).toString(), QStringLiteral("充值"));
 
     // Declining the top-up stops the sale.
     addLine(screen, 0, QStringLiteral("A"), QStringLiteral("1"));
     screen.Edit3->setText(QStringLiteral("K1"));
     QVERIFY(!screen.save());  // the top-up dialog is left
-    QCOMPARE(rows(db, QStringLiteral("商品销售记录")), 1);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("商品销售记录")), 1);
 }
 
 void GoodsSaleTest::failureMidSaveWritesNothing()
@@ -529,12 +516,12 @@ void GoodsSaleTest::failureMidSaveWritesNothing()
     addLine(screen, 1, QStringLiteral("B"), QStringLiteral("1"));
     QVERIFY(!screen.save());
     QVERIFY(shop.prompts().texts().join(QString()).contains(QStringLiteral("boom")));
-    QCOMPARE(rows(db, QStringLiteral("商品销售记录")), 0);
-    QCOMPARE(rows(db, QStringLiteral("流水记录")), 0);
-    QCOMPARE(rows(db, QStringLiteral("会员刷卡记录")), 0);
-    QCOMPARE(stockOf(db, QStringLiteral("A")), 10.0);
-    QCOMPARE(number(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 500.0);
-    QCOMPARE(number(db, QStringLiteral("SELECT 积分 FROM 会员信息")), 3.0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("商品销售记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("流水记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("会员刷卡记录")), 0);
+    QCOMPARE(testing::stockOf(db, QStringLiteral("A")), 10.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 500.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 积分 FROM 会员信息")), 3.0);
     QCOMPARE(screen.cell(1, Tpeijianxiaoshou::ColCode), QStringLiteral("B"));  // the screen keeps the sale
 }
 
@@ -556,8 +543,8 @@ void GoodsSaleTest::deletionRefusedToOperator()
     QVERIFY(!records.deleteSelected());
     QCOMPARE(shop.prompts().shown.last().text,
              QStringLiteral("只有系统管理员有删除权限！请用系统管理员身份登陆后进行删除操作！"));
-    QCOMPARE(rows(db, QStringLiteral("商品销售记录")), 1);
-    QCOMPARE(rows(db, QStringLiteral("收款记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("商品销售记录")), 1);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("收款记录")), 0);
 }
 
 void GoodsSaleTest::deletionOfVanishedCardSaysSo()
@@ -573,7 +560,7 @@ void GoodsSaleTest::deletionOfVanishedCardSaysSo()
     const QString text = retail::saleLineDeletedText(done);
     QVERIFY(text.contains(QStringLiteral("会员卡号已经不存在")));
     QVERIFY(text.contains(QStringLiteral("库存数量没有改动")));
-    QCOMPARE(rows(db, QStringLiteral("商品销售记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("商品销售记录")), 0);
     QVERIFY(!retail::DeleteSaleLine(db, 1).deleted);
 }
 

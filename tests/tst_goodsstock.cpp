@@ -8,6 +8,7 @@
 #include "retail/xinshangpinfrm.h"
 #include "retail/xiugaikucunfrm.h"
 #include "retail/zengjiashuliangfrm.h"
+#include "shoprows.h"
 #include "testshop.h"
 
 #include <QComboBox>
@@ -27,16 +28,6 @@ StockIn stockIn(const QString& code, const QString& name, const QString& purchas
                 const QString& quantity)
 {
     return StockIn{code, name, QStringLiteral("个"), purchase, sale, quantity, QDate(2026, 12, 16), QString()};
-}
-
-double stockOf(platform::Database& db, const QString& code)
-{
-    return db.scalar(QStringLiteral("SELECT 数量 FROM 商品管理 WHERE 商品编号 = ?"), {code}).toDouble();
-}
-
-int count(platform::Database& db, const QString& sql, const platform::Params& params = {})
-{
-    return db.scalar(sql, params).toInt();
 }
 
 }  // namespace
@@ -122,7 +113,7 @@ void GoodsStockTest::newProductRefusals()
     dialog.Edit2->setText(name);
     QVERIFY(!dialog.save());
     QCOMPARE(shop.prompts().shown.last().text, message);
-    QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 商品入库记录")), 1);
+    QCOMPARE(testing::intOf(shop.db(), QStringLiteral("SELECT count(*) FROM 商品入库记录")), 1);
 }
 
 void GoodsStockTest::newProductNumberNotANumberWritesNothing()
@@ -134,8 +125,8 @@ void GoodsStockTest::newProductNumberNotANumberWritesNothing()
     dialog.Edit3->setText(QStringLiteral("1.2.3"));
     QVERIFY(!dialog.save());
     QCOMPARE(dialog.Edit2->text(), QStringLiteral("鞋油"));  // the fields keep what was typed
-    QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 商品管理")), 0);
-    QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 商品入库记录")), 0);
+    QCOMPARE(testing::intOf(shop.db(), QStringLiteral("SELECT count(*) FROM 商品管理")), 0);
+    QCOMPARE(testing::intOf(shop.db(), QStringLiteral("SELECT count(*) FROM 商品入库记录")), 0);
 }
 
 void GoodsStockTest::scannedCodeThenEnterLoadsProduct()
@@ -156,7 +147,7 @@ void GoodsStockTest::scannedCodeThenEnterLoadsProduct()
     dialog.Edit5->setText(QStringLiteral("5"));
     dialog.ComboBox2->setEditText(QStringLiteral("补货"));
     dialog.SpeedButton2->click();
-    QCOMPARE(stockOf(shop.db(), QStringLiteral("6901234")), 15.0);
+    QCOMPARE(testing::stockOf(shop.db(), QStringLiteral("6901234")), 15.0);
     QCOMPARE(dialog.Edit6->text(), QString());  // ready for the next scan
     QCOMPARE(dialog.ComboBox1->currentText(), QString());
     QCOMPARE(dialog.ComboBox2->currentText(), QString());
@@ -174,8 +165,8 @@ void GoodsStockTest::stockInBooksTheCodeTypedLast()
     dialog.Edit5->setText(QStringLiteral("5"));
     dialog.Edit6->setText(QStringLiteral("b"));  // typed, not looked up yet
     QVERIFY(dialog.save());
-    QCOMPARE(stockOf(shop.db(), QStringLiteral("A")), 10.0);
-    QCOMPARE(stockOf(shop.db(), QStringLiteral("B")), 25.0);
+    QCOMPARE(testing::stockOf(shop.db(), QStringLiteral("A")), 10.0);
+    QCOMPARE(testing::stockOf(shop.db(), QStringLiteral("B")), 25.0);
     const platform::Row in = shop.db().selectOne(QStringLiteral("SELECT * FROM 商品入库记录 ORDER BY rowid DESC LIMIT 1"));
     QCOMPARE(in.text(QStringLiteral("商品编号")), QStringLiteral("B"));
     QCOMPARE(in.text(QStringLiteral("商品名称")), QStringLiteral("乙"));
@@ -189,7 +180,7 @@ void GoodsStockTest::stockInOfUnknownCodeWritesNothing()
     dialog.Edit6->setText(QStringLiteral("X"));
     QVERIFY(!dialog.save());
     QVERIFY(shop.prompts().sawText(QStringLiteral("库存中没有该商品编号(条形码)，如果您要增加新商品，请点“增加新商品”按钮！")));
-    QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 商品入库记录")), 0);
+    QCOMPARE(testing::intOf(shop.db(), QStringLiteral("SELECT count(*) FROM 商品入库记录")), 0);
 }
 
 void GoodsStockTest::correctionKeepsStockAndRecords()
@@ -259,7 +250,7 @@ void GoodsStockTest::stockListDeletionKeepsRecords()
     list.DBGridEh1->setCurrentRow(0);  // 乙 comes first
     shop.prompts().answers << seams::Answer::Ok << seams::Answer::Ok << seams::Answer::Cancel;
     QVERIFY(!list.deleteSelected());
-    QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 商品管理")), 2);
+    QCOMPARE(testing::intOf(shop.db(), QStringLiteral("SELECT count(*) FROM 商品管理")), 2);
     shop.prompts().clear();
     QVERIFY(list.deleteSelected());
     QStringList titles;
@@ -268,7 +259,7 @@ void GoodsStockTest::stockListDeletionKeepsRecords()
             titles << shown.title;
     QCOMPARE(titles, (QStringList{"提示", "再次核对", "第三次核对"}));
     QCOMPARE(shop.db().scalar(QStringLiteral("SELECT 商品编号 FROM 商品管理")).toString(), QStringLiteral("A"));
-    QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 商品入库记录")), 2);
+    QCOMPARE(testing::intOf(shop.db(), QStringLiteral("SELECT count(*) FROM 商品入库记录")), 2);
     QCOMPARE(list.Edit1->text(), QStringLiteral("3"));
     QVERIFY(shop.prompts().sawText(QStringLiteral("库存商品删除成功！")));
 }
@@ -285,7 +276,7 @@ void GoodsStockTest::stockListAdministratorOnly()
     QCOMPARE(shop.prompts().shown.size(), 3);
     for (const testing::Shown& s : shop.prompts().shown)
         QCOMPARE(s.text, QStringLiteral("只有系统管理员有此权限！请用系统管理员身份登陆后进行操作！"));
-    QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 商品管理")), 1);
+    QCOMPARE(testing::intOf(shop.db(), QStringLiteral("SELECT count(*) FROM 商品管理")), 1);
 }
 
 void GoodsStockTest::windowsFitTheScreen()

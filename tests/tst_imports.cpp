@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/sheetimport.h"
 #include "platform/xls.h"
+#include "shoprows.h"
 #include "testshop.h"
 
 #include <QApplication>
@@ -25,11 +26,6 @@
 namespace {
 
 QString data(const QString& name) { return QFINDTESTDATA(QStringLiteral("data/") + name); }
-
-int count(platform::Database& db, const QString& table)
-{
-    return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
-}
 
 /// Fills the window's boxes and presses 开始导入.
 bool importFile(common::SheetImportWindow& window, const QString& path, const QString& sheet = QStringLiteral("sheet1"))
@@ -183,7 +179,7 @@ void ImportsTest::membersImported()
     QVERIFY(importFile(window, data(QStringLiteral("members.xls"))));
     QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("从EXCEL批量导入会员档案成功!")});
     QCOMPARE(shop.prompts().shown.first().kind, QStringLiteral("selfclosing"));
-    QCOMPARE(count(shop.db(), QStringLiteral("会员信息")), 4);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("会员信息")), 4);
 
     const platform::Row zhang = memberRow(shop.db(), QStringLiteral("1001"));
     QCOMPARE(zhang.text(QStringLiteral("会员姓名")), QStringLiteral("张三"));
@@ -210,8 +206,8 @@ void ImportsTest::membersImported()
     QCOMPARE(wang.number(QStringLiteral("卡内金额")), 20.46);
 
     // No ledger rows for imported balances.
-    QCOMPARE(count(shop.db(), QStringLiteral("充值记录")), 0);
-    QCOMPARE(count(shop.db(), QStringLiteral("收款记录")), 0);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("充值记录")), 0);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("收款记录")), 0);
 }
 
 void ImportsTest::memberSheetsRefused_data()
@@ -261,7 +257,7 @@ void ImportsTest::memberSheetsRefused()
     testing::TestShop shop;
     if (!setup.isEmpty())
         shop.db().exec(setup);
-    const int before = count(shop.db(), QStringLiteral("会员信息"));
+    const int before = testing::rowsIn(shop.db(), QStringLiteral("会员信息"));
     members::Tdaoru window;
     QVERIFY(!importFile(window, file.isEmpty() ? QStringLiteral("   ") : data(file), sheet));
     QCOMPARE(shop.prompts().shown.size(), 1);
@@ -270,7 +266,7 @@ void ImportsTest::memberSheetsRefused()
     QCOMPARE(box.icon, seams::Icon::Warning);
     if (!expected.isEmpty())
         QCOMPARE(box.text, expected);
-    QCOMPARE(count(shop.db(), QStringLiteral("会员信息")), before);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("会员信息")), before);
     QVERIFY(window.isVisible());
 }
 
@@ -310,7 +306,7 @@ void ImportsTest::emptySheetNameReadsSheet1()
     QVERIFY(importFile(window, data(QStringLiteral("members_Sheet1.xls")), QStringLiteral(" ")));
     QCOMPARE(window.Edit1->text(), QStringLiteral("sheet1"));
     QCOMPARE(memberRow(shop.db(), QStringLiteral("6001")).text(QStringLiteral("会员姓名")), QStringLiteral("大写工作表"));
-    QCOMPARE(count(shop.db(), QStringLiteral("会员信息")), 2);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("会员信息")), 2);
 }
 
 void ImportsTest::failedMemberSaveWritesNothing()
@@ -320,7 +316,7 @@ void ImportsTest::failedMemberSaveWritesNothing()
                                   "BEGIN SELECT RAISE(ABORT, 'boom'); END"));
     members::Tdaoru window;
     QVERIFY(!importFile(window, data(QStringLiteral("members.xls"))));
-    QCOMPARE(count(shop.db(), QStringLiteral("会员信息")), 0);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("会员信息")), 0);
     QVERIFY(!shop.prompts().sawText(QStringLiteral("从EXCEL批量导入会员档案成功!")));
     QVERIFY(shop.prompts().texts().join(QString()).contains(QStringLiteral("boom")));
     QVERIFY(window.isVisible());
@@ -345,7 +341,7 @@ void ImportsTest::tenThousandMembers()
 
     members::Tdaoru window;
     QVERIFY(importFile(window, path));
-    QCOMPARE(count(shop.db(), QStringLiteral("会员信息")), 10000);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("会员信息")), 10000);
     const platform::Row last = memberRow(shop.db(), QStringLiteral("109999"));
     QCOMPARE(last.text(QStringLiteral("联系电话")), QStringLiteral("13900009999"));
     QCOMPARE(last.text(QStringLiteral("地址")), QStringLiteral("幸福路9999号"));
@@ -381,12 +377,12 @@ void ImportsTest::windowBoxesAndLinks()
 void ImportsTest::priceListImported()
 {
     testing::TestShop shop;
-    const int before = count(shop.db(), QStringLiteral("服装类型"));
+    const int before = testing::rowsIn(shop.db(), QStringLiteral("服装类型"));
     orders::Tdaoru1 window;
     QCOMPARE(window.windowTitle(), QStringLiteral("批量导入服务项目/物品名称/价格"));
     QVERIFY(importFile(window, data(QStringLiteral("prices.xls"))));
     QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("从EXCEL批量导入服务项目/物品名称/价格成功!")});
-    QCOMPARE(count(shop.db(), QStringLiteral("服装类型")), before + 4);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("服装类型")), before + 4);
 
     const platform::Row coat = priceRow(shop.db(), QStringLiteral("101"));
     QCOMPARE(coat.text(QStringLiteral("服务项目")), QStringLiteral("皮具护理"));
@@ -451,30 +447,30 @@ void ImportsTest::priceSheetsRefused()
     testing::TestShop shop;
     if (!setup.isEmpty())
         shop.db().exec(setup);
-    const int items = count(shop.db(), QStringLiteral("服装类型"));
-    const int services = count(shop.db(), QStringLiteral("服务项目"));
+    const int items = testing::rowsIn(shop.db(), QStringLiteral("服装类型"));
+    const int services = testing::rowsIn(shop.db(), QStringLiteral("服务项目"));
     orders::Tdaoru1 window;
     QVERIFY(!importFile(window, data(QStringLiteral("prices.xls")), sheet));
     QCOMPARE(shop.prompts().shown.size(), 1);
     QCOMPARE(shop.prompts().shown.first().title, QStringLiteral("提示"));
     QCOMPARE(shop.prompts().shown.first().icon, seams::Icon::Warning);
     QCOMPARE(shop.prompts().shown.first().text, expected);
-    QCOMPARE(count(shop.db(), QStringLiteral("服装类型")), items);
-    QCOMPARE(count(shop.db(), QStringLiteral("服务项目")), services);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("服装类型")), items);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("服务项目")), services);
     QVERIFY(window.isVisible());
 }
 
 void ImportsTest::failedPriceSaveWritesNothing()
 {
     testing::TestShop shop;
-    const int items = count(shop.db(), QStringLiteral("服装类型"));
-    const int services = count(shop.db(), QStringLiteral("服务项目"));
+    const int items = testing::rowsIn(shop.db(), QStringLiteral("服装类型"));
+    const int services = testing::rowsIn(shop.db(), QStringLiteral("服务项目"));
     shop.db().exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON 服装类型 WHEN NEW.编号 = '103' "
                                   "BEGIN SELECT RAISE(ABORT, 'boom'); END"));
     orders::Tdaoru1 window;
     QVERIFY(!importFile(window, data(QStringLiteral("prices.xls"))));
-    QCOMPARE(count(shop.db(), QStringLiteral("服装类型")), items);
-    QCOMPARE(count(shop.db(), QStringLiteral("服务项目")), services);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("服装类型")), items);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("服务项目")), services);
     QVERIFY(shop.prompts().texts().join(QString()).contains(QStringLiteral("boom")));
     QVERIFY(window.isVisible());
 }

@@ -6,6 +6,7 @@
 #include "platform/barcode.h"
 #include "platform/printing.h"
 #include "printrecorder.h"
+#include "shoprows.h"
 #include "testshop.h"
 
 #include <QApplication>
@@ -60,8 +61,8 @@ void addItem(platform::Database& db, qint64 ticket, const QString& running, int 
 
 void addMember(platform::Database& db, const QString& card, double balance, double points)
 {
-    db.exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 卡内金额, 积分, 联系电话) VALUES (?, '张三', ?, ?, '13800001111')"),
-            {card, balance, points});
+    testing::addMember(db, {.card = card, .name = QStringLiteral("张三"), .phone = QStringLiteral("13800001111"),
+                            .balance = balance, .points = points});
 }
 
 void setShop(platform::Database& db)

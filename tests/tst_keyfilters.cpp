@@ -2,6 +2,8 @@
 
 #include "common/keyfilters.h"
 #include "testshop.h"
+#include "typing.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +22,11 @@ namespace {
 
 enum class Filter { Numeric, Digits, Decimal, DecimalWithMinus };
 enum class Route { Typed, InputMethod, Pasted };
+/// The field Enter is pressed in: a line edit, one with a price filter, an editable list.
+enum class Field { Edit, FilteredEdit, EditableCombo };
+/// How Enter reaches a button: from a field that names it as its next
+/// control, or on the button itself with the focus on it.
+enum class Press { FromField, OnButton };
 
 void install(QLineEdit* edit, Filter f)
 {
@@ -28,17 +35,6 @@ void install(QLineEdit* edit, Filter f)
     case Filter::Digits: common::DigitsKeyFilter(edit); break;
     case Filter::Decimal: common::DecimalKeyFilter(edit); break;
     case Filter::DecimalWithMinus: common::DecimalKeyFilter(edit, true); break;
-    }
-}
-
-// Types each character as its own key press, the way a keyboard does.
-void typeText(QWidget* w, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
     }
 }
 
@@ -56,6 +52,8 @@ void commitByInputMethod(QWidget* w, const QString& text)
 
 Q_DECLARE_METATYPE(Filter)
 Q_DECLARE_METATYPE(Route)
+Q_DECLARE_METATYPE(Field)
+Q_DECLARE_METATYPE(Press)
 
 class KeyFiltersTest : public QObject {
     Q_OBJECT
@@ -66,10 +64,8 @@ private slots:
     void programTextIsKept();
     void enterMovesFocus_data();
     void enterMovesFocus();
-    void enterInLastFieldPressesButton();
-    void enterWithFilterStillMovesFocus();
-    void enterInEditableCombo();
-    void enterPressesFocusedButton();
+    void enterPressesButton_data();
+    void enterPressesButton();
     void tabLeavesReadOnlyGrid();
     void escClosesMdiChild();
 };
@@ -111,7 +107,7 @@ void KeyFiltersTest::filters()
     QLineEdit edit;
     install(&edit, filter);
     switch (route) {
-    case Route::Typed: typeText(&edit, input); break;
+    case Route::Typed: testing::typeText(&edit, input); break;
     case Route::InputMethod: commitByInputMethod(&edit, input); break;
     case Route::Pasted:
         QApplication::clipboard()->setText(input);
@@ -126,11 +122,11 @@ void KeyFiltersTest::controlKeysStillEdit()
     testing::TestShop shop(false);
     QLineEdit edit;
     common::NumericKeyFilter(&edit);
-    typeText(&edit, QStringLiteral("123"));
+    testing::typeText(&edit, QStringLiteral("123"));
     QTest::keyClick(&edit, Qt::Key_Backspace);
     QCOMPARE(edit.text(), QStringLiteral("12"));
     QTest::keyClick(&edit, Qt::Key_Home);
-    typeText(&edit, QStringLiteral("9"));
+    testing::typeText(&edit, QStringLiteral("9"));
     QCOMPARE(edit.text(), QStringLiteral("912"));
 }
 
@@ -141,30 +137,48 @@ void KeyFiltersTest::programTextIsKept()
     QLineEdit edit;
     common::DigitsKeyFilter(&edit);
     edit.setText(QStringLiteral("58"));
-    typeText(&edit, QStringLiteral("x0"));
+    testing::typeText(&edit, QStringLiteral("x0"));
     QCOMPARE(edit.text(), QStringLiteral("580"));
 }
 
 void KeyFiltersTest::enterMovesFocus_data()
 {
+    QTest::addColumn<Field>("field");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::newRow("return") << int(Qt::Key_Return) << int(Qt::NoModifier);
-    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
-    QTest::newRow("shift return") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
-    QTest::newRow("ctrl return") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("return") << Field::Edit << int(Qt::Key_Return) << int(Qt::NoModifier) << QString();
+    QTest::newRow("keypad enter") << Field::Edit << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QString();
+    QTest::newRow("shift return") << Field::Edit << int(Qt::Key_Return) << int(Qt::ShiftModifier) << QString();
+    QTest::newRow("ctrl return") << Field::Edit << int(Qt::Key_Return) << int(Qt::ControlModifier) << QString();
+    QTest::newRow("price field with its filter") << Field::FilteredEdit << int(Qt::Key_Return) << int(Qt::NoModifier) << "35";
+    QTest::newRow("editable list") << Field::EditableCombo << int(Qt::Key_Return) << int(Qt::NoModifier) << QString();
 }
 
 void KeyFiltersTest::enterMovesFocus()
 {
+    QFETCH(Field, field);
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    QFETCH(QString, typed);
     testing::TestShop shop(false);
     QWidget window;
-    auto* first = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    QWidget* first = nullptr;
+    QLineEdit* typeInto = nullptr;  // where the keys go
+    if (field == Field::EditableCombo) {
+        auto* combo = new QComboBox(&window);
+        combo->setEditable(true);
+        first = combo;
+        typeInto = combo->lineEdit();
+    } else {
+        typeInto = new QLineEdit(&window);
+        if (field == Field::FilteredEdit)
+            common::NumericKeyFilter(typeInto);
+        first = typeInto;
+    }
     auto* second = new QLineEdit(&window);
     auto* third = new QLineEdit(&window);
-    auto* layout = new QVBoxLayout(&window);
     layout->addWidget(first);
     layout->addWidget(second);
     layout->addWidget(third);
@@ -173,73 +187,35 @@ void KeyFiltersTest::enterMovesFocus()
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     first->setFocus();
-    QTest::keyClick(first, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    testing::typeText(typeInto, typed);
+    QTest::keyClick(typeInto, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(third->hasFocus());
+    QCOMPARE(typeInto->text(), typed);
     // Other keys are left alone.
     first->setFocus();
-    QTest::keyClick(first, Qt::Key_Tab);
+    QTest::keyClick(typeInto, Qt::Key_Tab);
     QVERIFY(!third->hasFocus());
 }
 
-void KeyFiltersTest::enterInLastFieldPressesButton()
+void KeyFiltersTest::enterPressesButton_data()
 {
-    testing::TestShop shop(false);
-    QWidget window;
-    auto* password = new QLineEdit(&window);
-    auto* login = new QPushButton(QStringLiteral("登陆"), &window);
-    int clicks = 0;
-    connect(login, &QPushButton::clicked, [&] { ++clicks; });
-    common::EnterMovesFocus(password, login);
-    QTest::keyClick(password, Qt::Key_Return);
-    QCOMPARE(clicks, 1);
-    QTest::keyClick(password, Qt::Key_A);
-    QCOMPARE(clicks, 1);
-    login->setEnabled(false);
-    QTest::keyClick(password, Qt::Key_Return);
-    QCOMPARE(clicks, 1);
+    // The rows from a field come first: the counter's keys, once installed
+    // for the button rows, stay for the rest of the run.
+    QTest::addColumn<Press>("press");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("return in the last field") << Press::FromField << int(Qt::Key_Return) << 1;
+    QTest::newRow("a letter in the last field") << Press::FromField << int(Qt::Key_A) << 0;
+    QTest::newRow("return on the focused button") << Press::OnButton << int(Qt::Key_Return) << 1;
+    QTest::newRow("keypad enter on the focused button") << Press::OnButton << int(Qt::Key_Enter) << 1;
 }
 
-void KeyFiltersTest::enterWithFilterStillMovesFocus()
+void KeyFiltersTest::enterPressesButton()
 {
+    QFETCH(Press, press);
+    QFETCH(int, key);
+    QFETCH(int, clicks);
     testing::TestShop shop(false);
-    QWidget window;
-    auto* price = new QLineEdit(&window);
-    auto* quantity = new QLineEdit(&window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(price);
-    layout->addWidget(quantity);
-    common::NumericKeyFilter(price);
-    common::EnterMovesFocus(price, quantity);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    price->setFocus();
-    typeText(price, QStringLiteral("35"));
-    QTest::keyClick(price, Qt::Key_Return);
-    QVERIFY(quantity->hasFocus());
-    QCOMPARE(price->text(), QStringLiteral("35"));
-}
-
-void KeyFiltersTest::enterInEditableCombo()
-{
-    testing::TestShop shop(false);
-    QWidget window;
-    auto* combo = new QComboBox(&window);
-    combo->setEditable(true);
-    auto* next = new QLineEdit(&window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(combo);
-    layout->addWidget(next);
-    common::EnterMovesFocus(combo, next);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    combo->setFocus();
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
-    QVERIFY(next->hasFocus());
-}
-
-void KeyFiltersTest::enterPressesFocusedButton()
-{
-    common::installCounterKeys(qApp);
     QWidget window;
     auto* edit = new QLineEdit(&window);
     auto* button = new QPushButton(QStringLiteral("保存"), &window);
@@ -247,17 +223,24 @@ void KeyFiltersTest::enterPressesFocusedButton()
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(edit);
     layout->addWidget(button);
-    int clicks = 0;
-    connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    button->setFocus();
-    QTest::keyClick(button, Qt::Key_Return);
-    QTest::keyClick(button, Qt::Key_Enter);
-    QCOMPARE(clicks, 2);
+    int clicked = 0;
+    connect(button, &QPushButton::clicked, [&clicked] { ++clicked; });
+    QWidget* target = edit;
+    if (press == Press::FromField) {
+        common::EnterMovesFocus(edit, button);
+    } else {
+        common::installCounterKeys(qApp);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        button->setFocus();
+        target = button;
+    }
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(clicked, clicks);
+    // A disabled button is not pressed.
     button->setEnabled(false);
-    QTest::keyClick(button, Qt::Key_Return);
-    QCOMPARE(clicks, 2);
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(clicked, clicks);
 }
 
 void KeyFiltersTest::tabLeavesReadOnlyGrid()
@@ -294,7 +277,7 @@ void KeyFiltersTest::escClosesMdiChild()
     frame->show();
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Escape);
-    QTRY_VERIFY(guard.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), testing::kHangGuardMs);
 }
 
 QTEST_MAIN(KeyFiltersTest)

@@ -6,7 +6,9 @@
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
 #include "testshop.h"
+#include "waits.h"
 
+#include <QDeadlineTimer>
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QThread>
@@ -48,7 +50,9 @@ void LongJobTest::runsOffTheCounterThreadWithMenusLocked()
     Qt::HANDLE workerThread = nullptr;
     const bool ok = common::RunLongJob(QStringLiteral("正在处理"), [&] {
         workerThread = QThread::currentThreadId();
-        for (int i = 0; i < 500 && !seenOnCounter; ++i)
+        // The job goes on once the counter has had its turn.
+        QDeadlineTimer hangGuard(testing::kHangGuardMs);
+        while (!seenOnCounter && !hangGuard.hasExpired())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         platform::db().runInTransaction([&] { platform::db().exec(QStringLiteral("UPDATE 鞋牌 SET 状态1 = 1 WHERE 鞋牌 = 'A1'")); });
     });
@@ -90,10 +94,18 @@ void LongJobTest::oneJobAtATime()
     testing::TestShop shop;
     bool innerRan = false;
     bool innerOk = true;
+    std::atomic<bool> innerTried{false};
     QTimer::singleShot(0, [&] {
         innerOk = common::RunLongJob(QStringLiteral("第二个"), [&] { innerRan = true; });
+        innerTried = true;
     });
-    QVERIFY(common::RunLongJob(QStringLiteral("第一个"), [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }));
+    // The first job lasts until the second has been tried.
+    QVERIFY(common::RunLongJob(QStringLiteral("第一个"), [&] {
+        QDeadlineTimer hangGuard(testing::kHangGuardMs);
+        while (!innerTried && !hangGuard.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }));
+    QVERIFY(innerTried);
     QVERIFY(!innerOk);
     QVERIFY(!innerRan);
 }

@@ -8,7 +8,9 @@
 #include "common/session.h"
 #include "common/settingkeys.h"
 #include "platform/paths.h"
+#include "shoprows.h"
 #include "testshop.h"
+#include "waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +32,7 @@ const QString kShipped = QStringLiteral("澄沐洗衣(皮具美容)店");
 
 void addMember(const QString& card, double points)
 {
-    platform::db().exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 积分) VALUES (?, ?, ?)"),
-                        {card, QStringLiteral("会员") + card, points});
+    testing::addMember(platform::db(), {.card = card, .name = QStringLiteral("会员") + card, .points = points});
 }
 
 bool toolButtonShown(TMAIN& main, const QString& name)
@@ -487,7 +488,7 @@ void MainWindowTest::functionKeysDropTheMenus()
     QMenu* dropped = main.findChild<QMenu*>(QStringLiteral("menu_") + menu);
     QVERIFY(dropped);
     QTest::keyClick(&main, Qt::Key(key));
-    QTRY_VERIFY(dropped->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(dropped->isVisible(), testing::kHangGuardMs);
     dropped->hide();
 }
 

@@ -4,6 +4,7 @@
 #include "common/reportgrid.h"
 #include "members/membercard.h"
 #include "members/memberquicksearch.h"
+#include "shoprows.h"
 #include "testshop.h"
 
 #include <QLineEdit>
@@ -17,9 +18,8 @@ namespace {
 
 void addMember(platform::Database& db, const QString& card, const QString& name, const QString& phone, double balance = 0)
 {
-    db.exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 联系电话, 会员类型, 折扣, 卡内金额, 积分, 地址) "
-                           "VALUES (?, ?, ?, '金卡', 8.5, ?, 12, '人民路1号')"),
-            {card, name, phone, balance});
+    testing::addMember(db, {.card = card, .name = name, .phone = phone, .type = QStringLiteral("金卡"), .discount = 8.5,
+                            .balance = balance, .points = 12, .address = QStringLiteral("人民路1号")});
 }
 
 void markLost(platform::Database& db, const QString& oldCard, const QString& newCard)

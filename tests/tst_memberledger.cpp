@@ -4,6 +4,7 @@
 #include "common/session.h"
 #include "common/windowhelpers.h"
 #include "members/memberledger.h"
+#include "shoprows.h"
 #include "testshop.h"
 
 #include <QtTest>
@@ -14,23 +15,8 @@ namespace {
 
 void addMember(platform::Database& db, const QString& card, const QString& name, double balance = 0, double points = 0)
 {
-    db.exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 联系电话, 会员类型, 折扣, 卡内金额, 积分) VALUES (?, ?, '13800000000', '普通', 10, ?, ?)"),
-            {card, name, balance, points});
-}
-
-double balanceOf(platform::Database& db, const QString& card)
-{
-    return db.scalar(QStringLiteral("SELECT 卡内金额 FROM 会员信息 WHERE 会员卡号 = ?"), {card}).toDouble();
-}
-
-double pointsOf(platform::Database& db, const QString& card)
-{
-    return db.scalar(QStringLiteral("SELECT 积分 FROM 会员信息 WHERE 会员卡号 = ?"), {card}).toDouble();
-}
-
-int count(platform::Database& db, const QString& table)
-{
-    return db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toInt();
+    testing::addMember(db, {.card = card, .name = name, .phone = QStringLiteral("13800000000"), .type = QStringLiteral("普通"),
+                            .balance = balance, .points = points});
 }
 
 }  // namespace
@@ -136,7 +122,7 @@ void MemberLedgerTest::unknownPaymentKindRefused()
         QVERIFY_THROWS_EXCEPTION(LedgerError, RecordPayment(shop.db(), Payment{kind, 5, std::nullopt, std::nullopt, 0}, LedgerStamp::now()));
     QVERIFY_THROWS_EXCEPTION(LedgerError, RecordCardMovement(shop.db(), CardMovement{QStringLiteral("刷卡收件:件。")},
                                                              LedgerStamp::now()));
-    QCOMPARE(count(shop.db(), QStringLiteral("收款记录")) + count(shop.db(), QStringLiteral("会员刷卡记录")), 0);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("收款记录")) + testing::rowsIn(shop.db(), QStringLiteral("会员刷卡记录")), 0);
 }
 
 void MemberLedgerTest::cardMovementRow_data()
@@ -180,7 +166,7 @@ void MemberLedgerTest::cardMovementRow()
     QCOMPARE(r.text(QStringLiteral("收衣时间")), QStringLiteral("18:30:00"));
     QCOMPARE(r.text(QStringLiteral("收衣经手人")), QStringLiteral("0003"));
     // The balance is the paying window's own update.
-    QCOMPARE(balanceOf(db, QStringLiteral("A1")), 100.0);
+    QCOMPARE(testing::balanceOf(db, QStringLiteral("A1")), 100.0);
 }
 
 void MemberLedgerTest::pointsChange_data()
@@ -212,8 +198,8 @@ void MemberLedgerTest::pointsChange()
     RecordPointsChange(db, PointsChange{QStringLiteral("A1"), QStringLiteral("张三"), points, reason, remark},
                        LedgerStamp{QDate(2026, 12, 16), QStringLiteral("9:05:03"), QStringLiteral("0002")});
 
-    QCOMPARE(pointsOf(db, QStringLiteral("A1")), 50 + points);
-    QCOMPARE(pointsOf(db, QStringLiteral("A2")), 50.0);
+    QCOMPARE(testing::pointsOf(db, QStringLiteral("A1")), 50 + points);
+    QCOMPARE(testing::pointsOf(db, QStringLiteral("A2")), 50.0);
     const platform::Rows rows = db.select(QStringLiteral("SELECT * FROM 流水记录"));
     QCOMPARE(rows.size(), 1);
     const platform::Row& r = rows.first();
@@ -238,7 +224,7 @@ void MemberLedgerTest::topUpDuringPaymentWritesThreeRows()
                       LedgerStamp{QDate(2026, 12, 15), QStringLiteral("9:05:03"), QStringLiteral("0002")});
     });
 
-    QCOMPARE(balanceOf(db, QStringLiteral("A1")), 32.3);
+    QCOMPARE(testing::balanceOf(db, QStringLiteral("A1")), 32.3);
     const platform::Row recharge = db.selectOne(QStringLiteral("SELECT * FROM 充值记录"));
     QCOMPARE(recharge.text(QStringLiteral("会员卡号")), QStringLiteral("A1"));
     QCOMPARE(recharge.text(QStringLiteral("姓名")), QStringLiteral("张三"));
@@ -258,8 +244,8 @@ void MemberLedgerTest::topUpDuringPaymentWritesThreeRows()
     QCOMPARE(money.text(QStringLiteral("姓名")), QStringLiteral("张三"));
     QCOMPARE(money.text(QStringLiteral("日期")), QStringLiteral("2026-12-15"));
     QCOMPARE(money.text(QStringLiteral("经手人")), QStringLiteral("0002"));
-    QCOMPARE(count(db, QStringLiteral("充值记录")), 1);
-    QCOMPARE(count(db, QStringLiteral("收款记录")), 1);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("充值记录")), 1);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("收款记录")), 1);
 }
 
 void MemberLedgerTest::rechargeCreditsMoreThanReceived()
@@ -292,7 +278,7 @@ void MemberLedgerTest::firstRechargeMarksNewCard()
     auto& db = shop.db();
     addMember(db, QStringLiteral("A1"), QStringLiteral("张三"), 200);
     RecordFirstRecharge(db, CardTopUp{QStringLiteral("A1"), QStringLiteral("张三"), 200, 200}, LedgerStamp::now());
-    QCOMPARE(balanceOf(db, QStringLiteral("A1")), 200.0);
+    QCOMPARE(testing::balanceOf(db, QStringLiteral("A1")), 200.0);
     QVERIFY(db.selectOne(QStringLiteral("SELECT * FROM 充值记录")).flag(QStringLiteral("新卡")));
     QCOMPARE(db.scalar(QStringLiteral("SELECT 金额 FROM 收款记录")).toDouble(), 200.0);
 }
@@ -309,9 +295,9 @@ void MemberLedgerTest::topUpRolledBackWholeWhenLaterStatementFails()
     });
     QVERIFY(!ok);
     QCOMPARE(shop.prompts().shown.size(), 1);
-    QCOMPARE(balanceOf(db, QStringLiteral("A1")), 10.0);
-    QCOMPARE(count(db, QStringLiteral("充值记录")), 0);
-    QCOMPARE(count(db, QStringLiteral("收款记录")), 0);
+    QCOMPARE(testing::balanceOf(db, QStringLiteral("A1")), 10.0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("充值记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("收款记录")), 0);
 }
 
 void MemberLedgerTest::unknownCardRollsBackWithMessage()
@@ -329,15 +315,15 @@ void MemberLedgerTest::unknownCardRollsBackWithMessage()
     QVERIFY(!ok);
     QCOMPARE(shop.prompts().shown.size(), 1);
     QVERIFY(shop.prompts().shown.first().text.contains(QStringLiteral("会员卡号“A9”不存在")));
-    QCOMPARE(balanceOf(db, QStringLiteral("A1")), 10.0);
-    QCOMPARE(count(db, QStringLiteral("收款记录")), 0);
-    QCOMPARE(count(db, QStringLiteral("充值记录")), 0);
+    QCOMPARE(testing::balanceOf(db, QStringLiteral("A1")), 10.0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("收款记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("充值记录")), 0);
 
     // The same for points: no ledger row for a card nobody has.
     QVERIFY_THROWS_EXCEPTION(LedgerError, RecordPointsChange(db, PointsChange{QStringLiteral("A9"), QString(), 5, points::kGift},
                                                              LedgerStamp::now()));
-    QCOMPARE(count(db, QStringLiteral("流水记录")), 0);
-    QCOMPARE(pointsOf(db, QStringLiteral("A1")), 5.0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("流水记录")), 0);
+    QCOMPARE(testing::pointsOf(db, QStringLiteral("A1")), 5.0);
 }
 
 void MemberLedgerTest::duplicateCardRowsRefused()
@@ -348,7 +334,7 @@ void MemberLedgerTest::duplicateCardRowsRefused()
     addMember(db, QStringLiteral("A1"), QStringLiteral("张三"), 10);
     QVERIFY_THROWS_EXCEPTION(LedgerError, BookCardTopUp(db, CardTopUp{QStringLiteral("A1"), QString(), 5, 5}, LedgerStamp::now()));
     QCOMPARE(db.scalar(QStringLiteral("SELECT sum(卡内金额) FROM 会员信息")).toDouble(), 20.0);
-    QCOMPARE(count(db, QStringLiteral("充值记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("充值记录")), 0);
 }
 
 void MemberLedgerTest::balanceStaysInFen()
@@ -357,11 +343,11 @@ void MemberLedgerTest::balanceStaysInFen()
     auto& db = shop.db();
     addMember(db, QStringLiteral("A1"), QStringLiteral("张三"), 0.1);
     addToCardBalance(db, QStringLiteral("A1"), 0.2);
-    QCOMPARE(balanceOf(db, QStringLiteral("A1")), 0.3);
+    QCOMPARE(testing::balanceOf(db, QStringLiteral("A1")), 0.3);
     addToCardBalance(db, QStringLiteral("A1"), -0.3);
     QCOMPARE(db.scalar(QStringLiteral("SELECT 卡内金额 FROM 会员信息")).toString(), QStringLiteral("0"));
     addToCardBalance(db, QStringLiteral("A1"), 7.105);
-    QCOMPARE(balanceOf(db, QStringLiteral("A1")), 7.11);
+    QCOMPARE(testing::balanceOf(db, QStringLiteral("A1")), 7.11);
 }
 
 QTEST_GUILESS_MAIN(MemberLedgerTest)

@@ -13,6 +13,7 @@
 #include "members/xinkafafangfrm.h"
 #include "members/xinleibiefrm.h"
 #include "members/xiugaihuiyuanfrm.h"
+#include "shoprows.h"
 #include "testshop.h"
 
 #include <QComboBox>
@@ -30,9 +31,9 @@ namespace {
 void addMember(platform::Database& db, const QString& card, const QString& name, const QString& phone, double balance = 0,
                const QString& type = QStringLiteral("普通"), double discount = 10, const QString& start = QStringLiteral("2026-01-01"))
 {
-    db.exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 联系电话, 会员类型, 折扣, 卡内金额, 积分, 密码, 起用日期, 介绍人) "
-                           "VALUES (?, ?, ?, ?, ?, ?, 3, 'secret', ?, 'R9')"),
-            {card, name, phone, type, discount, balance, start});
+    testing::addMember(db, {.card = card, .name = name, .phone = phone, .type = type, .discount = discount, .balance = balance,
+                            .points = 3, .password = QStringLiteral("secret"), .startDate = start,
+                            .referrer = QStringLiteral("R9")});
 }
 
 void addItem(platform::Database& db, const QString& card, const QString& tag, bool taken = false)
@@ -40,19 +41,9 @@ void addItem(platform::Database& db, const QString& card, const QString& tag, bo
     db.exec(QStringLiteral("INSERT INTO 收衣明细 (会员卡号, 衣架, 取走) VALUES (?, ?, ?)"), {card, tag, taken ? 1 : 0});
 }
 
-void addTag(platform::Database& db, const QString& tag, bool occupied)
-{
-    db.exec(QStringLiteral("INSERT INTO 鞋牌 (鞋牌, 状态1, 状态2) VALUES (?, ?, ?)"), {tag, occupied ? 1 : 0, occupied ? 1 : 0});
-}
-
-int count(platform::Database& db, const QString& sql, const platform::Params& params = {})
-{
-    return db.scalar(sql, params).toInt();
-}
-
 bool tagFree(platform::Database& db, const QString& tag)
 {
-    return count(db, QStringLiteral("SELECT count(*) FROM 鞋牌 WHERE 鞋牌 = ? AND 状态1 = 0 AND 状态2 = 0"), {tag}) == 1;
+    return testing::intOf(db, QStringLiteral("SELECT count(*) FROM 鞋牌 WHERE 鞋牌 = ? AND 状态1 = 0 AND 状态2 = 0"), {tag}) == 1;
 }
 
 int rowOf(common::ReportGrid* grid, const QString& card)
@@ -280,9 +271,9 @@ void MemberListTest::deleteWithBalanceItemsAndTags()
     addItem(db, QStringLiteral("A1"), QStringLiteral("T2"));
     addItem(db, QStringLiteral("B1"), QStringLiteral("T2"));  // another customer's item keeps T2
     addItem(db, QStringLiteral("A1"), QStringLiteral("T3"), true);
-    addTag(db, QStringLiteral("T1"), true);
-    addTag(db, QStringLiteral("T2"), true);
-    addTag(db, QStringLiteral("T3"), false);
+    testing::addTag(db, QStringLiteral("T1"), true);
+    testing::addTag(db, QStringLiteral("T2"), true);
+    testing::addTag(db, QStringLiteral("T3"), false);
     for (const QString& table : {QStringLiteral("充值记录"), QStringLiteral("会员刷卡记录"), QStringLiteral("商品销售记录"),
                                  QStringLiteral("流水记录")})
         db.exec(QStringLiteral("INSERT INTO \"%1\" (会员卡号) VALUES ('A1'), ('B1')").arg(table));
@@ -296,7 +287,7 @@ void MemberListTest::deleteWithBalanceItemsAndTags()
     shop.clock().current = QDateTime(QDate(2026, 12, 16), QTime(14, 0, 0));
     QVERIFY(list.deleteCurrent());
 
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 会员信息 WHERE 会员卡号 = 'A1'")), 0);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 会员信息 WHERE 会员卡号 = 'A1'")), 0);
     const platform::Row payout = db.selectOne(QStringLiteral("SELECT * FROM 收款记录 WHERE 卡号 LIKE '删除：%'"));
     QCOMPARE(payout.number(QStringLiteral("金额")), -35.5);
     QCOMPARE(payout.text(QStringLiteral("卡号")), QStringLiteral("删除：A1"));
@@ -304,14 +295,14 @@ void MemberListTest::deleteWithBalanceItemsAndTags()
     QCOMPARE(payout.text(QStringLiteral("类别")), QStringLiteral("充值"));
     QCOMPARE(payout.text(QStringLiteral("日期")), QStringLiteral("2026-12-16"));
     QCOMPARE(payout.text(QStringLiteral("经手人")), QStringLiteral("0001"));
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 收款记录 WHERE 卡号 = 'A1'")), 1);  // earlier rows stay
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 收款记录 WHERE 卡号 = 'A1'")), 1);  // earlier rows stay
     for (const QString& table : {QStringLiteral("充值记录"), QStringLiteral("会员刷卡记录"), QStringLiteral("商品销售记录"),
                                  QStringLiteral("收衣明细")}) {
-        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE 会员卡号 = 'A1'").arg(table)), 0);
-        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE 会员卡号 = 'B1'").arg(table)), 1);
+        QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE 会员卡号 = 'A1'").arg(table)), 0);
+        QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE 会员卡号 = 'B1'").arg(table)), 1);
     }
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 挂失记录")), 1);
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 流水记录 WHERE 会员卡号 = 'A1'")), 1);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 挂失记录")), 1);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 流水记录 WHERE 会员卡号 = 'A1'")), 1);
     QVERIFY(tagFree(db, QStringLiteral("T1")));
     QVERIFY(!tagFree(db, QStringLiteral("T2")));
     QVERIFY(shop.prompts().sawText(QStringLiteral("该会员卡信息及与之相关的历史记录删除成功！")));
@@ -332,7 +323,7 @@ void MemberListTest::deleteWithZeroOrNegativeBalance()
     auto& db = shop.db();
     addMember(db, QStringLiteral("A1"), QStringLiteral("张三"), QStringLiteral("138"), balance);
     QCOMPARE(deleteMember(db, db.scalar(QStringLiteral("SELECT rowid FROM 会员信息")).toLongLong()), -balance);
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 收款记录")), balance == 0 ? 0 : 1);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 收款记录")), balance == 0 ? 0 : 1);
     if (balance != 0)
         QCOMPARE(db.scalar(QStringLiteral("SELECT 金额 FROM 收款记录")).toDouble(), 12.3);
 }
@@ -343,17 +334,17 @@ void MemberListTest::deleteFailureLeavesEverything()
     auto& db = shop.db();
     addMember(db, QStringLiteral("A1"), QStringLiteral("张三"), QStringLiteral("138"), 35.5);
     addItem(db, QStringLiteral("A1"), QStringLiteral("T1"));
-    addTag(db, QStringLiteral("T1"), true);
+    testing::addTag(db, QStringLiteral("T1"), true);
     db.exec(QStringLiteral("INSERT INTO 充值记录 (会员卡号) VALUES ('A1')"));
     db.exec(QStringLiteral("CREATE TRIGGER t BEFORE DELETE ON 会员信息 BEGIN SELECT RAISE(ABORT, 'boom'); END"));
     Txinhuiyuan list;
     list.start();
     QVERIFY(!list.deleteCurrent());
     QVERIFY(shop.prompts().sawText(QStringLiteral("boom")));
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 会员信息")), 1);
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 收款记录")), 0);
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 充值记录")), 1);
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 收衣明细")), 1);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 会员信息")), 1);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 收款记录")), 0);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 充值记录")), 1);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 收衣明细")), 1);
     QVERIFY(!tagFree(db, QStringLiteral("T1")));
 }
 
@@ -371,8 +362,8 @@ void MemberListTest::deleteOnlyForAdministratorAfterThreeQuestions()
     for (seams::Answer a : {seams::Answer::Ok, seams::Answer::Ok, seams::Answer::Cancel})
         shop.prompts().answers.enqueue(a);
     QVERIFY(!list.deleteCurrent());
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 会员信息")), 1);
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 收款记录")), 0);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 会员信息")), 1);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 收款记录")), 0);
     // An empty list: nothing happens, nothing is asked.
     list.filterBox()->setText(QStringLiteral("nobody"));
     shop.prompts().clear();
@@ -398,7 +389,7 @@ void MemberListTest::typeChangeRewritesItsMembers()
     dialog.discountBox()->setEditText(QStringLiteral("8.5"));
     QVERIFY(dialog.save());
     QVERIFY(shop.prompts().sawText(QStringLiteral("修改会员类型成功！该类型的会员折扣全部修改完毕，如果有特殊会员折扣，请打开会员档案管理找到会员后进行单独修改！")));
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 会员信息 WHERE 会员类型 = '金卡' AND 折扣 = 8.5")), 2);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 会员信息 WHERE 会员类型 = '金卡' AND 折扣 = 8.5")), 2);
     QCOMPARE(db.scalar(QStringLiteral("SELECT 折扣 FROM 会员信息 WHERE 会员卡号 = 'A3'")).toDouble(), 9.5);
     QCOMPARE(db.scalar(QStringLiteral("SELECT 折扣 FROM 会员类型 WHERE 会员类型 = '金卡'")).toDouble(), 8.5);
     QCOMPARE(list.grid()->textAt(0, QStringLiteral("折扣")), QStringLiteral("8.5"));
@@ -443,7 +434,7 @@ void MemberListTest::typeDialogsRefuseBadInput()
     QCOMPARE(dialog.save(), message.isEmpty());
     if (!message.isEmpty()) {
         QVERIFY(shop.prompts().sawText(message));
-        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 会员类型")), 2);
+        QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 会员类型")), 2);
         return;
     }
     QCOMPARE(db.scalar(QStringLiteral("SELECT 折扣 FROM 会员类型 WHERE 会员类型 = '钻石卡'")).toDouble(), 8.8);

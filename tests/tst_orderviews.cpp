@@ -12,6 +12,7 @@
 #include "reports/wanshanfrm.h"
 #include "reports/yewuyilanfrm.h"
 #include "testshop.h"
+#include "waits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -640,7 +641,7 @@ void OrderViewsTest::historyQuickSearches()
     reports::LiveSearch* search = box == 1 ? window.searches.ticket : box == 2 ? window.searches.card : window.searches.text;
     edit->setText(QStringLiteral("x"));
     edit->setText(text);
-    QTRY_COMPARE(byIntakeDate(window.DBGridEh1), sorted(found));
+    QTRY_COMPARE_WITH_TIMEOUT(byIntakeDate(window.DBGridEh1), sorted(found), testing::kHangGuardMs);
     QVERIFY(!search->pending());
     QVERIFY(shop.prompts().shown.isEmpty());
 }
@@ -685,11 +686,11 @@ void OrderViewsTest::containsSearchMatchesPercentAndUnderscoreLiterally()
     if (cancelledWindow) {
         reports::Tchedanlishi window;
         window.Edit3->setText(text);
-        QTRY_COMPARE(ids(window.DBGridEh1), found);
+        QTRY_COMPARE_WITH_TIMEOUT(ids(window.DBGridEh1), found, testing::kHangGuardMs);
     } else {
         reports::Tdanlishi window;
         window.Edit3->setText(text);
-        QTRY_COMPARE(ids(window.DBGridEh1), found);
+        QTRY_COMPARE_WITH_TIMEOUT(ids(window.DBGridEh1), found, testing::kHangGuardMs);
     }
 }
 
@@ -701,12 +702,17 @@ void OrderViewsTest::liveSearchRunsOnlyTheLastText()
     for (const char* typed : {"1", "13", "139", "1390"})
         box.setText(QString::fromUtf8(typed));
     QVERIFY(search.pending());
-    QTRY_VERIFY(!search.pending());
+    QTRY_VERIFY_WITH_TIMEOUT(!search.pending(), testing::kHangGuardMs);
     QCOMPARE(ran, QStringList{QStringLiteral("1390")});
     // A button's query forgets a search still waiting.
     box.setText(QStringLiteral("x"));
     search.cancel();
-    QTest::qWait(reports::LiveSearch::kDelayMs * 2);
+    // A timer due after the search's delay fires after the search would have.
+    QTimer later;
+    later.setSingleShot(true);
+    QSignalSpy fired(&later, &QTimer::timeout);
+    later.start(reports::LiveSearch::kDelayMs * 2);
+    QVERIFY(fired.wait(testing::kHangGuardMs));
     QCOMPARE(ran.size(), 1);
     search.clearQuietly();
     QVERIFY(box.text().isEmpty() && !search.pending());

@@ -11,6 +11,7 @@
 #include "members/zhaolingfrm.h"
 #include "paymentscript.h"
 #include "platform/numbers.h"
+#include "shoprows.h"
 #include "testshop.h"
 
 #include <QButtonGroup>
@@ -29,19 +30,8 @@ const QString kCard = QStringLiteral("A001");
 
 void addMember(platform::Database& db, const QString& card, double balance, const QVariant& password = {})
 {
-    db.exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 联系电话, 会员类型, 折扣, 卡内金额, 积分, 密码) "
-                           "VALUES (?, '张三', '13800000000', '普通', 10, ?, 0, ?)"),
-            {card, balance, password});
-}
-
-double balanceOf(platform::Database& db, const QString& card)
-{
-    return db.scalar(QStringLiteral("SELECT 卡内金额 FROM 会员信息 WHERE 会员卡号 = ?"), {card}).toDouble();
-}
-
-int count(platform::Database& db, const QString& table)
-{
-    return db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toInt();
+    testing::addMember(db, {.card = card, .name = QStringLiteral("张三"), .phone = QStringLiteral("13800000000"),
+                            .type = QStringLiteral("普通"), .balance = balance, .password = password});
 }
 
 const QString kWrong = QStringLiteral("密码不正确，无法使用！请重新点“保存”，输入正确的密码！");
@@ -150,7 +140,7 @@ void PaymentTest::cardPayment()
     QCOMPARE(cardBox.text(), kCard);  // trimmed in place
     QCOMPARE(after.has_value(), paid);
     QCOMPARE(ownRowWritten, paid);
-    QCOMPARE(balanceOf(shop.db(), kCard), balanceAfter);
+    QCOMPARE(testing::balanceOf(shop.db(), kCard), balanceAfter);
     if (paid)
         QCOMPARE(*after, balanceAfter);
     QCOMPARE(dialogs.passwordPrompts, needPassword == QStringLiteral("是") ? 1 : 0);
@@ -163,9 +153,9 @@ void PaymentTest::cardPayment()
 
     // The card row, and the top-up's two rows when one was taken.
     const bool toppedUp = paid && !minimumShown.isEmpty();
-    QCOMPARE(count(shop.db(), QStringLiteral("会员刷卡记录")), paid ? 1 : 0);
-    QCOMPARE(count(shop.db(), QStringLiteral("充值记录")), toppedUp ? 1 : 0);
-    QCOMPARE(count(shop.db(), QStringLiteral("收款记录")), toppedUp ? 1 : 0);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("会员刷卡记录")), paid ? 1 : 0);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("充值记录")), toppedUp ? 1 : 0);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("收款记录")), toppedUp ? 1 : 0);
     if (paid) {
         const platform::Row row = shop.db().selectOne(QStringLiteral("SELECT * FROM 会员刷卡记录"));
         QCOMPARE(row.value(QStringLiteral("说明")).toString(), card::kArrears);
@@ -199,11 +189,11 @@ void PaymentTest::failureMidSaveWritesNothing()
                         });
 
     QVERIFY(!after);
-    QCOMPARE(balanceOf(shop.db(), kCard), 40.0);
-    QCOMPARE(count(shop.db(), QStringLiteral("充值记录")), 0);
-    QCOMPARE(count(shop.db(), QStringLiteral("收款记录")), 0);
-    QCOMPARE(count(shop.db(), QStringLiteral("会员刷卡记录")), 0);
-    QCOMPARE(count(shop.db(), QStringLiteral("收衣单")), 0);
+    QCOMPARE(testing::balanceOf(shop.db(), kCard), 40.0);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("充值记录")), 0);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("收款记录")), 0);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("会员刷卡记录")), 0);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("收衣单")), 0);
     QVERIFY(shop.prompts().texts().join('|').contains(QStringLiteral("磁盘已满")));
 }
 
@@ -259,7 +249,7 @@ void PaymentTest::intakeAnnouncesShortfall()
     QCOMPARE(plan->balanceAfter(), 15.0);
     QCOMPARE(shop.prompts().texts(), QStringList{intakePaymentTexts().shortfallNotice});
     QCOMPARE(shop.payments().topUpMinimums, QStringList{QStringLiteral("5")});
-    QCOMPARE(count(shop.db(), QStringLiteral("充值记录")), 0);  // the checks write nothing
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("充值记录")), 0);  // the checks write nothing
 
     // Inside the intake's own transaction, with the ticket number on the card row.
     double after = 0;
@@ -292,7 +282,7 @@ void PaymentTest::cashKindChecked()
 {
     testing::TestShop shop;
     QVERIFY_THROWS_EXCEPTION(LedgerError, PayCash(shop.db(), {payment::kRecharge, 5, {}, 0}, LedgerStamp::now()));
-    QCOMPARE(count(shop.db(), QStringLiteral("收款记录")), 0);
+    QCOMPARE(testing::rowsIn(shop.db(), QStringLiteral("收款记录")), 0);
 }
 
 void PaymentTest::realPasswordWindowIsAsked()

@@ -21,6 +21,7 @@
 #include "enterprompts.h"
 #include "paymentscript.h"
 #include "printrecorder.h"
+#include "shoprows.h"
 #include "testshop.h"
 
 #include <QApplication>
@@ -46,17 +47,17 @@ namespace {
 struct Item {
     qint64 id = 0;
     qint64 ticket = 0;
-    QString running;
-    QString card;
+    QString running{};
+    QString card{};
     QString name = QStringLiteral("张三");
     QString phone = QStringLiteral("13800000000");
     QString customerType = QStringLiteral("散客");
-    QString tag;
+    QString tag{};
     double total = 20;
     double points = 0;
     QString paid = QStringLiteral("未付款");
-    QString payerCard;
-    QString payerName;
+    QString payerCard{};
+    QString payerName{};
     bool taken = false;
     QString cancelled = QStringLiteral("否");
     QString factory = QStringLiteral("未转出");
@@ -78,13 +79,8 @@ void addItem(platform::Database& db, const Item& i)
 void addMember(platform::Database& db, const QString& card, double balance, double points = 0,
                const QString& password = QString())
 {
-    db.exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 联系电话, 卡内金额, 积分, 密码) VALUES (?, ?, '13900000000', ?, ?, ?)"),
-            {card, QStringLiteral("李四"), balance, points, password});
-}
-
-void addTag(platform::Database& db, const QString& tag, bool occupied)
-{
-    db.exec(QStringLiteral("INSERT INTO 鞋牌 (鞋牌, 状态1, 状态2) VALUES (?, ?, ?)"), {tag, occupied ? 1 : 0, occupied ? 1 : 0});
+    testing::addMember(db, {.card = card, .name = QStringLiteral("李四"), .phone = QStringLiteral("13900000000"),
+                            .balance = balance, .points = points, .password = password});
 }
 
 QString tagFlags(platform::Database& db, const QString& tag)
@@ -99,16 +95,6 @@ QList<qint64> ids(const platform::Rows& rows)
     for (const platform::Row& r : rows)
         out << r.integer(QStringLiteral("id"));
     return out;
-}
-
-double balanceOf(platform::Database& db, const QString& card)
-{
-    return db.scalar(QStringLiteral("SELECT 卡内金额 FROM 会员信息 WHERE 会员卡号 = ?"), {card}).toDouble();
-}
-
-double pointsOf(platform::Database& db, const QString& card)
-{
-    return db.scalar(QStringLiteral("SELECT 积分 FROM 会员信息 WHERE 会员卡号 = ?"), {card}).toDouble();
 }
 
 QStringList rowsOf(platform::Database& db, const QString& sql)
@@ -331,8 +317,8 @@ void PickupTest::cancellations()
     }
     QCOMPARE(db.scalar(QStringLiteral("SELECT 撤单标志 FROM 收衣明细 WHERE id = 1")).toString() == QStringLiteral("是"),
              cancelled || item.cancelled == QStringLiteral("是"));
-    QCOMPARE(balanceOf(db, QStringLiteral("C01")), balance);
-    QCOMPARE(pointsOf(db, QStringLiteral("C01")), points);
+    QCOMPARE(testing::balanceOf(db, QStringLiteral("C01")), balance);
+    QCOMPARE(testing::pointsOf(db, QStringLiteral("C01")), points);
     QCOMPARE(rowsOf(db, QStringLiteral("SELECT 金额, 日期, 类别, 经手人 FROM 收款记录")), payments);
     QCOMPARE(rowsOf(db, QStringLiteral("SELECT 说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, 收衣经手人 FROM 会员刷卡记录")),
              cardRows);
@@ -349,15 +335,15 @@ void PickupTest::cancellationFailureLeavesItemUntouched()
     testing::TestShop shop;
     auto& db = shop.db();
     addMember(db, QStringLiteral("C01"), 100, 10);
-    addTag(db, QStringLiteral("T-01"), true);
+    testing::addTag(db, QStringLiteral("T-01"), true);
     addItem(db, {.id = 1, .ticket = 1001, .card = "C01", .customerType = "会员", .tag = "T-01", .total = 30, .points = 3,
                  .paid = "已付款", .payerCard = "C01"});
     addItem(db, {.id = 2, .ticket = 1001, .total = 10, .paid = "已付款", .payerCard = "现金"});
     db.exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON 会员刷卡记录 BEGIN SELECT RAISE(ABORT, 'boom'); END"));
     QVERIFY_THROWS_EXCEPTION(std::exception, cancelItems(db, {1, 2}, QDate(2026, 12, 16)));
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 撤单标志 = '是'")).toInt(), 0);
-    QCOMPARE(balanceOf(db, QStringLiteral("C01")), 100.0);
-    QCOMPARE(pointsOf(db, QStringLiteral("C01")), 10.0);
+    QCOMPARE(testing::balanceOf(db, QStringLiteral("C01")), 100.0);
+    QCOMPARE(testing::pointsOf(db, QStringLiteral("C01")), 10.0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 流水记录")).toInt(), 0);
     QCOMPARE(tagFlags(db, QStringLiteral("T-01")), QStringLiteral("11"));
 }
@@ -448,8 +434,8 @@ void PickupTest::tagReleasedWithLastItem()
 {
     testing::TestShop shop;
     auto& db = shop.db();
-    addTag(db, QStringLiteral("T-01"), true);
-    addTag(db, QStringLiteral("T-02"), true);
+    testing::addTag(db, QStringLiteral("T-01"), true);
+    testing::addTag(db, QStringLiteral("T-02"), true);
     addItem(db, {.id = 1, .ticket = 1001, .tag = "T-01", .paid = "已付款"});
     addItem(db, {.id = 2, .ticket = 1001, .tag = "T-01", .paid = "已付款"});
     addItem(db, {.id = 3, .ticket = 1002, .tag = "T-02", .paid = "已付款"});
@@ -555,7 +541,7 @@ void PickupTest::arrearsByCardWithTopUp()
     db.runInTransaction([&] { r = settleArrears(db, p); });
     QCOMPARE(r.amount, 30.0);
     QCOMPARE(*r.balanceAfter, 30.0);
-    QCOMPARE(balanceOf(db, QStringLiteral("C01")), 30.0);
+    QCOMPARE(testing::balanceOf(db, QStringLiteral("C01")), 30.0);
     QCOMPARE(rowsOf(db, QStringLiteral("SELECT 金额, 类别, 卡号 FROM 收款记录")), QStringList{"50|充值|C01"});
     QCOMPARE(rowsOf(db, QStringLiteral("SELECT 充值金额, 实收金额 FROM 充值记录")), QStringList{"50|50"});
     QCOMPARE(rowsOf(db, QStringLiteral("SELECT 说明, 收衣单号, 会员卡号, 总金额, 收衣日期 FROM 会员刷卡记录")),
@@ -568,7 +554,7 @@ void PickupTest::arrearsByCardWithTopUp()
     p.ids = {3};
     p.card->topUp = 0;
     QVERIFY_THROWS_EXCEPTION(PickupError, db.runInTransaction([&] { settleArrears(db, p); }));
-    QCOMPARE(balanceOf(db, QStringLiteral("C01")), 30.0);
+    QCOMPARE(testing::balanceOf(db, QStringLiteral("C01")), 30.0);
 }
 
 void PickupTest::arrearsCashAcrossTwoTickets()
@@ -627,7 +613,7 @@ void PickupTest::arrearsFailureLeavesNothing()
     QCOMPARE(shop.payments().topUpMinimums, QStringList{QStringLiteral("15")});
     QCOMPARE(shop.prompts().texts().last(), QStringLiteral("boom"));
     QVERIFY(window.GroupBox4->isVisible());
-    QCOMPARE(balanceOf(db, QStringLiteral("C01")), 10.0);
+    QCOMPARE(testing::balanceOf(db, QStringLiteral("C01")), 10.0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 收款记录")).toInt(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 充值记录")).toInt(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT 付款情况 FROM 收衣明细")).toString(), QStringLiteral("未付款"));
@@ -659,7 +645,7 @@ void PickupTest::arrearsPanelCardShortfallAsksTopUp()
     window.GroupBox4->BitBtn6->click();
     QCOMPARE(shop.payments().topUpMinimums, QStringList{QStringLiteral("0.01")});
     QVERIFY(!window.GroupBox4->isVisible());
-    QCOMPARE(balanceOf(db, QStringLiteral("C01")), 4.99);
+    QCOMPARE(testing::balanceOf(db, QStringLiteral("C01")), 4.99);
     QCOMPARE(window.GroupBox4->Edit7->text(), QStringLiteral("4.99"));
     QCOMPARE(window.ListView1->cell(window.ListView1->rows().first(), QStringLiteral("付款情况")), QStringLiteral("已付款"));
     QCOMPARE(shop.prompts().texts().last(),
@@ -715,9 +701,9 @@ void PickupTest::moveToTagInOneTransaction()
 {
     testing::TestShop shop;
     auto& db = shop.db();
-    addTag(db, QStringLiteral("T-01"), true);
-    addTag(db, QStringLiteral("T-02"), false);
-    addTag(db, QStringLiteral("T-03"), true);
+    testing::addTag(db, QStringLiteral("T-01"), true);
+    testing::addTag(db, QStringLiteral("T-02"), false);
+    testing::addTag(db, QStringLiteral("T-03"), true);
     addItem(db, {.id = 1, .ticket = 1001, .tag = "T-01"});
     addItem(db, {.id = 2, .ticket = 1001, .tag = "T-03"});
     addItem(db, {.id = 3, .ticket = 1002, .tag = "T-03"});

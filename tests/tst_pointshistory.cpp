@@ -7,6 +7,7 @@
 #include "platform/sheetimport.h"
 #include "reports/pointshistory.h"
 #include "reports/xiangxijilufrm.h"
+#include "shoprows.h"
 #include "testshop.h"
 
 #include <QCheckBox>
@@ -48,11 +49,6 @@ void fillLedger(platform::Database& db)
         db.exec(QStringLiteral("INSERT INTO 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
                                "VALUES (?, ?, ?, ?, ?, ?, '9:00:00', '0001')"),
                 {QString::fromUtf8(r.card), QString::fromUtf8(r.name), r.points, QString::fromUtf8(r.reason), r.remark, r.day});
-}
-
-double pointsOf(platform::Database& db, const QString& card)
-{
-    return db.scalar(QStringLiteral("SELECT 积分 FROM 会员信息 WHERE 会员卡号 = ?"), {card}).toDouble();
 }
 
 qint64 ledgerRows(platform::Database& db) { return db.scalar(QStringLiteral("SELECT count(*) FROM 流水记录")).toLongLong(); }
@@ -287,7 +283,7 @@ void PointsHistoryTest::deletionTakesThePointsBack()
     Txiangxijilu window;
     window.show();
     QVERIFY(chooseRow(window, reason, day));
-    const double otherBefore = pointsOf(shop.db(), card == QStringLiteral("A1") ? QStringLiteral("A2") : QStringLiteral("A1"));
+    const double otherBefore = testing::pointsOf(shop.db(), card == QStringLiteral("A1") ? QStringLiteral("A2") : QStringLiteral("A1"));
     QVERIFY(window.deleteSelected());
     QCOMPARE(shop.prompts().texts(),
              (QStringList{QStringLiteral("确实删除该历史记录？该操作不可恢复！请谨慎操作！"),
@@ -295,8 +291,8 @@ void PointsHistoryTest::deletionTakesThePointsBack()
                           QStringLiteral("第三次核对：确实删除该历史记录？该操作不可恢复！请谨慎操作！"),
                           QStringLiteral("删除成功！如果是错误录入，请重新录入！")}));
     QCOMPARE(shop.prompts().shown.last().icon, seams::Icon::Information);
-    QCOMPARE(pointsOf(shop.db(), card), points);
-    QCOMPARE(pointsOf(shop.db(), card == QStringLiteral("A1") ? QStringLiteral("A2") : QStringLiteral("A1")), otherBefore);
+    QCOMPARE(testing::pointsOf(shop.db(), card), points);
+    QCOMPARE(testing::pointsOf(shop.db(), card == QStringLiteral("A1") ? QStringLiteral("A2") : QStringLiteral("A1")), otherBefore);
     QCOMPARE(ledgerRows(shop.db()), 8);
     QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 流水记录 WHERE 增减原因 = ?"), {reason}).toInt(),
              reason == QStringLiteral("赠送积分") ? 2 : 0);
@@ -356,7 +352,7 @@ void PointsHistoryTest::failureBetweenTheWritesChangesNothing()
     const QString before = snapshot(shop.db());
     QVERIFY(!window.deleteSelected());
     QCOMPARE(snapshot(shop.db()), before);
-    QCOMPARE(pointsOf(shop.db(), QStringLiteral("A1")), 30.0);
+    QCOMPARE(testing::pointsOf(shop.db(), QStringLiteral("A1")), 30.0);
     QVERIFY(shop.prompts().texts().last().contains(QStringLiteral("删除失败")));
     QVERIFY(!shop.prompts().sawText(QStringLiteral("删除成功！如果是错误录入，请重新录入！")));
     QCOMPARE(window.DBGridEh1->rowCount(), 9);
@@ -370,8 +366,8 @@ void PointsHistoryTest::rowOfAFormerMemberGoesAlone()
     window.show();
     QVERIFY(chooseRow(window, QStringLiteral("介绍会员"), QDate(2026, 12, 7)));
     QVERIFY(window.deleteSelected());
-    QCOMPARE(pointsOf(shop.db(), QStringLiteral("A1")), 30.0);
-    QCOMPARE(pointsOf(shop.db(), QStringLiteral("A2")), 100.0);
+    QCOMPARE(testing::pointsOf(shop.db(), QStringLiteral("A1")), 30.0);
+    QCOMPARE(testing::pointsOf(shop.db(), QStringLiteral("A2")), 100.0);
     QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 会员信息")).toInt(), 2);
     QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 流水记录 WHERE 会员卡号 = '9999'")).toInt(), 0);
     QVERIFY(shop.prompts().sawText(QStringLiteral("删除成功！如果是错误录入，请重新录入！")));
@@ -389,7 +385,7 @@ void PointsHistoryTest::deletesExactlyTheChosenRow()
     QVERIFY(chooseRow(window, QStringLiteral("赠送积分"), QDate(2026, 12, 1)));
     QVERIFY(window.deleteSelected());
     QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 流水记录 WHERE 日期 = '2026-12-01'")).toInt(), 1);
-    QCOMPARE(pointsOf(shop.db(), QStringLiteral("A1")), -20.0);
+    QCOMPARE(testing::pointsOf(shop.db(), QStringLiteral("A1")), -20.0);
     // A row deleted meanwhile elsewhere: nothing more changes.
     const qint64 gone = 1;
     shop.db().exec(QStringLiteral("DELETE FROM 流水记录 WHERE rowid = ?"), {gone});

@@ -7,7 +7,9 @@
 #include "orders/catalogue/priceitemdialogs.h"
 #include "orders/catalogue/pricelist.h"
 #include "platform/sqltext.h"
+#include "shoprows.h"
 #include "testshop.h"
+#include "typing.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,27 +33,10 @@ PriceItem item(const QString& service, const QString& name, const QString& code,
     return i;
 }
 
-int count(platform::Database& db, const QString& sql, const platform::Params& params = {})
-{
-    return db.scalar(sql, params).toInt();
-}
-
-int itemRows(platform::Database& db) { return count(db, QStringLiteral("SELECT count(*) FROM 服装类型")); }
+int itemRows(platform::Database& db) { return testing::intOf(db, QStringLiteral("SELECT count(*) FROM 服装类型")); }
 int serviceRows(platform::Database& db, const QString& service)
 {
-    return count(db, QStringLiteral("SELECT count(*) FROM 服务项目 WHERE 服务项目 = ?"), {service});
-}
-
-/// Types text key by key, Chinese included.
-void typeText(QWidget* box, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, c.isLetterOrNumber() && c.unicode() < 128 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown),
-                        Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(box, &release);
-    }
+    return testing::intOf(db, QStringLiteral("SELECT count(*) FROM 服务项目 WHERE 服务项目 = ?"), {service});
 }
 
 }  // namespace
@@ -195,7 +180,7 @@ void PriceListTest::movingItemsKeepsServicesInStep()
     db.runInTransaction([&] { orders::updatePriceItem(db, last, {QStringLiteral("裤脚"), QStringLiteral("改衣"), QStringLiteral("91")}); });
     QCOMPARE(serviceRows(db, QStringLiteral("改衣")), 0);
     QCOMPARE(serviceRows(db, QStringLiteral("修补")), 1);
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 服装类型 WHERE 服务项目 = '修补'")), 2);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 服装类型 WHERE 服务项目 = '修补'")), 2);
 }
 
 void PriceListTest::editOfVanishedRowChangesNothing()
@@ -229,7 +214,7 @@ void PriceListTest::deleteOneDropsServiceOfLastItem()
     QCOMPARE(serviceRows(db, QStringLiteral("改衣")), 1);
     orders::deletePriceItem(db, idOf("92"));
     QCOMPARE(serviceRows(db, QStringLiteral("改衣")), 0);
-    QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM 服装类型 WHERE 服务项目 = '改衣'")), 0);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 服装类型 WHERE 服务项目 = '改衣'")), 0);
 }
 
 void PriceListTest::search_data()
@@ -264,7 +249,7 @@ void PriceListTest::newDialogProposesCodesAndSaves()
     QSignalSpy saved(&dialog, &orders::PriceItemDialog::saved);
     dialog.show();
     QVERIFY(dialog.discountYes->isChecked());
-    typeText(dialog.ComboBox2->lineEdit(), QStringLiteral("皮具护理"));
+    testing::typeText(dialog.ComboBox2->lineEdit(), QStringLiteral("皮具护理"));
     QCOMPARE(dialog.Edit3->text(), QStringLiteral("PJHL"));
     dialog.ComboBox1->setEditText(QStringLiteral("真皮沙发"));
     QCOMPARE(dialog.Edit4->text(), QStringLiteral("ZPSF"));
@@ -314,7 +299,7 @@ void PriceListTest::priceBoxTakesOnlyNumericKeys()
     testing::TestShop shop;
     orders::Txinxiangmu dialog;
     dialog.show();
-    typeText(dialog.Edit1, QStringLiteral("1a2.5-元 x"));
+    testing::typeText(dialog.Edit1, QStringLiteral("1a2.5-元 x"));
     QCOMPARE(dialog.Edit1->text(), QStringLiteral("12.5-"));
     QTest::keyClick(dialog.Edit1, Qt::Key_Backspace);
     QCOMPARE(dialog.Edit1->text(), QStringLiteral("12.5"));
@@ -389,7 +374,7 @@ void PriceListTest::deleteAllByAdministrator()
     QVERIFY(itemRows(shop.db()) > 0);
     list.N2->trigger();
     QCOMPARE(itemRows(shop.db()), 0);
-    QCOMPARE(count(shop.db(), QStringLiteral("SELECT count(*) FROM 服务项目")), 0);
+    QCOMPARE(testing::intOf(shop.db(), QStringLiteral("SELECT count(*) FROM 服务项目")), 0);
     QCOMPARE(list.DBGridEh1->rowCount(), 0);
     QCOMPARE(shop.prompts().shown.last().text, QStringLiteral("删除全部服务项目-物品名称-价格成功！"));
 }

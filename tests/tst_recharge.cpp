@@ -12,6 +12,7 @@
 #include "platform/numbers.h"
 #include "printrecorder.h"
 #include "smstestserver.h"
+#include "shoprows.h"
 #include "testshop.h"
 
 #include <QApplication>
@@ -28,19 +29,8 @@ namespace {
 void addMember(platform::Database& db, const QString& card, const QString& name, const QString& phone, double balance = 0,
                double points = 0)
 {
-    db.exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 联系电话, 会员类型, 折扣, 卡内金额, 积分, 密码) "
-                           "VALUES (?, ?, ?, '普通', 10, ?, ?, 'pw')"),
-            {card, name, phone, balance, points});
-}
-
-int count(platform::Database& db, const QString& table)
-{
-    return db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toInt();
-}
-
-double number(platform::Database& db, const QString& sql, const platform::Params& params = {})
-{
-    return db.scalar(sql, params).toDouble();
+    testing::addMember(db, {.card = card, .name = name, .phone = phone, .type = QStringLiteral("普通"), .balance = balance,
+                            .points = points, .password = QStringLiteral("pw")});
 }
 
 QString lastError(testing::TestShop& shop)
@@ -131,12 +121,12 @@ void RechargeTest::rechargeChecks()
     const bool saved = window.save();
 
     QCOMPARE(saved, message.isEmpty());
-    const double balance = number(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息 WHERE 会员卡号 = 'A001'"));
+    const double balance = testing::numberOf(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息 WHERE 会员卡号 = 'A001'"));
     if (!message.isEmpty()) {
         QCOMPARE(lastError(shop), message);
         QCOMPARE(balance, 50.0);
-        QCOMPARE(count(db, QStringLiteral("充值记录")), 0);
-        QCOMPARE(count(db, QStringLiteral("收款记录")), 0);
+        QCOMPARE(testing::rowsIn(db, QStringLiteral("充值记录")), 0);
+        QCOMPARE(testing::rowsIn(db, QStringLiteral("收款记录")), 0);
         return;
     }
     QCOMPARE(balance, 50 + credited);
@@ -215,9 +205,9 @@ void RechargeTest::rechargeFailedCommitWritesNothing()
     QVERIFY(!window.save());
     QVERIFY(shop.prompts().sawText(QStringLiteral("boom")));
     QVERIFY(!shop.prompts().sawText(QStringLiteral("会员充值保存成功！打印小票吗？点“是”打印；点“否”不打印！")));
-    QCOMPARE(number(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 50.0);
-    QCOMPARE(number(db, QStringLiteral("SELECT 折扣 FROM 会员信息")), 10.0);
-    QCOMPARE(count(db, QStringLiteral("充值记录")), 0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 卡内金额 FROM 会员信息")), 50.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 折扣 FROM 会员信息")), 10.0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("充值记录")), 0);
     // What was typed stays for another try.
     QCOMPARE(window.cardBox()->text(), QStringLiteral("A001"));
     QCOMPARE(window.amountBox()->text(), QStringLiteral("100"));
@@ -283,7 +273,7 @@ void RechargeTest::newMemberWithReferrerByCard()
     QCOMPARE(member.text(QStringLiteral("会员类型")), QStringLiteral("银卡"));
     QCOMPARE(member.text(QStringLiteral("起用日期")), QStringLiteral("2026-12-16"));
     // The referrer gets 贡献积分 (10 in a new shop) with its history row.
-    QCOMPARE(number(db, QStringLiteral("SELECT 积分 FROM 会员信息 WHERE 会员卡号 = 'R001'")), 15.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 积分 FROM 会员信息 WHERE 会员卡号 = 'R001'")), 15.0);
     const platform::Row points = db.selectOne(QStringLiteral("SELECT * FROM 流水记录"));
     QCOMPARE(points.text(QStringLiteral("会员卡号")), QStringLiteral("R001"));
     QCOMPARE(points.text(QStringLiteral("会员姓名")), QStringLiteral("老会员"));
@@ -294,7 +284,7 @@ void RechargeTest::newMemberWithReferrerByCard()
     QCOMPARE(recharge.flag(QStringLiteral("新卡")), true);
     QCOMPARE(recharge.number(QStringLiteral("充值金额")), 100.0);
     QCOMPARE(recharge.number(QStringLiteral("实收金额")), 80.0);
-    QCOMPARE(number(db, QStringLiteral("SELECT 金额 FROM 收款记录 WHERE 类别 = '充值'")), 80.0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 金额 FROM 收款记录 WHERE 类别 = '充值'")), 80.0);
 
     // The boxes are empty again; the same number is refused on leaving the box.
     QVERIFY(window.cardBox()->text().isEmpty());
@@ -344,7 +334,7 @@ void RechargeTest::newMemberUnknownReferrerRefused()
     QVERIFY(!window.save());
     QCOMPARE(lastError(shop), kNoReferrer);
     QVERIFY(window.referrerBox()->text().isEmpty());
-    QCOMPARE(count(db, QStringLiteral("会员信息")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("会员信息")), 0);
 }
 
 void RechargeTest::newMemberChecks_data()
@@ -394,9 +384,9 @@ void RechargeTest::newMemberChecks()
     window.confirmationBox()->setText(confirmation);
     QVERIFY(!window.save());
     QCOMPARE(lastError(shop), message);
-    QCOMPARE(count(db, QStringLiteral("会员信息")), 1);
-    QCOMPARE(count(db, QStringLiteral("充值记录")), 0);
-    QCOMPARE(count(db, QStringLiteral("收款记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("会员信息")), 1);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("充值记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("收款记录")), 0);
 }
 
 void RechargeTest::newMemberFailedCommitWritesNothing()
@@ -410,10 +400,10 @@ void RechargeTest::newMemberFailedCommitWritesNothing()
     fillNewMember(window, QStringLiteral("N400"), QStringLiteral("R001"));
     QVERIFY(!window.save());
     QVERIFY(shop.prompts().sawText(QStringLiteral("boom")));
-    QCOMPARE(count(db, QStringLiteral("会员信息")), 1);
-    QCOMPARE(count(db, QStringLiteral("流水记录")), 0);
-    QCOMPARE(count(db, QStringLiteral("收款记录")), 0);
-    QCOMPARE(number(db, QStringLiteral("SELECT 积分 FROM 会员信息 WHERE 会员卡号 = 'R001'")), 5.0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("会员信息")), 1);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("流水记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("收款记录")), 0);
+    QCOMPARE(testing::numberOf(db, QStringLiteral("SELECT 积分 FROM 会员信息 WHERE 会员卡号 = 'R001'")), 5.0);
     QCOMPARE(window.cardBox()->text(), QStringLiteral("N400"));
     QCOMPARE(window.nameBox()->text(), QStringLiteral("王五"));
 }

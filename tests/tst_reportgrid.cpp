@@ -3,6 +3,7 @@
 
 #include "common/reportgrid.h"
 #include "testshop.h"
+#include "waits.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -47,6 +48,19 @@ QList<common::GridColumn> itemColumns()
             {QStringLiteral("收衣日期"), QStringLiteral("收衣日期"), 100}};
 }
 
+// A shop with the six items (or none yet) and a grid showing them.
+struct ItemsGrid {
+    explicit ItemsGrid(bool withItems = true)
+    {
+        if (withItems)
+            addItems(shop.db());
+        grid.setColumns(itemColumns());
+        grid.setQuery(QString::fromUtf8(kItemsSql));
+    }
+    testing::TestShop shop;
+    common::ReportGrid grid;
+};
+
 QStringList column(const common::ReportGrid& grid, const QString& field)
 {
     QStringList out;
@@ -78,11 +92,9 @@ private slots:
 
 void ReportGridTest::rowsOfQueryAndFooter()
 {
-    testing::TestShop shop;
-    addItems(shop.db());
-    common::ReportGrid grid;
-    grid.setColumns(itemColumns());
-    grid.setQuery(QString::fromUtf8(kItemsSql));
+    ItemsGrid items;
+    testing::TestShop& shop = items.shop;
+    common::ReportGrid& grid = items.grid;
     QCOMPARE(grid.rowCount(), 6);
     QCOMPARE(grid.currentRow(), 0);
     QCOMPARE(grid.visibleTitles(), (QStringList{"收衣单号", "顾客姓名", "服务项目", "价格", "收衣日期"}));
@@ -132,11 +144,8 @@ void ReportGridTest::sortByTitles()
     QFETCH(QList<common::SortKey>, keys);
     QFETCH(QString, field);
     QFETCH(QStringList, expected);
-    testing::TestShop shop;
-    addItems(shop.db());
-    common::ReportGrid grid;
-    grid.setColumns(itemColumns());
-    grid.setQuery(QString::fromUtf8(kItemsSql));
+    ItemsGrid items;
+    common::ReportGrid& grid = items.grid;
     grid.setSortKeys(keys);
     QCOMPARE(column(grid, field), expected);
     // The order holds over a refresh.
@@ -146,12 +155,9 @@ void ReportGridTest::sortByTitles()
 
 void ReportGridTest::titleClicksWithCtrl()
 {
-    testing::TestShop shop;
-    addItems(shop.db());
-    common::ReportGrid grid;
+    ItemsGrid items;
+    common::ReportGrid& grid = items.grid;
     grid.resize(600, 300);
-    grid.setColumns(itemColumns());
-    grid.setQuery(QString::fromUtf8(kItemsSql));
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     QHeaderView* header = grid.view()->horizontalHeader();
@@ -177,11 +183,8 @@ void ReportGridTest::titleClicksWithCtrl()
 
 void ReportGridTest::cursorStaysOnRecordWhenSorted()
 {
-    testing::TestShop shop;
-    addItems(shop.db());
-    common::ReportGrid grid;
-    grid.setColumns(itemColumns());
-    grid.setQuery(QString::fromUtf8(kItemsSql));
+    ItemsGrid items;
+    common::ReportGrid& grid = items.grid;
     grid.setCurrentRow(3);  // S004 阿花
     grid.setSortKeys({{QStringLiteral("价格"), Qt::AscendingOrder}});
     QCOMPARE(grid.textAt(grid.currentRow(), QStringLiteral("收衣单号")), QStringLiteral("S004"));
@@ -192,10 +195,9 @@ void ReportGridTest::cursorStaysOnRecordWhenSorted()
 
 void ReportGridTest::missingRowsAreSafe()
 {
-    testing::TestShop shop;
-    common::ReportGrid grid;
-    grid.setColumns(itemColumns());
-    grid.setQuery(QString::fromUtf8(kItemsSql));
+    ItemsGrid items(false);
+    testing::TestShop& shop = items.shop;
+    common::ReportGrid& grid = items.grid;
     QCOMPARE(grid.rowCount(), 0);
     QCOMPARE(grid.currentRow(), -1);
     QCOMPARE(grid.rowAt(0).size(), 0);
@@ -219,11 +221,8 @@ void ReportGridTest::missingRowsAreSafe()
 
 void ReportGridTest::rowColourFollowsSort()
 {
-    testing::TestShop shop;
-    addItems(shop.db());
-    common::ReportGrid grid;
-    grid.setColumns(itemColumns());
-    grid.setQuery(QString::fromUtf8(kItemsSql));
+    ItemsGrid items;
+    common::ReportGrid& grid = items.grid;
     grid.setRowColour([](const platform::Row& r) { return r.flag(QStringLiteral("撤单标志")) ? QColor(Qt::red) : QColor(); });
     grid.setSortKeys({{QStringLiteral("价格"), Qt::DescendingOrder}});  // S002 (10.005) comes third
     for (int r = 0; r < grid.rowCount(); ++r) {
@@ -255,7 +254,7 @@ void ReportGridTest::tooltipOnlyForCutText()
     const QPoint at = grid.view()->visualRect(grid.view()->model()->index(0, 2)).center();
     QHelpEvent hover(QEvent::ToolTip, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &hover);
-    QTRY_VERIFY(QToolTip::isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), testing::kHangGuardMs);
     QCOMPARE(QToolTip::text(), longName);
     QToolTip::hideText();
 
@@ -265,12 +264,9 @@ void ReportGridTest::tooltipOnlyForCutText()
 
 void ReportGridTest::findBox()
 {
-    testing::TestShop shop;
-    addItems(shop.db());
-    common::ReportGrid grid;
+    ItemsGrid items;
+    common::ReportGrid& grid = items.grid;
     grid.resize(600, 300);
-    grid.setColumns(itemColumns());
-    grid.setQuery(QString::fromUtf8(kItemsSql));
     grid.show();
     QVERIFY(QTest::qWaitForWindowActive(&grid));
     auto* bar = grid.findChild<QWidget*>(QStringLiteral("findBar"));

@@ -1,18 +1,18 @@
 // Footer sums of a large result are read on a worker thread over a connection
 // of their own: the grid opens with its count and first page, the sums follow.
-// They must equal the sums read at once, never hold up a save for long, and
-// never arrive in a grid that was closed or shows another query by then.
+// They must equal the sums read at once, let a save through, and never
+// arrive in a grid that was closed or shows another query by then.
 
 #include "common/longjob.h"
 #include "common/reportgrid.h"
 #include "platform/numbers.h"
+#include "readlockprobe.h"
 #include "testshop.h"
+#include "waits.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <atomic>
-#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -46,32 +46,39 @@ QList<common::GridColumn> lineColumns()
             {QStringLiteral("收衣日期"), QStringLiteral("收衣日期"), 90}};
 }
 
-// Every line with a running total that takes the database a while to work
-// out (each line adds up the prices of all lines before it). Only the sums
-// read it: the count and the pages of the grid skip the unused column.
+// Every line with the total of the hundred lines up to it: a read of the
+// whole result visits every line a hundred times, so it lasts a moment on
+// any machine. Only the sums read it: the count and the pages of the grid
+// skip the unused column.
 const char* kSlowSql = "SELECT a.收衣单号, a.价格, "
-                       "(SELECT total(b.价格) FROM 收衣明细 b WHERE b.rowid <= a.rowid) AS 累计 "
+                       "(SELECT total(b.价格) FROM 收衣明细 b WHERE b.rowid <= a.rowid AND b.rowid > a.rowid - 100) AS 累计 "
                        "FROM 收衣明细 a ORDER BY a.rowid";
 
-qint64 timeSlowSums(platform::Database& db)
-{
-    QElapsedTimer t;
-    t.start();
-    db.scalar(QStringLiteral("SELECT total(累计) FROM (%1)").arg(QString::fromUtf8(kSlowSql)));
-    return qMax<qint64>(1, t.elapsed());
-}
+// Lines whose running figure only the sums ever reach (past the first pages
+// shown) and that would take hours to work out: a read of it ends only when
+// it is interrupted.
+const char* kEndlessSql = "SELECT a.收衣单号, a.价格, "
+                          "CASE WHEN a.rowid <= 2048 THEN 0 ELSE (WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s "
+                          "WHERE i < 1000000000000) SELECT count(*) FROM s) END AS 累计 "
+                          "FROM 收衣明细 a ORDER BY a.rowid";
 
-// Adds lines until the slow sums take about 400 ms on this machine (the
-// time grows with the square of the lines): long enough to act while they
-// are read, well inside the 3 s a save waits for the file. Returns the time.
-qint64 addSlowLines(platform::Database& db)
+// Runs the grid's query again until its worker is caught reading the file:
+// a read that ends before the probe sees it is simply started again.
+// True with the read under way (or, at most, just ended); false when the
+// sums were not being read in the background at all.
+bool catchBackgroundRead(common::ReportGrid& grid, const QString& field, testing::ReadLockProbe& probe)
 {
-    addLines(db, 2000);
-    const qint64 first = timeSlowSums(db);
-    const int lines = qBound(6000, int(2000 * std::sqrt(400.0 / double(first))), 40000);
-    db.exec(QStringLiteral("DELETE FROM 收衣明细"));
-    addLines(db, lines);
-    return timeSlowSums(db);
+    for (;;) {
+        if (grid.shownFooterText(field) != QStringLiteral("…"))
+            return false;
+        while (grid.shownFooterText(field) == QStringLiteral("…")) {
+            if (probe.othersHoldFile())
+                return true;
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        grid.refresh();
+    }
 }
 
 }  // namespace
@@ -132,8 +139,8 @@ void ReportGridSumsTest::backgroundSumsEqualRowSums()
     }
 
     // They arrive through the event loop, as the window gets them.
-    QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("价格")), price, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("总价格")), total, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("价格")), price, testing::kHangGuardMs);
+    QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("总价格")), total, testing::kHangGuardMs);
 
     // Read again and waited for, they are the same; and so are the sums of
     // the same rows held whole (sorted in the grid).
@@ -154,20 +161,22 @@ void ReportGridSumsTest::saveWaitsForBackgroundRead()
     // the read (it holds the file's read lock) and then succeeds; the sums
     // are those of the data as it was when the read began.
     testing::TestShop shop;
-    const qint64 readMs = addSlowLines(shop.db());
-    QVERIFY2(readMs > 100 && readMs < 2500, qPrintable(QStringLiteral("the slow read took %1 ms").arg(readMs)));
+    addLines(shop.db(), 6000);
     const int lines = shop.db().scalar(QStringLiteral("SELECT count(*) FROM 收衣明细")).toInt();
     const QString sql = QString::fromUtf8(kSlowSql);
     const QString before = sumOfRows(shop.db(), sql, {}, QStringLiteral("累计"));
+    testing::ReadLockProbe probe;
 
     common::ReportGrid grid;
     grid.setFooter(QStringLiteral("累计"), common::FooterKind::Sum);
     grid.setQuery(sql);
     QCOMPARE(grid.rowCount(), lines);
-    QCOMPARE(grid.shownFooterText(QStringLiteral("累计")), QStringLiteral("…"));
-    // Give the worker time to open its connection and start reading.
-    QTest::qWait(int(readMs / 4));
-    QCOMPARE(grid.shownFooterText(QStringLiteral("累计")), QStringLiteral("…"));
+    // The worker keeps its connection after a read: the next read is only
+    // the sums, with no opening of the file before it.
+    QVERIFY(grid.waitForFooter());
+    QCOMPARE(grid.footerText(QStringLiteral("累计")), before);
+    grid.refresh();
+    QVERIFY(catchBackgroundRead(grid, QStringLiteral("累计"), probe));
 
     shop.db().runInTransaction([&] {
         shop.db().exec(QStringLiteral("UPDATE 收衣明细 SET 价格 = 价格 + 100 WHERE id = 1"));
@@ -186,25 +195,21 @@ void ReportGridSumsTest::saveWaitsForBackgroundRead()
 void ReportGridSumsTest::closingOrRequeryingMidReadIsSafe()
 {
     testing::TestShop shop;
-    const qint64 readMs = addSlowLines(shop.db());
-    const QString sql = QString::fromUtf8(kSlowSql);
+    addLines(shop.db(), 6000);
+    const QString sql = QString::fromUtf8(kEndlessSql);
+    testing::ReadLockProbe probe;
 
-    // Closing the window mid-read: the read is interrupted, not waited out,
-    // and the database is free again at once.
+    // Closing the window mid-read: the read is interrupted, not waited out
+    // (it would never end), and the database is free again at once.
     {
         auto window = std::make_unique<QWidget>();
         auto* grid = new common::ReportGrid(window.get());
         grid->setFooter(QStringLiteral("累计"), common::FooterKind::Sum);
         grid->setQuery(sql);
         window->show();
-        QTest::qWait(int(readMs / 4));
-        QCOMPARE(grid->shownFooterText(QStringLiteral("累计")), QStringLiteral("…"));
-        QElapsedTimer closing;
-        closing.start();
+        QVERIFY(catchBackgroundRead(*grid, QStringLiteral("累计"), probe));
         window.reset();
-        QVERIFY2(closing.elapsed() < readMs / 2, qPrintable(QStringLiteral("closing took %1 ms of a %2 ms read").arg(closing.elapsed()).arg(readMs)));
-        QApplication::processEvents();
-        QTest::qWait(50);
+        QVERIFY(!probe.othersHoldFile());
         QCOMPARE(shop.db().exec(QStringLiteral("UPDATE 收衣明细 SET 价格 = 1 WHERE id = 2")), 1);
     }
 
@@ -214,11 +219,15 @@ void ReportGridSumsTest::closingOrRequeryingMidReadIsSafe()
     grid.setFooter(QStringLiteral("价格"), common::FooterKind::Sum);
     grid.setFooter(QStringLiteral("累计"), common::FooterKind::Sum);
     grid.setQuery(sql);
-    QTest::qWait(30);
+    QVERIFY(catchBackgroundRead(grid, QStringLiteral("累计"), probe));
     grid.setQuery(QStringLiteral("SELECT 价格, 价格 AS 累计 FROM 收衣明细 WHERE id <= 3 ORDER BY id"));
     const QString small = sumOfRows(shop.db(), QStringLiteral("SELECT 价格 FROM 收衣明细 WHERE id <= 3"), {}, QStringLiteral("价格"));
     QCOMPARE(grid.shownFooterText(QStringLiteral("累计")), small);
-    QTest::qWait(500);
+    // The old worker has stopped by now; whatever it handed to the window
+    // is delivered here.
+    QVERIFY(!probe.othersHoldFile());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(grid.shownFooterText(QStringLiteral("累计")), small);
     QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), small);
 
@@ -228,7 +237,8 @@ void ReportGridSumsTest::closingOrRequeryingMidReadIsSafe()
     grid.setSortKeys({{QStringLiteral("价格"), Qt::DescendingOrder}});
     const QString all = sumOfRows(shop.db(), QStringLiteral("SELECT 价格 FROM 收衣明细"), {}, QStringLiteral("价格"));
     QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), all);
-    QTest::qWait(200);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), all);
 }
 
@@ -248,6 +258,8 @@ void ReportGridSumsTest::noBackgroundReadDuringLongJob()
     bool waitedDuringJob = true;
     QTimer::singleShot(0, &grid, [&] {
         grid.setQuery(sql);
+        // Time for the grid to look again a few times (it looks every
+        // 250 ms); a read it started by mistake is waited for below.
         QTimer::singleShot(600, &grid, [&] {
             seenDuringJob = grid.shownFooterText(QStringLiteral("价格"));
             waitedDuringJob = grid.waitForFooter();
@@ -260,7 +272,7 @@ void ReportGridSumsTest::noBackgroundReadDuringLongJob()
     }));
     QCOMPARE(seenDuringJob, QStringLiteral("…"));
     QVERIFY(!waitedDuringJob);
-    QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("价格")), expected, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("价格")), expected, testing::kHangGuardMs);
 }
 
 QTEST_MAIN(ReportGridSumsTest)

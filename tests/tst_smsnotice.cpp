@@ -3,6 +3,7 @@
 
 #include "sms/smsgateway.h"
 #include "sms/smsnotice.h"
+#include "shoprows.h"
 #include "smstestserver.h"
 #include "testshop.h"
 
@@ -20,8 +21,8 @@ void setUpShop(TestShop& shop, bool switches)
     shop.db().exec(QStringLiteral("UPDATE 短信设置 SET 用户帐户 = ?, 用户密码 = ?, 签名 = ?, 服务电话 = NULL, 服务微信 = NULL, "
                                   "充值发 = ?, 消费发 = ?, 散客消费发 = ?"),
                    {QStringLiteral(" 快乐 "), QStringLiteral(" pw "), QStringLiteral(" 快乐洗衣 "), switches, switches, switches});
-    shop.db().exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 联系电话, 卡内金额, 积分) VALUES (?, ?, ?, ?, ?)"),
-                   {QStringLiteral("A001"), QStringLiteral("张三"), QStringLiteral("13800000001"), 150.0, 12.0});
+    testing::addMember(shop.db(), {.card = QStringLiteral("A001"), .name = QStringLiteral("张三"), .phone = QStringLiteral("13800000001"),
+                                   .balance = 150, .points = 12});
 }
 
 bool sendKind(TestShop& shop, Kind kind, const sms::SmsNotice& notice)

@@ -15,7 +15,9 @@
 #include "sms/smssettings.h"
 #include "sms/tixingbiaozhunfrm.h"
 #include "smstestserver.h"
+#include "shoprows.h"
 #include "testshop.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -113,15 +115,14 @@ struct SettingsOnGateway {
         writeSettingsRow(shop, account);
         window = std::make_unique<sms::Tduanxin>();
         window->show();
-        return QTest::qWaitFor([this] { return window->Edit5->text() == QStringLiteral("1000"); });
+        return QTest::qWaitFor([this] { return window->Edit5->text() == QStringLiteral("1000"); }, testing::kHangGuardMs);
     }
 };
 
 void addMember(TestShop& shop, const QString& card, const QString& name, const QString& phone, double balance)
 {
-    shop.db().exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 联系电话, 卡内金额, 会员类型, 起用日期) "
-                                  "VALUES (?, ?, ?, ?, '普通卡', '2026-01-02')"),
-                   {card, name, phone, balance});
+    testing::addMember(shop.db(), {.card = card, .name = name, .phone = phone, .type = QStringLiteral("普通卡"),
+                                .balance = balance, .startDate = QStringLiteral("2026-01-02")});
 }
 
 }  // namespace
@@ -171,7 +172,7 @@ void SmsWindowsTest::settingsWindowShowsTheBalance()
     QVERIFY(window.CheckBox2->isChecked());
     QVERIFY(!window.CheckBox3->isChecked());
     QVERIFY(window.GatewayNote->isHidden());
-    QTRY_COMPARE(window.Edit5->text(), QStringLiteral("125"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.Edit5->text(), QStringLiteral("125"), testing::kHangGuardMs);
     const auto calls = gateway.calls(QStringLiteral("getbalance"));
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0].arguments, (QStringList{QStringLiteral("acc"), QStringLiteral("pw")}));
@@ -185,7 +186,7 @@ void SmsWindowsTest::balanceFailureAtShowClosesTheWindow()
     shop.setSetting(sms::kGatewayAddressKey, SmsTestServer::closedAddress());
     sms::Tduanxin window;
     window.show();
-    QTRY_VERIFY(!window.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), testing::kHangGuardMs);
     QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("请检查电脑是否连接到了互联网！")});
     QCOMPARE(shop.prompts().shown[0].icon, seams::Icon::Error);
 }
@@ -364,7 +365,7 @@ void SmsWindowsTest::settingsMenuIsForTheAdministrator()
     common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x"));
     bool shownModal = false;
     QTimer::singleShot(0, &settings, [&] {
-        QTRY_VERIFY(settings.Edit5->text() == QStringLiteral("1000"));
+        QTRY_VERIFY_WITH_TIMEOUT(settings.Edit5->text() == QStringLiteral("1000"), testing::kHangGuardMs);
         shownModal = QApplication::activeModalWidget() == &settings;
         settings.BitBtn2->click();  // 退出
     });

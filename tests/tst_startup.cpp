@@ -7,24 +7,11 @@
 #include "testshop.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-QByteArray fileHash(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-}  // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -64,13 +51,13 @@ void StartupTest::missingDatabaseEndsWithMessage()
 void StartupTest::wrongPasswordEndsWithMessage()
 {
     testing::TestShop shop(false);
-    const QByteArray before = fileHash(platform::databasePath());
+    const QByteArray before = testing::fileHash(platform::databasePath());
     qputenv("LAUNDRY_DB_PASSWORD", "wrong-password!");
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     QCOMPARE(app::runProgram(*application), 1);
     qunsetenv("LAUNDRY_DB_PASSWORD");
     QVERIFY(shop.prompts().sawText(QStringLiteral("无法连接到指定的数据库！请重试！")));
-    QCOMPARE(fileHash(platform::databasePath()), before);
+    QCOMPARE(testing::fileHash(platform::databasePath()), before);
 }
 
 void StartupTest::secondInstanceEndsAtOnce()

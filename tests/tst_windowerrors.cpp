@@ -9,6 +9,7 @@
 #include "orders/catalogue/xiepaifrm.h"
 #include "platform/database.h"
 #include "testshop.h"
+#include "waits.h"
 
 #include <QTableWidget>
 #include <QTimer>
@@ -86,7 +87,7 @@ void WindowErrorsTest::errorEscapingAnEventHandlerIsShown()
     bool after = false;
     QTimer::singleShot(0, [] { platform::db().select(QStringLiteral("SELECT * FROM 没有这个表")); });
     QTimer::singleShot(0, [&] { after = true; });
-    QTRY_VERIFY(after);
+    QTRY_VERIFY_WITH_TIMEOUT(after, testing::kHangGuardMs);
     QVERIFY(sawReadError(shop.prompts()));
 }
 

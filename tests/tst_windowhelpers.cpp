@@ -7,6 +7,7 @@
 #include "common/windowhelpers.h"
 #include "platform/config.h"
 #include "testshop.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -251,7 +252,7 @@ void WindowHelpersTest::activateChildByCaption()
 
     // After closing, a new one has to be made.
     sub->close();
-    QTRY_VERIFY(pickup.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(pickup.isNull(), testing::kHangGuardMs);
     QVERIFY(!common::ActivateChildByCaption(caption));
     QVERIFY(common::ActivateChildByCaption(QStringLiteral("会员档案管理")));
     main.terminateWithoutBackup();

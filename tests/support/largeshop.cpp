@@ -10,8 +10,19 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace testing {
+
+QList<int> shopSizes(int argc, char** argv)
+{
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    if (sizes.isEmpty())
+        sizes = {100000, 1000000};
+    return sizes;
+}
 
 int largeShopSpanDays(int lines) { return std::max(90, lines / 550); }
 
@@ -69,6 +80,42 @@ void generateLargeShop(platform::Database& db, int lines)
     db.execScript(QStringLiteral("ANALYZE"));
 }
 
+void fillGoodsSales(platform::Database& db, int saleLines)
+{
+    auto* rng = QRandomGenerator::global();
+    const QDate first(2024, 1, 1);
+    auto product = db.prepare(QStringLiteral("INSERT INTO 商品管理 (商品编号, 商品名称, 单位, 进价, 售价, 数量) VALUES (?,?,?,?,?,?)"));
+    auto stockIn = db.prepare(QStringLiteral(
+        "INSERT INTO 商品入库记录 (商品编号, 商品名称, 单位, 进价, 售价, 数量, 总进价, 总售价, 日期, 经手人) VALUES (?,?,?,?,?,?,?,?,?,?)"));
+    for (int i = 0; i < 200; ++i) {
+        const QString code = QStringLiteral("69%1").arg(10000 + i);
+        product->reset();
+        product->bindAll({code, QStringLiteral("商品%1").arg(i), QStringLiteral("个"), 5.0, 12.0, 100000.0});
+        product->execute();
+        for (int m = 0; m < 12; ++m) {
+            stockIn->reset();
+            stockIn->bindAll({code, QStringLiteral("商品%1").arg(i), QStringLiteral("个"), 5.0, 12.0, 50.0, 250.0, 600.0,
+                              first.addMonths(m), QStringLiteral("0001")});
+            stockIn->execute();
+        }
+    }
+    auto line = db.prepare(QStringLiteral(
+        "INSERT INTO 商品销售记录 (编号, 商品编号, 商品名称, 单位, 进价, 售价, 数量, 总进价, 总售价, 折扣, 折后金额, 付款方式, 会员卡号, "
+        "会员姓名, 日期, 时间, 经手人, 备注1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    for (int i = 0; i < saleLines; ++i) {
+        const int p = rng->bounded(200);
+        const bool member = i % 2 == 0;
+        line->reset();
+        line->bindAll({QStringLiteral("%1").arg(i / 3 + 1, 10, 10, QLatin1Char('0')), QStringLiteral("69%1").arg(10000 + p),
+                       QStringLiteral("商品%1").arg(p), QStringLiteral("个"), 5.0, 12.0, 1.0, 5.0, 12.0, 10.0, 12.0,
+                       member ? QStringLiteral("会员") : QStringLiteral("散客"),
+                       member ? QStringLiteral("%1").arg(100000 + rng->bounded(1000)) : QString(), QStringLiteral("顾客"),
+                       first.addDays(i * 366 / saleLines), QStringLiteral("10:00:00"), QStringLiteral("0001"),
+                       QStringLiteral("12")});
+        line->execute();
+    }
+}
+
 double bestOfMs(const std::function<void()>& work, int runs)
 {
     double best = 1e300;
@@ -79,6 +126,12 @@ double bestOfMs(const std::function<void()>& work, int runs)
         best = std::min(best, t.nsecsElapsed() / 1e6);
     }
     return best;
+}
+
+void printComparison(const QString& name, double program, double bare, int nameWidth)
+{
+    std::printf("%-*s %10.2f ms %10.2f ms %7.2fx\n", nameWidth, qPrintable(name), program, bare, bare > 0 ? program / bare : 0.0);
+    std::fflush(stdout);
 }
 
 BareSql::BareSql(const QString& path)
@@ -97,7 +150,10 @@ qint64 BareSql::run(const QString& sql, const platform::Params& params, const st
 {
     sqlite3_stmt* st = nullptr;
     const QByteArray text = sql.toUtf8();
-    sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, nullptr);
+    if (sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "bare SQL failed: %s\n", sqlite3_errmsg(db_));
+        return 0;
+    }
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params.at(i);
         if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
@@ -140,6 +196,8 @@ qint64 BareSql::run(const QString& sql, const platform::Params& params, const st
         if (perRow)
             perRow(st);
     }
+    if (sqlite3_errcode(db_) != SQLITE_OK && sqlite3_errcode(db_) != SQLITE_DONE && sqlite3_errcode(db_) != SQLITE_ROW)
+        std::fprintf(stderr, "bare SQL failed: %s\n", sqlite3_errmsg(db_));
     sqlite3_finalize(st);
     return rows;
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The benchmarks' large shop: a history of intake lines that grows with its
-// size, and the same statements run bare through libsqlcipher beside the
-// program's own, on a connection of their own.
+// size (about 550 lines a day, so 1 000 000 lines are five years), with some
+// old items still in the shop, unpaid or cancelled; a year of goods; and the
+// same statements run bare through libsqlcipher beside the program's own, on
+// a connection of their own, with the figures printed side by side.
 
 #include "platform/database.h"
 
 #include <QDate>
+#include <QList>
 
 #include <functional>
 
@@ -14,16 +17,26 @@ struct sqlite3_stmt;
 
 namespace testing {
 
+/// The shop sizes (intake lines) named on a benchmark's command line, or
+/// 100 000 and 1 000 000 when none is.
+QList<int> shopSizes(int argc, char** argv);
+
 /// Days of history of a shop of this many lines: about 550 lines a day, at least 90 days.
 int largeShopSpanDays(int lines);
 /// Its first day; the last is the day before the test clock's day (2026-12-16).
 QDate largeShopFirstDay(int lines);
-/// Members, intake lines (some in the shop, unpaid or cancelled; seven
-/// salespeople) and their cash rows, then ANALYZE.
+/// Members (one per 15 lines, at least 1000), intake lines (some in the
+/// shop, unpaid or cancelled; seven salespeople) and their cash rows, then
+/// ANALYZE. Runs in the caller's transaction.
 void generateLargeShop(platform::Database& db, int lines);
+/// A year of goods over 2024: 200 products with monthly stock-ins and
+/// saleLines goods sale lines.
+void fillGoodsSales(platform::Database& db, int saleLines);
 
 /// The best of runs timings of work, in ms.
 double bestOfMs(const std::function<void()>& work, int runs = 1);
+/// One line of a table: the program's figure, the bare one and their ratio.
+void printComparison(const QString& name, double program, double bare, int nameWidth = 46);
 
 /// The same statement through the library alone: prepare, bind, read every
 /// column of every row, finalize.
@@ -35,7 +48,8 @@ public:
     BareSql(const BareSql&) = delete;
     BareSql& operator=(const BareSql&) = delete;
 
-    /// Runs sql with its values; perRow sees each row. Returns the rows read.
+    /// Runs sql with its values (dates as ISO text); perRow sees each row.
+    /// Returns the rows read; a statement that fails is reported on stderr.
     qint64 run(const QString& sql, const platform::Params& params, const std::function<void(sqlite3_stmt*)>& perRow = {});
     sqlite3* handle() const { return db_; }
     /// Keeps the values read from being optimised away.

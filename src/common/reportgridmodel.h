@@ -1,0 +1,204 @@
+#pragma once
+// The inside of ReportGrid, shared by its own three files only: the rows
+// model (reportgridmodel.cpp), the footer sums read in the background and
+// the footer row (reportgridsums.cpp), and the view (reportgrid.cpp).
+// Nothing outside the grid includes this header.
+
+#include "common/reportgrid.h"
+#include "platform/database.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QVector>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace common {
+
+/// The query without its final ORDER BY: a count or a sum does not need the
+/// order, and an ordered subquery would make SQLite read the table in index order.
+QString withoutFinalOrder(const QString& sql);
+
+class RowsModel;
+/// Every model alive, so long work can close their kept connections.
+QSet<RowsModel*>& liveModels();
+
+// One aggregate query run on a worker thread over a read-only connection of
+// its own, so a long read never holds up the counter. The connection is
+// opened once (opening derives the key, which takes a while) and handed back
+// after a read for the next one. Cancelling interrupts the read and waits for
+// the thread; a cancelled read reports nothing and gives up its connection.
+class BackgroundRead {
+public:
+    BackgroundRead(std::shared_ptr<platform::Database> kept, std::function<std::unique_ptr<platform::Database>()> open,
+                   const QString& sql, const platform::Params& params, std::function<void()> done);
+    ~BackgroundRead() { cancel(); }
+    BackgroundRead(const BackgroundRead&) = delete;
+    BackgroundRead& operator=(const BackgroundRead&) = delete;
+
+    void cancel();
+    /// Waits for the read to end; true when it read its row.
+    bool wait();
+    const platform::Row& result() const { return result_; }
+    /// The connection, for the next read, once a read ended well (after wait).
+    std::shared_ptr<platform::Database> takeReader() { return std::move(handedBack_); }
+
+private:
+    std::mutex mutex_;
+    platform::Database* reader_ = nullptr;
+    std::shared_ptr<platform::Database> handedBack_;
+    std::atomic<bool> cancelled_{false};
+    bool ok_ = false;
+    platform::Row result_;
+    std::thread thread_;
+};
+
+// The rows of the grid. A query's rows are read page by page as the view
+// asks for them (only a few pages are kept), so a report of a whole history
+// opens at once and holds little memory; the count comes from an aggregate
+// query at once, the footer sums from another one, read on a worker thread
+// when the result is large. Rows given directly, and a query once the
+// operator sorts it, are held whole and sorted in memory.
+class RowsModel : public QAbstractTableModel {
+public:
+    static constexpr int kPageRows = 512;
+    static constexpr int kKeptPages = 16;
+    /// Results smaller than this are summed at once; larger ones on a worker.
+    static constexpr int kSyncSumRows = 5000;
+
+    explicit RowsModel(QObject* parent);
+    ~RowsModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(columns.size()); }
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    /// The row at a shown position; null when there is none (or its page
+    /// cannot be read now).
+    const platform::Row* rowAt(int row) const;
+
+    void setColumns(const QList<GridColumn>& newColumns);
+    void autoColumns(const QStringList& fields);
+
+    /// Shows rows already read.
+    void reset(platform::Rows newRows);
+    /// Shows the rows of a query. Unsorted, only the count, the footer sums
+    /// and the pages in view are read; sorted, every row is read and sorted.
+    void resetToQuery(const QString& newSql, const platform::Params& newParams, const QStringList& sumFields);
+
+    void setKeys(const QList<SortKey>& newKeys);
+    void sortRows();
+
+    /// Calls fn with every row and its position in the order shown until fn
+    /// returns false; a query's rows are read again one at a time, not kept,
+    /// and given fields, only those of them the query has are read.
+    void scanRows(const std::function<bool(int, const platform::Row&)>& fn, const QStringList* onlyFields = nullptr) const;
+
+    // Footer sums (reportgridsums.cpp).
+
+    /// The sum of a field over every row: from the aggregate query while the
+    /// rows are read page by page, from the rows held otherwise.
+    double sumOf(const QString& field) const;
+    /// Reads the sums of fields not yet summed (a footer set after the query).
+    void addSums(const QStringList& fields);
+    /// True while the sum of a field is still being read (or waits for a long job).
+    bool sumPending(const QString& field) const { return lazy && pendingSums.contains(field); }
+    /// True when the sum of a field could not be read.
+    bool sumFailed(const QString& field) const { return lazy && failedSums.contains(field); }
+    /// Waits for the sums being read in the background; false when some
+    /// remain unread (a read error, or a long job holds the database).
+    bool waitForSums();
+    /// Closes the kept read-only connection; a read under way stops and starts
+    /// again once the long work is over.
+    void releaseReader();
+
+    /// Called when sums read in the background have arrived.
+    std::function<void()> sumsArrived;
+
+    platform::Rows rows;
+    QVector<int> order;  // shown position -> row read
+    QList<GridColumn> columns;
+    QList<SortKey> keys;
+    bool fixedColumns = false;
+    std::function<QColor(const platform::Row&)> paint;
+
+    // A query read page by page.
+    bool lazy = false;
+    QString sql;
+    platform::Params params;
+
+private:
+    void dropQuery();
+    /// The query as a subquery, with a tail (LIMIT ...) after it.
+    QString innerSql() const;
+    QString wrapped(const QString& tail) const;
+    static QString quoted(const QString& name);
+    void openLazily();
+    void readWhole();
+    const platform::Rows* pageOf(int page) const;
+
+    /// Where the rows after a page begin, in the query's order: the order's
+    /// fields of its last row, and the rows up to there tied on them (their
+    /// number and a hash of them, in order).
+    struct ResumePoint {
+        QVariantList key;
+        qint64 ties = 0;
+        size_t tieHash = 0;
+    };
+    QVariantList orderKey(const platform::Row& row) const;
+    void noteResumePoint(int page, const platform::Rows& read) const;
+    bool readAfterKey(int page, platform::Rows* read) const;
+
+    // Footer sums (reportgridsums.cpp).
+
+    /// One aggregate query for the count (when asked) and the sums of the
+    /// fields the query has, which it lists in summed in the order read.
+    QString aggregateSql(const QStringList& fields, bool withCount, QStringList* summed) const;
+    void readAggregate(const QStringList& fields, bool withCount);
+    void readSums(const QStringList& fields);
+    void startSums();
+    void collectSums(quint64 started);
+    void cancelSums();
+
+    int lazyCount = 0;
+    QStringList queryFields;
+    QStringList sumsFor;
+    QHash<QString, double> querySums;
+    QSet<QString> pendingSums;
+    QSet<QString> failedSums;
+    QStringList sumsJobFields;
+    std::unique_ptr<BackgroundRead> sumsJob;
+    /// The read-only connection of the footer sums, kept between reads.
+    std::shared_ptr<platform::Database> reader;
+    quint64 generation = 0;
+    mutable QHash<int, platform::Rows> pages;
+    mutable QList<int> used;
+    /// The order's fields when pages can be read by them; empty: by position.
+    QStringList orderFields;
+    mutable QHash<int, ResumePoint> resume;
+};
+
+// The footer row: one cell under each visible column, following the
+// column widths and the horizontal scrolling of the view.
+class GridFooter : public QWidget {
+public:
+    explicit GridFooter(ReportGrid* grid);
+
+    QSize sizeHint() const override { return {100, fontMetrics().height() + 10}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    ReportGrid* grid_;
+};
+
+}  // namespace common
