@@ -248,6 +248,10 @@ private:
     void buildGrid();
     void buildBottomRow();
     void buildCameraPreview();
+    /// The grid's pop-up menu: 删除当前行, 拍多张照片.
+    void buildGridMenu();
+    /// The menu of 补打印小票/补拍照片.
+    void buildReprintMenu();
     /// The live picture from the first camera; any failure leaves it black.
     void startCameraPreview();
     /// Lets the camera go; any failure is ignored.
@@ -259,6 +263,8 @@ private:
     void clearEntryBoxes();
     void setPreviewButtonVisible(bool visible);
     void applyColumnWidths();
+    /// The grid's column widths into the settings; throws when a write fails.
+    void writeColumnWidths();
     void setExpectedPickupFromInterval();
     void finishLine(const QString& keptDiscount);
     void quickLine(const QString& service, const QString& itemName, const QString& price);
