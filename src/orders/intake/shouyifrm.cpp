@@ -345,14 +345,14 @@ void Tshouyi::setExpectedPickupFromInterval()
 
 void Tshouyi::startNewTicket()
 {
-    // 1. Settings read at show.
+    // The column widths and the payment state the last closing left.
     applyColumnWidths();
     RzRadioGroup2->setItemIndex(1);
     if (common::setting(QStringLiteral("付款")) == QStringLiteral("已"))
         RzRadioGroup2->setItemIndex(0);
-    // 2. Quick buttons.
+    // The quick buttons' captions, as the presets now stand.
     readQuickPresets();
-    // 3. Photo state.
+    // Whether each new line is photographed.
     if (common::setting(QStringLiteral("拍照")) == QStringLiteral("否")) {
         Label7->setText(QStringLiteral("拍照功能已关闭..."));
         Label7->setStyleSheet(QStringLiteral("color: red;"));
@@ -360,9 +360,9 @@ void Tshouyi::startNewTicket()
         Label7->setText(QStringLiteral("拍照功能已开启..."));
         Label7->setStyleSheet(QStringLiteral("color: blue;"));
     }
-    // 4. The preview switch.
+    // The button that turns the print preview off, while it is on.
     setPreviewButtonVisible(common::setting(QStringLiteral("预览")) == QStringLiteral("是"));
-    // 5.-7. Pickup kind, dates, quantity.
+    // 正常取件, today's date with the pickup date after it, one piece.
     RadioGroup1->setItemIndex(0);
     {
         const QSignalBlocker block(DateTimePicker2);
@@ -370,46 +370,46 @@ void Tshouyi::startNewTicket()
     }
     setExpectedPickupFromInterval();
     AdvSpinEdit1->setValue(1);
-    // 8. An empty grid.
+    // No lines yet.
     lines_.clear();
     model_->reload();
-    // 10.-11. Empty boxes, hidden lists.
+    // Every customer, entry and total box empty; the walk-in list hidden.
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit6, Edit7, Edit9, Edit8, Edit19, Edit16, Edit10, Edit11, Edit15,
                          Edit13, Edit21, Edit14, Edit12, Edit17, Edit18, Edit26, Edit30, Edit25, Edit31})
         e->clear();
     GroupBox20->hide();
     try {
         platform::Database& db = platform::db();
-        // 9. The next numbers.
+        // The numbers this ticket will take.
         Label8->setText(QString::number(NextTicketNumber(db)));
         Label4->setText(NextRunningNumber(db));
-        // 12. Salespeople.
+        // The salespeople, the first one chosen.
         ComboBox3->clear();
         for (const platform::Row& r : db.select(QStringLiteral("SELECT 业务员 FROM 业务员 ORDER BY 业务员")))
             ComboBox3->addItem(r.text(QStringLiteral("业务员")));
         ComboBox3->setCurrentIndex(ComboBox3->count() > 0 ? 0 : -1);
-        // 16. Reservations of lines never saved are dropped.
+        // Tags still reserved by lines of a ticket never saved are free again.
         common::TagOccupancy::dropAllReservations(db);
     } catch (const std::exception& e) {
         showDbError(e);
     }
-    // 13. Member mode.
+    // A member's ticket, to begin with.
     GroupBox5->hide();
     RzRadioGroup1->setItemIndex(0);
     GroupBox4->show();
     GroupBox19->hide();
     GroupBox1->setEnabled(true);
     GroupBox2->setEnabled(false);
-    // 14. Discounts.
+    // The usual discounts to choose from; none chosen yet.
     ComboBox2->clear();
     ComboBox2->addItems({QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("8"), QStringLiteral("7"),
                          QStringLiteral("6"), QStringLiteral("5")});
     ComboBox2->setCurrentIndex(-1);
     ComboBox2->setEditText(QString());
     beganInQuickCode_ = false;
-    // 15. The card box.
+    // The operator starts by swiping the card.
     Edit1->setFocus();
-    // 17. Only the administrator may change the intake date.
+    // Only the administrator may change the intake date.
     DateTimePicker2->setEnabled(common::isAdministrator());
 }
 

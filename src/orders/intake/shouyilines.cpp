@@ -286,7 +286,7 @@ void Tshouyi::finishLine(const QString& keptDiscount)
 
 void Tshouyi::addLine()
 {
-    // 1. A member's line needs a looked-up card.
+    // A member's line needs the card looked up first (卡内余额 is shown then).
     if (RzRadioGroup1->itemIndex() == 0 && Edit26->text().trimmed().isEmpty()) {
         seams::error(kMemberFirst);
         Edit1->setFocus();
@@ -294,7 +294,7 @@ void Tshouyi::addLine()
         AdvSpinEdit1->setValue(1);
         return;
     }
-    // 2.-6. The boxes readied and checked, as they are then shown.
+    // The boxes tidied and checked; the boxes show what the check made of them.
     const bool photos = common::setting(QStringLiteral("拍照")) == QStringLiteral("是");
     const PriceMethod method = currentPriceMethod();
     LineEntry entry;
@@ -324,12 +324,12 @@ void Tshouyi::addLine()
 
     try {
         platform::Database& db = platform::db();
-        // 7. The discount rule.
+        // Items that take no discount are priced at 10.
         const QString discount = discountForLine(db, entry);
-        // 8. The line's photo.
+        // The garment's photo, when photos are on.
         if (photos && photoTaker())
             entry.photo = photoTaker()();
-        // 9.-10. Into the first free row; a full grid takes nothing.
+        // Into the first free row; a full grid takes nothing.
         const int row = lines_.add(db, entry, discount, method, readPointsRule(db));
         if (row >= 0) {
             model_->rowChanged(row);
@@ -338,7 +338,7 @@ void Tshouyi::addLine()
     } catch (const std::exception& e) {
         showDbError(e);
     }
-    // 11. Ready for the next line.
+    // Empty boxes for the next line, the focus back where this one began.
     finishLine(keptDiscount);
 }
 
