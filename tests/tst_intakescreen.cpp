@@ -2,6 +2,7 @@
 // part: a fresh ticket at every showing, a member by card or search, a
 // walk-in customer, the dates, the settings dialogs, closing and the menus.
 
+#include "common/reportgrid.h"
 #include "common/session.h"
 #include "orders/intake/intakedialogs.h"
 #include "orders/intake/shouyifrm.h"
