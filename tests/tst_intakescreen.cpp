@@ -2,6 +2,7 @@
 // part: a fresh ticket at every showing, a member by card or search, a
 // walk-in customer, the dates, the settings dialogs, closing and the menus.
 
+#include "common/keyfilters.h"
 #include "common/reportgrid.h"
 #include "common/session.h"
 #include "orders/intake/intakedialogs.h"
@@ -9,6 +10,7 @@
 #include "intakecounter.h"
 #include "testshop.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -42,6 +44,10 @@ private slots:
     void previewSwitchOff();
     void closingWritesPaymentAndWidths();
     void screenFitsAndLooksRight();
+    void escHidesTheScreen_data();
+    void escHidesTheScreen();
+    void escInAnEditedCellOnlyEndsTheEdit();
+    void tabLeavesTheLineGrid();
 };
 
 void IntakeScreenTest::showingStartsAFreshTicket()
@@ -430,6 +436,104 @@ void IntakeScreenTest::screenFitsAndLooksRight()
     const QString out = qEnvironmentVariable("INTAKE_SCREEN_PNG");
     if (!out.isEmpty())
         s.grab().save(out);
+}
+
+void IntakeScreenTest::escHidesTheScreen_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("service box") << "Edit16";
+    QTest::newRow("quick code in the grid's title row") << "Edit25";
+    QTest::newRow("line grid") << "AdvStringGrid1";
+    QTest::newRow("expected pickup date") << "DateTimePicker1";
+    QTest::newRow("保存") << "BitBtn1";
+}
+
+void IntakeScreenTest::escHidesTheScreen()
+{
+    // Esc leaves the screen as 退出 does, wherever the focus is.
+    QFETCH(QString, control);
+    testing::TestShop shop;
+    common::installCounterKeys(qApp);
+    Counter c(shop);
+    Tshouyi& s = c.screen;
+    QVERIFY(QTest::qWaitForWindowActive(&s));
+    s.RzRadioGroup2->setItemIndex(1);
+    auto* target = s.findChild<QWidget*>(control);
+    QVERIFY(target);
+    target->setFocus();
+    QVERIFY(target->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!s.isVisible());
+    QCOMPARE(shop.setting(QStringLiteral("付款")), QStringLiteral("未"));
+}
+
+void IntakeScreenTest::escInAnEditedCellOnlyEndsTheEdit()
+{
+    testing::TestShop shop;
+    common::installCounterKeys(qApp);
+    Counter c(shop);
+    Tshouyi& s = c.screen;
+    QVERIFY(QTest::qWaitForWindowActive(&s));
+    c.typeLine(QStringLiteral("洗衣服务"), QStringLiteral("羽绒服"), QStringLiteral("50"));
+    s.setCurrentCell(0, ColItemName);
+    s.AdvStringGrid1->edit(s.AdvStringGrid1->currentIndex());
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != s.AdvStringGrid1 && s.AdvStringGrid1->isAncestorOf(editor));
+    QTest::keyClicks(editor, QStringLiteral("XL"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(s.isVisible());
+    QCOMPARE(c.line(0).itemName, QStringLiteral("羽绒服"));
+    QCOMPARE(QApplication::focusWidget(), s.AdvStringGrid1);
+    // The next Esc, with no cell open, leaves the screen.
+    QTest::keyClick(s.AdvStringGrid1, Qt::Key_Escape);
+    QVERIFY(!s.isVisible());
+}
+
+void IntakeScreenTest::tabLeavesTheLineGrid()
+{
+    testing::TestShop shop;
+    common::installCounterKeys(qApp);
+    Counter c(shop);
+    Tshouyi& s = c.screen;
+    QVERIFY(QTest::qWaitForWindowActive(&s));
+    s.ComboBox2->setEditText(QStringLiteral("10"));
+    c.typeLine(QStringLiteral("洗衣服务"), QStringLiteral("羽绒服"), QStringLiteral("50"));
+    QTableView* grid = s.AdvStringGrid1;
+
+    // Tab and Shift+Tab move on from the grid, not from cell to cell.
+    s.setCurrentCell(0, ColQuantity);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), s.Edit31);
+    QTest::keyClick(s.Edit31, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), s.priceMethodButton);
+
+    // From a cell being edited, Tab keeps what was typed and leaves the grid;
+    // Shift+Tab likewise goes back to the title row.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString quantity;
+        QString total;
+        QWidget* next;
+    } cases[] = {{Qt::Key_Tab, Qt::NoModifier, "3", "150", s.Edit31},
+                 {Qt::Key_Backtab, Qt::ShiftModifier, "2", "100", s.priceMethodButton}};
+    for (const auto& k : cases) {
+        s.setCurrentCell(0, ColQuantity);
+        grid->setFocus();
+        grid->edit(grid->currentIndex());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && grid->isAncestorOf(editor));
+        editor->selectAll();
+        QTest::keyClicks(editor, k.quantity);
+        QTest::keyClick(editor, k.key, k.modifiers);
+        QCOMPARE(QApplication::focusWidget(), k.next);
+        QCOMPARE(c.line(0).quantity, k.quantity);
+        QCOMPARE(s.Edit4->text(), k.total);
+    }
+    QVERIFY(s.isVisible());
 }
 
 QTEST_MAIN(IntakeScreenTest)

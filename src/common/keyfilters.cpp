@@ -146,15 +146,41 @@ bool readOnlyGrid(const QObject* watched)
     return view && view->editTriggers() == QAbstractItemView::NoEditTriggers;
 }
 
-QMdiSubWindow* mdiFrameOf(QWidget* widget)
+const char* const kClosesOnEsc = "closesOnEsc";
+
+// The window Esc closes from this widget: its MDI frame, or its top-level
+// window when that is marked; none for the rest.
+QWidget* windowClosedByEsc(QWidget* widget)
 {
     for (QWidget* w = widget; w; w = w->parentWidget()) {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
             return frame;
         if (w->isWindow())
-            return nullptr;
+            return w->property(kClosesOnEsc).toBool() ? w : nullptr;
     }
     return nullptr;
+}
+
+// Reads a view's state, which QAbstractItemView keeps to itself and its heirs.
+struct ViewState : QAbstractItemView {
+    static bool editing(const QAbstractItemView* view)
+    {
+        return (view->*(&ViewState::state))() == QAbstractItemView::EditingState;
+    }
+};
+
+// True inside the editor a grid opened on its current cell (not a widget
+// the grid shows for good, such as a title row's boxes).
+bool insideCellEditor(QWidget* widget)
+{
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget* viewport = w->parentWidget();
+        auto* view = viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+        if (!view || view->viewport() != viewport)
+            continue;
+        return ViewState::editing(view) && view->indexWidget(view->currentIndex()) == w;
+    }
+    return false;
 }
 
 class CounterKeys : public QObject {
@@ -191,9 +217,9 @@ protected:
                 next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
-        if (key->key() == Qt::Key_Escape) {
-            if (QMdiSubWindow* frame = mdiFrameOf(widget)) {
-                frame->close();
+        if (key->key() == Qt::Key_Escape && !insideCellEditor(widget)) {
+            if (QWidget* window = windowClosedByEsc(widget)) {
+                window->close();
                 return true;
             }
         }
@@ -210,6 +236,12 @@ void installCounterKeys(QObject* application)
         return;
     application->setProperty(kInstalled, true);
     application->installEventFilter(new CounterKeys(application));
+}
+
+void closeOnEsc(QWidget* window)
+{
+    if (window)
+        window->setProperty(kClosesOnEsc, true);
 }
 
 void EnterMovesFocus(QWidget* edit, QWidget* next)

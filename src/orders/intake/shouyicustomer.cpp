@@ -28,8 +28,9 @@ void Tshouyi::buildCustomerArea()
     RzRadioGroup1->setGeometry(4, 4, 112, 78);
     SpeedButton2 = new QPushButton(QStringLiteral("关于牌号的说明"), this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setGeometry(4, 88, 112, 40);
-    SpeedButton2->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    // Little side padding, so the whole caption shows in the column under the customer type.
+    SpeedButton2->setStyleSheet(QStringLiteral("color: red; font-weight: bold; padding-left: 2px; padding-right: 2px;"));
+    SpeedButton2->setGeometry(4, 88, qMax(112, captionWidth(SpeedButton2)), 40);
 
     GroupBox1 = new QGroupBox(QStringLiteral("会员信息"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -65,6 +66,9 @@ void Tshouyi::buildCustomerArea()
     Edit17->setReadOnly(true);
     Edit3 = lineEdit(QStringLiteral("Edit3"), this);
     Edit3->hide();
+    // Boxes the screen fills: a click still lets the operator copy them, Tab passes them by.
+    for (QLineEdit* e : {Edit26, Edit18, Edit17})
+        e->setFocusPolicy(Qt::ClickFocus);
 
     GroupBox2 = new QGroupBox(QStringLiteral("散客信息"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,6 +45,15 @@ std::function<void(Tshouyi&)>& saveHandler()
 {
     static std::function<void(Tshouyi&)> handler;
     return handler;
+}
+
+/// Enter or Space pressed: what a click does on a control that is not a button.
+bool activationKey(QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
 }
 
 }  // namespace
@@ -86,12 +96,14 @@ Tshouyi::Tshouyi(QWidget* parent) : QWidget(parent, Qt::Window)
     move(0, 80);
 
     buildCustomerArea();
-    buildQuickArea();
     buildEntryRow();
+    buildQuickArea();
     buildGrid();
     buildBottomRow();
     buildCameraPreview();
     wire();
+    setKeyboardOrder();
+    common::closeOnEsc(this);
 
     PickerTargets targets;
     targets.service = Edit16;
@@ -125,17 +137,22 @@ void Tshouyi::buildBottomRow()
     Edit4->setFont(big);
     Edit30->setFont(big);
     Edit4->setStyleSheet(QStringLiteral("color: red;"));
+    for (QLineEdit* e : {Edit4, Edit30})
+        e->setFocusPolicy(Qt::ClickFocus);
 
     auto* amountGroup = new QGroupBox(QStringLiteral("直接输入金额"), this);
     amountGroup->setGeometry(158, y, 150, 62);
-    Edit31 = lineEdit(QStringLiteral("Edit31"), amountGroup);
-    Edit31->setGeometry(6, 24, 70, 26);
-    common::NumericKeyFilter(Edit31);
-    label(QStringLiteral("元"), amountGroup, 80, 30);
+    // From the right: 确定 as wide as its caption, "元", and the box in the rest.
     BitBtn4 = new QPushButton(QStringLiteral("确定"), amountGroup);
     BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    BitBtn4->setGeometry(98, 22, 46, 30);
     BitBtn4->setAutoDefault(false);
+    const int okWidth = qMax(46, captionWidth(BitBtn4));
+    BitBtn4->setGeometry(144 - okWidth, 22, okWidth, 30);
+    QLabel* yuan = label(QStringLiteral("元"), amountGroup, 0, 30);
+    yuan->move(BitBtn4->x() - 3 - yuan->width(), 30);
+    Edit31 = lineEdit(QStringLiteral("Edit31"), amountGroup);
+    Edit31->setGeometry(6, 24, yuan->x() - 3 - 6, 26);
+    common::NumericKeyFilter(Edit31);
 
     RzRadioGroup2 = new IndexRadioGroup(QStringLiteral("付款情况"), {QStringLiteral("已付款"), QStringLiteral("未付款")}, this);
     RzRadioGroup2->setObjectName(QStringLiteral("RzRadioGroup2"));
@@ -292,6 +309,25 @@ void Tshouyi::wire()
     connect(BitBtn14, &QPushButton::clicked, this, &Tshouyi::switchPreviewOff);
     connect(BitBtn1, &QPushButton::clicked, this, &Tshouyi::save);
     connect(BitBtn3, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void Tshouyi::setKeyboardOrder()
+{
+    // Tab goes through the screen as the eye does: the customer, the entry
+    // row, the quick entry, the grid, then the bottom row from left to
+    // right. Hidden and disabled controls are passed by.
+    QList<QWidget*> order = {RzRadioGroup1->button(0), RzRadioGroup1->button(1), SpeedButton2, Edit1, Edit2, Edit6,
+                             Edit7, Edit9, Edit8, DBGridEh5->view(), BitBtn10, Edit19, DBGridEh1->view(), BitBtn11,
+                             Edit16, Edit10, Edit11, Edit15, Edit13, Edit21, Edit14, ComboBox3, Edit12, ComboBox2,
+                             AdvSpinEdit1, BitBtn2};
+    for (QPushButton* b : quickButtons)
+        order << b;
+    order << quickSettingsLabel << Edit25 << copyButton << morePhotosButton << deleteRowButton << priceMethodButton
+          << AdvStringGrid1 << Edit31 << BitBtn4 << RzRadioGroup2->button(0) << RzRadioGroup2->button(1)
+          << RadioGroup1->button(0) << RadioGroup1->button(1) << DateTimePicker2 << BitBtn14 << DateTimePicker1
+          << BitBtn6 << BitBtn1 << BitBtn3 << RzMenuButton1;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 // ---------------------------------------------------------------------------
@@ -513,7 +549,7 @@ bool Tshouyi::eventFilter(QObject* watched, QEvent* event)
                && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         // Entering a search box empties it.
         static_cast<QLineEdit*>(watched)->clear();
-    } else if (watched == quickSettingsLabel && type == QEvent::MouseButtonPress) {
+    } else if (watched == quickSettingsLabel && (type == QEvent::MouseButtonPress || activationKey(event))) {
         common::InvokeMainCommand(QStringLiteral("N38"));
         readQuickPresets();
         return true;

@@ -257,6 +257,8 @@ private:
     /// Lets the camera go; any failure is ignored.
     void stopCamera();
     void wire();
+    /// The order in which Tab visits the controls.
+    void setKeyboardOrder();
     void clearMemberBoxes();
     void fillMember(const QString& card, const QString& name, const QString& phone, const QString& balance,
                     const QString& address, const QString& type, const QString& discount);

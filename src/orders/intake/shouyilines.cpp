@@ -14,9 +14,12 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -64,6 +67,28 @@ public:
         if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && numericColumn(index.column()))
             common::NumericKeyFilter(edit);
         return editor;
+    }
+
+protected:
+    // Tab and Shift+Tab in an open cell keep what was typed and leave the
+    // grid, as they leave every other box of the screen.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                QPointer<QWidget> grid = qobject_cast<QWidget*>(parent());
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (grid) {
+                    QKeyEvent moveOn(QEvent::KeyPress, key->key(), key->modifiers());
+                    QCoreApplication::sendEvent(grid, &moveOn);
+                }
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 };
 
@@ -180,17 +205,22 @@ void Tshouyi::buildEntryRow()
     BitBtn2 = new QPushButton(QStringLiteral("添加到收件单"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setToolTip(QStringLiteral("添加到收件单的同时保存一张照片!"));
-    // The entry row ends left of the camera picture; the button sits under it.
-    BitBtn2->setGeometry(1061, 243, 220, 46);
     BitBtn2->setAutoDefault(false);
     BitBtn2->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    // Under the end of the entry row, beside the quick buttons and left of
+    // the camera picture.
+    const int width = qMax(150, captionWidth(BitBtn2));
+    BitBtn2->setGeometry(x - 3 - width, kQuickRowTop, width, kQuickRowHeight);
 }
 
 void Tshouyi::buildGrid()
 {
     AdvStringGrid1 = new QTableView(this);
     AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
-    AdvStringGrid1->setGeometry(4, 190, 1053, 312);
+    // The whole width of the window under the camera picture, so that every
+    // column of a line shows at the usual widths.
+    AdvStringGrid1->setGeometry(4, kGridTop, 1277, 502 - kGridTop);
+    AdvStringGrid1->setTabKeyNavigation(false);
     model_ = new IntakeGridModel(this, &lines_);
     AdvStringGrid1->setModel(model_);
     AdvStringGrid1->setItemDelegate(new LineCellDelegate(AdvStringGrid1));

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,9 +26,14 @@ using namespace intakescreen;
 
 void Tshouyi::buildQuickArea()
 {
+    // One row between the entry row and the grid, ending at "添加到收件单";
+    // each button as wide as its caption (readQuickPresets).
     auto* group = new QGroupBox(QStringLiteral("常用快捷操作"), this);
     group->setObjectName(QStringLiteral("quickGroup"));
-    group->setGeometry(1061, 293, 220, 146);
+    group->setGeometry(4, kQuickRowTop, BitBtn2->x() - 4 - 4, kQuickRowHeight);
+    auto* row = new QHBoxLayout(group);
+    row->setContentsMargins(6, 0, 6, 2);
+    row->setSpacing(4);
     const QStringList names = {QStringLiteral("BitBtn15"), QStringLiteral("BitBtn16"), QStringLiteral("BitBtn17"),
                                QStringLiteral("BitBtn18"), QStringLiteral("BitBtn19"), QStringLiteral("BitBtn20"),
                                QStringLiteral("BitBtn21"), QStringLiteral("BitBtn22"), QStringLiteral("BitBtn23"),
@@ -35,17 +41,22 @@ void Tshouyi::buildQuickArea()
     for (int i = 0; i < 10; ++i) {
         auto* b = new QPushButton(group);
         b->setObjectName(names.at(i));
-        b->setGeometry(6 + (i % 5) * 42, 20 + (i / 5) * 48, 40, 46);
         b->setAutoDefault(false);
+        row->addWidget(b);
         quickButtons << b;
     }
+    row->addSpacing(8);
     quickSettingsLabel = new QLabel(QStringLiteral("点此设置常用快捷操作项目"), group);
     quickSettingsLabel->setObjectName(QStringLiteral("quickSettingsLabel"));
-    quickSettingsLabel->setGeometry(6, 118, 208, 22);
     quickSettingsLabel->setAlignment(Qt::AlignCenter);
     quickSettingsLabel->setCursor(Qt::PointingHandCursor);
-    quickSettingsLabel->setStyleSheet(QStringLiteral("color: blue;"));
+    // Reached by Tab too; Enter or Space then works like the click.
+    quickSettingsLabel->setFocusPolicy(Qt::TabFocus);
+    quickSettingsLabel->setStyleSheet(
+        QStringLiteral("QLabel { color: blue; border: 1px solid transparent; } QLabel:focus { border: 1px dotted blue; }"));
     quickSettingsLabel->installEventFilter(this);
+    row->addWidget(quickSettingsLabel);
+    row->addStretch(1);
 }
 
 // ---------------------------------------------------------------------------
@@ -53,9 +64,11 @@ void Tshouyi::buildQuickArea()
 
 void Tshouyi::readQuickPresets()
 {
-    for (int n = 1; n <= quickButtons.size(); ++n)
-        quickButtons.at(n - 1)->setText(common::setting(QStringLiteral("常用价格%1").arg(n), QString::number(n))
-                                        + QStringLiteral("元"));
+    for (int n = 1; n <= quickButtons.size(); ++n) {
+        QPushButton* b = quickButtons.at(n - 1);
+        b->setText(common::setting(QStringLiteral("常用价格%1").arg(n), QString::number(n)) + QStringLiteral("元"));
+        b->setFixedWidth(qMax(40, captionWidth(b)));
+    }
     normalPickupPreset_ = common::setting(QStringLiteral("正常即时")) == QStringLiteral("正常");
 }
 
