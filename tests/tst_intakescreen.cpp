@@ -48,6 +48,7 @@ private slots:
     void escHidesTheScreen();
     void escInAnEditedCellOnlyEndsTheEdit();
     void tabLeavesTheLineGrid();
+    void quickSettingsLabelAnswersEnter();
 };
 
 void IntakeScreenTest::showingStartsAFreshTicket()
@@ -534,6 +535,23 @@ void IntakeScreenTest::tabLeavesTheLineGrid()
         QCOMPARE(s.Edit4->text(), k.total);
     }
     QVERIFY(s.isVisible());
+}
+
+void IntakeScreenTest::quickSettingsLabelAnswersEnter()
+{
+    // Reached by Tab, the label under the hand cursor does on Enter what a
+    // click does: the presets' settings, then the captions read again.
+    testing::TestShop shop;
+    Counter c(shop);
+    Tshouyi& s = c.screen;
+    QVERIFY(QTest::qWaitForWindowActive(&s));
+    QCOMPARE(s.quickButtons.first()->text(), QStringLiteral("1元"));
+    shop.setSetting(QStringLiteral("常用价格1"), QStringLiteral("25"));
+    s.quickButtons.last()->setFocus();
+    QTest::keyClick(s.quickButtons.last(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), s.quickSettingsLabel);
+    QTest::keyClick(s.quickSettingsLabel, Qt::Key_Return);
+    QCOMPARE(s.quickButtons.first()->text(), QStringLiteral("25元"));
 }
 
 QTEST_MAIN(IntakeScreenTest)
