@@ -15,6 +15,7 @@
 #include "admin/zhenglifrm.h"
 #include "app/beijingfrm.h"
 #include "app/mainfrm.h"
+#include "app/skin.h"
 #include "app/startuplist.h"
 #include "common/reportgrid.h"
 #include "common/session.h"
@@ -34,6 +35,8 @@
 #include "orders/catalogue/meixieleixingfrm.h"
 #include "orders/catalogue/xiangmufrm.h"
 #include "orders/catalogue/xiepaifrm.h"
+#include "orders/intake/intakelines.h"
+#include "orders/intake/shouyifrm.h"
 #include "orders/pickup/arrearspanel.h"
 #include "orders/pickup/pickup.h"
 #include "orders/pickup/pickupcommands.h"
@@ -50,17 +53,26 @@
 #include "reports/yejifrm.h"
 #include "testshop.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QTemporaryDir>
@@ -150,6 +162,62 @@ QStringList cutTitles(QHeaderView* header, const QStringList& titles)
     return out;
 }
 
+// The counter's own look (style, font, style sheet) for one test; the
+// application's look comes back afterwards.
+class CounterSkin {
+public:
+    CounterSkin()
+        : styleName_(QApplication::style()->name()), font_(QApplication::font()), sheet_(qApp->styleSheet())
+    {
+        app::applySkin(*qApp);
+    }
+    ~CounterSkin()
+    {
+        qApp->setStyleSheet(sheet_);
+        QApplication::setFont(font_);
+        QApplication::setStyle(QStyleFactory::create(styleName_));
+    }
+
+private:
+    QString styleName_;
+    QFont font_;
+    QString sheet_;
+};
+
+int widestLine(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// Shown buttons whose caption does not fit the room the style gives it, as
+// "name caption (needs n, has m)". A push button's room is its contents
+// rectangle inside frame and padding; other buttons need their size hint.
+QStringList clippedCaptions(QWidget* window)
+{
+    QStringList out;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(window) || b->text().isEmpty())
+            continue;
+        int needed = b->sizeHint().width();
+        int room = b->width();
+        if (auto* push = qobject_cast<QPushButton*>(b)) {
+            QStyleOptionButton option;
+            option.initFrom(push);
+            option.text = push->text();
+            if (push->autoDefault())
+                option.features |= QStyleOptionButton::AutoDefaultButton;
+            needed = widestLine(push->fontMetrics(), push->text()) + 4;
+            room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width();
+        }
+        if (needed > room)
+            out << QStringLiteral("%1 %2 (needs %3, has %4)").arg(b->objectName(), b->text()).arg(needed).arg(room);
+    }
+    return out;
+}
+
 // A box whose text does not fit (frame and margins counted).
 bool textFits(const QLineEdit* box)
 {
@@ -166,6 +234,27 @@ T* childOfType(app::TMAIN& main)
     return nullptr;
 }
 
+// Columns of a grid whose title is cut or that lie outside what the grid
+// shows without scrolling, as "title (needs n, has m)" or "title outside".
+// titleOf gives a column's title; the titles stand in the grid's font.
+QStringList hiddenColumnParts(QTableView* grid, const std::function<QString(int)>& titleOf, int padding)
+{
+    QStringList out;
+    const QFontMetrics metrics(grid->font());
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const QString title = titleOf(c);
+        const int needed = metrics.horizontalAdvance(title) + padding;
+        if (needed > grid->columnWidth(c))
+            out << QStringLiteral("%1 (needs %2, has %3)").arg(title).arg(needed).arg(grid->columnWidth(c));
+        const int left = grid->columnViewportPosition(c);
+        if (left < 0 || left + grid->columnWidth(c) > grid->viewport()->width())
+            out << title + QStringLiteral(" outside");
+    }
+    return out;
+}
+
 }  // namespace
 
 class ScreenFitTest : public QObject {
@@ -178,6 +267,8 @@ private slots:
     void pickupWithArrearsPanelReadable();
     void pickupTabChainStartsAtTheSearchBox();
     void memberListReadable();
+    void intakeScreenShowsWholeCaptionsAndColumns();
+    void intakeScreenTabOrder();
 
 private:
     void checkWindow(app::TMAIN& main, const QString& name, QWidget* window, QStringList& faults);
@@ -456,6 +547,106 @@ void ScreenFitTest::memberListReadable()
     const QString folder = qEnvironmentVariable("LAUNDRY_GRAB_DIR");
     if (!folder.isEmpty())
         main.grab().save(folder + QStringLiteral("/xinhuiyuan.png"));
+}
+
+void ScreenFitTest::intakeScreenShowsWholeCaptionsAndColumns()
+{
+    // The counter's screen in its own look, with the prices a shop sets on
+    // its quick buttons and the member list open.
+    CounterSkin skin;
+    testing::TestShop shop;
+    const QStringList prices = {"15", "120", "8", "1280", "35.5", "9.9", "260", "45", "1000", "18"};
+    for (int n = 1; n <= prices.size(); ++n)
+        shop.setSetting(QStringLiteral("常用价格%1").arg(n), prices.at(n - 1));
+    shop.db().exec(QStringLiteral("INSERT INTO 会员信息 (会员卡号, 会员姓名, 联系电话, 卡内金额) VALUES ('8001', '张三', '13900000000', 100)"));
+    orders::Tshouyi screen;
+    screen.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(screen.quickButtons.at(3)->text(), QStringLiteral("1280元"));
+
+    QVERIFY2(clippedCaptions(&screen).isEmpty(), qPrintable(clippedCaptions(&screen).join(QStringLiteral(", "))));
+    // Every column of a line, 牌号, 业务员 and 积分 included, shows whole
+    // without scrolling; the header row is the grid's second row.
+    QTableView* grid = screen.AdvStringGrid1;
+    const auto lineTitle = [grid](int column) { return grid->model()->index(1, column).data().toString(); };
+    QCOMPARE(lineTitle(orders::ColTag), QStringLiteral("牌号"));
+    QVERIFY2(hiddenColumnParts(grid, lineTitle, 8).isEmpty(), qPrintable(hiddenColumnParts(grid, lineTitle, 8).join(QStringLiteral(", "))));
+    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+
+    screen.Edit8->setText(QStringLiteral("8"));
+    QVERIFY(screen.GroupBox5->isVisible());
+    QTableView* members = screen.DBGridEh5->view();
+    const auto memberTitle = [members](int column) {
+        return members->model()->headerData(column, Qt::Horizontal).toString();
+    };
+    QVERIFY2(hiddenColumnParts(members, memberTitle, 8).isEmpty(),
+             qPrintable(hiddenColumnParts(members, memberTitle, 8).join(QStringLiteral(", "))));
+    screen.GroupBox5->hide();
+
+    QVERIFY2(controlsOutside(&screen).isEmpty(), qPrintable(controlsOutside(&screen).join(QStringLiteral(", "))));
+    QVERIFY2(overlappingControls(&screen).isEmpty(), qPrintable(overlappingControls(&screen).join(QStringLiteral(", "))));
+    const QString folder = qEnvironmentVariable("LAUNDRY_GRAB_DIR");
+    if (!folder.isEmpty())
+        screen.grab().save(folder + QStringLiteral("/shouyi-counter.png"));
+}
+
+void ScreenFitTest::intakeScreenTabOrder()
+{
+    // Tab from the card box round the whole screen and back to it.
+    CounterSkin skin;
+    testing::TestShop shop;
+    common::setCurrentOperator(QStringLiteral("0001"), QString());
+    orders::Tshouyi screen;
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    screen.Edit1->setFocus();
+    QCOMPARE(QApplication::focusWidget(), screen.Edit1);
+    QList<QWidget*> stops;
+    for (int i = 0; i < 100; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == screen.Edit1)
+            break;
+        stops << QApplication::focusWidget();
+    }
+    QCOMPARE(QApplication::focusWidget(), screen.Edit1);
+    QVERIFY(screen.isVisible());
+    // Where Tab stopped on a control: on itself, else on a part of it (the
+    // box of a combo box); the grid's own title row does not count as the grid.
+    const auto stopOf = [&stops](QWidget* control) {
+        if (stops.contains(control))
+            return int(stops.indexOf(control));
+        for (int i = 0; i < stops.size(); ++i)
+            if (control->isAncestorOf(stops.at(i)))
+                return i;
+        return -1;
+    };
+    QStringList names;
+    for (QWidget* w : stops)
+        names << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    const QByteArray walked = names.join(QStringLiteral(" ")).toUtf8();
+
+    // The boxes the screen fills itself are passed by.
+    for (QWidget* readOnly : {screen.Edit26, screen.Edit18, screen.Edit17, screen.Edit4, screen.Edit30})
+        QVERIFY2(stopOf(readOnly) < 0, qPrintable(readOnly->objectName()));
+    // The customer, the entry row, the quick entry, the grid and the bottom
+    // row in that order, then round to the customer type and on to the card.
+    // (A date box takes a Tab for each of its parts.)
+    const QList<QWidget*> inOrder = {screen.Edit2, screen.Edit6, screen.Edit8,
+                                     screen.Edit16, screen.Edit14, screen.ComboBox3, screen.AdvSpinEdit1, screen.BitBtn2,
+                                     screen.quickButtons.first(), screen.quickButtons.last(), screen.quickSettingsLabel,
+                                     screen.Edit25, screen.copyButton, screen.priceMethodButton, screen.AdvStringGrid1,
+                                     screen.Edit31, screen.BitBtn4, screen.RzRadioGroup2, screen.RadioGroup1,
+                                     screen.DateTimePicker2, screen.DateTimePicker1, screen.BitBtn6, screen.BitBtn1,
+                                     screen.BitBtn3, screen.RzMenuButton1, screen.RzRadioGroup1, screen.SpeedButton2};
+    int last = -1;
+    for (QWidget* control : inOrder) {
+        const int at = stopOf(control);
+        QVERIFY2(at > last, qPrintable(control->objectName() + QStringLiteral(" in ") + QString::fromUtf8(walked)));
+        last = at;
+    }
+    // One Tab takes the focus into the grid and the next one out of it.
+    const int grid = stops.indexOf(screen.AdvStringGrid1);
+    QCOMPARE(stops.value(grid + 1), screen.Edit31);
 }
 
 int main(int argc, char** argv)

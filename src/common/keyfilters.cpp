@@ -147,13 +147,17 @@ bool readOnlyGrid(const QObject* watched)
     return view && view->editTriggers() == QAbstractItemView::NoEditTriggers;
 }
 
-QMdiSubWindow* mdiFrameOf(QWidget* widget)
+const char* const kClosesOnEsc = "closesOnEsc";
+
+// The window Esc closes from this widget: its MDI frame, or its top-level
+// window when that is marked; none for the rest.
+QWidget* windowClosedByEsc(QWidget* widget)
 {
     for (QWidget* w = widget; w; w = w->parentWidget()) {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
             return frame;
         if (w->isWindow())
-            return nullptr;
+            return w->property(kClosesOnEsc).toBool() ? w : nullptr;
     }
     return nullptr;
 }
@@ -168,13 +172,35 @@ private:
     std::function<bool()> handled_;
 };
 
-// True when a window between the focused widget and its MDI frame spent the Esc.
-bool escapeTakenInside(QWidget* widget, QMdiSubWindow* frame)
+// True when a window between the focused widget and the window Esc closes spent the Esc.
+bool escapeTakenInside(QWidget* widget, QWidget* frame)
 {
     for (QWidget* w = widget; w && w != frame; w = w->parentWidget())
         for (const QObject* child : w->children())
             if (const auto* hook = dynamic_cast<const EscapeHook*>(child); hook && hook->handled())
                 return true;
+    return false;
+}
+
+// Reads a view's state, which QAbstractItemView keeps to itself and its heirs.
+struct ViewState : QAbstractItemView {
+    static bool editing(const QAbstractItemView* view)
+    {
+        return (view->*(&ViewState::state))() == QAbstractItemView::EditingState;
+    }
+};
+
+// True inside the editor a grid opened on its current cell (not a widget
+// the grid shows for good, such as a title row's boxes).
+bool insideCellEditor(QWidget* widget)
+{
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget* viewport = w->parentWidget();
+        auto* view = viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+        if (!view || view->viewport() != viewport)
+            continue;
+        return ViewState::editing(view) && view->indexWidget(view->currentIndex()) == w;
+    }
     return false;
 }
 
@@ -212,10 +238,10 @@ protected:
                 next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
-        if (key->key() == Qt::Key_Escape) {
-            if (QMdiSubWindow* frame = mdiFrameOf(widget)) {
-                if (!escapeTakenInside(widget, frame))
-                    frame->close();
+        if (key->key() == Qt::Key_Escape && !insideCellEditor(widget)) {
+            if (QWidget* window = windowClosedByEsc(widget)) {
+                if (!escapeTakenInside(widget, window))
+                    window->close();
                 return true;
             }
         }
@@ -290,6 +316,12 @@ void EnterChoosesRow(QAbstractItemView* list, std::function<void(int row)> choos
         if (current.isValid())
             choose(current.row());
     });
+}
+
+void closeOnEsc(QWidget* window)
+{
+    if (window)
+        window->setProperty(kClosesOnEsc, true);
 }
 
 void EnterMovesFocus(QWidget* edit, QWidget* next)

@@ -27,8 +27,12 @@ void EnterMovesFocus(QWidget* edit, std::function<void()> action);
 /// The counter's keys for every window, installed once on the application:
 /// Enter on a focused push or tool button presses it; Tab leaves a read-only
 /// grid instead of moving between its cells; Esc closes an MDI child window
-/// the way its 退出 button does (unless EscapeFirst took it).
+/// the way its 退出 button does, and a window marked by closeOnEsc (unless
+/// EscapeFirst took it). Esc in a grid cell being edited only ends the edit.
 void installCounterKeys(QObject* application);
+/// Esc closes this top-level window too (a window that stands beside the
+/// main window rather than inside it; dialogs close on Esc by themselves).
+void closeOnEsc(QWidget* window);
 
 /// Esc anywhere in window (an MDI child) first calls handled(); when it
 /// returns true the key is spent there (a panel open in the window closed)

@@ -170,20 +170,21 @@ SavedIntake WriteIntakeTicket(platform::Database& db, const SaveTicket& ticket, 
             balance = balance + payment.topUp.value_or(0) - total;
         saved.balanceText = platform::formatNumber(platform::roundToFen(balance));
 
-        // T1 points, paid or not
+        // The member's points, earned whether the ticket is paid now or later.
         if (ticket.memberGroupEnabled && saved.totals.points != 0) {
             members::RecordPointsChange(db,
                                         {card, memberName, saved.totals.points, members::points::kIntake,
                                          members::points::kIntake},
                                         stamp);
         }
-        // T2 an accepted cash top-up is booked with the card payment below
-        // (members::WriteCardPayment), in this same transaction.
-        // T3 the ticket
+        // A cash top-up the operator accepted is booked with the card payment
+        // below (members::WriteCardPayment), in this same transaction.
+        // The ticket row.
         db.exec(QStringLiteral("INSERT INTO 收衣单 (收衣单号, 收衣经手人) VALUES (?, ?)"),
                 {saved.ticketNumber, stamp.operatorCode});
 
-        // T4 the items
+        // One item row per line; each line's tag is occupied, or freed again
+        // when the garment leaves at once.
         QString payerCard, payerName;
         if (ticket.paid && ticket.memberCustomer) {
             payerCard = card;
@@ -236,7 +237,7 @@ SavedIntake WriteIntakeTicket(platform::Database& db, const SaveTicket& ticket, 
                      totalText, saved.balanceText});
         }
 
-        // T5 the card pays: its top-up, the debit, then its card row
+        // A member paying by card: the top-up, the debit, then the card's row.
         if (memberPays) {
             members::CardPayment pay;
             pay.member.cardNumber = card;
@@ -246,10 +247,10 @@ SavedIntake WriteIntakeTicket(platform::Database& db, const SaveTicket& ticket, 
             pay.overdraftAllowed = payment.overdraftAllowed;
             members::WriteCardPayment(db, pay, {members::card::intake(count), saved.ticketNumber}, stamp);
         }
-        // T6 a walk-in customer pays cash
+        // A walk-in customer paying now pays cash.
         if (!ticket.memberGroupEnabled && ticket.paid)
             members::PayCash(db, {members::payment::kCash, total, ticket.walkInName, double(saved.ticketNumber)}, stamp);
-        // T7 reservations that no saved line claimed
+        // Tags reserved by lines that were deleted before the save are free again.
         common::TagOccupancy::releaseUnsavedReservations(db);
     });
     return saved;
@@ -279,7 +280,7 @@ std::optional<SavedIntake> SaveIntakeTicket(IntakeSaveScreen& screen)
             screen.cardBox->setFocus();
     };
 
-    // S1 settings; S2 the SMS settings; S3 the card box trimmed
+    // The print and receipt settings, the SMS settings, and the card number as typed, trimmed.
     const admin::PrintSettings print = readIntakeSaveSettings(ticket);
     sms::SmsNotice notice;
     try {
@@ -293,14 +294,15 @@ std::optional<SavedIntake> SaveIntakeTicket(IntakeSaveScreen& screen)
     }
     ticket.cardNumber = ticket.cardNumber.trimmed();
 
-    // S4 to S6 the lines
+    // A ticket with lines, each filled in full with numbers that fit, and paid
+    // when taken at once; else the message, and the faulty line selected.
     if (const std::optional<LineProblem> problem = CheckIntakeLines(ticket)) {
         seams::error(problem->message);
         if (problem->row >= 0)
             run(screen.selectRow, problem->row);
         return std::nullopt;
     }
-    // S7 the total, from the lines
+    // The total from the lines; nothing or less to pay is asked about first.
     const IntakeTotals totals = ComputeIntakeTotals(ticket);
     if (totals.total <= 0
         && seams::prompts().ask(QStringLiteral("询问"),
@@ -310,7 +312,7 @@ std::optional<SavedIntake> SaveIntakeTicket(IntakeSaveScreen& screen)
                != seams::Answer::Ok)
         return std::nullopt;
 
-    // S8 the confirmation
+    // The operator confirms amount, customer, payment and pickup.
     const QString customerText = ticket.memberCustomer ? QStringLiteral("会员(会员卡支付)") : QStringLiteral("散客(现金支付)");
     const QString paidText = ticket.paid ? QStringLiteral("已付款") : QStringLiteral("未付款");
     const QString pickupText = ticket.takenAtOnce ? QStringLiteral("即时取件，当时处理当时取走") : QStringLiteral("正常取件");
@@ -335,7 +337,7 @@ std::optional<SavedIntake> SaveIntakeTicket(IntakeSaveScreen& screen)
     if (!confirmed)
         return std::nullopt;
 
-    // S9 a lost card, whatever the customer type
+    // A card reported lost is refused, whatever the customer type.
     const members::CardPaymentTexts texts = members::intakePaymentTexts();
     if (!ticket.cardNumber.isEmpty() && members::isCardLost(platform::db(), ticket.cardNumber)) {
         seams::error(texts.card.lost);
@@ -345,7 +347,8 @@ std::optional<SavedIntake> SaveIntakeTicket(IntakeSaveScreen& screen)
         focusCard();
         return std::nullopt;
     }
-    // S10, S11 the card: required, known, its password and a top-up when short
+    // A member's card must be known; paying by card also asks its password,
+    // and a top-up when the balance is short.
     IntakePayment payment;
     if (ticket.memberGroupEnabled) {
         if (!screen.cardBox)
@@ -370,11 +373,11 @@ std::optional<SavedIntake> SaveIntakeTicket(IntakeSaveScreen& screen)
         ticket.memberPhone = member->phone;
         run(screen.memberFound, *member);
     }
-    // S15 the change calculator of a walk-in customer paying cash
+    // A walk-in customer paying cash: the change calculator.
     if (!ticket.memberCustomer && ticket.paid)
         members::ShowChangeCalculator(totals.total);
 
-    // S17 the one transaction
+    // Everything the ticket writes, in one transaction.
     SavedIntake saved;
     if (!common::RunInTransaction([&] { saved = WriteIntakeTicket(platform::db(), ticket, payment); }))
         return std::nullopt;
@@ -385,7 +388,7 @@ std::optional<SavedIntake> SaveIntakeTicket(IntakeSaveScreen& screen)
             clipboard->setText(saved.summary);
     } catch (...) {
     }
-    // S18, S19 the consumption SMS of a paid ticket; a failed send is ignored
+    // A paid ticket sends the customer its SMS; a failed send is ignored.
     notice.setRecipient(ticket.memberCustomer ? ticket.memberPhone : ticket.walkInPhone);
     if (ticket.paid && ticket.memberCustomer)
         sms::SendMemberIntakeNotice(platform::db(), notice, ticket.cardNumber, ticket.memberName.trimmed(),

@@ -248,17 +248,25 @@ private:
     void buildGrid();
     void buildBottomRow();
     void buildCameraPreview();
+    /// The grid's pop-up menu: 删除当前行, 拍多张照片.
+    void buildGridMenu();
+    /// The menu of 补打印小票/补拍照片.
+    void buildReprintMenu();
     /// The live picture from the first camera; any failure leaves it black.
     void startCameraPreview();
     /// Lets the camera go; any failure is ignored.
     void stopCamera();
     void wire();
+    /// The order in which Tab visits the controls.
+    void setKeyboardOrder();
     void clearMemberBoxes();
     void fillMember(const QString& card, const QString& name, const QString& phone, const QString& balance,
                     const QString& address, const QString& type, const QString& discount);
     void clearEntryBoxes();
     void setPreviewButtonVisible(bool visible);
     void applyColumnWidths();
+    /// The grid's column widths into the settings; throws when a write fails.
+    void writeColumnWidths();
     void setExpectedPickupFromInterval();
     void finishLine(const QString& keptDiscount);
     void quickLine(const QString& service, const QString& itemName, const QString& price);
