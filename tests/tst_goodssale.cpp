@@ -681,11 +681,11 @@ void GoodsSaleTest::walkInSaleFromTheKeyboard()
     QTest::keyClicks(screen.Edit6, QStringLiteral("13700001111"));
     QTest::keyClick(screen.Edit6, Qt::Key_Return);
     QVERIFY(screen.BitBtn1->hasFocus());
-    QCOMPARE(rows(db, QStringLiteral("商品销售记录")), 0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("商品销售记录")), 0);
     QVERIFY(shop.prompts().shown.isEmpty());
     QTest::keyClick(screen.BitBtn1, Qt::Key_Return);
-    QCOMPARE(rows(db, QStringLiteral("商品销售记录")), 1);
-    QCOMPARE(stockOf(db, QStringLiteral("6901")), 5.0);
+    QCOMPARE(testing::rowsIn(db, QStringLiteral("商品销售记录")), 1);
+    QCOMPARE(testing::stockOf(db, QStringLiteral("6901")), 5.0);
 }
 
 void GoodsSaleTest::listsFinishedFromTheKeyboard()

@@ -928,7 +928,7 @@ void PickupTest::hurriedEntersCancelNothing()
         window.BitBtn7->click();
     QCOMPARE(hurried.prompts().questions.size(), 3);  // each press stops at the first question
     QCOMPARE(db.scalar(QStringLiteral("SELECT 撤单标志 FROM 收衣明细 WHERE id = 1")).toString(), QStringLiteral("否"));
-    QCOMPARE(balanceOf(db, QStringLiteral("C01")), 100.0);
+    QCOMPARE(testing::balanceOf(db, QStringLiteral("C01")), 100.0);
     QVERIFY(hurried.prompts().messages.isEmpty());
 }
 
