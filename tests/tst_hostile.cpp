@@ -8,6 +8,7 @@
 #include "app/mainfrm.h"
 #include "common/keyfilters.h"
 #include "common/settingkeys.h"
+#include "platform/config.h"
 #include "platform/database.h"
 #include "platform/inifile.h"
 #include "platform/jpeg.h"
@@ -193,6 +194,12 @@ void HostileTest::backupOnFullDiskKeepsOldCopy()
     QVERIFY(!error.isEmpty());
     QCOMPARE(readAll(target), before);
     QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+    // With room again the database takes saves and the next backup holds them.
+    shop.db().exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('乙')"));
+    QVERIFY(admin::makeBackupCopy(target, &error));
+    auto copy = platform::Database::open(target, platform::databasePassword());
+    QCOMPARE(copy->scalar(QStringLiteral("SELECT count(*) FROM 业务员")).toInt(), 2);
+    QVERIFY(copy->integrityOk());
 }
 
 void HostileTest::receiptSettingsChangeFileAndRowTogether_data()

@@ -586,6 +586,9 @@ void Database::backupTo(const QString& target) const
         QFile::remove(temp);
         throw DbError(QStringLiteral("备份文件写入失败：%1").arg(why));
     }
+    // Journals left beside the replaced copy were its own, never the new one's.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(target + QLatin1String(suffix));
 }
 
 LongWorkCache::LongWorkCache(Database& db, int kib)
