@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 
+#include <sqlcipher/sqlite3.h>
+
 using testing::TestShop;
 
 namespace {
@@ -43,6 +45,36 @@ QByteArray fileHash(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// The journal mode a file is in, read through a read-only connection of the
+// library alone (as from a read-only medium); empty when it cannot be read.
+QString journalModeOf(const QString& path)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray key = platform::databasePassword().toUtf8();
+    sqlite3_key(h, key.constData(), key.size());
+    sqlite3_exec(h, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
+    QString mode;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(h, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close_v2(h);
+    return mode;
+}
+
+// The log and its index beside a database file.
+QStringList logFilesBeside(const QString& path)
+{
+    QStringList present;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        if (QFile::exists(path + QLatin1String(suffix)))
+            present << path + QLatin1String(suffix);
+    }
+    return present;
 }
 
 QStringList filesIn(const QString& folder, const QString& pattern)
@@ -90,6 +122,10 @@ private slots:
     void init() { common::setCurrentOperator(QStringLiteral("0001"), QString()); }
 
     void restoreRoundTrip();
+    void backupHoldsSavesStillInTheLog_data();
+    void backupHoldsSavesStillInTheLog();
+    void restoreSetsTheOldLogAside_data();
+    void restoreSetsTheOldLogAside();
     void restoreThroughMenuEndsProgramWithoutExitCopy();
     void badFilesRefused_data();
     void badFilesRefused();
@@ -132,6 +168,103 @@ void BackupTest::restoreRoundTrip()
     QCOMPARE(kept.size(), 1);
     auto safety = platform::Database::open(shop.path(QStringLiteral("backup/") + kept.first()), platform::databasePassword());
     QCOMPARE(paymentsOfKind(*safety, QStringLiteral("备份之后")), 1);
+}
+
+void BackupTest::backupHoldsSavesStillInTheLog_data()
+{
+    QTest::addColumn<bool>("readInProgress");
+    QTest::newRow("nothing else reads") << false;
+    QTest::newRow("a report's read in progress") << true;
+}
+
+void BackupTest::backupHoldsSavesStillInTheLog()
+{
+    QFETCH(bool, readInProgress);
+    TestShop shop;
+    addPayment(10, QStringLiteral("日志中"));
+    // The save is in the log beside the file, not yet in the file itself.
+    QVERIFY(QFileInfo(platform::databasePath() + QStringLiteral("-wal")).size() > 0);
+    std::unique_ptr<platform::Database> reader;
+    std::unique_ptr<platform::Statement> reading;
+    if (readInProgress) {
+        reader = platform::db().readOnlyOpener()();
+        reading = reader->prepare(QStringLiteral("SELECT 鞋牌 FROM 鞋牌"));
+        QVERIFY(reading->next());
+    }
+
+    const QString target = shop.path(QStringLiteral("backup/log.bak"));
+    QDir().mkpath(shop.path(QStringLiteral("backup")));
+    QString error;
+    QVERIFY2(admin::makeBackupCopy(target, &error), qPrintable(error));
+    // One file on its own, in the rollback-journal format, that a read-only
+    // connection reads.
+    QVERIFY(logFilesBeside(target).isEmpty());
+    QCOMPARE(filesIn(shop.path(QStringLiteral("backup")), QStringLiteral("log.bak*")), QStringList{QStringLiteral("log.bak")});
+    QCOMPARE(journalModeOf(target), QStringLiteral("delete"));
+    auto copy = platform::Database::open(target, platform::databasePassword());
+    QCOMPARE(paymentsOfKind(*copy, QStringLiteral("日志中")), 1);
+    QVERIFY(copy->integrityOk());
+
+    if (readInProgress) {
+        int tags = 1;
+        while (reading->next())
+            ++tags;
+        QCOMPARE(tags, 1000);
+    }
+}
+
+void BackupTest::restoreSetsTheOldLogAside_data()
+{
+    QTest::addColumn<bool>("crashed");
+    QTest::newRow("open, with a report's connection beside it") << false;
+    QTest::newRow("left by a crash") << true;
+}
+
+void BackupTest::restoreSetsTheOldLogAside()
+{
+    // The database's log holds saves made after the backup. It belongs to
+    // the old file: the safety copy keeps those saves, and the restored file
+    // never reads that log as its own.
+    QFETCH(bool, crashed);
+    TestShop shop;
+    const QString live = platform::databasePath();
+    addPayment(10, QStringLiteral("在备份中"));
+    const QString backup = shop.path(QStringLiteral("saved.bak"));
+    QVERIFY(admin::makeBackupCopy(backup));
+    for (int i = 0; i < 50; ++i)
+        addPayment(20, QStringLiteral("备份之后"));
+    QVERIFY(QFileInfo(live + QStringLiteral("-wal")).size() > 0);
+
+    std::unique_ptr<platform::Database> reader;
+    if (crashed) {
+        // The files as a crash leaves them: the saves only in the log.
+        QVERIFY(QFile::copy(live, shop.path(QStringLiteral("crash.db"))));
+        QVERIFY(QFile::copy(live + QStringLiteral("-wal"), shop.path(QStringLiteral("crash.db-wal"))));
+        shop.closeDatabase();
+        QVERIFY(QFile::remove(live));
+        QFile::remove(live + QStringLiteral("-wal"));
+        QFile::remove(live + QStringLiteral("-shm"));
+        QVERIFY(QFile::rename(shop.path(QStringLiteral("crash.db")), live));
+        QVERIFY(QFile::rename(shop.path(QStringLiteral("crash.db-wal")), live + QStringLiteral("-wal")));
+    } else {
+        // With another connection open, closing the counter's connection
+        // leaves the log where it is.
+        reader = platform::db().readOnlyOpener()();
+        QCOMPARE(paymentsOfKind(*reader, QStringLiteral("备份之后")), 50);
+    }
+
+    const admin::RestoreResult result = admin::restoreFrom(backup);
+    QVERIFY2(result.restored, qPrintable(result.error));
+    QVERIFY(!platform::hasDb());
+    QCOMPARE(logFilesBeside(live), QStringList());
+    reader.reset();
+
+    shop.reopenDatabase();
+    QCOMPARE(paymentsOfKind(shop.db(), QStringLiteral("在备份中")), 1);
+    QCOMPARE(paymentsOfKind(shop.db(), QStringLiteral("备份之后")), 0);
+    QVERIFY(shop.db().integrityOk());
+    auto safety = platform::Database::open(result.safetyCopy, platform::databasePassword());
+    QCOMPARE(paymentsOfKind(*safety, QStringLiteral("备份之后")), 50);
 }
 
 void BackupTest::restoreThroughMenuEndsProgramWithoutExitCopy()

@@ -34,6 +34,8 @@ private slots:
     void backupCopyOpensWithKey();
     void backupRefusedInsideTransaction();
     void cipherPagesAreFourKiB();
+    void filesOpenWithWriteAheadLog_data();
+    void filesOpenWithWriteAheadLog();
 };
 
 void DatabaseTest::shippedHasExactlyTheShopTables()
@@ -313,6 +315,25 @@ bool rawOpen(const QString& path, int pageSize, const QString& script = QString(
     return ok;
 }
 
+// The journal mode a file is in, read through the library alone.
+QString rawJournalMode(const QString& path, int pageSize)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray key = platform::databasePassword().toUtf8();
+    sqlite3_key(h, key.constData(), key.size());
+    const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
+    sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr);
+    QString mode;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(h, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close_v2(h);
+    return mode;
+}
+
 }  // namespace
 
 void DatabaseTest::cipherPagesAreFourKiB()
@@ -336,6 +357,47 @@ void DatabaseTest::cipherPagesAreFourKiB()
     QCOMPARE(old->scalar(QStringLiteral("SELECT 业务员 FROM 业务员 WHERE 业务员 = '旧'")).toString(), QStringLiteral("旧"));
     // A wrong key is still refused, whatever the page size.
     QVERIFY_THROWS_EXCEPTION(DbError, Database::open(legacy, QStringLiteral("wrong key")));
+}
+
+void DatabaseTest::filesOpenWithWriteAheadLog_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("pageSize");
+    QTest::newRow("the shipped file") << QString() << 4096;
+    QTest::newRow("a file of an older version") << QStringLiteral("older.db") << 4096;
+    QTest::newRow("a file with 1 KiB pages") << QStringLiteral("legacy.db") << 1024;
+}
+
+void DatabaseTest::filesOpenWithWriteAheadLog()
+{
+    // Whatever journal a file had, it is opened with the write-ahead log,
+    // keeps its content, and keeps the mode once closed.
+    QFETCH(QString, file);
+    QFETCH(int, pageSize);
+    testing::TestShop shop(false);
+    QString path = platform::databasePath();
+    if (!file.isEmpty()) {
+        path = shop.path(QStringLiteral("database/") + file);
+        QVERIFY(rawOpen(path, pageSize, platform::schemaSql() + QStringLiteral("; INSERT INTO 业务员 (业务员) VALUES ('旧')")));
+    }
+    QCOMPARE(rawJournalMode(path, pageSize), QStringLiteral("delete"));
+    const int salespeople = file.isEmpty() ? 0 : 1;
+    {
+        auto database = Database::open(path, platform::databasePassword());
+        QCOMPARE(database->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        QCOMPARE(database->scalar(QStringLiteral("SELECT count(*) FROM 业务员")).toInt(), salespeople);
+        database->exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('新')"));
+        // A report's read-only connection reads the file beside it, saves
+        // still in the log included.
+        auto reader = database->readOnlyOpener()();
+        QCOMPARE(reader->scalar(QStringLiteral("SELECT count(*) FROM 业务员")).toInt(), salespeople + 1);
+    }
+    // Closed: the log went back into the file and is gone.
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    QCOMPARE(rawJournalMode(path, pageSize), QStringLiteral("wal"));
+    auto again = Database::open(path, platform::databasePassword());
+    QCOMPARE(again->scalar(QStringLiteral("SELECT count(*) FROM 业务员")).toInt(), salespeople + 1);
+    QVERIFY(again->integrityOk());
 }
 
 QTEST_GUILESS_MAIN(DatabaseTest)

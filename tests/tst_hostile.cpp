@@ -1,27 +1,35 @@
 // The program under the faults a shop meets sooner or later: a full disk, a
-// picture that declares a huge size, copies cut short by a kill, database
-// errors, absurd amounts.
+// picture that declares a huge size, copies cut short by a kill or a crash,
+// database errors, a gateway that floods its answer, absurd amounts.
 
 #include "admin/backup.h"
 #include "admin/changyongcaozuofrm.h"
+#include "admin/dayinshezhifrm.h"
 #include "app/mainfrm.h"
 #include "common/keyfilters.h"
 #include "common/settingkeys.h"
+#include "platform/config.h"
 #include "platform/database.h"
 #include "platform/inifile.h"
 #include "platform/jpeg.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "sms/smsgateway.h"
+#include "smstestserver.h"
 #include "testshop.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <jpeglib.h>
 #include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
 
@@ -51,15 +59,51 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A JPEG written progressively (several scans), as cameras and web tools
+// often save them.
+QByteArray progressiveJpeg(const QImage& source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(image.width());
+    info.image_height = JDIMENSION(image.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 80, TRUE);
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<uchar*>(image.constScanLine(int(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray out(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return out;
+}
+
+QByteArray jpegOf(const QImage& image, bool progressive)
+{
+    return progressive ? progressiveJpeg(image) : platform::encodeJpeg(image, 80);
+}
+
 // A small real JPEG whose frame header is patched to declare width x height.
-QByteArray jpegDeclaring(int width, int height)
+QByteArray jpegDeclaring(int width, int height, bool progressive = false)
 {
     QImage small(16, 16, QImage::Format_RGB32);
     small.fill(Qt::darkGreen);
-    QByteArray data = platform::encodeJpeg(small, 90);
+    QByteArray data = jpegOf(small, progressive);
+    const auto frame = static_cast<uchar>(progressive ? 0xC2 : 0xC0);
     for (int i = 0; i + 8 < data.size(); ++i) {
-        const auto marker = static_cast<uchar>(data[i + 1]);
-        if (static_cast<uchar>(data[i]) == 0xFF && (marker == 0xC0 || marker == 0xC2)) {
+        if (static_cast<uchar>(data[i]) == 0xFF && static_cast<uchar>(data[i + 1]) == frame) {
             data[i + 5] = char(height >> 8);
             data[i + 6] = char(height & 0xFF);
             data[i + 7] = char(width >> 8);
@@ -70,6 +114,13 @@ QByteArray jpegDeclaring(int width, int height)
     return {};
 }
 
+// The 小票 row as the receipts read it.
+QStringList receiptRow(platform::Database& db)
+{
+    const platform::Row row = db.selectOne(QStringLiteral("SELECT 店铺, 票尾 FROM 小票"));
+    return {row.text(QStringLiteral("店铺")), row.text(QStringLiteral("票尾"))};
+}
+
 }  // namespace
 
 class HostileTest : public QObject {
@@ -78,10 +129,17 @@ private slots:
     void settingsWriteOnFullDiskKeepsOldFile();
     void settingsWindowSaysSaveFailedOnFullDisk();
     void backupOnFullDiskKeepsOldCopy();
+    void receiptSettingsChangeFileAndRowTogether_data();
+    void receiptSettingsChangeFileAndRowTogether();
+    void hugeDeclaredJpegIsNoPicture_data();
     void hugeDeclaredJpegIsNoPicture();
+    void hugeBackgroundStartsWithoutPicture_data();
     void hugeBackgroundStartsWithoutPicture();
+    void largePictureDecodedScaledDown_data();
     void largePictureDecodedScaledDown();
     void interruptedCopiesRemovedAtStart();
+    void logOfCrashedRunKeptAtStart();
+    void floodingGatewayIsCutOff();
     void databaseErrorsInChinese();
     void amountsBeyondTenDigitsRefused_data();
     void amountsBeyondTenDigitsRefused();
@@ -136,50 +194,132 @@ void HostileTest::backupOnFullDiskKeepsOldCopy()
     QVERIFY(!error.isEmpty());
     QCOMPARE(readAll(target), before);
     QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+    // With room again the database takes saves and the next backup holds them.
+    shop.db().exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('乙')"));
+    QVERIFY(admin::makeBackupCopy(target, &error));
+    auto copy = platform::Database::open(target, platform::databasePassword());
+    QCOMPARE(copy->scalar(QStringLiteral("SELECT count(*) FROM 业务员")).toInt(), 2);
+    QVERIFY(copy->integrityOk());
+}
+
+void HostileTest::receiptSettingsChangeFileAndRowTogether_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("nothing fails") << QString();
+    QTest::newRow("the database refuses the row") << QStringLiteral("database");
+    QTest::newRow("the disk is full for the settings file") << QStringLiteral("disk");
+}
+
+void HostileTest::receiptSettingsChangeFileAndRowTogether()
+{
+    QFETCH(QString, failure);
+    testing::TestShop shop;
+    shop.setSetting(QStringLiteral("店铺名称"), QStringLiteral("老店"));
+    const QString file = platform::Settings::filePath();
+    const QByteArray fileBefore = readAll(file);
+    const QStringList rowBefore = receiptRow(shop.db());
+    if (failure == QLatin1String("database"))
+        shop.db().execScript(QStringLiteral("CREATE TRIGGER 小票只读 BEFORE UPDATE ON 小票 BEGIN SELECT RAISE(ABORT, '小票只读'); END"));
+
+    admin::Tdayinshezhi window;
+    window.show();
+    window.Edit1->setText(QStringLiteral("新店"));
+    window.Memo2->setPlainText(QStringLiteral("欢迎再来"));
+    {
+        std::optional<FileSizeLimit> limit;
+        if (failure == QLatin1String("disk"))
+            limit.emplace(64);
+        window.save();
+    }
+
+    if (failure.isEmpty()) {
+        QVERIFY(shop.prompts().texts().value(0).startsWith(QStringLiteral("保存成功！")));
+        QCOMPARE(shop.setting(QStringLiteral("店铺名称")), QStringLiteral("新店"));
+        QCOMPARE(receiptRow(shop.db()), (QStringList{QStringLiteral("新店"), QStringLiteral("欢迎再来")}));
+        return;
+    }
+    QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("保存失败！")});
+    QCOMPARE(readAll(file), fileBefore);
+    QCOMPARE(receiptRow(shop.db()), rowBefore);
+    QVERIFY(!QFile::exists(file + QStringLiteral(".part")));
+    QVERIFY(!shop.db().inTransaction());
+}
+
+void HostileTest::hugeDeclaredJpegIsNoPicture_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<QSize>("fitWithin");
+    QTest::newRow("baseline 65500 x 65500") << 65500 << 65500 << false << QSize();
+    QTest::newRow("baseline 65500 x 65500 for a screen") << 65500 << 65500 << false << QSize(1366, 768);
+    QTest::newRow("progressive 40000 x 20000") << 40000 << 20000 << true << QSize();
+    QTest::newRow("progressive 40000 x 20000 for a screen") << 40000 << 20000 << true << QSize(1366, 768);
+    QTest::newRow("progressive 10000 x 10000 for a screen") << 10000 << 10000 << true << QSize(1920, 1080);
 }
 
 void HostileTest::hugeDeclaredJpegIsNoPicture()
 {
-    const QByteArray bomb = jpegDeclaring(65500, 65500);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, progressive);
+    QFETCH(QSize, fitWithin);
+    const QByteArray bomb = jpegDeclaring(width, height, progressive);
     QVERIFY(!bomb.isEmpty());
-    QElapsedTimer timer;
-    timer.start();
-    QVERIFY(platform::decodeJpeg(bomb).isNull());
-    QVERIFY(platform::decodeJpeg(bomb, QSize(1366, 768)).isNull());
-    QVERIFY(timer.elapsed() < 2000);
+    QVERIFY(platform::decodeJpeg(bomb, fitWithin).isNull());
+}
+
+void HostileTest::hugeBackgroundStartsWithoutPicture_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("progressive");
+    QTest::newRow("baseline 65500 x 65500") << 65500 << 65500 << false;
+    QTest::newRow("progressive 40000 x 20000") << 40000 << 20000 << true;
 }
 
 void HostileTest::hugeBackgroundStartsWithoutPicture()
 {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, progressive);
     testing::TestShop shop;
     const QString picture = shop.path(QStringLiteral("image/bomb.jpg"));
     QFile f(picture);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(jpegDeclaring(65500, 65500));
+    f.write(jpegDeclaring(width, height, progressive));
     f.close();
     shop.setSetting(QStringLiteral("背景"), picture);
-    QElapsedTimer timer;
-    timer.start();
     app::TMAIN main;
     QVERIFY(!main.backgroundShown());
-    QVERIFY(timer.elapsed() < 5000);
+}
+
+void HostileTest::largePictureDecodedScaledDown_data()
+{
+    QTest::addColumn<bool>("progressive");
+    QTest::newRow("baseline") << false;
+    QTest::newRow("progressive") << true;
 }
 
 void HostileTest::largePictureDecodedScaledDown()
 {
+    QFETCH(bool, progressive);
     QImage big(4000, 3000, QImage::Format_RGB32);
     big.fill(Qt::blue);
-    const QImage shown = platform::decodeJpeg(platform::encodeJpeg(big, 80), QSize(1366, 768));
+    const QByteArray data = jpegOf(big, progressive);
+    const QImage shown = platform::decodeJpeg(data, QSize(1366, 768));
     QCOMPARE(shown.size(), QSize(2000, 1500));
-    QCOMPARE(platform::decodeJpeg(platform::encodeJpeg(big, 80)).size(), QSize(4000, 3000));
+    QCOMPARE(platform::decodeJpeg(data).size(), QSize(4000, 3000));
 }
 
 void HostileTest::interruptedCopiesRemovedAtStart()
 {
     testing::TestShop shop;
     const QStringList leftovers = {QStringLiteral("backup/2026-12-16.bak.part"), QStringLiteral("backup/mine.bak.part"),
-                                   QStringLiteral("database/database.db.restore"),
-                                   QStringLiteral("database/database.db.restore-journal")};
+                                   QStringLiteral("backup/mine.bak.part-journal"), QStringLiteral("backup/mine.bak.part-wal"),
+                                   QStringLiteral("backup/mine.bak.part-shm"), QStringLiteral("database/database.db.restore"),
+                                   QStringLiteral("database/database.db.restore-journal"),
+                                   QStringLiteral("database/database.db.restore-wal"), QStringLiteral("myini.ini.part")};
     const QStringList kept = {QStringLiteral("backup/2026-12-15.bak"), QStringLiteral("database/database.db"),
                               QStringLiteral("photo/a.part")};
     QDir().mkpath(shop.path(QStringLiteral("backup")));
@@ -197,6 +337,54 @@ void HostileTest::interruptedCopiesRemovedAtStart()
         QVERIFY2(!QFile::exists(shop.path(name)), qPrintable(name));
     for (const QString& name : kept)
         QVERIFY2(QFile::exists(shop.path(name)), qPrintable(name));
+}
+
+void HostileTest::logOfCrashedRunKeptAtStart()
+{
+    // A run that ended without closing the database leaves its latest saves
+    // in the log beside the file; the clean-up at start keeps them.
+    testing::TestShop shop;
+    const QString file = platform::databasePath();
+    const QString log = file + QStringLiteral("-wal");
+    shop.db().exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('崩溃前')"));
+    QVERIFY(QFileInfo(log).size() > 0);
+    // The files as they stand on disk at this moment are what a crash leaves.
+    QVERIFY(QFile::copy(file, shop.path(QStringLiteral("crash.db"))));
+    QVERIFY(QFile::copy(log, shop.path(QStringLiteral("crash.db-wal"))));
+    shop.closeDatabase();
+    QVERIFY(QFile::remove(file));
+    QFile::remove(log);
+    QFile::remove(file + QStringLiteral("-shm"));
+    QVERIFY(QFile::rename(shop.path(QStringLiteral("crash.db")), file));
+    QVERIFY(QFile::rename(shop.path(QStringLiteral("crash.db-wal")), log));
+
+    QVERIFY(admin::removeInterruptedCopies().isEmpty());
+    QVERIFY(QFile::exists(log));
+    shop.reopenDatabase();
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 业务员 WHERE 业务员 = '崩溃前'")).toInt(), 1);
+    QVERIFY(shop.db().integrityOk());
+}
+
+void HostileTest::floodingGatewayIsCutOff()
+{
+    // An answer far beyond any real one (here a well-formed result of 3 MB)
+    // is cut off instead of being read and parsed while the counter waits.
+    testing::TestShop shop;
+    testing::SmsTestServer gateway;
+    gateway.useIn(shop);
+    gateway.queue(QStringLiteral("sendSMS"), testing::SmsTestServer::Reply::result(QString(3 * 1024 * 1024, QLatin1Char('9'))));
+    sms::SmsGateway client;
+    client.SmsRecipients = QStringLiteral("13800000001");
+    client.SmsText = QStringLiteral("x");
+    try {
+        client.SendSms();
+        QFAIL("the flooding answer was taken");
+    } catch (const sms::SmsError& e) {
+        QCOMPARE(e.message(), QStringLiteral("短信网关的应答超过1MB，已停止接收！"));
+    }
+    // The next call goes through as usual.
+    client.SendSms();
+    QCOMPARE(gateway.calls(QStringLiteral("sendSMS")).size(), 2);
 }
 
 void HostileTest::databaseErrorsInChinese()

@@ -3,6 +3,7 @@
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/durablefile.h"
+#include "platform/inifile.h"
 #include "platform/paths.h"
 #include "platform/seams.h"
 
@@ -169,10 +170,19 @@ RestoreResult restoreFrom(const QString& file)
     }
     const QString safety = safetyCopyPath(seams::now());
     bool kept = false;
-    if (platform::hasDb())
+    if (platform::hasDb()) {
         kept = makeBackupCopy(safety, &why);
-    else
-        kept = copyToDisk(live, safety, &why);
+    } else {
+        // Saves may still wait in the log beside a closed file: a copy
+        // through a connection holds them too. A file that no longer opens
+        // is kept as it is.
+        try {
+            platform::Database::open(live, platform::databasePassword())->backupTo(safety);
+            kept = true;
+        } catch (const std::exception&) {
+            kept = copyToDisk(live, safety, &why);
+        }
+    }
     if (!kept) {
         QFile::remove(safety);
         QFile::remove(incoming);
@@ -182,7 +192,9 @@ RestoreResult restoreFrom(const QString& file)
     result.safetyCopy = safety;
 
     // 3. Close the connection: nothing may write to the old file from now on,
-    //    and nothing is written to the new one by this program either.
+    //    and nothing is written to the new one by this program either. Its
+    //    log belongs to the old file (the safety copy holds what it held):
+    //    it must never be read as the log of the file put in its place.
     platform::setDb(nullptr);
     removeJournals(live);
 
@@ -203,6 +215,7 @@ RestoreResult restoreFrom(const QString& file)
         result.error = QString::fromUtf8(e.what());
         QString ignored;
         const QString back = live + QStringLiteral(".restore");
+        removeJournals(live);
         if (copyToDisk(safety, back, &ignored))
             replaceFile(back, live, &ignored);
     }
@@ -216,15 +229,24 @@ QStringList removeInterruptedCopies()
         if (QFileInfo(file).isFile() && QFile::remove(file))
             removed << file;
     };
+    // A copy cut short, with the journals its check left beside it. Only
+    // names ending in ".part" or ".restore" (and their journals) go: the
+    // database's own journals are never touched, they may hold its latest
+    // saves.
+    const QStringList partial = {QStringLiteral("*.part"), QStringLiteral("*.part-journal"), QStringLiteral("*.part-wal"),
+                                 QStringLiteral("*.part-shm")};
     for (const QString& folder : {QStringLiteral("backup"), QStringLiteral("database")}) {
         QDir dir(platform::programPath(folder));
-        for (const QString& name : dir.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
+        for (const QString& name : dir.entryList(partial, QDir::Files | QDir::Hidden))
             remove(dir.filePath(name));
     }
     const QString incoming = platform::databasePath() + QStringLiteral(".restore");
     remove(incoming);
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         remove(incoming + QLatin1String(suffix));
+    // The settings file's replacement, written in full before it is renamed
+    // over myini.ini: a left-over one never became the settings.
+    remove(platform::Settings::filePath() + QStringLiteral(".part"));
     return removed;
 }
 

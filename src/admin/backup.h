@@ -45,10 +45,12 @@ struct RestoreResult {
 /// before the replacement and stays closed (the program ends afterwards).
 RestoreResult restoreFrom(const QString& file);
 
-/// Removes what a backup or restore killed half-way leaves behind: "*.part"
-/// copies in backup/ and database/, and database/database.db.restore with its
-/// journals. Run at start-up, before the database is opened, by the one
-/// running copy of the program. Returns the files removed.
+/// Removes what a backup, a restore or a settings write killed half-way
+/// leaves behind: "*.part" copies in backup/ and database/ with their
+/// journals, database/database.db.restore with its journals, and
+/// myini.ini.part. The database's own journals stay. Run at start-up, before
+/// the database is opened, by the one running copy of the program. Returns
+/// the files removed.
 QStringList removeInterruptedCopies();
 
 }  // namespace admin

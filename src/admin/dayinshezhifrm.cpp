@@ -371,30 +371,30 @@ void Tdayinshezhi::save()
     }
 
     const bool photoOn = RadioGroup4->checkedId() != 1;
+    auto yesNo = [](bool on) { return on ? kYes : kNo; };
+    QList<QPair<QString, QString>> keys = {
+        {QStringLiteral("店铺名称"), shop},
+        {QStringLiteral("广告语"), slogan},
+        {QStringLiteral("背景"), Edit4->text()},
+        {QStringLiteral("份数"), QString::number(RzSpinner1->value())},
+        {QStringLiteral("宽度"), chosenWidth()},
+        {QStringLiteral("预览"), yesNo(RadioGroup2->checkedId() != 1)},
+        {QStringLiteral("左边距"), chosenMargin()},
+        {QStringLiteral("拍照"), yesNo(photoOn)},
+        {QStringLiteral("打印份数提示"), yesNo(RadioGroup5->checkedId() != 1)},
+    };
+    for (const CheckItem& c : kChecks)
+        keys.append({QString::fromUtf8(c.key), yesNo(checkBoxes_[c.number]->isChecked())});
     try {
-        auto yesNo = [](bool on) { return on ? kYes : kNo; };
-        common::writeSetting(QStringLiteral("店铺名称"), shop);
-        common::writeSetting(QStringLiteral("广告语"), slogan);
-        common::writeSetting(QStringLiteral("背景"), Edit4->text());
-        common::writeSetting(QStringLiteral("份数"), QString::number(RzSpinner1->value()));
-        common::writeSetting(QStringLiteral("宽度"), chosenWidth());
-        common::writeSetting(QStringLiteral("预览"), yesNo(RadioGroup2->checkedId() != 1));
-        common::writeSetting(QStringLiteral("左边距"), chosenMargin());
-        common::writeSetting(QStringLiteral("拍照"), yesNo(photoOn));
-        if (photoListener())
-            photoListener()(photoOn);
-        common::writeSetting(QStringLiteral("打印份数提示"), yesNo(RadioGroup5->checkedId() != 1));
-        for (const CheckItem& c : kChecks)
-            common::writeSetting(QString::fromUtf8(c.key), yesNo(checkBoxes_[c.number]->isChecked()));
-
-        platform::Database& db = platform::db();
-        db.runInTransaction([&] { ReceiptRow::write(shop, footer); });
+        SaveReceiptSettings(keys, shop, footer);
     } catch (...) {
         seams::error(QStringLiteral("保存失败！"));
         close();
         return;
     }
 
+    if (photoListener())
+        photoListener()(photoOn);
     if (common::MainWindow* main = common::mainWindow()) {
         main->setShopName(shop);
         main->setMarqueeText(slogan);

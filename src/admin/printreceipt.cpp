@@ -4,7 +4,11 @@
 #include "common/settingkeys.h"
 #include "common/mainwindow.h"
 #include "platform/database.h"
+#include "platform/durablefile.h"
+#include "platform/inifile.h"
 #include "platform/seams.h"
+
+#include <QFile>
 
 #include <memory>
 
@@ -95,6 +99,35 @@ void ReceiptRow::write(const QString& shop, const std::optional<QString>& footer
                                : db.exec(QStringLiteral("update 小票 set 店铺 = ?"), {shop});
     if (changed == 0)
         db.exec(QStringLiteral("insert into 小票 (店铺, 票尾) values (?, ?)"), {shop, footer.value_or(QString())});
+}
+
+void SaveReceiptSettings(const QList<QPair<QString, QString>>& keys, const QString& shop, const QString& footer)
+{
+    // The settings file as it is now, to put back when the row cannot follow.
+    const QString file = platform::Settings::filePath();
+    const auto contentOf = [&file]() -> std::optional<QByteArray> {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return f.readAll();
+    };
+    const std::optional<QByteArray> before = contentOf();
+    try {
+        platform::db().runInTransaction([&] {
+            common::writeSettings(keys);
+            ReceiptRow::write(shop, footer);
+        });
+    } catch (...) {
+        // The file may have been replaced before the failure (the row, the
+        // commit, or only the final sync of the folder failed).
+        if (contentOf() != before) {
+            if (before)
+                platform::writeFileDurably(file, *before);
+            else
+                QFile::remove(file);
+        }
+        throw;
+    }
 }
 
 QString AskCopyCount(int defaultCopies)

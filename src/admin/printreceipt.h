@@ -6,6 +6,8 @@
 #include "platform/printing.h"
 #include "platform/receipt.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -54,6 +56,12 @@ struct ReceiptRow {
     /// adding the row when there is none. Inside the caller's transaction.
     static void write(const QString& shop, const std::optional<QString>& footer = std::nullopt);
 };
+
+/// Saves the print settings: the keys into myini.ini and the shop name and
+/// footer into the 小票 row, both or neither. The settings file is replaced
+/// durably inside the row's transaction; when the row or the commit fails
+/// afterwards the file gets its former content back. Throws on any failure.
+void SaveReceiptSettings(const QList<QPair<QString, QString>>& keys, const QString& shop, const QString& footer);
 
 /// Shows the copies prompt Tdayinfenshu with DefaultCopies and returns its CopyCount.
 QString AskCopyCount(int defaultCopies);

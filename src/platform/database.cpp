@@ -68,6 +68,81 @@ void applyKey(sqlite3* handle, const QString& key, int pageSize)
         throw DbError(errorText(handle));
 }
 
+// Readers and the writer never wait for each other: with a write-ahead log a
+// long read (a report's sums on its own connection) keeps its snapshot while
+// a save at the counter commits beside it. The mode is kept in the file, so a
+// file still in the rollback-journal format (the shipped file, one of an
+// older version, a restored backup) switches on its first opening. A new
+// file is left in that format: the shipped file, like a backup, is one file
+// on its own. A file that cannot switch (its folder is read-only) stays as
+// it is.
+void useWriteAheadLog(sqlite3* handle)
+{
+    sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // A log that one large piece of work made long shrinks back once it is
+    // emptied, instead of keeping its size until the program ends.
+    sqlite3_exec(handle, "PRAGMA journal_size_limit=67108864", nullptr, nullptr, nullptr);
+}
+
+// The journal mode of the main database ("wal", "delete", "memory", ...).
+QString journalMode(sqlite3* handle)
+{
+    sqlite3_stmt* st = nullptr;
+    QString mode;
+    if (sqlite3_prepare_v2(handle, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
+    sqlite3_finalize(st);
+    return mode;
+}
+
+// Writes every committed page from the log into the file itself, so the
+// file alone holds every save. A read in progress elsewhere (a report's sums)
+// does not stand in the way as long as it reads the latest saves; one that
+// still reads an older state is waited for as long as the busy timeout, then
+// this throws.
+void checkpointIntoFile(sqlite3* handle)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(handle, "PRAGMA wal_checkpoint(FULL)", -1, &st, nullptr) != SQLITE_OK)
+        throw DbError(errorText(handle));
+    const int rc = sqlite3_step(st);
+    const bool busy = rc == SQLITE_ROW && sqlite3_column_int(st, 0) != 0;
+    const bool incomplete = rc == SQLITE_ROW && sqlite3_column_int(st, 1) != sqlite3_column_int(st, 2);
+    const QString failure = rc == SQLITE_ROW ? QString() : errorText(handle);
+    sqlite3_finalize(st);
+    if (!failure.isEmpty())
+        throw DbError(failure);
+    if (busy || incomplete)
+        throw DbError(chineseErrorText(SQLITE_BUSY, QString()));
+}
+
+// A read transaction held on a connection while its file is copied byte for
+// byte: begun with the whole log written back, it reads the file alone, and
+// no checkpoint may write into the file until it ends; with a rollback
+// journal no save can.
+class ReadHold {
+public:
+    explicit ReadHold(sqlite3* handle) : handle_(handle)
+    {
+        if (sqlite3_exec(handle_, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const QString message = errorText(handle_);
+            end();
+            throw DbError(message);
+        }
+    }
+    ~ReadHold() { end(); }
+    ReadHold(const ReadHold&) = delete;
+    ReadHold& operator=(const ReadHold&) = delete;
+
+private:
+    void end()
+    {
+        if (!sqlite3_get_autocommit(handle_))
+            sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3* handle_;
+};
+
 }  // namespace
 
 DbError::DbError(const QString& message) : std::runtime_error(message.toUtf8().toStdString()) {}
@@ -351,6 +426,8 @@ sqlite3* Database::openHandle(const QString& path, const QString& key, bool crea
         // set of a few years of tickets and their indexes in memory.
         sqlite3_exec(handle, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
         sqlite3_exec(handle, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+        if (!readOnly && !create)
+            useWriteAheadLog(handle);
     } catch (...) {
         sqlite3_close_v2(handle);
         throw;
@@ -465,33 +542,53 @@ void Database::backupTo(const QString& target) const
 {
     // Copy into a temporary file next to the target, check it, then rename it
     // over the target so a failed copy never leaves a torn file behind.
-    // With no transaction open on the one connection the file on disk is
-    // complete, so a byte copy is consistent (and far quicker than
-    // re-encrypting every page). In the middle of a save it would not be.
+    // Once the log is written back into the file and a read holds it so, the
+    // file on disk is complete and a byte copy is consistent (and far quicker
+    // than re-encrypting every page). In the middle of a save it would not be.
     if (!sqlite3_get_autocommit(db_) || depth_ != 0)
         throw DbError(QStringLiteral("正在保存数据，请稍后再备份！"));
     const QString temp = target + QStringLiteral(".part");
-    QFile::remove(temp);
+    const auto removeTemp = [&temp] {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(temp + QLatin1String(suffix));
+    };
+    removeTemp();
     QString why;
-    if (!copyFileToDisk(path_, temp, &why)) {
-        QFile::remove(temp);
+    bool copied = false;
+    {
+        if (journalMode(db_) == QLatin1String("wal"))
+            checkpointIntoFile(db_);
+        const ReadHold hold(db_);
+        copied = copyFileToDisk(path_, temp, &why);
+    }
+    if (!copied) {
+        removeTemp();
         throw DbError(QStringLiteral("备份文件写入失败：%1").arg(why));
     }
-    // Check the copy opens with the key before it replaces the target.
+    // Check the copy opens with the key before it replaces the target. The
+    // copy goes back to the rollback journal: a backup is one file that opens
+    // on its own from any medium, a read-only one too (a file in write-ahead
+    // mode needs to make its log files beside it to be read).
     try {
         auto check = Database::open(temp, key_);
+        check->execScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
         if (!check->quickCheckOk())
             throw DbError(QStringLiteral("backup copy failed the integrity check"));
     } catch (const DbError&) {
-        QFile::remove(temp);
+        removeTemp();
         throw;
     }
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(temp + QLatin1String(suffix));
     // rename() replaces the target in one step: an older copy of the same
     // name stays intact until the new one is complete and checked.
     if (!renameDurably(temp, target, &why)) {
         QFile::remove(temp);
         throw DbError(QStringLiteral("备份文件写入失败：%1").arg(why));
     }
+    // Journals left beside the replaced copy were its own, never the new one's.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(target + QLatin1String(suffix));
 }
 
 LongWorkCache::LongWorkCache(Database& db, int kib)

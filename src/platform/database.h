@@ -104,7 +104,9 @@ public:
 
     /// Opens an existing database file with its key. Never creates a file.
     /// Throws DbError when the file is missing, the key is wrong or a table
-    /// of the shop schema is missing.
+    /// of the shop schema is missing. The file is switched to the write-ahead
+    /// log (kept in the file), so readers on other connections and the
+    /// writer never wait for each other.
     static std::unique_ptr<Database> open(const QString& path, const QString& key);
     /// Creates a new, empty encrypted file (build step and tests only).
     static std::unique_ptr<Database> create(const QString& path, const QString& key);
@@ -130,8 +132,10 @@ public:
     bool inTransaction() const { return depth_ > 0; }
 
     /// Writes a consistent copy of the whole database, encrypted with the
-    /// same key, to target, checked before it replaces the target. Refused
-    /// while a transaction is open.
+    /// same key, to target, checked before it replaces the target: the log
+    /// is written back into the file first, and the copy is one file in the
+    /// rollback-journal format. Refused while a transaction is open, and
+    /// when a read elsewhere keeps the log from being written back.
     void backupTo(const QString& target) const;
     /// Runs the integrity check; true when the file is sound.
     bool integrityOk();

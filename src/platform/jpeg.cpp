@@ -46,11 +46,19 @@ QImage decodeJpeg(const QByteArray& data, const QSize& fitWithin)
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_RGBX;
-    // A picture may declare any size in a few bytes. Let libjpeg scale it down
-    // (1/2, 1/4, 1/8) while it still covers what is asked for, and refuse what
-    // stays beyond the cap instead of allocating gigabytes.
+    // A picture may declare any size in a few bytes. A file of several scans
+    // (progressive) makes libjpeg set aside the coefficients of the whole
+    // declared picture before the first row comes out, scaled or not:
+    // gigabytes and minutes for a declared 40 000 x 20 000. Judge the header
+    // before anything is decoded.
     const qint64 width = info.image_width;
     const qint64 height = info.image_height;
+    if (width * height > kMaxDeclaredJpegPixels) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    // Let libjpeg scale it down (1/2, 1/4, 1/8) while it still covers what is
+    // asked for, and refuse what stays beyond the cap.
     int denominator = 1;
     for (const int d : {2, 4, 8}) {
         const bool coversTarget = fitWithin.isValid() && (width + d - 1) / d >= fitWithin.width()

@@ -61,21 +61,43 @@ struct HttpAnswer {
     QByteArray body;
 };
 
+QString tooLargeText()
+{
+    return QStringLiteral("短信网关的应答超过%1MB，已停止接收！").arg(SmsGateway::kMaxAnswerBytes / (1024 * 1024));
+}
+
 /// One HTTP exchange that ends by the deadline. Throws SmsError when no
-/// HTTP answer arrives (refused, unreachable, TLS failure, time-out).
+/// HTTP answer arrives (refused, unreachable, TLS failure, time-out) or when
+/// the answer grows past SmsGateway::kMaxAnswerBytes.
 HttpAnswer exchange(QNetworkAccessManager& network, const QNetworkRequest& request, const QByteArray* postBody,
                     const QDeadlineTimer& deadline)
 {
     std::unique_ptr<QNetworkReply> reply(postBody ? network.post(request, *postBody) : network.get(request));
+    bool tooLarge = false;
     if (!reply->isFinished()) {
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        // An answer is a few hundred bytes: one that declares or brings more
+        // than the cap is cut off at once instead of being held in memory and
+        // parsed while the counter waits.
+        QNetworkReply* watched = reply.get();
+        QObject::connect(watched, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
+            if (!tooLarge && (received > SmsGateway::kMaxAnswerBytes || total > SmsGateway::kMaxAnswerBytes)) {
+                tooLarge = true;
+                watched->abort();
+                loop.quit();
+            }
+        });
         timer.start(int(qMax<qint64>(0, deadline.remainingTime())));
         // The counter waits: clicks and keys are held back until the answer.
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (tooLarge || reply->bytesAvailable() > SmsGateway::kMaxAnswerBytes) {
+        reply->abort();
+        throw SmsError(tooLargeText());
     }
     if (!reply->isFinished()) {
         reply->abort();

@@ -1,9 +1,10 @@
 #pragma once
 // The client of the SMS gateway, a SOAP 1.1 web service: every SMS of the
 // program and the balance query pass through here. Calls are synchronous on
-// the user-interface thread with a time limit of a few seconds, so a dead or
-// slow gateway never holds the counter longer. Request bodies hold the
-// gateway password and are never logged or shown.
+// the user-interface thread with a time limit of a few seconds and a cap on
+// the size of an answer, so a dead, slow or flooding gateway never holds the
+// counter longer. Request bodies hold the gateway password and are never
+// logged or shown.
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +21,8 @@ inline const QString kGatewayAddressKey = QStringLiteral("短信网关地址");
 inline const QString kGatewayNamespaceKey = QStringLiteral("短信命名空间");
 
 /// Any failure of a gateway call: no gateway set, refused connection,
-/// time-out, HTTP error, SOAP fault or an answer without a result.
+/// time-out, an answer beyond the size cap, HTTP error, SOAP fault or an
+/// answer without a result.
 class SmsError : public std::runtime_error {
 public:
     explicit SmsError(const QString& message);
@@ -47,6 +49,10 @@ public:
     /// its string as given; SmsAccount and SmsPassword become the account
     /// and password asked with. Throws SmsError.
     QString QueryBalance(const QString& account, const QString& password);
+
+    /// The most bytes one answer (the service description or a call's
+    /// answer) may bring; a longer one is cut off and the call fails.
+    static constexpr qint64 kMaxAnswerBytes = 1024 * 1024;
 
     /// The time limit of one call, service description included.
     static int timeLimitMs();
