@@ -39,14 +39,6 @@ int paymentsOfKind(platform::Database& database, const QString& kind)
     return database.scalar(QStringLiteral("SELECT count(*) FROM 收款记录 WHERE 类别 = ?"), {kind}).toInt();
 }
 
-QByteArray fileHash(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
 // The journal mode a file is in, read through a read-only connection of the
 // library alone (as from a read-only medium); empty when it cannot be read.
 QString journalModeOf(const QString& path)
@@ -333,7 +325,7 @@ void BackupTest::badFilesRefused()
         copy->execScript(QStringLiteral("DROP TABLE 鞋牌"));
     }
 
-    const QByteArray before = fileHash(platform::databasePath());
+    const QByteArray before = testing::fileHash(platform::databasePath());
     shop.files().choices.enqueue({bad});
     QVERIFY(!admin::runRestore());
     QVERIFY(shop.prompts().sawText(QStringLiteral("恢复数据失败，请重新打开软件再次恢复！")));
@@ -342,7 +334,7 @@ void BackupTest::badFilesRefused()
 
     // The live database is untouched and still the one in use.
     QVERIFY(platform::hasDb());
-    QCOMPARE(fileHash(platform::databasePath()), before);
+    QCOMPARE(testing::fileHash(platform::databasePath()), before);
     QCOMPARE(paymentsOfKind(shop.db(), QStringLiteral("现金")), 1);
     QVERIFY(!QFile::exists(platform::databasePath() + QStringLiteral(".restore")));
 }

@@ -88,7 +88,7 @@ class ReportGridSumsTest : public QObject {
 private slots:
     void backgroundSumsEqualRowSums_data();
     void backgroundSumsEqualRowSums();
-    void saveWaitsForBackgroundRead();
+    void saveGoesThroughBackgroundRead();
     void closingOrRequeryingMidReadIsSafe();
     void noBackgroundReadDuringLongJob();
 };
@@ -155,11 +155,11 @@ void ReportGridSumsTest::backgroundSumsEqualRowSums()
     QCOMPARE(grid.shownFooterText(QStringLiteral("总价格")), total);
 }
 
-void ReportGridSumsTest::saveWaitsForBackgroundRead()
+void ReportGridSumsTest::saveGoesThroughBackgroundRead()
 {
-    // The counter saves while the grid's worker reads: the save waits for
-    // the read (it holds the file's read lock) and then succeeds; the sums
-    // are those of the data as it was when the read began.
+    // The counter saves while the grid's worker reads: the save goes through
+    // (the read keeps its own snapshot of the log); the sums are those of the
+    // data as it was when the read began.
     testing::TestShop shop;
     addLines(shop.db(), 6000);
     const int lines = shop.db().scalar(QStringLiteral("SELECT count(*) FROM 收衣明细")).toInt();

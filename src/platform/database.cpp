@@ -412,6 +412,8 @@ sqlite3* Database::openHandle(const QString& path, const QString& key, bool crea
     }
     try {
         applyKey(handle, key, pageSize);
+        // Set before the first read: a save committing meanwhile makes it wait, not fail.
+        sqlite3_busy_timeout(handle, 3000);
         // The first read proves the key: a wrong one reads as "file is not a database".
         char* err = nullptr;
         if (const int rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
@@ -420,7 +422,6 @@ sqlite3* Database::openHandle(const QString& path, const QString& key, bool crea
             sqlite3_free(err);
             throw DbError(message);
         }
-        sqlite3_busy_timeout(handle, 3000);
         sqlite3_exec(handle, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
         // Every page read is decrypted: a 64 MiB page cache keeps the working
         // set of a few years of tickets and their indexes in memory.

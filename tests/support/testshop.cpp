@@ -142,10 +142,18 @@ QString TestShop::setting(const QString& key, const QString& def) const { return
 
 QByteArray fileHash(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    // A database's saves wait in its write-ahead log until they are written
+    // back: what it holds is the file and its log together.
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    bool any = false;
+    for (const QString& part : {path, path + QStringLiteral("-wal")}) {
+        QFile f(part);
+        if (f.open(QIODevice::ReadOnly)) {
+            hash.addData(f.readAll());
+            any = true;
+        }
+    }
+    return any ? hash.result() : QByteArray();
 }
 
 }  // namespace testing

@@ -120,7 +120,8 @@ private:
 /// Copies a folder tree.
 bool copyTree(const QString& from, const QString& to);
 
-/// SHA-256 of a file's bytes (empty when it cannot be read): the file was not written.
+/// SHA-256 of a file's bytes with its write-ahead log beside it, if any (empty when
+/// neither can be read): the file, or the database in it, was not written.
 QByteArray fileHash(const QString& path);
 
 }  // namespace testing
