@@ -10,5 +10,7 @@ if grep -rnP 'QLatin1(String|Char)\("[^"]*[^\x00-\x7F]' src tests; then
 fi
 scripts/check-layers.sh
 scripts/build.sh
+# The benchmarks are not run here, only built, so they keep up with the code.
+cmake --build build -j"$(nproc)" --target benches
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)"
