@@ -39,25 +39,6 @@ int paymentsOfKind(platform::Database& database, const QString& kind)
     return database.scalar(QStringLiteral("SELECT count(*) FROM 收款记录 WHERE 类别 = ?"), {kind}).toInt();
 }
 
-// The journal mode a file is in, read through a read-only connection of the
-// library alone (as from a read-only medium); empty when it cannot be read.
-QString journalModeOf(const QString& path)
-{
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray key = platform::databasePassword().toUtf8();
-    sqlite3_key(h, key.constData(), key.size());
-    sqlite3_exec(h, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
-    QString mode;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(h, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    sqlite3_close_v2(h);
-    return mode;
-}
-
 // The log and its index beside a database file.
 QStringList logFilesBeside(const QString& path)
 {
@@ -192,7 +173,7 @@ void BackupTest::backupHoldsSavesStillInTheLog()
     // connection reads.
     QVERIFY(logFilesBeside(target).isEmpty());
     QCOMPARE(filesIn(shop.path(QStringLiteral("backup")), QStringLiteral("log.bak*")), QStringList{QStringLiteral("log.bak")});
-    QCOMPARE(journalModeOf(target), QStringLiteral("delete"));
+    QCOMPARE(testing::journalModeOf(target), QStringLiteral("delete"));
     auto copy = platform::Database::open(target, platform::databasePassword());
     QCOMPARE(paymentsOfKind(*copy, QStringLiteral("日志中")), 1);
     QVERIFY(copy->integrityOk());

@@ -315,25 +315,6 @@ bool rawOpen(const QString& path, int pageSize, const QString& script = QString(
     return ok;
 }
 
-// The journal mode a file is in, read through the library alone.
-QString rawJournalMode(const QString& path, int pageSize)
-{
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray key = platform::databasePassword().toUtf8();
-    sqlite3_key(h, key.constData(), key.size());
-    const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
-    sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr);
-    QString mode;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(h, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    sqlite3_close_v2(h);
-    return mode;
-}
-
 }  // namespace
 
 void DatabaseTest::cipherPagesAreFourKiB()
@@ -380,7 +361,7 @@ void DatabaseTest::filesOpenWithWriteAheadLog()
         path = shop.path(QStringLiteral("database/") + file);
         QVERIFY(rawOpen(path, pageSize, platform::schemaSql() + QStringLiteral("; INSERT INTO 业务员 (业务员) VALUES ('旧')")));
     }
-    QCOMPARE(rawJournalMode(path, pageSize), QStringLiteral("delete"));
+    QCOMPARE(testing::journalModeOf(path, pageSize), QStringLiteral("delete"));
     const int salespeople = file.isEmpty() ? 0 : 1;
     {
         auto database = Database::open(path, platform::databasePassword());
@@ -394,7 +375,7 @@ void DatabaseTest::filesOpenWithWriteAheadLog()
     }
     // Closed: the log went back into the file and is gone.
     QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
-    QCOMPARE(rawJournalMode(path, pageSize), QStringLiteral("wal"));
+    QCOMPARE(testing::journalModeOf(path, pageSize), QStringLiteral("wal"));
     auto again = Database::open(path, platform::databasePassword());
     QCOMPARE(again->scalar(QStringLiteral("SELECT count(*) FROM 业务员")).toInt(), salespeople + 1);
     QVERIFY(again->integrityOk());

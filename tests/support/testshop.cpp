@@ -14,6 +14,8 @@
 
 #include <stdexcept>
 
+#include <sqlcipher/sqlite3.h>
+
 namespace testing {
 
 void ScriptedPrompts::message(const QString& title, const QString& text, seams::Icon icon)
@@ -154,6 +156,24 @@ QByteArray fileHash(const QString& path)
         }
     }
     return any ? hash.result() : QByteArray();
+}
+
+QString journalModeOf(const QString& path, int pageSize)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray key = platform::databasePassword().toUtf8();
+    sqlite3_key(h, key.constData(), key.size());
+    const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
+    sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr);
+    QString mode;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(h, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close_v2(h);
+    return mode;
 }
 
 }  // namespace testing

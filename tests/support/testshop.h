@@ -124,4 +124,9 @@ bool copyTree(const QString& from, const QString& to);
 /// neither can be read): the file, or the database in it, was not written.
 QByteArray fileHash(const QString& path);
 
+/// The journal mode of the database file at path ("wal", "delete", ...), read
+/// through a read-only connection of the library alone (as from a read-only
+/// medium); empty when it cannot be read.
+QString journalModeOf(const QString& path, int pageSize = platform::Database::kCipherPageSize);
+
 }  // namespace testing
