@@ -47,6 +47,7 @@ private slots:
     void arrearsFailureLeavesNothing();
     void arrearsPanelCardShortfallAsksTopUp();
     void arrearsWindowSettlement();
+    void arrearsWindowEscClosesPanelFirst();
     void keyboardThroughThePickupCounter();
 };
 
@@ -268,6 +269,24 @@ void PickupArrearsTest::arrearsWindowSettlement()
     QVERIFY(!window.GroupBox4->isVisible());
     window.BitBtn2->click();
     QCOMPARE(window.ListView1->topLevelItemCount(), 0);
+}
+
+void PickupArrearsTest::arrearsWindowEscClosesPanelFirst()
+{
+    testing::TestShop shop;
+    addItem(shop.db(), {.id = 1, .ticket = 1001, .total = 25, .taken = true, .date = "2026-12-09"});
+    Tqiankuanjiezhang window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.BitBtn4->click();
+    QVERIFY(window.GroupBox4->isVisible());
+    QTest::keyClick(window.GroupBox4->Edit2, Qt::Key_Escape);
+    QVERIFY(!window.GroupBox4->isVisible());
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.ListView1->topLevelItemCount(), 1);
+    QVERIFY(window.ListView1->hasFocus());
+    QTest::keyClick(window.ListView1, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
 }
 
 void PickupArrearsTest::keyboardThroughThePickupCounter()

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,6 +188,19 @@ void Tqiankuanjiezhang::done(int result)
 {
     ListView1->writeWidths();
     QDialog::done(result);
+}
+
+void Tqiankuanjiezhang::keyPressEvent(QKeyEvent* event)
+{
+    // Esc with the arrears panel open closes the panel, as on the pickup
+    // window; the list and what is ticked stay.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && GroupBox4->isVisible()) {
+        GroupBox4->hide();
+        ListView1->setFocus();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Tqiankuanjiezhang::query()
