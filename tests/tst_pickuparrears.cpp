@@ -275,6 +275,7 @@ void PickupArrearsTest::arrearsWindowEscClosesPanelFirst()
 {
     testing::TestShop shop;
     addItem(shop.db(), {.id = 1, .ticket = 1001, .total = 25, .taken = true, .date = "2026-12-09"});
+    common::installCounterKeys(qApp);
     Tqiankuanjiezhang window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

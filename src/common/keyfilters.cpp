@@ -172,10 +172,10 @@ private:
     std::function<bool()> handled_;
 };
 
-// True when a window between the focused widget and the window Esc closes spent the Esc.
-bool escapeTakenInside(QWidget* widget, QWidget* frame)
+// True when a widget from the focused one up to its window spent the Esc.
+bool escapeTakenInside(QWidget* widget)
 {
-    for (QWidget* w = widget; w && w != frame; w = w->parentWidget())
+    for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
         for (const QObject* child : w->children())
             if (const auto* hook = dynamic_cast<const EscapeHook*>(child); hook && hook->handled())
                 return true;
@@ -239,9 +239,10 @@ protected:
             return true;
         }
         if (key->key() == Qt::Key_Escape && !insideCellEditor(widget)) {
+            if (escapeTakenInside(widget))
+                return true;
             if (QWidget* window = windowClosedByEsc(widget)) {
-                if (!escapeTakenInside(widget, window))
-                    window->close();
+                window->close();
                 return true;
             }
         }

@@ -34,7 +34,7 @@ void installCounterKeys(QObject* application);
 /// main window rather than inside it; dialogs close on Esc by themselves).
 void closeOnEsc(QWidget* window);
 
-/// Esc anywhere in window (an MDI child) first calls handled(); when it
+/// Esc anywhere in window (an MDI child or a dialog) first calls handled(); when it
 /// returns true the key is spent there (a panel open in the window closed)
 /// and the window stays open.
 void EscapeFirst(QWidget* window, std::function<bool()> handled);

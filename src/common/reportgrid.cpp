@@ -27,6 +27,11 @@
 
 namespace common {
 
+GridColumn gridColumn(const char* field, const char* title, int width, bool visible, Qt::Alignment alignment)
+{
+    return GridColumn{QString::fromUtf8(field), QString::fromUtf8(title), width, visible, alignment};
+}
+
 namespace {
 
 const platform::Row& emptyRow()

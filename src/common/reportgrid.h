@@ -30,6 +30,9 @@ struct GridColumn {
     Qt::Alignment alignment = {};
 };
 
+/// A column from its field and title as the source spells them.
+GridColumn gridColumn(const char* field, const char* title, int width, bool visible = true, Qt::Alignment alignment = {});
+
 /// What the footer shows under a column.
 enum class FooterKind { None, Sum, Count, Text };
 

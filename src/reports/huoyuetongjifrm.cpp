@@ -58,11 +58,11 @@ Thuoyuetongji::Thuoyuetongji(QWidget* parent)
     auto* list = new QGroupBox(QStringLiteral("活跃客户列表"), this);
     DBGridEh1 = new common::ReportGrid(list);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    auto col = [](const char* field, const char* title, int width) {
-        return common::GridColumn{QString::fromUtf8(field), QString::fromUtf8(title), width, true, Qt::AlignCenter};
+    // Every column centred.
+    const auto centred = [](const char* field, int width) {
+        return common::gridColumn(field, field, width, true, Qt::AlignCenter);
     };
-    DBGridEh1->setColumns({col("会员卡号", "会员卡号", 90), col("顾客姓名", "顾客姓名", 80), col("联系电话", "联系电话", 120),
-                           col("消费总金额", "消费总金额", 90)});
+    DBGridEh1->setColumns({centred("会员卡号", 90), centred("顾客姓名", 80), centred("联系电话", 120), centred("消费总金额", 90)});
     DBGridEh1->setFooter(QStringLiteral("会员卡号"), common::FooterKind::Text, QStringLiteral("合计人数"));
     DBGridEh1->setFooter(QStringLiteral("顾客姓名"), common::FooterKind::Count);
     DBGridEh1->setFooter(QStringLiteral("联系电话"), common::FooterKind::Text, QStringLiteral("合计金额"));

@@ -36,7 +36,7 @@ QDateEdit* datePicker(const char* objectName, QWidget* parent)
 
 common::GridColumn lineColumn(const char* field, const char* title, int width)
 {
-    return common::GridColumn{QString::fromUtf8(field), QString::fromUtf8(title), width};
+    return common::gridColumn(field, title, width);
 }
 
 void setLineColumns(common::ReportGrid* grid, QList<common::GridColumn> columns)

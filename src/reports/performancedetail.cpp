@@ -31,10 +31,7 @@ struct DetailLayout {
     bool scrollSideways = false;
 };
 
-common::GridColumn col(const char* field, const char* title, int width, bool visible = true)
-{
-    return common::GridColumn{QString::fromUtf8(field), QString::fromUtf8(title), width, visible};
-}
+using common::gridColumn;
 
 DetailLayout intakeLayout()
 {
@@ -43,14 +40,14 @@ DetailLayout intakeLayout()
     l.caption = QStringLiteral("收件情况明细（双击表格导出到EXCEL）");
     l.exportName = QStringLiteral("收件业绩明细");
     l.hint = QStringLiteral("单击列头可实现排序！");
-    l.columns = {col("业务员", "业务员", 70),         col("收衣单号", "收件单号", 60),   col("会员卡号", "会员卡号", 80),
-                 col("顾客姓名", "顾客姓名", 70),     col("联系电话", "联系电话", 80),   col("服装类型", "物品名称", 80),
-                 col("服务项目", "服务项目", 80),     col("品牌", "品牌", 70),           col("服装颜色", "颜色", 50),
-                 col("附件", "附件", 70),             col("备注", "备注(瑕疵)", 100),    col("折前价格", "折前价格", 65),
-                 col("折扣", "折扣", 65),             col("价格", "折后价格", 70),       col("数量", "数量", 65),
-                 col("总价格", "总价格", 65),         col("收衣日期", "收件日期", 80),   col("收衣时间", "收件时间", 80),
-                 col("收衣经手人", "收件经手人", 70), col("衣架", "牌号", 65),           col("预计取衣时间", "预计取件日期", 80),
-                 col("备注1", "录入时间", 65)};
+    l.columns = {gridColumn("业务员", "业务员", 70),         gridColumn("收衣单号", "收件单号", 60),   gridColumn("会员卡号", "会员卡号", 80),
+                 gridColumn("顾客姓名", "顾客姓名", 70),     gridColumn("联系电话", "联系电话", 80),   gridColumn("服装类型", "物品名称", 80),
+                 gridColumn("服务项目", "服务项目", 80),     gridColumn("品牌", "品牌", 70),           gridColumn("服装颜色", "颜色", 50),
+                 gridColumn("附件", "附件", 70),             gridColumn("备注", "备注(瑕疵)", 100),    gridColumn("折前价格", "折前价格", 65),
+                 gridColumn("折扣", "折扣", 65),             gridColumn("价格", "折后价格", 70),       gridColumn("数量", "数量", 65),
+                 gridColumn("总价格", "总价格", 65),         gridColumn("收衣日期", "收件日期", 80),   gridColumn("收衣时间", "收件时间", 80),
+                 gridColumn("收衣经手人", "收件经手人", 70), gridColumn("衣架", "牌号", 65),           gridColumn("预计取衣时间", "预计取件日期", 80),
+                 gridColumn("备注1", "录入时间", 65)};
     l.footers = {{QStringLiteral("备注"), common::FooterKind::Text, QStringLiteral("合计数量/价格")},
                  {QStringLiteral("数量"), common::FooterKind::Sum, {}},
                  {QStringLiteral("总价格"), common::FooterKind::Sum, {}}};
@@ -65,8 +62,8 @@ DetailLayout rechargeLayout(bool newCards)
     l.objectName = newCards ? QStringLiteral("chongzhimingxi") : QStringLiteral("jiuchongzhimingxi");
     l.caption = newCards ? QStringLiteral("办理新卡充值情况明细（双击表格导出到EXCEL）") : QStringLiteral("旧卡充值情况明细（双击表格导出到EXCEL）");
     l.exportName = newCards ? QStringLiteral("办理新卡充值情况业绩明细") : QStringLiteral("旧卡充值情况业绩明细");
-    l.columns = {col("业务员", "业务员", 70),   col("会员卡号", "会员卡号", 120), col("姓名", "姓名", 100), col("日期", "日期", 100), col("时间", "时间", 80),
-                 col("充值金额", "充值金额", 80), col("实收金额", "实收金额", 80),  col("备注", "备注", 70),  col("经手人", "经手人", 90)};
+    l.columns = {gridColumn("业务员", "业务员", 70),   gridColumn("会员卡号", "会员卡号", 120), gridColumn("姓名", "姓名", 100), gridColumn("日期", "日期", 100), gridColumn("时间", "时间", 80),
+                 gridColumn("充值金额", "充值金额", 80), gridColumn("实收金额", "实收金额", 80),  gridColumn("备注", "备注", 70),  gridColumn("经手人", "经手人", 90)};
     l.footers = {{QStringLiteral("会员卡号"), common::FooterKind::Text, QStringLiteral("合计次数")},
                  {QStringLiteral("姓名"), common::FooterKind::Count, {}},
                  {QStringLiteral("时间"), common::FooterKind::Text, QStringLiteral("合计金额")},
@@ -82,11 +79,11 @@ DetailLayout goodsLayout()
     l.caption = QStringLiteral("商品销售明细（双击表格导出到EXCEL）");
     l.exportName = QStringLiteral("商品销售业绩明细");
     l.hint = QStringLiteral("双击表格可导出到EXCEL");
-    l.columns = {col("业务员", "业务员", 65),   col("会员卡号", "会员卡号", 70), col("会员姓名", "顾客姓名", 70),
-                 col("商品名称", "商品名称", 90), col("单位", "单位", 40),       col("进价", "进价", 65, false),
-                 col("售价", "售价", 65),       col("数量", "数量", 65),         col("总进价", "总进价", 65, false),
-                 col("总售价", "总售价", 65),   col("折扣", "折扣", 55),         col("折后金额", "折后金额", 65),
-                 col("日期", "日期", 80),       col("经手人", "经手人", 80),     col("备注3", "录入时间", 65)};
+    l.columns = {gridColumn("业务员", "业务员", 65),   gridColumn("会员卡号", "会员卡号", 70), gridColumn("会员姓名", "顾客姓名", 70),
+                 gridColumn("商品名称", "商品名称", 90), gridColumn("单位", "单位", 40),       gridColumn("进价", "进价", 65, false),
+                 gridColumn("售价", "售价", 65),       gridColumn("数量", "数量", 65),         gridColumn("总进价", "总进价", 65, false),
+                 gridColumn("总售价", "总售价", 65),   gridColumn("折扣", "折扣", 55),         gridColumn("折后金额", "折后金额", 65),
+                 gridColumn("日期", "日期", 80),       gridColumn("经手人", "经手人", 80),     gridColumn("备注3", "录入时间", 65)};
     l.footers = {{QStringLiteral("商品名称"), common::FooterKind::Text, QStringLiteral("合计数量/金额")},
                  {QStringLiteral("数量"), common::FooterKind::Sum, {}},
                  {QStringLiteral("总进价"), common::FooterKind::Sum, {}},

@@ -61,17 +61,15 @@ Tweifutongji::Tweifutongji(QWidget* parent)
     DBGridEh1 = new common::ReportGrid(list);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setToolTip(QStringLiteral("单击列头可实现排序！"));
-    auto col = [](const char* field, const char* title, int width) {
-        return common::GridColumn{QString::fromUtf8(field), QString::fromUtf8(title), width};
-    };
-    DBGridEh1->setColumns({col("取走", "取走", 40), col("收衣单号", "收件单号", 80), col("会员卡号", "会员卡号", 80),
-                           col("顾客姓名", "顾客姓名", 70), col("联系电话", "联系电话", 80), col("服装类型", "物品名称", 80),
-                           col("服务项目", "服务项目", 90), col("折前价格", "折前价格", 55), col("折扣", "折扣", 45),
-                           col("价格", "折后价格", 55), col("数量", "数量", 45), col("总价格", "总价格", 55),
-                           col("品牌", "品牌", 70), col("服装颜色", "颜色", 50), col("附件", "附件", 70),
-                           col("备注", "备注(瑕疵)", 100), col("收衣日期", "收件日期", 80), col("收衣时间", "收件时间", 70),
-                           col("收衣经手人", "收件经手人", 70), col("衣架", "牌号", 65), col("业务员", "业务员", 70),
-                           col("备注1", "录入时间", 65)});
+    using common::gridColumn;
+    DBGridEh1->setColumns({gridColumn("取走", "取走", 40), gridColumn("收衣单号", "收件单号", 80), gridColumn("会员卡号", "会员卡号", 80),
+                           gridColumn("顾客姓名", "顾客姓名", 70), gridColumn("联系电话", "联系电话", 80), gridColumn("服装类型", "物品名称", 80),
+                           gridColumn("服务项目", "服务项目", 90), gridColumn("折前价格", "折前价格", 55), gridColumn("折扣", "折扣", 45),
+                           gridColumn("价格", "折后价格", 55), gridColumn("数量", "数量", 45), gridColumn("总价格", "总价格", 55),
+                           gridColumn("品牌", "品牌", 70), gridColumn("服装颜色", "颜色", 50), gridColumn("附件", "附件", 70),
+                           gridColumn("备注", "备注(瑕疵)", 100), gridColumn("收衣日期", "收件日期", 80), gridColumn("收衣时间", "收件时间", 70),
+                           gridColumn("收衣经手人", "收件经手人", 70), gridColumn("衣架", "牌号", 65), gridColumn("业务员", "业务员", 70),
+                           gridColumn("备注1", "录入时间", 65)});
     DBGridEh1->setFooter(QStringLiteral("服务项目"), common::FooterKind::Text, QStringLiteral("合计数量/价格"));
     DBGridEh1->setFooter(QStringLiteral("数量"), common::FooterKind::Sum);
     DBGridEh1->setFooter(QStringLiteral("总价格"), common::FooterKind::Sum);

@@ -79,11 +79,14 @@ Txiangxijilu::Txiangxijilu(QWidget* parent)
 
     DBGridEh1 = new common::ReportGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    auto col = [](const char* field, int width) {
-        return common::GridColumn{QString::fromUtf8(field), QString::fromUtf8(field), width};
-    };
-    DBGridEh1->setColumns({col("会员卡号", 110), col("会员姓名", 80), col("增减积分", 65), col("增减原因", 100), col("备注", 220),
-                           col("日期", 90), col("时间", 90), col("经手人", 90)});
+    DBGridEh1->setColumns({common::gridColumn("会员卡号", "会员卡号", 110),
+                           common::gridColumn("会员姓名", "会员姓名", 80),
+                           common::gridColumn("增减积分", "增减积分", 65),
+                           common::gridColumn("增减原因", "增减原因", 100),
+                           common::gridColumn("备注", "备注", 220),
+                           common::gridColumn("日期", "日期", 90),
+                           common::gridColumn("时间", "时间", 90),
+                           common::gridColumn("经手人", "经手人", 90)});
     DBGridEh1->setFooter(QStringLiteral("会员卡号"), common::FooterKind::Text, QStringLiteral("合计次数/积分"));
     DBGridEh1->setFooter(QStringLiteral("会员姓名"), common::FooterKind::Count);
     DBGridEh1->setFooter(QStringLiteral("增减积分"), common::FooterKind::Sum);

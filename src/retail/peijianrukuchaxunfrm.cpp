@@ -41,13 +41,11 @@ Tpeijianrukuchaxun::Tpeijianrukuchaxun(QWidget* parent)
     filters->addStretch(1);
 
     QGroupBox* rows = makeRecordGrid(QStringLiteral("商品入库明细"), this, &DBGridEh1);
-    auto col = [](const char* field, const char* title, int width) {
-        return common::GridColumn{QString::fromUtf8(field), QString::fromUtf8(title), width};
-    };
-    DBGridEh1->setColumns({col("商品编号", "商品编号(条形码)", 120), col("商品名称", "商品名称", 120), col("单位", "单位", 50),
-                           col("数量", "数量", 60), col("进价", "进价", 60), col("总进价", "总进价", 70),
-                           col("售价", "售价", 60), col("总售价", "总售价", 70), col("日期", "日期", 90),
-                           col("经手人", "经手人", 60), col("备注", "备注", 120)});
+    using common::gridColumn;
+    DBGridEh1->setColumns({gridColumn("商品编号", "商品编号(条形码)", 120), gridColumn("商品名称", "商品名称", 120), gridColumn("单位", "单位", 50),
+                           gridColumn("数量", "数量", 60), gridColumn("进价", "进价", 60), gridColumn("总进价", "总进价", 70),
+                           gridColumn("售价", "售价", 60), gridColumn("总售价", "总售价", 70), gridColumn("日期", "日期", 90),
+                           gridColumn("经手人", "经手人", 60), gridColumn("备注", "备注", 120)});
     DBGridEh1->setFooter(QStringLiteral("商品名称"), common::FooterKind::Text, QStringLiteral("合计"));
     for (const char* f : {"数量", "总进价", "总售价"})
         DBGridEh1->setFooter(QString::fromUtf8(f), common::FooterKind::Sum);

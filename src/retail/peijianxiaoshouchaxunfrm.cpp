@@ -69,16 +69,14 @@ Tpeijianxiaoshouchaxun::Tpeijianxiaoshouchaxun(QWidget* parent)
     filters->addStretch(1);
 
     QGroupBox* lines = makeRecordGrid(QStringLiteral("商品销售明细"), this, &DBGridEh1);
-    auto col = [](const char* field, const char* title, int width, bool visible = true) {
-        return common::GridColumn{QString::fromUtf8(field), QString::fromUtf8(title), width, visible};
-    };
-    DBGridEh1->setColumns({col("会员卡号", "会员卡号", 70), col("会员姓名", "顾客姓名", 70), col("备注2", "联系电话", 90),
-                           col("商品编号", "商品编号(条形码)", 110), col("商品名称", "商品名称", 100), col("单位", "单位", 40),
-                           col("进价", "进价", 50), col("售价", "售价", 50), col("数量", "数量", 50),
-                           col("总进价", "总进价", 60), col("总售价", "总售价", 60), col("折扣", "折扣", 40),
-                           col("折后金额", "折后金额", 60), col("业务员", "业务员", 60), col("日期", "日期", 80),
-                           col("时间", "时间", 60), col("经手人", "经手人", 50), col("付款方式", "付款方式", 50, false),
-                           col("备注1", "积分", 40), col("备注3", "录入时间", 120)});
+    using common::gridColumn;
+    DBGridEh1->setColumns({gridColumn("会员卡号", "会员卡号", 70), gridColumn("会员姓名", "顾客姓名", 70), gridColumn("备注2", "联系电话", 90),
+                           gridColumn("商品编号", "商品编号(条形码)", 110), gridColumn("商品名称", "商品名称", 100), gridColumn("单位", "单位", 40),
+                           gridColumn("进价", "进价", 50), gridColumn("售价", "售价", 50), gridColumn("数量", "数量", 50),
+                           gridColumn("总进价", "总进价", 60), gridColumn("总售价", "总售价", 60), gridColumn("折扣", "折扣", 40),
+                           gridColumn("折后金额", "折后金额", 60), gridColumn("业务员", "业务员", 60), gridColumn("日期", "日期", 80),
+                           gridColumn("时间", "时间", 60), gridColumn("经手人", "经手人", 50), gridColumn("付款方式", "付款方式", 50, false),
+                           gridColumn("备注1", "积分", 40), gridColumn("备注3", "录入时间", 120)});
     DBGridEh1->setFooter(QStringLiteral("商品名称"), common::FooterKind::Text, QStringLiteral("合计"));
     for (const char* f : {"数量", "总进价", "总售价", "折后金额"})
         DBGridEh1->setFooter(QString::fromUtf8(f), common::FooterKind::Sum);

@@ -1,5 +1,6 @@
 #include "orders/pickup/qiankuanjiezhangfrm.h"
 
+#include "common/keyfilters.h"
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
 #include "orders/pickup/arrearspanel.h"
@@ -13,7 +14,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -155,6 +155,15 @@ Tqiankuanjiezhang::Tqiankuanjiezhang(QWidget* parent) : QDialog(parent)
         }
         recount();
     });
+    // Esc with the arrears panel open closes the panel, as on the pickup
+    // window; the list and what is ticked stay.
+    common::EscapeFirst(this, [this] {
+        if (!GroupBox4->isVisible())
+            return false;
+        GroupBox4->hide();
+        ListView1->setFocus();
+        return true;
+    });
     GroupBox4->onSettled = [this](const ArrearsResult&) {
         ListView1->clear();
         recount();
@@ -188,19 +197,6 @@ void Tqiankuanjiezhang::done(int result)
 {
     ListView1->writeWidths();
     QDialog::done(result);
-}
-
-void Tqiankuanjiezhang::keyPressEvent(QKeyEvent* event)
-{
-    // Esc with the arrears panel open closes the panel, as on the pickup
-    // window; the list and what is ticked stay.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && GroupBox4->isVisible()) {
-        GroupBox4->hide();
-        ListView1->setFocus();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void Tqiankuanjiezhang::query()

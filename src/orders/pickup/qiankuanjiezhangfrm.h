@@ -55,7 +55,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace orders
