@@ -14,10 +14,10 @@
 #include "platform/database.h"
 #include "platform/paths.h"
 #include "platform/sqltext.h"
-#include "reports/activecustomers.h"
-#include "reports/huoyuetongjifrm.h"
-#include "reports/pointshistory.h"
-#include "reports/xiangxijilufrm.h"
+#include "reports/customers/activecustomers.h"
+#include "reports/customers/huoyuetongjifrm.h"
+#include "reports/customers/pointshistory.h"
+#include "reports/customers/xiangxijilufrm.h"
 #include "testshop.h"
 
 #include <QApplication>

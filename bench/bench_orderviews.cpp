@@ -12,12 +12,12 @@
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/paths.h"
-#include "reports/chedanlishifrm.h"
-#include "reports/danlishifrm.h"
-#include "reports/orderviewparts.h"
-#include "reports/orderviews.h"
-#include "reports/wanshanfrm.h"
-#include "reports/yewuyilanfrm.h"
+#include "reports/orderviews/chedanlishifrm.h"
+#include "reports/orderviews/danlishifrm.h"
+#include "reports/orderviews/orderviewparts.h"
+#include "reports/orderviews/orderviews.h"
+#include "reports/orderviews/wanshanfrm.h"
+#include "reports/orderviews/yewuyilanfrm.h"
 #include "testshop.h"
 
 #include <QApplication>

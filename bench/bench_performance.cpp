@@ -11,10 +11,10 @@
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/paths.h"
-#include "reports/jiuchongzhimingxifrm.h"
-#include "reports/performance.h"
-#include "reports/shouhuomingxifrm.h"
-#include "reports/yejifrm.h"
+#include "reports/performance/jiuchongzhimingxifrm.h"
+#include "reports/performance/performance.h"
+#include "reports/performance/shouhuomingxifrm.h"
+#include "reports/performance/yejifrm.h"
 #include "testshop.h"
 
 #include <QApplication>

@@ -7,9 +7,9 @@
 #include "common/mainwindow.h"
 #include "common/reportgrid.h"
 #include "common/session.h"
-#include "reports/activecustomers.h"
-#include "reports/huoyuetongjifrm.h"
-#include "reports/xiangxijilufrm.h"
+#include "reports/customers/activecustomers.h"
+#include "reports/customers/huoyuetongjifrm.h"
+#include "reports/customers/xiangxijilufrm.h"
 #include "testshop.h"
 
 #include <QDateEdit>

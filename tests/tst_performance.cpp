@@ -7,12 +7,12 @@
 #include "common/reportgrid.h"
 #include "common/session.h"
 #include "platform/numbers.h"
-#include "reports/chongzhimingxifrm.h"
-#include "reports/jiuchongzhimingxifrm.h"
-#include "reports/performance.h"
-#include "reports/shangpinmingxifrm.h"
-#include "reports/shouhuomingxifrm.h"
-#include "reports/yejifrm.h"
+#include "reports/performance/chongzhimingxifrm.h"
+#include "reports/performance/jiuchongzhimingxifrm.h"
+#include "reports/performance/performance.h"
+#include "reports/performance/shangpinmingxifrm.h"
+#include "reports/performance/shouhuomingxifrm.h"
+#include "reports/performance/yejifrm.h"
 #include "testshop.h"
 
 #include <QAction>

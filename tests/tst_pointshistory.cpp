@@ -5,8 +5,8 @@
 #include "common/reportgrid.h"
 #include "common/session.h"
 #include "platform/sheetimport.h"
-#include "reports/pointshistory.h"
-#include "reports/xiangxijilufrm.h"
+#include "reports/customers/pointshistory.h"
+#include "reports/customers/xiangxijilufrm.h"
 #include "shoprows.h"
 #include "testshop.h"
 

@@ -46,11 +46,11 @@
 #include "retail/peijianrukuchaxunfrm.h"
 #include "retail/peijianxiaoshouchaxunfrm.h"
 #include "retail/peijianxiaoshoufrm.h"
-#include "reports/chongzhimingxifrm.h"
-#include "reports/jiuchongzhimingxifrm.h"
-#include "reports/shangpinmingxifrm.h"
-#include "reports/shouhuomingxifrm.h"
-#include "reports/yejifrm.h"
+#include "reports/performance/chongzhimingxifrm.h"
+#include "reports/performance/jiuchongzhimingxifrm.h"
+#include "reports/performance/shangpinmingxifrm.h"
+#include "reports/performance/shouhuomingxifrm.h"
+#include "reports/performance/yejifrm.h"
 #include "testshop.h"
 
 #include <QAbstractButton>

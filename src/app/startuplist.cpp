@@ -27,8 +27,8 @@
 #include "common/mainwindow.h"
 #include "members/dangejifenfrm.h"
 #include "members/duihuanfrm.h"
-#include "reports/jiezhangdanfrm.h"
-#include "reports/weifutongjifrm.h"
+#include "reports/takings/jiezhangdanfrm.h"
+#include "reports/takings/weifutongjifrm.h"
 #include "retail/xinshangpinfrm.h"
 #include "retail/xiugaikucunfrm.h"
 #include "retail/zengjiashuliangfrm.h"
@@ -37,9 +37,9 @@
 #include "members/songjifenfrm.h"
 #include "members/mimafrm.h"
 #include "common/gongzuobiaofrm.h"
-#include "reports/huoyuetongjifrm.h"
-#include "reports/xiangxijilufrm.h"
-#include "reports/wanshanfrm.h"
+#include "reports/customers/huoyuetongjifrm.h"
+#include "reports/customers/xiangxijilufrm.h"
+#include "reports/orderviews/wanshanfrm.h"
 
 #include <QHash>
 #include <QPointer>

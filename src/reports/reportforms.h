@@ -1,7 +1,7 @@
 #pragma once
 // Controls the report windows build alike.
 
-#include "reports/takings.h"
+#include "reports/takings/takings.h"
 
 #include <QString>
 

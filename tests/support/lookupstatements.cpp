@@ -1,10 +1,10 @@
 #include "lookupstatements.h"
 
 #include "common/tagoccupancy.h"
-#include "reports/activecustomers.h"
-#include "reports/performance.h"
-#include "reports/takings.h"
-#include "reports/orderviews.h"
+#include "reports/customers/activecustomers.h"
+#include "reports/performance/performance.h"
+#include "reports/takings/takings.h"
+#include "reports/orderviews/orderviews.h"
 
 #include <QDate>
 

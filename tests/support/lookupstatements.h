@@ -5,7 +5,7 @@
 // A new window's look-up belongs here.
 
 #include "platform/database.h"
-#include "reports/orderviews.h"
+#include "reports/orderviews/orderviews.h"
 
 #include <QDate>
 #include <QString>

@@ -1,0 +1,202 @@
+#include "reports/orderviews/orderviews.h"
+
+#include "common/tagoccupancy.h"
+#include "platform/sqltext.h"
+
+namespace reports {
+
+namespace {
+
+// The state tests are written the way the partial indexes of 收衣明细 are,
+// word for word, so the planner can read those indexes.
+const QString kNotCancelled = QStringLiteral("撤单标志 = '否'");
+const QString kCancelled = QStringLiteral("撤单标志 = '是'");
+const QString kHandedOver = QStringLiteral("取走 = 1 AND 撤单标志 = '否'");
+
+const QStringList kSearchedColumns = {QStringLiteral("流水号"), QStringLiteral("顾客姓名"), QStringLiteral("联系电话")};
+
+/// Collects the conditions of a statement and their values.
+struct Conditions {
+    QStringList terms;
+    platform::Params params;
+    void add(const QString& term, const platform::Params& values = {})
+    {
+        terms << term;
+        params << values;
+    }
+    void addPeriod(const QString& column, const std::optional<DayRange>& period)
+    {
+        if (period)
+            add(column + QStringLiteral(" BETWEEN ? AND ?"), {period->first, period->second});
+    }
+    GridQuery select(const QString& table, const QString& order) const
+    {
+        QString sql = QStringLiteral("SELECT * FROM ") + table;
+        if (!terms.isEmpty())
+            sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+        return {sql + QStringLiteral(" ORDER BY ") + order, params};
+    }
+};
+
+void addPaymentState(Conditions& c, PaymentState payment)
+{
+    if (payment == PaymentState::Unpaid)
+        c.add(QStringLiteral("付款情况 = '未付款'"));
+    else if (payment == PaymentState::Paid)
+        c.add(QStringLiteral("付款情况 = '已付款'"));
+}
+
+GridQuery overviewLines(const QString& state, const QString& dateColumn, const OverviewFilter& filter)
+{
+    Conditions c;
+    c.addPeriod(dateColumn, filter.period);
+    c.add(state);
+    addPaymentState(c, filter.payment);
+    if (filter.itemName)
+        c.add(QStringLiteral("服装类型 = ?"), {*filter.itemName});
+    return c.select(QStringLiteral("收衣明细"), dateColumn);
+}
+
+std::optional<qint64> wholeNumber(const QString& text)
+{
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+const QString& stateOf(LineSet set) { return set == LineSet::Cancelled ? kCancelled : kNotCancelled; }
+
+}  // namespace
+
+std::optional<GridQuery> linesOfTicket(LineSet set, const QString& text)
+{
+    const auto ticket = wholeNumber(text);
+    if (!ticket)
+        return std::nullopt;
+    Conditions c;
+    c.add(QStringLiteral("收衣单号 = ?"), {*ticket});
+    c.add(stateOf(set));
+    return c.select(QStringLiteral("收衣明细"), QStringLiteral("收衣日期"));
+}
+
+GridQuery linesOfCard(LineSet set, const QString& text)
+{
+    Conditions c;
+    c.add(QStringLiteral("会员卡号 = ?"), {text.trimmed()});
+    c.add(stateOf(set));
+    return c.select(QStringLiteral("收衣明细"), QStringLiteral("收衣日期"));
+}
+
+GridQuery linesContaining(LineSet set, const QString& text)
+{
+    Conditions c;
+    c.add(QLatin1Char('(') + platform::anyColumnLike(kSearchedColumns) + QLatin1Char(')'),
+          {platform::containsPattern(text.trimmed())});
+    c.add(stateOf(set));
+    return c.select(QStringLiteral("收衣明细"), QStringLiteral("收衣日期"));
+}
+
+QStringList distinctLineValues(platform::Database& db, const QString& column)
+{
+    // One step per value through the column's index: the next value above
+    // the last one, so a history of a million lines costs a few hundred reads.
+    const QString sql = QStringLiteral(
+                            "WITH RECURSIVE v(x) AS (SELECT min(%1) FROM 收衣明细 "
+                            "UNION ALL SELECT (SELECT min(%1) FROM 收衣明细 WHERE %1 > v.x) FROM v WHERE v.x IS NOT NULL) "
+                            "SELECT x FROM v WHERE x IS NOT NULL")
+                            .arg(column);
+    QStringList values;
+    for (const platform::Row& r : db.select(sql))
+        values << r.value(0).toString();
+    return values;
+}
+
+GridQuery overviewInShopQuery(const OverviewFilter& filter)
+{
+    return overviewLines(common::kItemInShop, QStringLiteral("收衣日期"), filter);
+}
+
+GridQuery overviewHandedOverQuery(const OverviewFilter& filter)
+{
+    return overviewLines(kHandedOver, QStringLiteral("取衣日期"), filter);
+}
+
+GridQuery overviewRechargeQuery(bool newCard, const std::optional<DayRange>& period)
+{
+    Conditions c;
+    c.addPeriod(QStringLiteral("日期"), period);
+    c.add(newCard ? QStringLiteral("新卡 = 1") : QStringLiteral("新卡 = 0"));
+    return c.select(QStringLiteral("充值记录"), QStringLiteral("日期"));
+}
+
+GridQuery overviewGoodsSaleQuery(const std::optional<DayRange>& period)
+{
+    Conditions c;
+    c.addPeriod(QStringLiteral("日期"), period);
+    return c.select(QStringLiteral("商品销售记录"), QStringLiteral("日期"));
+}
+
+const QString kLineLeftShop = QStringLiteral("这件物品已经取走或撤单，不能再修改！请重新查询后再操作。");
+
+bool correctInShopLine(platform::Database& db, qint64 id, const LineCorrection& correction)
+{
+    return db.exec(QStringLiteral("UPDATE 收衣明细 SET 服装颜色 = ?, 品牌 = ?, 附件 = ?, 备注 = ?, 顾客姓名 = ?, 联系电话 = ? "
+                                  "WHERE id = ? AND ") +
+                       common::kItemInShop,
+                   {correction.colour.trimmed(), correction.brand.trimmed(), correction.accessory.trimmed(),
+                    correction.defects.trimmed(), correction.name.trimmed(), correction.phone.trimmed(), id}) > 0;
+}
+
+GridQuery cancelledQuery(const std::optional<DayRange>& intakePeriod)
+{
+    Conditions c;
+    c.addPeriod(QStringLiteral("收衣日期"), intakePeriod);
+    c.add(kCancelled);
+    return c.select(QStringLiteral("收衣明细"), QStringLiteral("收衣日期"));
+}
+
+GridQuery historyQuery(const HistoryFilter& f)
+{
+    using H = HistoryFilter;
+    Conditions c;
+    if (f.period) {
+        switch (f.dateMode) {
+        case H::DateMode::Intake:
+            c.addPeriod(QStringLiteral("收衣日期"), f.period);
+            break;
+        case H::DateMode::Pickup:
+            c.addPeriod(QStringLiteral("取衣日期"), f.period);
+            break;
+        case H::DateMode::Either:
+            c.add(QStringLiteral("(收衣日期 BETWEEN ? AND ? OR 取衣日期 BETWEEN ? AND ?)"),
+                  {f.period->first, f.period->second, f.period->first, f.period->second});
+            break;
+        }
+    }
+    if (f.service)
+        c.add(QStringLiteral("服务项目 = ?"), {*f.service});
+    if (f.itemName)
+        c.add(QStringLiteral("服装类型 = ?"), {*f.itemName});
+    if (f.pickup == H::Pickup::InShop)
+        c.add(QStringLiteral("取走 = 0"));
+    else if (f.pickup == H::Pickup::Taken)
+        c.add(QStringLiteral("取走 = 1"));
+    // A payment method lists paid lines only.
+    const H::Payment payment = f.method != H::Method::All ? H::Payment::Paid : f.payment;
+    if (payment == H::Payment::Unpaid)
+        c.add(QStringLiteral("付款情况 = '未付款'"));
+    else if (payment == H::Payment::Paid)
+        c.add(QStringLiteral("付款情况 = '已付款'"));
+    if (f.customer == H::Customer::WalkIn)
+        c.add(QStringLiteral("顾客类型 = '散客'"));
+    else if (f.customer == H::Customer::Member)
+        c.add(QStringLiteral("顾客类型 = '会员'"));
+    c.add(kNotCancelled);
+    if (f.method == H::Method::Cash)
+        c.add(QStringLiteral("付款卡号 = '现金'"));
+    else if (f.method == H::Method::Card)
+        c.add(QStringLiteral("付款卡号 <> '现金'"));
+    return c.select(QStringLiteral("收衣明细"), QStringLiteral("收衣日期"));
+}
+
+}  // namespace reports

@@ -1,0 +1,266 @@
+#include "reports/takings/baobiaofrm.h"
+
+#include "common/formparts.h"
+#include "common/exportgrid.h"
+#include "common/mainwindow.h"
+#include "common/reportgrid.h"
+#include "common/session.h"
+#include "common/windowhelpers.h"
+#include "reports/takings/jiezhangdanfrm.h"
+#include "reports/reportforms.h"
+#include "reports/takings/weifutongjifrm.h"
+#include "platform/numbers.h"
+#include "platform/seams.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace reports {
+
+namespace {
+
+QLineEdit* totalBox(const QString& name, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    return box;
+}
+
+// A long-lived dialog of the start-up list, or one of our own for the call.
+template <class T>
+T* startupOrOwn(const QString& className, std::unique_ptr<T>& own)
+{
+    if (T* window = common::startupWindowAs<T>(className))
+        return window;
+    own = std::make_unique<T>(common::mainFrame());
+    return own.get();
+}
+
+}  // namespace
+
+Tbaobiao::Tbaobiao(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("baobiao"));
+    setWindowTitle(QStringLiteral("操作人员收款报表"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(1100, 640);
+
+    auto* conditions = new QGroupBox(QStringLiteral("查询条件"), this);
+    DateTimePicker1 = reportDatePicker(QStringLiteral("DateTimePicker1"), conditions);
+    DateTimePicker2 = reportDatePicker(QStringLiteral("DateTimePicker2"), conditions);
+    CheckBox1 = new QCheckBox(QStringLiteral("查询全部日期"), conditions);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    auto* conditionLayout = new QGridLayout(conditions);
+    conditionLayout->addWidget(new QLabel(QStringLiteral("日期从"), conditions), 0, 0);
+    conditionLayout->addWidget(DateTimePicker1, 0, 1);
+    conditionLayout->addWidget(new QLabel(QStringLiteral("到"), conditions), 1, 0);
+    conditionLayout->addWidget(DateTimePicker2, 1, 1);
+    conditionLayout->addWidget(CheckBox1, 2, 0, 1, 2);
+
+    auto* actions = new QGroupBox(QStringLiteral("操作导航"), this);
+    BitBtn4 = common::pushButton(QStringLiteral("BitBtn4"), QStringLiteral("开始查询"), actions);
+    BitBtn3 = common::pushButton(QStringLiteral("BitBtn3"), QStringLiteral("打印汇总报表"), actions);
+    BitBtn1 = common::pushButton(QStringLiteral("BitBtn1"), QStringLiteral("打印明细报表"), actions);
+    BitBtn6 = common::pushButton(QStringLiteral("BitBtn6"), QStringLiteral("打印结账单"), actions);
+    BitBtn6->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    auto* actionLayout = new QVBoxLayout(actions);
+    for (QPushButton* b : {BitBtn4, BitBtn3, BitBtn1, BitBtn6})
+        actionLayout->addWidget(b);
+
+    auto* totals = new QGroupBox(QStringLiteral("现金、充值合计"), this);
+    Edit3 = totalBox(QStringLiteral("Edit3"), totals);
+    Edit4 = totalBox(QStringLiteral("Edit4"), totals);
+    auto* totalLayout = new QGridLayout(totals);
+    totalLayout->addWidget(new QLabel(QStringLiteral("合计现金收款"), totals), 0, 0, 1, 2);
+    totalLayout->addWidget(Edit3, 1, 0);
+    totalLayout->addWidget(new QLabel(QStringLiteral("元"), totals), 1, 1);
+    totalLayout->addWidget(new QLabel(QStringLiteral("合计充值收款"), totals), 2, 0, 1, 2);
+    totalLayout->addWidget(Edit4, 3, 0);
+    totalLayout->addWidget(new QLabel(QStringLiteral("元"), totals), 3, 1);
+
+    auto* unpaidBox = new QGroupBox(this);
+    BitBtn5 = common::pushButton(QStringLiteral("BitBtn5"), QStringLiteral("未付款统计"), unpaidBox);
+    (new QVBoxLayout(unpaidBox))->addWidget(BitBtn5);
+    BitBtn2 = common::pushButton(QStringLiteral("BitBtn2"), QStringLiteral("退出"), this);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->hide();
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->hide();
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(conditions);
+    left->addWidget(actions);
+    left->addWidget(totals);
+    left->addWidget(unpaidBox);
+    left->addWidget(BitBtn2);
+    left->addStretch(1);
+
+    auto* sumsBox = new QGroupBox(QStringLiteral("操作员收款汇总报表"), this);
+    DBGridEh1 = new common::ReportGrid(sumsBox);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setColumns({{QStringLiteral("经手人"), QStringLiteral("收款员"), 100},
+                           {QStringLiteral("总金额"), QStringLiteral("金额"), 90}});
+    DBGridEh1->setFooter(QStringLiteral("经手人"), common::FooterKind::Text, QStringLiteral("总金额"));
+    DBGridEh1->setFooter(QStringLiteral("总金额"), common::FooterKind::Sum);
+    (new QVBoxLayout(sumsBox))->addWidget(DBGridEh1);
+
+    auto* linesBox = new QGroupBox(QStringLiteral("收款明细(鼠标右键可以导出到EXCEL)"), this);
+    DBGridEh2 = new common::ReportGrid(linesBox);
+    DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
+    DBGridEh2->setColumns({{QStringLiteral("经手人"), QStringLiteral("收款员"), 70},
+                           {QStringLiteral("类别"), QStringLiteral("类别"), 110},
+                           {QStringLiteral("日期"), QStringLiteral("日期"), 90},
+                           {QStringLiteral("时间"), QStringLiteral("时间"), 90},
+                           {QStringLiteral("优惠"), QStringLiteral("收件单号"), 65},
+                           {QStringLiteral("卡号"), QStringLiteral("会员卡号"), 70},
+                           {QStringLiteral("姓名"), QStringLiteral("顾客姓名"), 60},
+                           {QStringLiteral("金额"), QStringLiteral("收款金额"), 70}});
+    DBGridEh2->setFooter(QStringLiteral("经手人"), common::FooterKind::Text, QStringLiteral("合计笔数"));
+    DBGridEh2->setFooter(QStringLiteral("类别"), common::FooterKind::Count);
+    DBGridEh2->setFooter(QStringLiteral("姓名"), common::FooterKind::Text, QStringLiteral("总金额"));
+    DBGridEh2->setFooter(QStringLiteral("金额"), common::FooterKind::Sum);
+    (new QVBoxLayout(linesBox))->addWidget(DBGridEh2);
+    addGridMenuItem(DBGridEh2, QStringLiteral("PopupMenu2"), QStringLiteral("EXCEL1"), QStringLiteral("导出到EXCEL"),
+                    [this] { exportLines(); });
+
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(sumsBox, 1);
+    grids->addWidget(linesBox, 3);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addLayout(grids, 1);
+
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { runQuery(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { printSummary(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { showDetailReport(); });
+    connect(BitBtn6, &QPushButton::clicked, this, [this] { openSettlement(); });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { openUnpaid(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { common::closeWindowOrChild(this); });
+}
+
+void Tbaobiao::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!prepared_) {
+        prepared_ = true;
+        prepare();
+    }
+}
+
+void Tbaobiao::prepare()
+{
+    DateTimePicker1->setDate(seams::today());
+    DateTimePicker2->setDate(seams::today());
+    CheckBox1->setChecked(false);
+    Edit3->clear();
+    Edit4->clear();
+    runQuery();
+    // Only the administrator chooses the period; everyone else sees today.
+    const bool administrator = common::currentOperator() == QStringLiteral("0001");
+    for (QWidget* w : std::initializer_list<QWidget*>{DateTimePicker1, DateTimePicker2, CheckBox1})
+        w->setEnabled(administrator);
+}
+
+bool Tbaobiao::runQuery()
+{
+    const Period period = periodOf(DateTimePicker1, DateTimePicker2, CheckBox1);
+    // The window holds a period only once every statement of the query ran.
+    Edit1->clear();
+    Edit2->clear();
+    const Query sums = takingsByOperatorQuery(period);
+    if (!DBGridEh1->setQuery(sums.sql, sums.params))
+        return false;
+    const Query lines = takingsLinesQuery(period);
+    if (!DBGridEh2->setQuery(lines.sql, lines.params))
+        return false;
+    TakingsTotals totals;
+    if (!common::ReadOrReport([&] { totals = takingsTotals(platform::db(), period); }))
+        return false;
+    total_ = totals.total;
+    Edit3->setText(moneyText(totals.cash));
+    Edit4->setText(moneyText(totals.recharge));
+    const QPair<QString, QString> texts = periodTexts(period);
+    Edit1->setText(texts.first);
+    Edit2->setText(texts.second);
+    return true;
+}
+
+bool Tbaobiao::hasPeriod() const { return !Edit1->text().isEmpty(); }
+
+QList<OperatorTakings> Tbaobiao::shownOperators() const
+{
+    QList<OperatorTakings> list;
+    for (int i = 0; i < DBGridEh1->rowCount(); ++i)
+        list.append({DBGridEh1->textAt(i, QStringLiteral("经手人")),
+                     platform::roundToFen(DBGridEh1->valueAt(i, QStringLiteral("总金额")).toDouble())});
+    return list;
+}
+
+void Tbaobiao::printSummary()
+{
+    if (!hasPeriod())
+        return;
+    const admin::PrintSettings settings = admin::PrintSettings::read();
+    const QPair<QString, QString> period{Edit1->text(), Edit2->text()};
+    const QList<OperatorTakings> operators = shownOperators();
+    admin::PrintJob job;
+    job.copiesFirst = true;
+    job.reportFailure = true;
+    job.build = [&](const admin::ReceiptTemplate& layout) {
+        return takingsStrip(layout, admin::ReceiptRow::read().shop, period, operators);
+    };
+    admin::PrintReceipt(settings, job);
+}
+
+void Tbaobiao::showDetailReport()
+{
+    if (!hasPeriod())
+        return;
+    QList<TakingsLine> lines;
+    const QStringList fields = DBGridEh2->visibleFields();
+    const auto at = [&fields](const QVariantList& cells, const char* field) {
+        const qsizetype i = fields.indexOf(QString::fromUtf8(field));
+        return i < 0 ? QVariant() : cells.value(i);
+    };
+    const bool read = common::ReadOrReport([&] {
+        DBGridEh2->forEachExportRow([&](const QVariantList& cells) {
+            lines.append({moneyText(at(cells, "金额").toDouble()), at(cells, "经手人").toString(),
+                          at(cells, "类别").toString(), at(cells, "日期").toString(), at(cells, "时间").toString()});
+        });
+    });
+    if (!read)
+        return;
+    platform::showA4Preview(takingsA4Report({Edit1->text(), Edit2->text()}, shownOperators(), total_, lines), this);
+}
+
+void Tbaobiao::openSettlement()
+{
+    std::unique_ptr<Tjiezhangdan> own;
+    Tjiezhangdan* statement = startupOrOwn(QStringLiteral("Tjiezhangdan"), own);
+    statement->setPeriod(DateTimePicker1->date(), DateTimePicker2->date());
+    statement->exec();
+}
+
+void Tbaobiao::openUnpaid()
+{
+    std::unique_ptr<Tweifutongji> own;
+    startupOrOwn(QStringLiteral("Tweifutongji"), own)->exec();
+}
+
+void Tbaobiao::exportLines() { common::ExportGrid(*DBGridEh2, QStringLiteral("收款明细")); }
+
+}  // namespace reports

@@ -1,0 +1,32 @@
+#include "reports/reportcommands.h"
+
+#include "common/mainwindow.h"
+#include "reports/takings/baobiaofrm.h"
+
+#include <QMdiSubWindow>
+
+namespace reports {
+
+namespace {
+
+const QString kTakingsCaption = QStringLiteral("操作人员收款报表/结账单");
+
+}  // namespace
+
+void installTakingsCommands(common::MainWindow& main)
+{
+    // 统计报表 → 操作人员收款报表/结账单, and the tool button 收款(结账)报表.
+    main.setCommand(QStringLiteral("N60"), [&main] {
+        if (main.ActivateChildByCaption(kTakingsCaption))
+            return;
+        QMdiSubWindow* sub = main.addChild(new Tbaobiao, kTakingsCaption);
+        if (sub) {
+            sub->setWindowFlags(Qt::SubWindow | Qt::WindowSystemMenuHint | Qt::WindowTitleHint
+                                | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+            sub->move(0, 0);
+            sub->show();
+        }
+    });
+}
+
+}  // namespace reports
