@@ -34,6 +34,23 @@ PrintQueue queueOf(const cups_dest_t& dest)
     return q;
 }
 
+// The printer's state message, asked of the print server; empty when it has none.
+QString stateMessageOf(const cups_dest_t* dest)
+{
+    const char* uri = dest ? cupsGetOption("printer-uri-supported", dest->num_options, dest->options) : nullptr;
+    if (!uri)
+        return {};
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state-message");
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QString message;
+    if (ipp_attribute_t* attr = response ? ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT) : nullptr)
+        message = QString::fromUtf8(ippGetString(attr, 0, nullptr)).trimmed();
+    ippDelete(response);
+    return message;
+}
+
 class CupsSpooler : public PrintSpooler {
 public:
     std::optional<PrintQueue> queue(const QString& name) override
@@ -41,6 +58,12 @@ public:
         cups_dest_t* dests = nullptr;
         const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
         std::optional<PrintQueue> found = findCupsQueue(name, count, dests);
+        if (found && !found->acceptingJobs && found->stateMessage.isEmpty()) {
+            // The list leaves out the printer's message (the reason it was set
+            // to reject jobs): ask the queue for it.
+            const cups_dest_t* dest = cupsGetDest(found->name.toUtf8().constData(), nullptr, count, dests);
+            found->stateMessage = stateMessageOf(dest);
+        }
         cupsFreeDests(count, dests);
         return found;
     }
