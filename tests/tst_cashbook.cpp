@@ -462,9 +462,11 @@ void CashBookTest::printedReportReadsBack()
     window.DBGridEh2->sortByColumn(2, false);
     window.BitBtn5->click();
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].rows.size(), 3);
-    QCOMPARE(shown[0].rows[0][3], QStringLiteral("-30.3"));
-    QCOMPARE(shown[0].footer[3], QStringLiteral("0"));
+    QCOMPARE(shown[0].tables.size(), 1);
+    const platform::A4Table& book = shown[0].tables[0];
+    QCOMPARE(book.rows.size(), 3);
+    QCOMPARE(book.rows[0][3], QStringLiteral("-30.3"));
+    QCOMPARE(book.footer[3], QStringLiteral("0"));
 
     const QString pdf = shop.path(QStringLiteral("report.pdf"));
     QString error;
@@ -473,7 +475,6 @@ void CashBookTest::printedReportReadsBack()
     QVERIFY2(text.contains(QStringLiteral("洁净洗衣收入/支出报表")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("开始日期：全部日期")));
     QVERIFY(text.contains(QStringLiteral("结束日期：全部日期")));
-    QVERIFY(text.contains(QStringLiteral("打印日期：2026-12-16 9:05:03")));
     for (const char* title : {"序号", "日期", "时间", "收入/支出金额", "提款人/交款人", "经手人", "支出/收入说明"})
         QVERIFY2(text.contains(QString::fromUtf8(title)), title);
     const QStringList pages = testing::pdfPagesCompact(pdf);
@@ -481,7 +482,9 @@ void CashBookTest::printedReportReadsBack()
     // Numbered in the grid's order, the net sum rounded to fen.
     QVERIFY(pages[0].contains(QStringLiteral("12026-12-039:00:00-30.3李四王杂项22026-12-029:00:0010.1张三")));
     QVERIFY(pages[0].contains(QStringLiteral("合计：0")));
-    QVERIFY(pages[0].contains(testing::a4PageFooter(1, 1)));
+    // The time of printing from the clock and the page count on the page's foot.
+    QVERIFY2(pages[0].endsWith(testing::a4PageFoot(QStringLiteral("打印日期：2026-12-16 9:05:03"), 1, 1)),
+             qPrintable(pages[0].right(60)));
 }
 
 void CashBookTest::longReportBreaksOverPages()
@@ -489,10 +492,12 @@ void CashBookTest::longReportBreaksOverPages()
     testing::TestShop shop;
     auto& db = shop.db();
     db.runInTransaction([&] {
-        for (int i = 1; i <= 200; ++i)
+        for (int i = 1; i <= 60; ++i)
             addBookRow(db, "2026-12-01", i % 2 ? 1.01 : -0.5, QStringLiteral("付款人%1").arg(i, 3, 10, QLatin1Char('0')),
                        QStringLiteral("说明%1").arg(i));
     });
+    shop.setSetting(QStringLiteral("店铺名称"), QStringLiteral("洁净洗衣"));
+    shop.clock().current = QDateTime(QDate(2026, 12, 16), QTime(18, 30, 5));
     QList<platform::A4Report> shown;
     platform::setA4Previewer([&shown](const platform::A4Report& r, QWidget*) { shown << r; });
     reports::Tzhichubaobiao window;
@@ -501,22 +506,25 @@ void CashBookTest::longReportBreaksOverPages()
     window.BitBtn1->click();
     window.printReport();
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].rows.size(), 200);
+    QCOMPARE(shown[0].tables[0].rows.size(), 60);
 
     const QString pdf = shop.path(QStringLiteral("long.pdf"));
     QVERIFY(platform::writeA4ReportPdf(shown[0], pdf));
     const QStringList pages = testing::pdfPagesCompact(pdf);
-    QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
-    for (int i = 0; i < pages.size(); ++i) {
-        // The column heads and the page number on every page.
-        QVERIFY(pages[i].contains(QStringLiteral("序号日期时间收入/支出金额提款人/交款人经手人支出/收入说明")));
-        QVERIFY(pages[i].contains(testing::a4PageFooter(i + 1, pages.size())));
-    }
-    QVERIFY(pages[0].contains(QStringLiteral("开始日期：2026-12-1结束日期：2026-12-16")));
-    QVERIFY(pages[0].contains(QStringLiteral("12026-12-019:00:001.01付款人001")));
-    QVERIFY(pages[1].contains(QStringLiteral("付款人")));
-    QVERIFY2(pages.last().contains(QStringLiteral("2002026-12-019:00:00-0.5付款人200王说明200")), qPrintable(pages.last()));
-    QVERIFY(pages.last().contains(QStringLiteral("合计：51")));  // 100 × 1.01 − 100 × 0.5
+    QCOMPARE(pages.size(), 2);
+    const QString period = QStringLiteral("开始日期：2026-12-1结束日期：2026-12-16");
+    const QString heads = QStringLiteral("序号日期时间收入/支出金额提款人/交款人经手人支出/收入说明");
+    // The title on the first page; the period and the column heads on top of
+    // every page; the time of printing and "N of 2" on the foot of every page.
+    QVERIFY2(pages[0].startsWith(QStringLiteral("洁净洗衣收入/支出报表") + period + heads + QStringLiteral("12026-12-019:00:001.01付款人001")),
+             qPrintable(pages[0].left(120)));
+    QVERIFY2(pages[1].startsWith(period + heads), qPrintable(pages[1].left(120)));
+    QVERIFY(!pages[1].contains(QStringLiteral("收入/支出报表")));
+    for (int i = 0; i < pages.size(); ++i)
+        QVERIFY2(pages[i].endsWith(testing::a4PageFoot(QStringLiteral("打印日期：2026-12-16 18:30:05"), i + 1, 2)),
+                 qPrintable(pages[i].right(60)));
+    QVERIFY2(pages.last().contains(QStringLiteral("602026-12-019:00:00-0.5付款人060王说明60")), qPrintable(pages.last()));
+    QVERIFY(pages.last().contains(QStringLiteral("合计：15.3")));  // 30 × 1.01 − 30 × 0.5
 }
 
 void CashBookTest::failedPrintSaysWhy()

@@ -401,7 +401,8 @@ void PrintingTest::renderedReceiptHoldsItsText()
     testing::PrintRecorder printer;
     printer->renderPdf = true;
     const ReceiptDocument doc = sampleReceipt(QStringLiteral("澄沐洗衣(皮具美容)店"), QStringLiteral("谢谢惠顾！欢迎再次光临"));
-    printer->print(doc, {width, width, margin});
+    QString why;
+    printer->print(doc, {width, width, margin}, why);
     const QString pdf = printer->copies.value(0).pdf;
     QVERIFY(!pdf.isEmpty());
     if (const QString keep = qEnvironmentVariable("KEEP_RECEIPT_PDFS"); !keep.isEmpty())

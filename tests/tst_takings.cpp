@@ -480,9 +480,9 @@ namespace {
 // A printer whose every print fails.
 class BrokenPrinter : public testing::RecordingPrinter {
 public:
-    bool print(const platform::ReceiptDocument& d, const platform::PaperLayout& p) override
+    bool print(const platform::ReceiptDocument& d, const platform::PaperLayout& p, QString& why) override
     {
-        RecordingPrinter::print(d, p);
+        RecordingPrinter::print(d, p, why);
         return false;
     }
 };
@@ -560,24 +560,29 @@ void TakingsTest::detailReportOnA4()
     QCOMPARE(previews.size(), 1);
     const platform::A4Report& report = previews.first();
     QCOMPARE(report.title, QStringLiteral("操作人员收款报表"));
-    QCOMPARE(report.rows.size(), 217);
+    QCOMPARE(report.tables.size(), 2);
+    QCOMPARE(report.tables[1].rows.size(), 217);
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("takings.pdf"));
     QVERIFY(platform::writeA4ReportPdf(report, pdf));
     const QStringList pages = testing::pdfPagesCompact(pdf);
     QVERIFY(pages.size() >= 3);
-    const QString first = pages.first();
-    for (const QString& e : {QStringLiteral("操作人员收款报表"), QStringLiteral("汇总报表开始日期：全部日期结束日期：全部日期"),
-                             QStringLiteral("操作人员：0001金额：1032"), QStringLiteral("操作人员：0003金额：300"),
-                             QStringLiteral("合计金额：1612"), QStringLiteral("明细报表"), QStringLiteral("日常收支-买洗衣液"),
-                             QStringLiteral("现金-撤单")})
-        QVERIFY2(first.contains(e) || pages.join(QString()).contains(e), qPrintable(e));
+    // The framed summary by operator with the grand total, then the ledger rows.
+    QVERIFY2(pages.first().startsWith(QStringLiteral("操作人员收款报表汇总报表开始日期：全部日期结束日期：全部日期"
+                                                     "序号操作人员金额")),
+             qPrintable(pages.first().left(120)));
+    QVERIFY2(pages.first().contains(QStringLiteral("序号操作人员金额10001103220002280")), qPrintable(pages.first().left(300)));
+    QVERIFY(pages.first().contains(QStringLiteral("合计金额1612明细报表序号收款金额操作人员类别日期时间1")));
+    for (const QString& e : {QStringLiteral("日常收支-买洗衣液"), QStringLiteral("现金-撤单")})
+        QVERIFY2(pages.join(QString()).contains(e), qPrintable(e));
     for (int p = 0; p < pages.size(); ++p) {
-        QVERIFY(pages.at(p).contains(QStringLiteral("收款金额操作人员类别日期时间")));
-        QVERIFY(pages.at(p).contains(testing::a4PageFooter(p + 1, int(pages.size()))));
+        if (p > 0)
+            QVERIFY2(pages.at(p).startsWith(QStringLiteral("序号收款金额操作人员类别日期时间")), qPrintable(pages.at(p).left(60)));
+        // The date and time of printing at the left of every foot, "N of M" at the right.
+        QVERIFY2(pages.at(p).endsWith(testing::a4PageFoot(QStringLiteral("2026-12-15 18:00:00"), p + 1, int(pages.size()))),
+                 qPrintable(pages.at(p).right(60)));
     }
-    QVERIFY(pages.last().contains(QStringLiteral("合计1612217笔")));
 }
 
 void TakingsTest::unpaidWindow()

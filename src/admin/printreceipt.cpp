@@ -149,6 +149,9 @@ void PrintReceipt(const PrintSettings& settings, const PrintJob& job)
     if (!job.question.isEmpty() && !seams::yesNo(job.question, QStringLiteral("询问")))
         return;
     QString failure;
+    // A print the printer (the print system's queue) did not take is said for
+    // every job: the clerk would otherwise wait for a receipt that never comes.
+    bool printerFailed = false;
     try {
         std::optional<int> copies;
         const QString badCopies = QStringLiteral("打印份数“%1”不是整数").arg(settings.copies);
@@ -175,8 +178,9 @@ void PrintReceipt(const PrintSettings& settings, const PrintJob& job)
             for (int i = 0; i < *copies; ++i) {
                 if (preview) {
                     printer.preview(document, chosen->paper());
-                } else if (!printer.print(document, chosen->paper())) {
-                    failure = QStringLiteral("打印机未能打印");
+                } else if (QString why; !printer.print(document, chosen->paper(), why)) {
+                    failure = why.isEmpty() ? QStringLiteral("打印机未能打印") : why;
+                    printerFailed = true;
                     break;
                 }
             }
@@ -187,7 +191,7 @@ void PrintReceipt(const PrintSettings& settings, const PrintJob& job)
     } catch (...) {
         failure = QStringLiteral("未知错误");
     }
-    if (job.reportFailure && !failure.isEmpty())
+    if ((job.reportFailure || printerFailed) && !failure.isEmpty())
         seams::warning(QStringLiteral("打印失败：") + failure);
 }
 

@@ -77,15 +77,17 @@ struct PrintJob {
     /// Ask the copies before the receipt's data is read.
     bool copiesFirst = false;
     /// Say "打印失败：" and the reason when the print fails (an unknown paper
-    /// width, a copies setting that is not a number, the printer or the data
-    /// failing). A cancelled or zero copies prompt stays silent either way.
+    /// width, a copies setting that is not a number, the data failing). A
+    /// printer that does not take the print is said for every job. A cancelled
+    /// or zero copies prompt stays silent either way.
     bool reportFailure = false;
     /// Builds the receipt for the chosen layout; reads the data it prints.
     std::function<platform::ReceiptDocument(const ReceiptTemplate&)> build;
 };
 
 /// Runs the print rule after the window's work is committed. A failing print
-/// leaves the work as it is; it is reported only for jobs that ask for it.
+/// leaves the work as it is; it is reported for jobs that ask for it, and
+/// for every job when the printer did not take it.
 /// Without a default printer each copy is shown in the preview instead.
 void PrintReceipt(const PrintSettings& settings, const PrintJob& job);
 

@@ -1,6 +1,11 @@
 #include "platform/a4report.h"
 
+#include "platform/printing.h"
+#include "platform/printqueue.h"
+#include "platform/seams.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -9,9 +14,11 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -37,8 +44,8 @@ class A4Layout {
 public:
     A4Layout(const A4Report& report, QPrinter& printer)
         : report_(report), printer_(printer),
-          titleFont_(reportFont(16, true)), headerFont_(reportFont(10)), tableFont_(reportFont(9)),
-          tableBold_(reportFont(9, true)), pageFont_(reportFont(8))
+          titleFont_(reportFont(16, true)), headerFont_(reportFont(10)), captionFont_(reportFont(10, true)),
+          tableFont_(reportFont(9)), tableBold_(reportFont(9, true)), pageFont_(reportFont(8))
     {
         area_ = printer.pageLayout().paintRectPixels(printer.resolution());
         if (!printer.fullPage())
@@ -50,18 +57,7 @@ public:
         const QFontMetricsF page(pageFont_, &printer);
         pageBand_ = page.height() + 3 * pxPerMm;
         gap_ = 3 * pxPerMm;
-
-        qreal total = 0;
-        for (const A4Column& c : report.columns)
-            total += std::max(0.0, c.width);
-        qreal x = area_.left();
-        for (const A4Column& c : report.columns) {
-            const qreal w = total > 0 ? area_.width() * std::max(0.0, c.width) / total
-                                      : area_.width() / qreal(report.columns.size());
-            columnX_.append(x);
-            columnW_.append(w);
-            x += w;
-        }
+        lineHeight_ = QFontMetricsF(headerFont_, &printer).height() * 1.4;
     }
 
     /// Runs the layout; returns the number of pages, or -1 when the printer
@@ -72,101 +68,173 @@ public:
         totalPages_ = totalPages;
         page_ = 1;
         y_ = area_.top();
-        const qreal bottom = area_.bottom() - pageBand_;
+        bottom_ = area_.bottom() - pageBand_;
 
-        // Title and header lines on the first page only.
+        // The title and the header lines stand on the first page only; the
+        // page header on every page, under the title on the first.
         if (!report_.title.isEmpty())
-            textLine(report_.title, titleFont_, Qt::AlignHCenter);
+            textLine(report_.title, titleFont_, Qt::AlignHCenter, titleHeight());
         for (const QString& line : report_.headerLines)
-            textLine(line, headerFont_, Qt::AlignLeft);
-        if (!report_.title.isEmpty() || !report_.headerLines.isEmpty())
-            y_ += gap_ / 2;
+            textLine(line, headerFont_, Qt::AlignLeft, lineHeight_);
+        pageHeader();
 
-        const bool hasTable = !report_.columns.isEmpty();
-        const bool hasFooter = hasTable && !report_.footer.isEmpty();
-        if (hasTable) {
-            qsizetype i = 0;
-            const qsizetype n = report_.rows.size();
-            for (;;) {
-                cells(headerTitles(), tableBold_, true);
-                bool placed = false;
-                while (i < n && (y_ + rowHeight_ <= bottom || !placed)) {
-                    cells(report_.rows.at(i), tableFont_, false);
-                    ++i;
-                    placed = true;
-                }
-                if (i < n) {
-                    if (!newPage())
-                        return -1;
-                    continue;
-                }
-                if (hasFooter) {
-                    if (y_ + rowHeight_ > bottom && placed) {
-                        if (!newPage())
-                            return -1;
-                        continue;  // header, then the sums on the new page
-                    }
-                    cells(report_.footer, tableBold_, true);
-                }
-                break;
-            }
+        for (const A4Table& table : report_.tables) {
+            if (!placeTable(table))
+                return -1;
         }
 
         if (!report_.closingLines.isEmpty()) {
             y_ += gap_;
-            const qreal h = QFontMetricsF(headerFont_, &printer_).height() * 1.4;
             for (const QString& line : report_.closingLines) {
-                if (y_ + h > bottom && y_ > area_.top()) {
+                if (y_ + lineHeight_ > bottom_ && y_ > pageTop_) {
                     if (!newPage())
                         return -1;
                 }
-                textLine(line, headerFont_, Qt::AlignLeft);
+                textLine(line, headerFont_, Qt::AlignLeft, lineHeight_);
             }
         }
-        pageNumber();
+        pageFoot();
         return page_;
     }
 
 private:
-    QStringList headerTitles() const
+    qreal titleHeight() const { return QFontMetricsF(titleFont_, &printer_).height() * 1.5; }
+
+    bool placeTable(const A4Table& table)
     {
+        if (table.columns.isEmpty())
+            return true;
+        columns(table);
         QStringList titles;
-        for (const A4Column& c : report_.columns)
+        for (const A4Column& c : table.columns)
             titles.append(c.title);
-        return titles;
+        const bool captioned = !table.caption.isEmpty() || !table.captionNote.isEmpty();
+
+        // The caption, the column header and the first row (or the sums) stay together.
+        const qreal start = (captioned ? lineHeight_ : 0) + 2 * rowHeight_;
+        if (y_ > pageTop_ && y_ + start > bottom_) {
+            if (!newPage())
+                return false;
+        }
+        if (captioned)
+            caption(table);
+
+        const qsizetype n = table.rows.size();
+        qsizetype i = 0;
+        for (;;) {
+            cells(table, titles, tableBold_, true);
+            bool placed = false;
+            while (i < n && (y_ + rowHeight_ <= bottom_ || !placed)) {
+                cells(table, table.rows.at(i), tableFont_, false);
+                ++i;
+                placed = true;
+            }
+            if (i < n) {
+                if (!newPage())
+                    return false;
+                continue;
+            }
+            if (!table.footer.isEmpty()) {
+                if (y_ + rowHeight_ > bottom_ && placed) {
+                    if (!newPage())
+                        return false;
+                    continue;  // the column header, then the sums on the new page
+                }
+                cells(table, table.footer, tableBold_, true);
+            }
+            break;
+        }
+        y_ += gap_;
+        return true;
+    }
+
+    void columns(const A4Table& table)
+    {
+        columnX_.clear();
+        columnW_.clear();
+        qreal total = 0;
+        for (const A4Column& c : table.columns)
+            total += std::max(0.0, c.width);
+        const qreal width = area_.width() * std::clamp(table.widthShare, 0.1, 1.0);
+        qreal x = area_.left();
+        for (const A4Column& c : table.columns) {
+            const qreal w = total > 0 ? width * std::max(0.0, c.width) / total : width / qreal(table.columns.size());
+            columnX_.append(x);
+            columnW_.append(w);
+            x += w;
+        }
     }
 
     bool newPage()
     {
-        pageNumber();
+        pageFoot();
         ++page_;
         y_ = area_.top();
-        return !painter_ || printer_.newPage();
+        if (painter_ && !printer_.newPage())
+            return false;
+        pageHeader();
+        return true;
     }
 
-    void pageNumber()
+    void pageHeader()
+    {
+        for (const QString& line : report_.pageHeader)
+            textLine(line, headerFont_, Qt::AlignLeft, lineHeight_);
+        const bool firstHead = page_ == 1 && (!report_.title.isEmpty() || !report_.headerLines.isEmpty());
+        if (firstHead || !report_.pageHeader.isEmpty())
+            y_ += gap_ / 2;
+        pageTop_ = y_;
+    }
+
+    void pageFoot()
     {
         if (!painter_)
             return;
         painter_->setFont(pageFont_);
         const QRectF band(area_.left(), area_.bottom() - pageBand_, area_.width(), pageBand_);
-        painter_->drawText(band, Qt::AlignHCenter | Qt::AlignBottom,
-                           QStringLiteral("第 %1 页 / 共 %2 页").arg(page_).arg(totalPages_));
+        painter_->drawText(band, Qt::AlignLeft | Qt::AlignBottom, report_.printedAt);
+        // The page number word by word, from the right: drawn as one Latin run
+        // the PDF loses the digits' text (the glyphs print, a search finds nothing).
+        const QFontMetricsF fm(pageFont_, &printer_);
+        const QStringList words = a4PageNumber(page_, totalPages_).split(QLatin1Char(' '));
+        QRectF rest = band;
+        for (qsizetype i = words.size() - 1; i >= 0; --i) {
+            painter_->drawText(rest, Qt::AlignRight | Qt::AlignBottom, words.at(i));
+            rest.setRight(rest.right() - fm.horizontalAdvance(words.at(i)) - fm.horizontalAdvance(QLatin1Char(' ')));
+        }
     }
 
-    void textLine(const QString& text, const QFont& font, Qt::Alignment align)
+    void textLine(const QString& text, const QFont& font, Qt::Alignment align, qreal height)
     {
-        const QFontMetricsF fm(font, &printer_);
-        const qreal h = fm.height() * 1.4;
         if (painter_) {
+            const QFontMetricsF fm(font, &printer_);
             painter_->setFont(font);
-            const QRectF r(area_.left(), y_, area_.width(), h);
+            const QRectF r(area_.left(), y_, area_.width(), height);
             painter_->drawText(r, align | Qt::AlignVCenter, fm.elidedText(text, Qt::ElideRight, area_.width()));
         }
-        y_ += h;
+        y_ += height;
     }
 
-    void cells(const QStringList& texts, const QFont& font, bool shaded)
+    void caption(const A4Table& table)
+    {
+        if (painter_) {
+            const QFontMetricsF bold(captionFont_, &printer_);
+            painter_->setFont(captionFont_);
+            QRectF r(area_.left(), y_, area_.width(), lineHeight_);
+            painter_->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, table.caption);
+            if (!table.captionNote.isEmpty()) {
+                const qreal used = table.caption.isEmpty() ? 0 : bold.horizontalAdvance(table.caption) + 2 * gap_;
+                r.setLeft(r.left() + used);
+                const QFontMetricsF plain(headerFont_, &printer_);
+                painter_->setFont(headerFont_);
+                painter_->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+                                   plain.elidedText(table.captionNote, Qt::ElideRight, r.width()));
+            }
+        }
+        y_ += lineHeight_;
+    }
+
+    void cells(const A4Table& table, const QStringList& texts, const QFont& font, bool shaded)
     {
         if (painter_) {
             const QFontMetricsF fm(font, &printer_);
@@ -181,7 +249,7 @@ private:
                 painter_->drawRect(cell);
                 const QString text = c < texts.size() ? texts.at(c) : QString();
                 const QRectF inner = cell.adjusted(padding_, 0, -padding_, 0);
-                const Qt::Alignment h = report_.columns.at(c).alignment & Qt::AlignHorizontal_Mask;
+                const Qt::Alignment h = table.columns.at(c).alignment & Qt::AlignHorizontal_Mask;
                 painter_->drawText(inner, (h ? h : Qt::AlignLeft) | Qt::AlignVCenter,
                                    fm.elidedText(text, Qt::ElideRight, inner.width()));
             }
@@ -191,10 +259,12 @@ private:
 
     const A4Report& report_;
     QPrinter& printer_;
-    QFont titleFont_, headerFont_, tableFont_, tableBold_, pageFont_;
+    QFont titleFont_, headerFont_, captionFont_, tableFont_, tableBold_, pageFont_;
     QRectF area_;
     QList<qreal> columnX_, columnW_;
-    qreal padding_ = 0, rowHeight_ = 0, pageBand_ = 0, gap_ = 0;
+    qreal padding_ = 0, rowHeight_ = 0, pageBand_ = 0, gap_ = 0, lineHeight_ = 0;
+    qreal bottom_ = 0;
+    qreal pageTop_ = 0;  ///< where the page's own content starts, under its header
     QPainter* painter_ = nullptr;
     int totalPages_ = 0;
     int page_ = 1;
@@ -231,6 +301,22 @@ bool draw(const A4Report& report, QPrinter& printer, QString* error)
     return true;
 }
 
+// The job's options as the print system names them.
+PrintOptions jobOptions(const A4PrintTarget& target)
+{
+    PrintOptions options{{QStringLiteral("media"), QStringLiteral("A4")}};
+    if (target.copies > 1) {
+        options.append({QStringLiteral("copies"), QString::number(target.copies)});
+        options.append({QStringLiteral("collate"), target.collate ? QStringLiteral("true") : QStringLiteral("false")});
+    }
+    if (target.fromPage > 0)
+        options.append({QStringLiteral("page-ranges"),
+                        QStringLiteral("%1-%2").arg(target.fromPage).arg(std::max(target.fromPage, target.toPage))});
+    if (!target.sides.isEmpty())
+        options.append({QStringLiteral("sides"), target.sides});
+    return options;
+}
+
 void qtPreview(const A4Report& report, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -243,6 +329,19 @@ void qtPreview(const A4Report& report, QWidget* parent)
     dialog.resize(size);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&report](QPrinter* target) { renderA4Report(report, *target); });
+    // Print as a checked job: a queue that refuses it is said, and the preview
+    // stays open so that another printer can be chosen.
+    takeOverPreviewPrint(dialog, [&] {
+        QPrintDialog choose(&printer, &dialog);
+        if (choose.exec() != QDialog::Accepted)
+            return;
+        const QString why = printA4Report(report, A4PrintTarget::of(printer));
+        if (!why.isEmpty()) {
+            seams::warning(QStringLiteral("打印失败：") + why);
+            return;
+        }
+        dialog.accept();
+    });
     dialog.exec();
 }
 
@@ -254,9 +353,11 @@ A4Previewer& previewerSlot()
 
 }  // namespace
 
-void renderA4Report(const A4Report& report, QPrinter& printer)
+QString a4PageNumber(int page, int pages) { return QStringLiteral("%1 of %2").arg(page).arg(pages); }
+
+bool renderA4Report(const A4Report& report, QPrinter& printer, QString* error)
 {
-    draw(report, printer, nullptr);
+    return draw(report, printer, error);
 }
 
 bool writeA4ReportPdf(const A4Report& report, const QString& path, QString* error)
@@ -275,6 +376,42 @@ bool writeA4ReportPdf(const A4Report& report, const QString& path, QString* erro
         return false;
     }
     return true;
+}
+
+A4PrintTarget A4PrintTarget::of(const QPrinter& printer)
+{
+    A4PrintTarget t;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        t.file = printer.outputFileName();
+    else
+        t.queue = printer.printerName();
+    t.copies = printer.copyCount();
+    t.collate = printer.collateCopies();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        t.fromPage = printer.fromPage();
+        t.toPage = printer.toPage();
+    }
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone: t.sides = QStringLiteral("one-sided"); break;
+    case QPrinter::DuplexShortSide: t.sides = QStringLiteral("two-sided-short-edge"); break;
+    case QPrinter::DuplexLongSide:
+    case QPrinter::DuplexAuto: t.sides = QStringLiteral("two-sided-long-edge"); break;
+    }
+    return t;
+}
+
+QString printA4Report(const A4Report& report, const A4PrintTarget& target)
+{
+    QString error;
+    if (!target.file.isEmpty())  // "print to file": the file is the print
+        return writeA4ReportPdf(report, target.file, &error) ? QString() : error;
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/laundry-a4-XXXXXX.pdf"));
+    if (!file.open())
+        return QStringLiteral("无法建立打印文件：%1").arg(file.errorString());
+    file.close();
+    if (!writeA4ReportPdf(report, file.fileName(), &error))
+        return error;
+    return printPdfFile(target.queue, file.fileName(), report.title, jobOptions(target));
 }
 
 void showA4Preview(const A4Report& report, QWidget* parent)

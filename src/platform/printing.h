@@ -2,16 +2,20 @@
 // Receipt paper and the printer seam. A receipt is drawn on a page as wide
 // as the paper, as tall as its content, with the layout's left margin. The
 // program prints through receiptPrinter(); tests install their own printer
-// (for instance one that renders every print to a PDF file).
+// (for instance one that renders every print to a PDF file). The program's
+// printer draws the receipt into a PDF file and hands it to the default
+// queue of the print system (platform/printqueue.h), which must take it.
 
 #include "platform/receipt.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QImage;
 class QPrinter;
+class QPrintPreviewDialog;
 
 namespace platform {
 
@@ -48,15 +52,24 @@ public:
     virtual ~ReceiptPrinter() = default;
     /// True when the system has a default printer.
     virtual bool hasDefaultPrinter() = 0;
-    /// Prints one copy on the default printer without a print dialog.
-    /// False when it could not be printed.
-    virtual bool print(const ReceiptDocument& document, const PaperLayout& paper) = 0;
+    /// Prints one copy on the default printer without a print dialog. False
+    /// when it could not be printed, with why (a queue that refuses the job,
+    /// a job the print system did not create, ...) when it is known.
+    virtual bool print(const ReceiptDocument& document, const PaperLayout& paper, QString& why) = 0;
     /// Shows one copy in the modal preview window; the operator may print from there.
     virtual void preview(const ReceiptDocument& document, const PaperLayout& paper) = 0;
 };
 
+/// The program's printer: the default queue of the print system's spooler.
+std::unique_ptr<ReceiptPrinter> makeSystemReceiptPrinter();
+
 ReceiptPrinter& receiptPrinter();
 /// Replaces the printer; returns the one it replaced. Tests use this.
 std::unique_ptr<ReceiptPrinter> setReceiptPrinter(std::unique_ptr<ReceiptPrinter> printer);
+
+/// Makes a print preview's print command run print instead of Qt's own printing,
+/// which hands the job to the print system without looking at its answer.
+/// False when the dialog has no print command to take over.
+bool takeOverPreviewPrint(QPrintPreviewDialog& dialog, std::function<void()> print);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "a4pages.h"
 
 #include "printrecorder.h"
+#include "platform/a4report.h"
 
 #include <QRegularExpression>
 
@@ -18,6 +19,12 @@ QStringList pdfPagesCompact(const QString& pdf)
     return pages;
 }
 
-QString a4PageFooter(int page, int pages) { return QStringLiteral("第%1页/共%2页").arg(page).arg(pages); }
+namespace {
+QString compact(QString text) { return text.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]"))); }
+}  // namespace
+
+QString a4PageFooter(int page, int pages) { return compact(platform::a4PageNumber(page, pages)); }
+
+QString a4PageFoot(const QString& printedAt, int page, int pages) { return compact(printedAt) + a4PageFooter(page, pages); }
 
 }  // namespace testing

@@ -11,7 +11,9 @@ namespace testing {
 /// folded to the ideographs they stand for. Trailing empty pages dropped.
 QStringList pdfPagesCompact(const QString& pdf);
 
-/// A page's footer as the A4 renderer writes it, compacted like the pages.
+/// A page's number as the A4 renderer writes it on the foot ("1 of 2"), compacted like the pages.
 QString a4PageFooter(int page, int pages);
+/// A page's whole foot: the time of printing at the left, the page number at the right.
+QString a4PageFoot(const QString& printedAt, int page, int pages);
 
 }  // namespace testing

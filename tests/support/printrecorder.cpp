@@ -4,7 +4,7 @@
 
 namespace testing {
 
-bool RecordingPrinter::print(const platform::ReceiptDocument& document, const platform::PaperLayout& paper)
+bool RecordingPrinter::print(const platform::ReceiptDocument& document, const platform::PaperLayout& paper, QString&)
 {
     record(QStringLiteral("print"), document, paper);
     return true;

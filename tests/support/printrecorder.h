@@ -21,7 +21,7 @@ struct PrintedCopy {
 class RecordingPrinter : public platform::ReceiptPrinter {
 public:
     bool hasDefaultPrinter() override { return defaultPrinter; }
-    bool print(const platform::ReceiptDocument& document, const platform::PaperLayout& paper) override;
+    bool print(const platform::ReceiptDocument& document, const platform::PaperLayout& paper, QString& why) override;
     void preview(const platform::ReceiptDocument& document, const platform::PaperLayout& paper) override;
 
     bool defaultPrinter = true;  ///< the system has a default printer

@@ -13,26 +13,28 @@ platform::A4Report cashBookReport(const QList<platform::Row>& rows, const QStrin
 {
     platform::A4Report report;
     report.title = title;
-    report.headerLines << QStringLiteral("开始日期：%1        结束日期：%2").arg(from, to)
-                       << QStringLiteral("打印日期：%1 %2").arg(platform::shortDate(printedAt.date()),
-                                                             platform::longTime(printedAt.time()));
+    report.pageHeader << QStringLiteral("开始日期：%1        结束日期：%2").arg(from, to);
+    report.printedAt = QStringLiteral("打印日期：%1 %2").arg(platform::shortDate(printedAt.date()),
+                                                          platform::longTime(printedAt.time()));
+    platform::A4Table book;
     const auto centre = Qt::AlignHCenter;
-    report.columns = {{QStringLiteral("序号"), 0.6, centre},          {QStringLiteral("日期"), 1.1, centre},
-                      {QStringLiteral("时间"), 0.9, centre},          {QStringLiteral("收入/支出金额"), 1.2, Qt::AlignRight},
-                      {QStringLiteral("提款人/交款人"), 1.2, centre}, {QStringLiteral("经手人"), 1, centre},
-                      {QStringLiteral("支出/收入说明"), 2, Qt::AlignLeft}};
+    book.columns = {{QStringLiteral("序号"), 0.6, centre},          {QStringLiteral("日期"), 1.1, centre},
+                    {QStringLiteral("时间"), 0.9, centre},          {QStringLiteral("收入/支出金额"), 1.2, Qt::AlignRight},
+                    {QStringLiteral("提款人/交款人"), 1.2, centre}, {QStringLiteral("经手人"), 1, centre},
+                    {QStringLiteral("支出/收入说明"), 2, Qt::AlignLeft}};
     double sum = 0;
     int number = 0;
     for (const platform::Row& row : rows) {
         const double amount = row.number(QStringLiteral("支出金额"));
         sum += amount;
-        report.rows << QStringList{QString::number(++number), row.text(QStringLiteral("日期")),
-                                   row.text(QStringLiteral("时间")), platform::formatNumber(amount),
-                                   row.text(QStringLiteral("提款人")), row.text(QStringLiteral("经手人")),
-                                   row.text(QStringLiteral("支出说明"))};
+        book.rows << QStringList{QString::number(++number), row.text(QStringLiteral("日期")),
+                                 row.text(QStringLiteral("时间")), platform::formatNumber(amount),
+                                 row.text(QStringLiteral("提款人")), row.text(QStringLiteral("经手人")),
+                                 row.text(QStringLiteral("支出说明"))};
     }
-    report.footer = QStringList{QString(), QString(), QStringLiteral("合计："),
-                                platform::formatNumber(platform::roundToFen(sum)), QString(), QString(), QString()};
+    book.footer = QStringList{QString(), QString(), QStringLiteral("合计："),
+                              platform::formatNumber(platform::roundToFen(sum)), QString(), QString(), QString()};
+    report.tables << book;
     return report;
 }
 

@@ -122,23 +122,34 @@ platform::A4Report takingsA4Report(const QPair<QString, QString>& period, const 
 {
     platform::A4Report r;
     r.title = QStringLiteral("操作人员收款报表");
-    r.headerLines << QStringLiteral("汇总报表    开始日期：%1    结束日期：%2").arg(period.first, period.second);
+    const QDateTime now = seams::now();
+    r.printedAt = platform::shortDate(now.date()) + QLatin1Char(' ') + platform::longTime(now.time());
+
+    platform::A4Table summary;
+    summary.caption = QStringLiteral("汇总报表");
+    summary.captionNote = QStringLiteral("开始日期：%1    结束日期：%2").arg(period.first, period.second);
+    summary.columns = {{QStringLiteral("序号"), 0.6, Qt::AlignHCenter},
+                       {QStringLiteral("操作人员"), 1.2, Qt::AlignHCenter},
+                       {QStringLiteral("金额"), 1.2, Qt::AlignRight}};
+    summary.widthShare = 0.6;
     int number = 0;
     for (const OperatorTakings& o : operators)
-        r.headerLines << QStringLiteral("%1.  操作人员：%2    金额：%3").arg(++number).arg(o.operatorCode, moneyText(o.amount));
-    r.headerLines << QStringLiteral("合计金额：%1").arg(moneyText(total)) << QStringLiteral("明细报表");
-    r.columns = {{QStringLiteral("序号"), 0.7, Qt::AlignRight},
-                 {QStringLiteral("收款金额"), 1.2, Qt::AlignRight},
-                 {QStringLiteral("操作人员"), 1},
-                 {QStringLiteral("类别"), 2.2},
-                 {QStringLiteral("日期"), 1.3},
-                 {QStringLiteral("时间"), 1.1}};
+        summary.rows.append({QString::number(++number), o.operatorCode, moneyText(o.amount)});
+    summary.footer = {QString(), QStringLiteral("合计金额"), moneyText(total)};
+
+    platform::A4Table detail;
+    detail.caption = QStringLiteral("明细报表");
+    detail.columns = {{QStringLiteral("序号"), 0.7, Qt::AlignHCenter},
+                      {QStringLiteral("收款金额"), 1.2, Qt::AlignRight},
+                      {QStringLiteral("操作人员"), 1, Qt::AlignHCenter},
+                      {QStringLiteral("类别"), 2.2},
+                      {QStringLiteral("日期"), 1.3, Qt::AlignHCenter},
+                      {QStringLiteral("时间"), 1.1, Qt::AlignHCenter}};
     number = 0;
     for (const TakingsLine& l : lines)
-        r.rows.append({QString::number(++number), l.amount, l.operatorCode, l.kind, l.date, l.time});
-    r.footer = {QStringLiteral("合计"), moneyText(total), QStringLiteral("%1 笔").arg(lines.size()), {}, {}, {}};
-    const QDateTime now = seams::now();
-    r.closingLines << QStringLiteral("打印时间：%1 %2").arg(platform::shortDate(now.date()), platform::longTime(now.time()));
+        detail.rows.append({QString::number(++number), l.amount, l.operatorCode, l.kind, l.date, l.time});
+
+    r.tables = {summary, detail};
     return r;
 }
 

@@ -76,7 +76,8 @@ platform::ReceiptDocument takingsStrip(const admin::ReceiptTemplate& layout, con
 struct TakingsLine {
     QString amount, operatorCode, kind, date, time;
 };
-/// The A4 report "操作人员收款报表": the summary in the header, then every line.
+/// The A4 report "操作人员收款报表": the framed summary by operator with the grand
+/// total, then every line; the time of printing (from the clock) on every page's foot.
 platform::A4Report takingsA4Report(const QPair<QString, QString>& period, const QList<OperatorTakings>& operators,
                                    double total, const QList<TakingsLine>& lines);
 
