@@ -379,7 +379,7 @@ int main(int argc, char** argv)
                     pickup.repaint();
                 }));
             }
-            compare(QStringLiteral("%1 (%2 rows)").arg(name).arg(pickup.ListView1->topLevelItemCount()), shown,
+            compare(QStringLiteral("%1 (%2 rows)").arg(name).arg(pickup.ListView1->rowCount()), shown,
                     testing::bestOfMs([&] { bare.run(sql, params); }, 3));
         };
         pickupWindow(QStringLiteral("pickup window: 显示全部未付物品"), [&] { pickup.BitBtn9->click(); }, {});

@@ -165,7 +165,7 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setToolTip(QStringLiteral("请按自己的要求调整每列的宽度，下次打开付件自动按您调整后的宽度显示！表格中字体为红色说明是未付款的。"));
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListView1->colourRow = [this](QTreeWidgetItem& row, int position) { colourRow(row, position); };
+    ListView1->rowColours = [this](int row) { return rowColours(row); };
 
     GroupBox4 = new ArrearsPanel(ArrearsWindow::Pickup, ListView1, DateTimePicker1, listGroup);
 
@@ -218,8 +218,8 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
     connect(Edit8, &QLineEdit::textChanged, this, &Tquyi::liveFilterChanged);
     connect(CheckBox1, &QCheckBox::clicked, this, &Tquyi::selectAllClicked);
     connect(ListView1, &TickList::tickChanged, this, &Tquyi::RecountSelection);
-    connect(ListView1, &QTreeWidget::itemClicked, this, &Tquyi::RecountSelection);
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &Tquyi::showDetails);
+    connect(ListView1, &TickList::rowClicked, this, &Tquyi::RecountSelection);
+    connect(ListView1, &TickList::rowDoubleClicked, this, &Tquyi::showDetails);
     connect(ListView1->header(), &QHeaderView::sectionClicked, ListView1, &TickList::sortByText);
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
@@ -294,10 +294,10 @@ void Tquyi::showRows(const platform::Rows& rows)
     ListView1->fill(rows, all);
 }
 
-void Tquyi::colourRow(QTreeWidgetItem& row, int position) const
+TickList::Colours Tquyi::rowColours(int row) const
 {
-    TickList::setRowColours(row, position % 2 == 0 ? QColor(215, 238, 240) : QColor(215, 240, 224),
-                            ListView1->cell(&row, QStringLiteral("付款情况")) == kUnpaid ? QColor(Qt::red) : QColor(Qt::blue));
+    return {row % 2 == 0 ? QColor(215, 238, 240) : QColor(215, 240, 224),
+            ListView1->cell(row, QStringLiteral("付款情况")) == kUnpaid ? QColor(Qt::red) : QColor(Qt::blue)};
 }
 
 void Tquyi::RecountSelection()
@@ -321,7 +321,7 @@ void Tquyi::exactSearch()
     const auto by = PickupCriterion(criterion());
     ListView1->clear();
     showRows(searchExact(platform::db(), by, text));
-    if (ListView1->topLevelItemCount() == 0)
+    if (ListView1->rowCount() == 0)
         return;
     if (by == PickupCriterion::TicketOrRunning) {
         const int taken = takenCount(platform::db(), text);
@@ -388,19 +388,13 @@ void Tquyi::selectAllClicked(bool ticked)
     RecountSelection();
 }
 
-QTreeWidgetItem* Tquyi::selectedRow() const
-{
-    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.first();
-}
-
 namespace {
 
 QList<qint64> tickedIds(const TickList* list)
 {
     QList<qint64> ids;
-    for (QTreeWidgetItem* row : list->tickedRows())
-        ids << TickList::rowId(row);
+    for (int row : list->tickedRows())
+        ids << list->rowId(row);
     return ids;
 }
 
@@ -488,8 +482,8 @@ void Tquyi::cancelTicked()
 
 void Tquyi::showDetails()
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row)
+    const int row = ListView1->selectedRow();
+    if (row < 0)
         return;
     std::unique_ptr<Tfujianxinxi> own;
     Tfujianxinxi* details = common::startupWindowAs<Tfujianxinxi>(QStringLiteral("Tfujianxinxi"));
@@ -504,8 +498,8 @@ void Tquyi::showDetails()
 
 void Tquyi::copyPhone()
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) {
+    const int row = ListView1->selectedRow();
+    if (row < 0) {
         seams::error(kSelectRow);
         return;
     }
@@ -514,8 +508,8 @@ void Tquyi::copyPhone()
 
 void Tquyi::showPhoto()
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) {
+    const int row = ListView1->selectedRow();
+    if (row < 0) {
         seams::error(QStringLiteral("请先点选要查看照片的物品，然后点“查看照片”查看！"));
         return;
     }
@@ -524,8 +518,8 @@ void Tquyi::showPhoto()
 
 void Tquyi::showCardBalance()
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) {
+    const int row = ListView1->selectedRow();
+    if (row < 0) {
         seams::error(kSelectRow);
         return;
     }
@@ -539,8 +533,8 @@ void Tquyi::showCardBalance()
 
 void Tquyi::changeTag()
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) {
+    const int row = ListView1->selectedRow();
+    if (row < 0) {
         seams::error(kSelectRow);
         return;
     }
@@ -552,7 +546,7 @@ void Tquyi::changeTag()
         const QString tag = pickupPlugs().chooseFreeTag().trimmed();
         if (tag.isEmpty())
             return;
-        moveToTag(platform::db(), TickList::rowId(row), tag);
+        moveToTag(platform::db(), ListView1->rowId(row), tag);
         ListView1->setCell(row, QStringLiteral("衣架"), tag);
         seams::info(QStringLiteral("牌号选择或修改成功！"));
     } catch (const PickupError& e) {
@@ -564,8 +558,8 @@ void Tquyi::changeTag()
 
 void Tquyi::putOnOccupiedTag()
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) {
+    const int row = ListView1->selectedRow();
+    if (row < 0) {
         seams::error(kSelectRow);
         return;
     }
@@ -574,7 +568,7 @@ void Tquyi::putOnOccupiedTag()
     if (!typed || typed->trimmed().isEmpty())
         return;
     try {
-        moveToTag(platform::db(), TickList::rowId(row), *typed);
+        moveToTag(platform::db(), ListView1->rowId(row), *typed);
         ListView1->setCell(row, QStringLiteral("衣架"), typed->trimmed());
         seams::info(QStringLiteral("直接增加到已经存放物品的牌号上成功！"));
     } catch (const PickupError& e) {
@@ -586,8 +580,8 @@ void Tquyi::putOnOccupiedTag()
 
 void Tquyi::editStoragePlace()
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) {
+    const int row = ListView1->selectedRow();
+    if (row < 0) {
         seams::error(kSelectRow);
         return;
     }
@@ -596,25 +590,25 @@ void Tquyi::editStoragePlace()
     if (!typed)
         return;
     try {
-        setStoragePlace(platform::db(), TickList::rowId(row), *typed);
+        setStoragePlace(platform::db(), ListView1->rowId(row), *typed);
         ListView1->setCell(row, QStringLiteral("存放位置"), *typed);
     } catch (...) {
         seams::error(kSelectRow);
     }
 }
 
-void Tquyi::setTicketCell(QTreeWidgetItem* row, const QString& source, const QString& value)
+void Tquyi::setTicketCell(int row, const QString& source, const QString& value)
 {
     const QString ticket = ListView1->cell(row, QStringLiteral("收衣单号"));
-    for (QTreeWidgetItem* other : ListView1->rows())
+    for (int other = 0; other < ListView1->rowCount(); ++other)
         if (ListView1->cell(other, QStringLiteral("收衣单号")) == ticket)
             ListView1->setCell(other, source, value);
 }
 
 void Tquyi::editTicketField(const QString& source, const QString& prompt, const QString& done)
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) {
+    const int row = ListView1->selectedRow();
+    if (row < 0) {
         seams::error(kSelectRow);
         return;
     }
@@ -624,9 +618,9 @@ void Tquyi::editTicketField(const QString& source, const QString& prompt, const 
         return;
     try {
         if (source == QStringLiteral("顾客姓名"))
-            setTicketCustomerName(platform::db(), TickList::rowId(row), *typed);
+            setTicketCustomerName(platform::db(), ListView1->rowId(row), *typed);
         else
-            setTicketPhone(platform::db(), TickList::rowId(row), *typed);
+            setTicketPhone(platform::db(), ListView1->rowId(row), *typed);
         setTicketCell(row, source, *typed);
         seams::info(done);
     } catch (...) {
@@ -646,8 +640,8 @@ void Tquyi::editPhone()
 
 void Tquyi::reprint()
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row)
+    const int row = ListView1->selectedRow();
+    if (row < 0)
         return;
     try {
         pickupPlugs().reprintTicket(ListView1->cell(row, QStringLiteral("收衣单号")));
@@ -659,8 +653,8 @@ void Tquyi::sendReadySms()
 {
     if (!seams::okCancel(QStringLiteral("确实对该会员发送短信提醒来取走物品吗？"), QStringLiteral("询问")))
         return;
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) {
+    const int row = ListView1->selectedRow();
+    if (row < 0) {
         seams::error(kSelectRow);
         return;
     }

@@ -2,6 +2,7 @@
 // The pickup screen "付件": finds the items still in the shop, hands them
 // over, cancels them, edits them and settles what is unpaid.
 
+#include "orders/pickup/ticklist.h"
 #include "platform/database.h"
 
 #include <QWidget>
@@ -15,12 +16,10 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QTreeWidgetItem;
 
 namespace orders {
 
 class ArrearsPanel;
-class TickList;
 
 
 class Tquyi : public QWidget {
@@ -89,9 +88,8 @@ private:
     void showRows(const platform::Rows& rows);
     void liveFilterChanged();
     void selectAllClicked(bool ticked);
-    QTreeWidgetItem* selectedRow() const;
-    void colourRow(QTreeWidgetItem& row, int position) const;
-    void setTicketCell(QTreeWidgetItem* row, const QString& source, const QString& value);
+    TickList::Colours rowColours(int row) const;
+    void setTicketCell(int row, const QString& source, const QString& value);
     void editTicketField(const QString& source, const QString& prompt, const QString& done);
     bool shown_ = false;
 };
