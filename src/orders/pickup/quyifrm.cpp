@@ -73,8 +73,18 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("quyi"));
     setWindowTitle(QStringLiteral("付件"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildSearchBar());
+    layout->addWidget(buildListGroup(), 1);
+    buildPopupMenu();
+    connectCommands();
+    setTabChain();
+    resize(1180, 600);
+}
 
-    // Search criterion.
+/// The search criterion, the search box with its two buttons and the commands.
+QHBoxLayout* Tquyi::buildSearchBar()
+{
     RzRadioGroup1 = new QGroupBox(QStringLiteral("检索条件"), this);
     RzRadioGroup1->setObjectName(QStringLiteral("RzRadioGroup1"));
     auto* criteriaGrid = new QGridLayout(RzRadioGroup1);
@@ -112,8 +122,13 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
     top->addWidget(searchGroup);
     top->addLayout(commands);
     top->addStretch();
+    return top;
+}
 
-    // The list group.
+/// The list with its bar (select all, live filter, amounts, pickup date), the
+/// intake date range and the arrears panel.
+QGroupBox* Tquyi::buildListGroup()
+{
     auto* listGroup = new QGroupBox(QStringLiteral("未付物品列表"), this);
     CheckBox1 = new QCheckBox(listGroup);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -174,12 +189,12 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
     listLayout->addWidget(GroupBox6);
     listLayout->addWidget(GroupBox4);
     listLayout->addWidget(ListView1, 1);
+    return listGroup;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(listGroup, 1);
-
-    // The list's pop-up menu.
+/// The list's pop-up menu.
+void Tquyi::buildPopupMenu()
+{
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addAction(QStringLiteral("查看物品详细信息"), this, &Tquyi::showDetails);
     PopupMenu1->addSeparator();
@@ -198,7 +213,10 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
     PopupMenu1->addAction(QStringLiteral("补打印小票"), this, &Tquyi::reprint);
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(QStringLiteral("给顾客发送短信提醒来取走物品"), this, &Tquyi::sendReadySms);
+}
 
+void Tquyi::connectCommands()
+{
     connect(BitBtn2, &QPushButton::clicked, this, &Tquyi::exactSearch);
     connect(Edit1, &QLineEdit::returnPressed, this, &Tquyi::exactSearch);
     connect(BitBtn8, &QPushButton::clicked, this, &Tquyi::fuzzySearch);
@@ -232,8 +250,11 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
         ListView1->setFocus();
         return true;
     });
+}
 
-    // Tab follows the screen from the search box on; the criteria come last.
+/// Tab follows the screen from the search box on; the criteria come last.
+void Tquyi::setTabChain()
+{
     QList<QWidget*> chain{Edit1,    BitBtn2,   BitBtn8,  BitBtn1,   BitBtn4,   BitBtn7,   BitBtn3,   CheckBox1,
                           Edit8,    BitBtn9,   BitBtn11, BitBtn10,  DateTimePicker1, DateTimePicker2, DateTimePicker3,
                           BitBtn12, BitBtn13,  GroupBox4->cashChoice, GroupBox4->cardChoice, GroupBox4->Edit2,
@@ -243,7 +264,6 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
         chain << r;
     for (int i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
-    resize(1180, 600);
 }
 
 int Tquyi::criterion() const

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -85,6 +86,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QHBoxLayout* buildSearchBar();
+    QGroupBox* buildListGroup();
+    void buildPopupMenu();
+    void connectCommands();
+    void setTabChain();
     void showRows(const platform::Rows& rows);
     void liveFilterChanged();
     void selectAllClicked(bool ticked);
