@@ -10,6 +10,7 @@
 #include "admin/backup.h"
 #include "admin/datainit.h"
 #include "admin/historypurge.h"
+#include "common/exportgrid.h"
 #include "common/longjob.h"
 #include "common/reportgrid.h"
 #include "members/memberimport.h"
@@ -28,6 +29,7 @@
 #include "platform/database.h"
 #include "platform/export.h"
 #include "platform/paths.h"
+#include "platform/seams.h"
 #include "platform/sheetimport.h"
 #include "platform/sqltext.h"
 #include "platform/xls.h"
@@ -70,6 +72,64 @@ long currentRssKb()
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.size() > 1 ? parts.at(1).toLong() * 4 : 0;
 }
+
+// The bare runs of the purge and the restore's check keep the page cache long
+// work had before (1 GiB): the program's figure next to them is what its
+// smaller cache costs.
+constexpr int kFormerLongWorkCacheKiB = 1024 * 1024;
+
+// The longest pause of the window's thread while it waits: a 10 ms timer
+// that must keep firing.
+struct PauseWatch {
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    PauseWatch()
+    {
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, [this] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        clock.start();
+        tick.start();
+    }
+    /// The whole time.
+    qint64 stop()
+    {
+        tick.stop();
+        const qint64 total = clock.elapsed();
+        longest = std::max(longest, total - last);
+        return total;
+    }
+};
+
+// The export's save dialog answered with one file, as the Excel entry.
+class SaveAs : public seams::FileDialogs {
+public:
+    explicit SaveAs(QString path) : path_(std::move(path)) {}
+    QString saveFile(const QString&, const QString&, const QString&, int* filterIndex) override
+    {
+        if (filterIndex)
+            *filterIndex = 5;
+        return path_;
+    }
+    QString openFile(const QString&, const QString&) override { return {}; }
+    QString folder(const QString&) override { return {}; }
+
+private:
+    QString path_;
+};
+
+// Boxes answered at once (the export's "导出数据成功！").
+class QuietPrompts : public seams::Prompts {
+public:
+    void message(const QString&, const QString& text, seams::Icon) override { std::printf("  box: %s\n", qPrintable(text)); }
+    seams::Answer ask(const QString&, const QString&, seams::Buttons, seams::Icon) override { return seams::Answer::Yes; }
+    void selfClosingInfo(const QString&) override {}
+};
 
 // Runs a long job as the program does and reports the longest pause of the
 // counter's thread (a 10 ms timer that must keep firing).
@@ -205,6 +265,13 @@ int main(int argc, char** argv)
     });
     step("generate the shop (one transaction, ANALYZE)", [&] {
         platform::db().runInTransaction([&] { testing::generateLargeShop(platform::db(), lines); });
+    });
+    // A shop's own file has no planner statistics: time it as it is.
+    step("forget the planner statistics (a shop's file has none)", [] {
+        for (const QString& table : {QStringLiteral("sqlite_stat1"), QStringLiteral("sqlite_stat4")}) {
+            if (platform::db().scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {table}).toInt() > 0)
+                platform::db().execScript(QStringLiteral("DELETE FROM %1").arg(table));
+        }
     });
     step("reopen the large database", [] {
         platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
@@ -379,7 +446,7 @@ int main(int argc, char** argv)
                     pickup.repaint();
                 }));
             }
-            compare(QStringLiteral("%1 (%2 rows)").arg(name).arg(pickup.ListView1->topLevelItemCount()), shown,
+            compare(QStringLiteral("%1 (%2 rows)").arg(name).arg(pickup.ListView1->rowCount()), shown,
                     testing::bestOfMs([&] { bare.run(sql, params); }, 3));
         };
         pickupWindow(QStringLiteral("pickup window: 显示全部未付物品"), [&] { pickup.BitBtn9->click(); }, {});
@@ -526,19 +593,45 @@ int main(int argc, char** argv)
                 (residentPeakKb() - rssBeforeXls) / 1024);
     compare(QStringLiteral("XLS export of a month (%1 rows%2)").arg(grid.rowCount()).arg(xlsWritten ? "" : ", REFUSED"), programXls,
             testing::bestOfMs([&] { bare.run(QStringLiteral("SELECT %1 FROM (%2)").arg(fields.join(QStringLiteral(", ")), quarterSql), month); }));
+    // The XLS export of the quarter as a window runs it (common::ExportGrid:
+    // long work, the rows read on a worker): the whole time and the longest
+    // pause of the window's thread, next to the quarter's statement bare.
+    {
+        openGrid(quarterSql, quarter);
+        const QString quarterXls = dir.path() + QStringLiteral("/quarter.xls");
+        auto dialogs = seams::setFileDialogs(std::make_unique<SaveAs>(quarterXls));
+        auto prompts = seams::setPrompts(std::make_unique<QuietPrompts>());
+        resetResidentPeak();
+        const long rssBeforeExport = currentRssKb();
+        PauseWatch watch;
+        const bool exported = common::ExportGrid(grid, QStringLiteral("季度"), false);
+        const qint64 total = watch.stop();
+        seams::setPrompts(std::move(prompts));
+        seams::setFileDialogs(std::move(dialogs));
+        const double bareQuarter =
+            testing::bestOfMs([&] { bare.run(QStringLiteral("SELECT %1 FROM (%2)").arg(fields.join(QStringLiteral(", ")), quarterSql), quarter); });
+        compare(QStringLiteral("XLS export of the quarter, window (%1 rows%2)").arg(grid.rowCount()).arg(exported ? "" : ", REFUSED"),
+                double(total), bareQuarter);
+        std::printf("  longest pause of the window %lld ms; resident peak %ld MiB (%+ld MiB over before)\n",
+                    static_cast<long long>(watch.longest), residentPeakKb() / 1024, (residentPeakKb() - rssBeforeExport) / 1024);
+    }
     grid.setQuery(QString());
     grid.hide();
 
     // The restore's check of a copy of the file, next to the same check bare
-    // with the same cache.
+    // with the former 1 GiB cache.
     {
         const QString copy = dir.path() + QStringLiteral("/check.db");
         QFile::remove(copy);
         QFile::copy(platform::databasePath(), copy);
+        resetResidentPeak();
+        const long rssBeforeCheck = currentRssKb();
         const double program = testing::bestOfMs([&] { admin::isRestorableBackup(copy); });
+        std::printf("  restore check: resident peak %ld MiB (%+ld MiB over before)\n", residentPeakKb() / 1024,
+                    (residentPeakKb() - rssBeforeCheck) / 1024);
         const double bareCheck = testing::bestOfMs([&] {
             testing::BareSql check(copy);
-            check.run(QStringLiteral("PRAGMA cache_size = -%1").arg(platform::LongWorkCache::kKiB), {});
+            check.run(QStringLiteral("PRAGMA cache_size = -%1").arg(kFormerLongWorkCacheKiB), {});
             check.run(QStringLiteral("PRAGMA integrity_check"), {});
         });
         compare(QStringLiteral("restore: check of the file to restore"), program, bareCheck);
@@ -552,19 +645,23 @@ int main(int argc, char** argv)
                                         {purgeDay}).toLongLong();
     std::printf("  purge before %s: %lld old items still in the shop\n", qPrintable(purgeDay.toString(Qt::ISODate)),
                 static_cast<long long>(oldInShop));
-    // The same statements bare, with the same cache, on a copy made first.
+    // The same statements bare, with the former 1 GiB cache, on a copy made first.
     const QString purgeCopy = dir.path() + QStringLiteral("/purge.db");
     QFile::remove(purgeCopy);
     QFile::copy(platform::databasePath(), purgeCopy);
     QElapsedTimer purgeClock;
+    resetResidentPeak();
+    const long rssBeforePurge = currentRssKb();
     purgeClock.start();
     longJob("history purge of half the history", [&] {
         platform::db().runInTransaction([&] { admin::purgeHistory(purgeDay); });
     });
     const double purgeProgram = purgeClock.nsecsElapsed() / 1e6;
+    std::printf("  purge: resident peak %ld MiB (%+ld MiB over before)\n", residentPeakKb() / 1024,
+                (residentPeakKb() - rssBeforePurge) / 1024);
     const double purgeBare = testing::bestOfMs([&] {
         testing::BareSql copy(purgeCopy);
-        copy.run(QStringLiteral("PRAGMA cache_size = -%1").arg(platform::LongWorkCache::kKiB), {});
+        copy.run(QStringLiteral("PRAGMA cache_size = -%1").arg(kFormerLongWorkCacheKiB), {});
         const platform::Params day{platform::isoDate(purgeDay)};
         copy.run(QStringLiteral("BEGIN"), {});
         for (const auto& [table, column] : {std::pair{"充值记录", "日期"}, std::pair{"挂失记录", "日期"}, std::pair{"会员刷卡记录", "收衣日期"},

@@ -203,6 +203,11 @@ void benchShop(int lines)
         db.runInTransaction([&] { s = generate(db, lines); });
         return s;
     }();
+    // A shop's own file has no planner statistics: time it as it is.
+    for (const QString& table : {QStringLiteral("sqlite_stat1"), QStringLiteral("sqlite_stat4")}) {
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {table}).toInt() > 0)
+            db.execScript(QStringLiteral("DELETE FROM %1").arg(table));
+    }
     folder.reopenDatabase();
     auto& big = folder.db();
     std::printf("\nshop of %d intake lines, %lld ledger rows, %lld cash-book rows (made in %.1f s)\n", lines,
@@ -270,6 +275,22 @@ void benchShop(int lines)
                 window.DBGridEh1->waitForFooter();
             },
             [&](const QString&) { return all.params; }, window.DBGridEh1, QStringLiteral("总价格"), all.sql, all.params);
+        // Its parts: the list's count and first page, then the footer sums.
+        QElapsedTimer clock;
+        double listed = 1e300;
+        double summed = 1e300;
+        for (int i = 0; i < 3; ++i) {
+            clock.start();
+            window.reset();
+            listed = std::min(listed, clock.nsecsElapsed() / 1e6);
+            clock.start();
+            window.DBGridEh1->waitForFooter();
+            summed = std::min(summed, clock.nsecsElapsed() / 1e6);
+        }
+        std::printf("  count and first page %.2f ms, then footer sums %.2f ms\n", listed, summed);
+        for (const QString& statement : statementsOf(big, [&] { window.reset(); }))
+            std::printf("  bare %8.2f ms  %s\n", timeMs([&] { bare.rows(statement, all.params); }),
+                        qPrintable(statement.simplified().left(150)));
     }
 
     // The cash-book report: 显示全部 with its total and count.

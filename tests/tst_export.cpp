@@ -2,6 +2,7 @@
 // five writers read back, and failed writes that leave nothing behind.
 
 #include "common/exportgrid.h"
+#include "common/longjob.h"
 #include "common/reportgrid.h"
 #include "platform/export.h"
 #include "platform/xls.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <freexl.h>
@@ -197,6 +199,7 @@ private slots:
     void emptyGridExports();
     void rowsStreamFromTheQuery();
     void failedReadMidExportLeavesNothing();
+    void exportRunsAsLongWork();
 };
 
 void ExportTest::roundTrip_data()
@@ -576,6 +579,62 @@ void ExportTest::failedReadMidExportLeavesNothing()
         QVERIFY(shop.prompts().texts().last().startsWith(QStringLiteral("导出数据失败！")));
         QCOMPARE(leftovers(shop.folder(), QStringLiteral("x")).filter(QStringLiteral("断")), QStringList());
     }
+}
+
+void ExportTest::exportRunsAsLongWork()
+{
+    // A query of many pages goes to a workbook as long work: the window's
+    // thread shows the progress dialog while a worker reads the rows on a
+    // connection of its own, and the workbook holds what the grid holds.
+    testing::TestShop shop;
+    common::ReportGrid grid;
+    grid.setColumns({{QStringLiteral("n"), QStringLiteral("编号"), 60}, {QStringLiteral("名称"), QStringLiteral("名称"), 80},
+                     {QStringLiteral("金额"), QStringLiteral("金额"), 60}});
+    grid.setQuery(QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 20000) "
+                                 "SELECT n, '客户' || n AS 名称, n * 0.5 AS 金额 FROM s ORDER BY n DESC"));
+    QSignalSpy started(&common::longJobSignals(), &common::LongJobSignals::started);
+    QSignalSpy finished(&common::longJobSignals(), &common::LongJobSignals::finished);
+    bool progressShown = false;
+    QMetaObject::Connection watch = connect(&common::longJobSignals(), &common::LongJobSignals::started, this, [&] {
+        progressShown = common::LongJobRunning() && QApplication::activeModalWidget()
+                        && QApplication::activeModalWidget()->objectName() == QStringLiteral("longJobProgress");
+    });
+    QStringList onCounter;
+    shop.db().setStatementObserver([&](const QString& sql) { onCounter << sql; });
+    const QString path = shop.path(QStringLiteral("季度.xls"));
+    shop.files().choices.enqueue({path, 5});
+    QVERIFY(common::ExportGrid(grid, QStringLiteral("季度")));
+    shop.db().setStatementObserver({});
+    disconnect(watch);
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(started.first().first().toString(), QStringLiteral("正在导出数据，请稍候……"));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toBool(), true);
+    QVERIFY(progressShown);
+    QCOMPARE(onCounter.filter(QStringLiteral("WITH RECURSIVE")), QStringList());
+    QVERIFY(shop.prompts().sawText(QStringLiteral("导出数据成功！")));
+
+    // The same workbook as the grid's rows written at once.
+    const QString direct = shop.path(QStringLiteral("直接.xls"));
+    QString why;
+    QVERIFY2(platform::writeExport(direct, ExportFormat::Xls, grid.exportTable(), &why), qPrintable(why));
+    bool ok = false;
+    const auto sheet = readXls(path, &ok);
+    QVERIFY(ok);
+    const auto expected = readXls(direct, &ok);
+    QVERIFY(ok);
+    QCOMPARE(sheet.size(), 20001);
+    QCOMPARE(sheet.size(), expected.size());
+    for (int r = 0; r < sheet.size(); ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const XlsCell& a = sheet[r][c];
+            const XlsCell& b = expected[r][c];
+            if (a.type != b.type || a.text != b.text || a.number != b.number)
+                QFAIL(qPrintable(QStringLiteral("row %1 column %2 differs").arg(r).arg(c)));
+        }
+    }
+    QCOMPARE(sheet[1][1].text, QStringLiteral("客户20000"));
+    QCOMPARE(sheet[20000][2].number, 0.5);
 }
 
 QTEST_MAIN(ExportTest)

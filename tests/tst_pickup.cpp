@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QtTest>
 
 using namespace orders;
@@ -101,7 +103,7 @@ void PickupTest::ticketSearchReportsTakenItems()
     window.Edit1->setText(QStringLiteral(" 1001 "));
     QTest::keyClick(window.Edit1, Qt::Key_Return);
     QCOMPARE(window.Edit1->text(), QStringLiteral("1001"));
-    QCOMPARE(window.ListView1->topLevelItemCount(), 1);
+    QCOMPARE(window.ListView1->rowCount(), 1);
     QCOMPARE(shop.prompts().texts(),
              (QStringList{QStringLiteral("该单号下的服装已经取走：2件！"),
                           QStringLiteral("该单号下的服装已经取走未付款（即欠款）的金额为：15元！请打开“欠款统一结账”进行补收！")}));
@@ -135,7 +137,7 @@ void PickupTest::fuzzyAndLiveFilter()
     QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("请输入检索信息后再检索！")});
     window.Edit8->setText(QStringLiteral("张 "));
     QCOMPARE(window.Edit8->text(), QStringLiteral("张"));
-    QCOMPARE(window.ListView1->topLevelItemCount(), 2);
+    QCOMPARE(window.ListView1->rowCount(), 2);
     QCOMPARE(window.ListView1->tickedRows().size(), 0);
     QCOMPARE(window.Label14->text(), QStringLiteral("选中0行"));
 }
@@ -263,18 +265,19 @@ void PickupTest::largeListFilledInOnePass()
         QCOMPARE(ticks.count(), 1);
         QCOMPARE(recounts.count(), 1);
     }
-    QCOMPARE(window.ListView1->topLevelItemCount(), 3000);
+    QCOMPARE(window.ListView1->rowCount(), 3000);
     QCOMPARE(window.Label14->text(), QStringLiteral("选中3000行"));
     QCOMPARE(window.Label3->text(), platform::formatNumber(platform::roundToFen(unpaid)));
 
     // Rows striped and coloured by payment, also after sorting by a column.
     auto checkColours = [&] {
-        for (int i = 0; i < window.ListView1->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* row = window.ListView1->topLevelItem(i);
-            const bool owing = window.ListView1->cell(row, QStringLiteral("付款情况")) == QStringLiteral("未付款");
+        for (int i = 0; i < window.ListView1->rowCount(); ++i) {
+            const bool owing = window.ListView1->cell(i, QStringLiteral("付款情况")) == QStringLiteral("未付款");
             const QColor back = i % 2 == 0 ? QColor(215, 238, 240) : QColor(215, 240, 224);
             for (int c : {0, 5}) {
-                if (row->background(c).color() != back || row->foreground(c).color() != QColor(owing ? Qt::red : Qt::blue))
+                const QModelIndex cell = window.ListView1->model()->index(i, c);
+                if (cell.data(Qt::BackgroundRole).value<QBrush>().color() != back
+                    || cell.data(Qt::ForegroundRole).value<QBrush>().color() != QColor(owing ? Qt::red : Qt::blue))
                     return false;
             }
         }
@@ -283,15 +286,34 @@ void PickupTest::largeListFilledInOnePass()
     QVERIFY(checkColours());
     ticks.clear();
     window.ListView1->sortByText(window.ListView1->columnOf(QStringLiteral("付款情况")));
-    QCOMPARE(window.ListView1->cell(window.ListView1->topLevelItem(0), QStringLiteral("付款情况")), QStringLiteral("已付款"));
+    QCOMPARE(window.ListView1->cell(0, QStringLiteral("付款情况")), QStringLiteral("已付款"));
     QVERIFY(checkColours());
     QCOMPARE(ticks.count(), 0);
 
     // Unticking one row recounts once.
     recounts.clear();
-    window.ListView1->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+    window.ListView1->setTicked(2, false);
     QCOMPARE(ticks.count(), 1);
     QCOMPARE(recounts.count(), 1);
+    QCOMPARE(window.Label14->text(), QStringLiteral("选中2999行"));
+
+    // At the counter: a click on a row's tick box and Space on the current row
+    // untick and tick it again, each recounting.
+    TickList* list = window.ListView1;
+    list->scrollToTop();
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = first;
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    QVERIFY(!list->isTicked(0));
+    QCOMPARE(window.Label14->text(), QStringLiteral("选中2998行"));
+    list->setFocus();
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_Space);
+    QVERIFY(list->isTicked(0));
     QCOMPARE(window.Label14->text(), QStringLiteral("选中2999行"));
 }
 
@@ -337,7 +359,7 @@ void PickupTest::tagReleasedWithLastItem()
     QCOMPARE(rowsOf(db, QStringLiteral("SELECT id, 取走, 取衣日期, 取衣时间, 取衣经手人 FROM 收衣明细 ORDER BY id")),
              (QStringList{"1|1|2026-12-16|9:05:03|0001", "2|1|2026-12-16|9:05:03|0001", "3|1|2026-12-16|9:05:03|0001",
                           "4|0|||"}));
-    QCOMPARE(window.ListView1->topLevelItemCount(), 0);
+    QCOMPARE(window.ListView1->rowCount(), 0);
 }
 
 void PickupTest::handOverReportsChangedItems()
@@ -373,7 +395,7 @@ void PickupTest::moveToTagInOneTransaction()
     window.show();
     window.ListView1->fill(listAllAtPickup(db), true);
     pickupPlugs().chooseFreeTag = [] { return QStringLiteral(" T-02 "); };
-    window.ListView1->setCurrentItem(rowWithId(window.ListView1, 1));
+    window.ListView1->setCurrentRow(rowWithId(window.ListView1, 1));
     window.changeTag();
     pickupPlugs().chooseFreeTag = [] { return QString(); };
     QCOMPARE(tagFlags(db, QStringLiteral("T-01")), QStringLiteral("00"));
@@ -383,7 +405,7 @@ void PickupTest::moveToTagInOneTransaction()
 
     // Put on an occupied tag: the old tag keeps its other item.
     shop.prompts().textAnswers.enqueue(QStringLiteral("T-02"));
-    window.ListView1->setCurrentItem(rowWithId(window.ListView1, 3));  // on T-03 with id 2
+    window.ListView1->setCurrentRow(rowWithId(window.ListView1, 3));  // on T-03 with id 2
     window.putOnOccupiedTag();
     QCOMPARE(tagFlags(db, QStringLiteral("T-03")), QStringLiteral("11"));
     QCOMPARE(db.scalar(QStringLiteral("SELECT 衣架 FROM 收衣明细 WHERE id = 3")).toString(), QStringLiteral("T-02"));
@@ -454,9 +476,9 @@ void PickupTest::factoryRoundTrip()
     testing::PrintRecorder printer;
     Tzhuanchu window;
     window.show();
-    QCOMPARE(window.DBAdvListView1->topLevelItemCount(), 3);
+    QCOMPARE(window.DBAdvListView1->rowCount(), 3);
     window.DBAdvListView1->sortByText(1);  // by ticket number as text: 1001, 1002, 1010
-    window.DBAdvListView1->rows().at(0)->setCheckState(0, Qt::Unchecked);
+    window.DBAdvListView1->setTicked(0, false);
     shop.prompts().answers.clear();
     shop.prompts().answers << seams::Answer::Ok << seams::Answer::Yes;
     window.BitBtn1->click();
@@ -466,7 +488,7 @@ void PickupTest::factoryRoundTrip()
     QCOMPARE(printer->copies.size(), 1);
     QCOMPARE(printer->copies.first().paper.layoutWidthMm, 80);
     QVERIFY(printer->copies.first().document.plainLines().join('\n').contains(QStringLiteral("2：物品：衬衫")));
-    QCOMPARE(window.DBAdvListView1->topLevelItemCount(), 1);  // reloaded
+    QCOMPARE(window.DBAdvListView1->rowCount(), 1);  // reloaded
 
     // Hidden from the pickup screen while away.
     QCOMPARE(ids(listAllAtPickup(db)), (QList<qint64>{4, 1}));
@@ -474,7 +496,7 @@ void PickupTest::factoryRoundTrip()
     // Back again.
     window.returnMode->click();
     QCOMPARE(window.BitBtn1->text(), QStringLiteral("确定返回"));
-    QCOMPARE(window.DBAdvListView1->topLevelItemCount(), 2);
+    QCOMPARE(window.DBAdvListView1->rowCount(), 2);
     shop.prompts().answers.clear();
     shop.prompts().answers << seams::Answer::Ok;
     window.BitBtn1->click();
@@ -483,7 +505,7 @@ void PickupTest::factoryRoundTrip()
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 转出打印 IS NOT NULL")).toInt(), 0);
     window.sendMode->click();
     window.BitBtn6->click();  // all dates
-    QCOMPARE(window.DBAdvListView1->topLevelItemCount(), 2);  // the returned items are not sent again
+    QCOMPARE(window.DBAdvListView1->rowCount(), 2);  // the returned items are not sent again
 
     // Nothing ticked: refused.
     window.CheckBox1->click();
@@ -514,7 +536,7 @@ void PickupTest::pickupWindowRemembersSettings()
         // Sorting by the total orders the amounts as text.
         window.BitBtn9->click();
         window.ListView1->sortByText(19);
-        QCOMPARE(window.ListView1->rows().first()->text(19), QStringLiteral("10"));
+        QCOMPARE(window.ListView1->text(0, 19), QStringLiteral("10"));
         window.grab().save(QDir::temp().filePath(QStringLiteral("tquyi.png")));
         window.close();
     }

@@ -191,7 +191,7 @@ void PickupArrearsTest::arrearsFailureLeavesNothing()
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 收款记录")).toInt(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 充值记录")).toInt(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT 付款情况 FROM 收衣明细")).toString(), QStringLiteral("未付款"));
-    QCOMPARE(window.ListView1->cell(window.ListView1->rows().first(), QStringLiteral("付款情况")), QStringLiteral("未付款"));
+    QCOMPARE(window.ListView1->cell(0, QStringLiteral("付款情况")), QStringLiteral("未付款"));
 }
 
 void PickupArrearsTest::arrearsPanelCardShortfallAsksTopUp()
@@ -221,7 +221,7 @@ void PickupArrearsTest::arrearsPanelCardShortfallAsksTopUp()
     QVERIFY(!window.GroupBox4->isVisible());
     QCOMPARE(testing::balanceOf(db, QStringLiteral("C01")), 4.99);
     QCOMPARE(window.GroupBox4->Edit7->text(), QStringLiteral("4.99"));
-    QCOMPARE(window.ListView1->cell(window.ListView1->rows().first(), QStringLiteral("付款情况")), QStringLiteral("已付款"));
+    QCOMPARE(window.ListView1->cell(0, QStringLiteral("付款情况")), QStringLiteral("已付款"));
     QCOMPARE(shop.prompts().texts().last(),
              QStringLiteral("补收欠款成功！请您继续进行“付件”操作！打印小票吗？点“是”打印；点“否”不打印！"));
     QCOMPARE(printer->copies.size(), 1);
@@ -246,8 +246,8 @@ void PickupArrearsTest::arrearsWindowSettlement()
     shop.prompts().defaultAnswer = seams::Answer::No;
     Tqiankuanjiezhang window;
     window.show();
-    QCOMPARE(window.ListView1->topLevelItemCount(), 2);
-    QCOMPARE(window.ListView1->rows().first()->text(0), QStringLiteral("2"));  // oldest intake first
+    QCOMPARE(window.ListView1->rowCount(), 2);
+    QCOMPARE(window.ListView1->text(0, 0), QStringLiteral("2"));  // oldest intake first
     QCOMPARE(window.Label3->text(), QStringLiteral("37"));
 
     // A ticket number with letters finds nothing; an empty value is refused.
@@ -257,7 +257,7 @@ void PickupArrearsTest::arrearsWindowSettlement()
     window.ComboBox1->setCurrentIndex(3);
     window.Edit8->setText(QStringLiteral("10a2"));
     window.BitBtn2->click();
-    QCOMPARE(window.ListView1->topLevelItemCount(), 0);
+    QCOMPARE(window.ListView1->rowCount(), 0);
     window.CheckBox3->setChecked(true);
     window.BitBtn2->click();
 
@@ -265,10 +265,10 @@ void PickupArrearsTest::arrearsWindowSettlement()
     window.GroupBox4->cashChoice->click();
     window.GroupBox4->BitBtn6->click();  // no voucher
     QCOMPARE(rowsOf(db, QStringLiteral("SELECT 金额, 类别, 姓名, 优惠 FROM 收款记录")), QStringList{"37|现金-统一结账|王五|1002"});
-    QCOMPARE(window.ListView1->topLevelItemCount(), 0);
+    QCOMPARE(window.ListView1->rowCount(), 0);
     QVERIFY(!window.GroupBox4->isVisible());
     window.BitBtn2->click();
-    QCOMPARE(window.ListView1->topLevelItemCount(), 0);
+    QCOMPARE(window.ListView1->rowCount(), 0);
 }
 
 void PickupArrearsTest::arrearsWindowEscClosesPanelFirst()
@@ -284,7 +284,7 @@ void PickupArrearsTest::arrearsWindowEscClosesPanelFirst()
     QTest::keyClick(window.GroupBox4->Edit2, Qt::Key_Escape);
     QVERIFY(!window.GroupBox4->isVisible());
     QVERIFY(window.isVisible());
-    QCOMPARE(window.ListView1->topLevelItemCount(), 1);
+    QCOMPARE(window.ListView1->rowCount(), 1);
     QVERIFY(window.ListView1->hasFocus());
     QTest::keyClick(window.ListView1, Qt::Key_Escape);
     QVERIFY(!window.isVisible());

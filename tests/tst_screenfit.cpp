@@ -464,14 +464,14 @@ void ScreenFitTest::pickupWithArrearsPanelReadable()
     orders::TickList* list = pickup->ListView1;
     QStringList titles;
     for (int c = 0; c < list->columnCount(); ++c)
-        titles << list->headerItem()->text(c);
+        titles << list->caption(c);
     QVERIFY2(cutTitles(list->header(), titles).isEmpty(), qPrintable(cutTitles(list->header(), titles).join(QStringLiteral(", "))));
     for (const QString& price : {QStringLiteral("折前价格"), QStringLiteral("价格"), QStringLiteral("总价格")}) {
         const int c = list->columnOf(price);
         QVERIFY2(list->header()->sectionViewportPosition(c) + list->header()->sectionSize(c) <= list->viewport()->width(),
                  qPrintable(price));
     }
-    const int rowHeight = list->visualItemRect(list->topLevelItem(0)).height();
+    const int rowHeight = list->visualRect(list->model()->index(0, 0)).height();
     QVERIFY(rowHeight > 0);
     QVERIFY2(list->viewport()->height() / rowHeight >= 5, qPrintable(QString::number(list->viewport()->height())));
 

@@ -1,5 +1,6 @@
 #include "common/exportgrid.h"
 
+#include "common/longjob.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
 #include "platform/database.h"
@@ -7,6 +8,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <exception>
+#include <memory>
 
 namespace common {
 
@@ -43,6 +47,34 @@ QString withExportExtension(const QString& path, ExportFormat format)
     return path + QLatin1Char('.') + ext;
 }
 
+namespace {
+
+/// Reads the rows of an export's statement on a connection and hands over
+/// the visible cells of each (null for a field the query lacks).
+void readExportRows(platform::Database& db, const ReportGrid::ExportSource& source,
+                    const std::function<void(const QVariantList&)>& take)
+{
+    auto st = db.prepare(source.sql);
+    st->bindAll(source.params);
+    QVector<int> at;
+    QVariantList cells;
+    bool mapped = false;
+    while (st->next()) {
+        const platform::Row row = st->row();
+        if (!mapped) {
+            for (const QString& f : source.fields)
+                at << row.columns().indexOf(f);
+            mapped = true;
+        }
+        cells.clear();
+        for (int i : at)
+            cells << (i >= 0 ? row.value(i) : QVariant());
+        take(cells);
+    }
+}
+
+}  // namespace
+
 bool ExportGrid(ReportGrid& grid, const QString& defaultFileName, bool openAfterwards)
 {
     int filterIndex = 5;
@@ -62,18 +94,35 @@ bool ExportGrid(ReportGrid& grid, const QString& defaultFileName, bool openAfter
             return false;
     }
 
-    // The rows go from the query to the file one at a time; a workbook too
-    // small for the rows counted is refused before any is read.
+    // The rows go from the query to the file one at a time, on a worker
+    // thread with a read-only connection of its own while the window waits
+    // with a progress dialog; a workbook too small for the rows counted is
+    // refused before any is read.
     platform::ExportTable head = grid.exportHead();
     head.name = QFileInfo(path).completeBaseName();
+    const ReportGrid::ExportSource source = grid.exportSource();
+    const qint64 count = grid.rowCount();
     QString why;
     bool written = false;
     try {
-        written = platform::writeExportRows(
-            path, format, head, [&](const std::function<void(const QVariantList&)>& take) { grid.forEachExportRow(take); }, &why,
-            grid.rowCount());
-    } catch (const platform::DbError& e) {
-        why = e.message();
+        RunLongJobOrThrow(QStringLiteral("正在导出数据，请稍候……"), [&] {
+            written = platform::writeExportRows(
+                path, format, head,
+                [&](const std::function<void(const QVariantList&)>& take) {
+                    if (source.sql.isEmpty()) {
+                        for (const QVariantList& cells : source.cells)
+                            take(cells);
+                        return;
+                    }
+                    // A long job may use the application's connection: here
+                    // only to open the reader (rows asked for, not refused).
+                    const std::unique_ptr<platform::Database> reader = platform::db().readOnlyOpener()();
+                    readExportRows(*reader, source, take);
+                },
+                &why, count);
+        });
+    } catch (const std::exception& e) {
+        why = QString::fromUtf8(e.what());
     }
     if (!written) {
         seams::error(QStringLiteral("导出数据失败！\n%1\n%2").arg(shown, why));

@@ -23,7 +23,9 @@ QString exportExtension(platform::ExportFormat format);
 QString withExportExtension(const QString& path, platform::ExportFormat format);
 
 /// Exports every row and visible column of grid, then opens the file unless
-/// openAfterwards is false. False when cancelled or failed.
+/// openAfterwards is false. The rows are read and written as long work
+/// (RunLongJob): the window keeps painting behind a progress dialog. False
+/// when cancelled or failed.
 bool ExportGrid(ReportGrid& grid, const QString& defaultFileName, bool openAfterwards = true);
 
 }  // namespace common

@@ -58,6 +58,12 @@ private:
 
 bool LongJobRunning() { return running.load(); }
 
+LongJobSignals& longJobSignals()
+{
+    static LongJobSignals* hub = new LongJobSignals;
+    return *hub;
+}
+
 void RunLongJobOrThrow(const QString& text, const std::function<void()>& work)
 {
     if (running.exchange(true))
@@ -77,6 +83,7 @@ void RunLongJobOrThrow(const QString& text, const std::function<void()>& work)
         progress.setAutoReset(false);
         progress.setWindowFlags(progress.windowFlags() & ~Qt::WindowCloseButtonHint);
         progress.show();
+        emit longJobSignals().started(text);
 
         QEventLoop loop;
         std::thread worker([&] {
@@ -92,6 +99,7 @@ void RunLongJobOrThrow(const QString& text, const std::function<void()>& work)
         progress.close();
     }
     running = false;
+    emit longJobSignals().finished(!failure);
     // What was drawn empty while the job ran is read again.
     for (QWidget* w : QApplication::topLevelWidgets())
         w->update();

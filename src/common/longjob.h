@@ -5,6 +5,7 @@
 // nothing else on the counter's thread reads or writes the database until it
 // is done.
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -20,6 +21,18 @@ bool RunLongJob(const QString& text, const std::function<void()>& work);
 
 /// Like RunLongJob, but an error is thrown again here for the caller.
 void RunLongJobOrThrow(const QString& text, const std::function<void()>& work);
+
+/// Says when long work starts (its progress dialog shown, the worker about to
+/// begin) and when it has ended; both on the window's thread.
+class LongJobSignals : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+signals:
+    void started(const QString& text);
+    void finished(bool ok);
+};
+LongJobSignals& longJobSignals();
 
 /// True while a long job runs: the counter's thread must not use the
 /// database (grids show nothing new, transactions are refused).

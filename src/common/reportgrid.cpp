@@ -313,6 +313,19 @@ void ReportGrid::forEachExportRow(const std::function<void(const QVariantList&)>
     }, &fields);
 }
 
+ReportGrid::ExportSource ReportGrid::exportSource() const
+{
+    ExportSource source;
+    source.fields = visibleFields();
+    if (model_->lazy) {
+        source.sql = model_->scanSql(&source.fields);
+        source.params = model_->params;
+    } else {
+        forEachExportRow([&](const QVariantList& cells) { source.cells << cells; });
+    }
+    return source;
+}
+
 void ReportGrid::setRowColour(std::function<QColor(const platform::Row&)> paint)
 {
     model_->paint = std::move(paint);

@@ -80,6 +80,18 @@ public:
     /// Calls fn with the visible cells of every row in the order shown; the
     /// rows of a query are read one at a time, not kept (used by export).
     void forEachExportRow(const std::function<void(const QVariantList&)>& fn) const;
+    /// What an export writes, taken on the window's thread so that the rows
+    /// can be written on another: the visible fields in view order and, for
+    /// a query read page by page, the statement that reads them in the order
+    /// shown (to run on a connection of the writing thread); for rows in
+    /// hand, their visible cells.
+    struct ExportSource {
+        QStringList fields;
+        QString sql;  ///< empty when the rows are in cells
+        platform::Params params;
+        QList<QVariantList> cells;
+    };
+    ExportSource exportSource() const;
 
     void setFooter(const QString& field, FooterKind kind, const QString& text = QString());
     /// Footer text under a field (sums rounded to fen). The sums of a large

@@ -341,6 +341,16 @@ void RowsModel::scanRows(const std::function<bool(int, const platform::Row&)>& f
         }
         return;
     }
+    auto st = platform::db().prepare(scanSql(onlyFields));
+    st->bindAll(params);
+    for (int i = 0; st->next(); ++i) {
+        if (!fn(i, st->row()))
+            return;
+    }
+}
+
+QString RowsModel::scanSql(const QStringList* onlyFields) const
+{
     QStringList picked;
     if (onlyFields) {
         for (const QString& f : *onlyFields) {
@@ -348,14 +358,8 @@ void RowsModel::scanRows(const std::function<bool(int, const platform::Row&)>& f
                 picked << quoted(f);
         }
     }
-    auto st = platform::db().prepare(picked.isEmpty() ? wrapped(QString())
-                                                      : QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(picked.join(QStringLiteral(", ")),
-                                                                                                     innerSql()));
-    st->bindAll(params);
-    for (int i = 0; st->next(); ++i) {
-        if (!fn(i, st->row()))
-            return;
-    }
+    return picked.isEmpty() ? wrapped(QString())
+                            : QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(picked.join(QStringLiteral(", ")), innerSql());
 }
 
 void RowsModel::dropQuery()

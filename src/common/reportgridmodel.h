@@ -100,6 +100,8 @@ public:
     /// returns false; a query's rows are read again one at a time, not kept,
     /// and given fields, only those of them the query has are read.
     void scanRows(const std::function<bool(int, const platform::Row&)>& fn, const QStringList* onlyFields = nullptr) const;
+    /// The statement scanRows runs for a query (only the fields asked for, when given).
+    QString scanSql(const QStringList* onlyFields = nullptr) const;
 
     // Footer sums (reportgridsums.cpp).
 

@@ -187,13 +187,15 @@ private:
     std::function<void(const QString& sql)> observer_;
 };
 
-/// A large page cache on a connection for one piece of long work over the
+/// A larger page cache on a connection for one piece of long work over the
 /// whole history (a purge, the check of a file to restore): the pages it
 /// visits again stay decrypted in memory. The cache grows only as pages are
-/// read, and goes back to its former size when this ends.
+/// read, and goes back to its former size when this ends. It is kept well
+/// under what a counter PC of 4 GiB can spare: the program stays under
+/// 300 MiB resident during long work.
 class LongWorkCache {
 public:
-    static constexpr int kKiB = 1024 * 1024;  ///< 1 GiB
+    static constexpr int kKiB = 160 * 1024;  ///< 160 MiB
     explicit LongWorkCache(Database& db, int kib = kKiB);
     ~LongWorkCache();
     LongWorkCache(const LongWorkCache&) = delete;

@@ -48,12 +48,12 @@ QStringList rowsOf(platform::Database& db, const QString& sql)
     return out;
 }
 
-QTreeWidgetItem* rowWithId(orders::TickList* list, qint64 id)
+int rowWithId(orders::TickList* list, qint64 id)
 {
-    for (QTreeWidgetItem* row : list->rows())
-        if (orders::TickList::rowId(row) == id)
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (list->rowId(row) == id)
             return row;
-    return nullptr;
+    return -1;
 }
 
 }  // namespace testing::pickup

@@ -74,7 +74,8 @@ void whenShown(std::function<void(T*)> fn)
 }
 
 /// The list row of the item with this id, or null.
-QTreeWidgetItem* rowWithId(orders::TickList* list, qint64 id);
+/// The position of the row with an id, or -1.
+int rowWithId(orders::TickList* list, qint64 id);
 
 }  // namespace testing::pickup
 

@@ -140,7 +140,7 @@ ArrearsPanel::ArrearsPanel(ArrearsWindow window, TickList* list, QDateEdit* date
 QString ArrearsPanel::tickedUnpaidText() const
 {
     double sum = 0;
-    for (QTreeWidgetItem* row : list_->tickedRows())
+    for (int row : list_->tickedRows())
         if (list_->cell(row, QStringLiteral("付款情况")) == kUnpaid)
             sum += list_->cell(row, QStringLiteral("总价格")).toDouble();
     return platform::formatNumber(platform::roundToFen(sum));
@@ -154,7 +154,7 @@ void ArrearsPanel::open()
     referenceTicket_ = 0;
     referenceCard_.clear();
     referenceName_.clear();
-    for (QTreeWidgetItem* row : list_->tickedRows()) {
+    for (int row : list_->tickedRows()) {
         if (window_ == ArrearsWindow::Pickup && list_->cell(row, QStringLiteral("付款情况")) != kUnpaid)
             continue;
         referenceTicket_ = list_->cell(row, QStringLiteral("收衣单号")).trimmed().toLongLong();
@@ -243,9 +243,9 @@ void ArrearsPanel::save()
 
     ArrearsPayment payment;
     payment.window = window_;
-    for (QTreeWidgetItem* row : list_->tickedRows())
+    for (int row : list_->tickedRows())
         if (list_->cell(row, QStringLiteral("付款情况")) == kUnpaid)
-            payment.ids << TickList::rowId(row);
+            payment.ids << list_->rowId(row);
     payment.card = plan;
     payment.overdraftAllowed = overdraft;
     payment.referenceTicket = referenceTicket_;
@@ -260,8 +260,8 @@ void ArrearsPanel::save()
     const QString amountText = platform::formatNumber(result.amount);
     Label6->setText(amountText);
     Edit7->setText(result.balanceAfter ? platform::formatNumber(*result.balanceAfter) : QStringLiteral("0"));
-    for (QTreeWidgetItem* row : list_->rows()) {
-        if (!result.paid.contains(TickList::rowId(row)))
+    for (int row = 0; row < list_->rowCount(); ++row) {
+        if (!result.paid.contains(list_->rowId(row)))
             continue;
         list_->setCell(row, QStringLiteral("付款情况"), QStringLiteral("已付款"));
         list_->setCell(row, QStringLiteral("付款卡号"), plan ? plan->member.cardNumber : QStringLiteral("现金"));

@@ -146,7 +146,7 @@ Tqiankuanjiezhang::Tqiankuanjiezhang(QWidget* parent) : QDialog(parent)
     connect(BitBtn4, &QPushButton::clicked, GroupBox4, &ArrearsPanel::open);
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListView1, &TickList::tickChanged, this, &Tqiankuanjiezhang::recount);
-    connect(ListView1, &QTreeWidget::itemClicked, this, &Tqiankuanjiezhang::recount);
+    connect(ListView1, &TickList::rowClicked, this, &Tqiankuanjiezhang::recount);
     connect(CheckBox1, &QCheckBox::clicked, this, [this](bool ticked) {
         ListView1->setAllTicked(ticked);
         try {

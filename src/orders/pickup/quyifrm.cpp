@@ -73,8 +73,18 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("quyi"));
     setWindowTitle(QStringLiteral("付件"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildSearchBar());
+    layout->addWidget(buildListGroup(), 1);
+    buildPopupMenu();
+    connectCommands();
+    setTabChain();
+    resize(1180, 600);
+}
 
-    // Search criterion.
+/// The search criterion, the search box with its two buttons and the commands.
+QHBoxLayout* Tquyi::buildSearchBar()
+{
     RzRadioGroup1 = new QGroupBox(QStringLiteral("检索条件"), this);
     RzRadioGroup1->setObjectName(QStringLiteral("RzRadioGroup1"));
     auto* criteriaGrid = new QGridLayout(RzRadioGroup1);
@@ -112,8 +122,13 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
     top->addWidget(searchGroup);
     top->addLayout(commands);
     top->addStretch();
+    return top;
+}
 
-    // The list group.
+/// The list with its bar (select all, live filter, amounts, pickup date), the
+/// intake date range and the arrears panel.
+QGroupBox* Tquyi::buildListGroup()
+{
     auto* listGroup = new QGroupBox(QStringLiteral("未付物品列表"), this);
     CheckBox1 = new QCheckBox(listGroup);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -165,7 +180,7 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setToolTip(QStringLiteral("请按自己的要求调整每列的宽度，下次打开付件自动按您调整后的宽度显示！表格中字体为红色说明是未付款的。"));
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListView1->colourRow = [this](QTreeWidgetItem& row, int position) { colourRow(row, position); };
+    ListView1->rowColours = [this](int row) { return rowColours(row); };
 
     GroupBox4 = new ArrearsPanel(ArrearsWindow::Pickup, ListView1, DateTimePicker1, listGroup);
 
@@ -174,12 +189,12 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
     listLayout->addWidget(GroupBox6);
     listLayout->addWidget(GroupBox4);
     listLayout->addWidget(ListView1, 1);
+    return listGroup;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(listGroup, 1);
-
-    // The list's pop-up menu.
+/// The list's pop-up menu.
+void Tquyi::buildPopupMenu()
+{
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addAction(QStringLiteral("查看物品详细信息"), this, &Tquyi::showDetails);
     PopupMenu1->addSeparator();
@@ -198,7 +213,10 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
     PopupMenu1->addAction(QStringLiteral("补打印小票"), this, &Tquyi::reprint);
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(QStringLiteral("给顾客发送短信提醒来取走物品"), this, &Tquyi::sendReadySms);
+}
 
+void Tquyi::connectCommands()
+{
     connect(BitBtn2, &QPushButton::clicked, this, &Tquyi::exactSearch);
     connect(Edit1, &QLineEdit::returnPressed, this, &Tquyi::exactSearch);
     connect(BitBtn8, &QPushButton::clicked, this, &Tquyi::fuzzySearch);
@@ -218,8 +236,8 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
     connect(Edit8, &QLineEdit::textChanged, this, &Tquyi::liveFilterChanged);
     connect(CheckBox1, &QCheckBox::clicked, this, &Tquyi::selectAllClicked);
     connect(ListView1, &TickList::tickChanged, this, &Tquyi::RecountSelection);
-    connect(ListView1, &QTreeWidget::itemClicked, this, &Tquyi::RecountSelection);
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &Tquyi::showDetails);
+    connect(ListView1, &TickList::rowClicked, this, &Tquyi::RecountSelection);
+    connect(ListView1, &TickList::rowDoubleClicked, this, &Tquyi::showDetails);
     connect(ListView1->header(), &QHeaderView::sectionClicked, ListView1, &TickList::sortByText);
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
@@ -232,8 +250,11 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
         ListView1->setFocus();
         return true;
     });
+}
 
-    // Tab follows the screen from the search box on; the criteria come last.
+/// Tab follows the screen from the search box on; the criteria come last.
+void Tquyi::setTabChain()
+{
     QList<QWidget*> chain{Edit1,    BitBtn2,   BitBtn8,  BitBtn1,   BitBtn4,   BitBtn7,   BitBtn3,   CheckBox1,
                           Edit8,    BitBtn9,   BitBtn11, BitBtn10,  DateTimePicker1, DateTimePicker2, DateTimePicker3,
                           BitBtn12, BitBtn13,  GroupBox4->cashChoice, GroupBox4->cardChoice, GroupBox4->Edit2,
@@ -243,7 +264,6 @@ Tquyi::Tquyi(QWidget* parent) : QWidget(parent)
         chain << r;
     for (int i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
-    resize(1180, 600);
 }
 
 int Tquyi::criterion() const
@@ -294,10 +314,10 @@ void Tquyi::showRows(const platform::Rows& rows)
     ListView1->fill(rows, all);
 }
 
-void Tquyi::colourRow(QTreeWidgetItem& row, int position) const
+TickList::Colours Tquyi::rowColours(int row) const
 {
-    TickList::setRowColours(row, position % 2 == 0 ? QColor(215, 238, 240) : QColor(215, 240, 224),
-                            ListView1->cell(&row, QStringLiteral("付款情况")) == kUnpaid ? QColor(Qt::red) : QColor(Qt::blue));
+    return {row % 2 == 0 ? QColor(215, 238, 240) : QColor(215, 240, 224),
+            ListView1->cell(row, QStringLiteral("付款情况")) == kUnpaid ? QColor(Qt::red) : QColor(Qt::blue)};
 }
 
 void Tquyi::RecountSelection()
@@ -321,7 +341,7 @@ void Tquyi::exactSearch()
     const auto by = PickupCriterion(criterion());
     ListView1->clear();
     showRows(searchExact(platform::db(), by, text));
-    if (ListView1->topLevelItemCount() == 0)
+    if (ListView1->rowCount() == 0)
         return;
     if (by == PickupCriterion::TicketOrRunning) {
         const int taken = takenCount(platform::db(), text);
@@ -388,19 +408,13 @@ void Tquyi::selectAllClicked(bool ticked)
     RecountSelection();
 }
 
-QTreeWidgetItem* Tquyi::selectedRow() const
-{
-    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.first();
-}
-
 namespace {
 
 QList<qint64> tickedIds(const TickList* list)
 {
     QList<qint64> ids;
-    for (QTreeWidgetItem* row : list->tickedRows())
-        ids << TickList::rowId(row);
+    for (int row : list->tickedRows())
+        ids << list->rowId(row);
     return ids;
 }
 
@@ -488,8 +502,8 @@ void Tquyi::cancelTicked()
 
 void Tquyi::showDetails()
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row)
+    const int row = ListView1->selectedRow();
+    if (row < 0)
         return;
     std::unique_ptr<Tfujianxinxi> own;
     Tfujianxinxi* details = common::startupWindowAs<Tfujianxinxi>(QStringLiteral("Tfujianxinxi"));
@@ -504,8 +518,8 @@ void Tquyi::showDetails()
 
 void Tquyi::copyPhone()
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) {
+    const int row = ListView1->selectedRow();
+    if (row < 0) {
         seams::error(kSelectRow);
         return;
     }
@@ -514,8 +528,8 @@ void Tquyi::copyPhone()
 
 void Tquyi::showPhoto()
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) {
+    const int row = ListView1->selectedRow();
+    if (row < 0) {
         seams::error(QStringLiteral("请先点选要查看照片的物品，然后点“查看照片”查看！"));
         return;
     }
@@ -524,8 +538,8 @@ void Tquyi::showPhoto()
 
 void Tquyi::showCardBalance()
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) {
+    const int row = ListView1->selectedRow();
+    if (row < 0) {
         seams::error(kSelectRow);
         return;
     }
@@ -539,8 +553,8 @@ void Tquyi::showCardBalance()
 
 void Tquyi::changeTag()
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) {
+    const int row = ListView1->selectedRow();
+    if (row < 0) {
         seams::error(kSelectRow);
         return;
     }
@@ -552,7 +566,7 @@ void Tquyi::changeTag()
         const QString tag = pickupPlugs().chooseFreeTag().trimmed();
         if (tag.isEmpty())
             return;
-        moveToTag(platform::db(), TickList::rowId(row), tag);
+        moveToTag(platform::db(), ListView1->rowId(row), tag);
         ListView1->setCell(row, QStringLiteral("衣架"), tag);
         seams::info(QStringLiteral("牌号选择或修改成功！"));
     } catch (const PickupError& e) {
@@ -564,8 +578,8 @@ void Tquyi::changeTag()
 
 void Tquyi::putOnOccupiedTag()
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) {
+    const int row = ListView1->selectedRow();
+    if (row < 0) {
         seams::error(kSelectRow);
         return;
     }
@@ -574,7 +588,7 @@ void Tquyi::putOnOccupiedTag()
     if (!typed || typed->trimmed().isEmpty())
         return;
     try {
-        moveToTag(platform::db(), TickList::rowId(row), *typed);
+        moveToTag(platform::db(), ListView1->rowId(row), *typed);
         ListView1->setCell(row, QStringLiteral("衣架"), typed->trimmed());
         seams::info(QStringLiteral("直接增加到已经存放物品的牌号上成功！"));
     } catch (const PickupError& e) {
@@ -586,8 +600,8 @@ void Tquyi::putOnOccupiedTag()
 
 void Tquyi::editStoragePlace()
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) {
+    const int row = ListView1->selectedRow();
+    if (row < 0) {
         seams::error(kSelectRow);
         return;
     }
@@ -596,25 +610,25 @@ void Tquyi::editStoragePlace()
     if (!typed)
         return;
     try {
-        setStoragePlace(platform::db(), TickList::rowId(row), *typed);
+        setStoragePlace(platform::db(), ListView1->rowId(row), *typed);
         ListView1->setCell(row, QStringLiteral("存放位置"), *typed);
     } catch (...) {
         seams::error(kSelectRow);
     }
 }
 
-void Tquyi::setTicketCell(QTreeWidgetItem* row, const QString& source, const QString& value)
+void Tquyi::setTicketCell(int row, const QString& source, const QString& value)
 {
     const QString ticket = ListView1->cell(row, QStringLiteral("收衣单号"));
-    for (QTreeWidgetItem* other : ListView1->rows())
+    for (int other = 0; other < ListView1->rowCount(); ++other)
         if (ListView1->cell(other, QStringLiteral("收衣单号")) == ticket)
             ListView1->setCell(other, source, value);
 }
 
 void Tquyi::editTicketField(const QString& source, const QString& prompt, const QString& done)
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) {
+    const int row = ListView1->selectedRow();
+    if (row < 0) {
         seams::error(kSelectRow);
         return;
     }
@@ -624,9 +638,9 @@ void Tquyi::editTicketField(const QString& source, const QString& prompt, const 
         return;
     try {
         if (source == QStringLiteral("顾客姓名"))
-            setTicketCustomerName(platform::db(), TickList::rowId(row), *typed);
+            setTicketCustomerName(platform::db(), ListView1->rowId(row), *typed);
         else
-            setTicketPhone(platform::db(), TickList::rowId(row), *typed);
+            setTicketPhone(platform::db(), ListView1->rowId(row), *typed);
         setTicketCell(row, source, *typed);
         seams::info(done);
     } catch (...) {
@@ -646,8 +660,8 @@ void Tquyi::editPhone()
 
 void Tquyi::reprint()
 {
-    QTreeWidgetItem* row = selectedRow();
-    if (!row)
+    const int row = ListView1->selectedRow();
+    if (row < 0)
         return;
     try {
         pickupPlugs().reprintTicket(ListView1->cell(row, QStringLiteral("收衣单号")));
@@ -659,8 +673,8 @@ void Tquyi::sendReadySms()
 {
     if (!seams::okCancel(QStringLiteral("确实对该会员发送短信提醒来取走物品吗？"), QStringLiteral("询问")))
         return;
-    QTreeWidgetItem* row = selectedRow();
-    if (!row) {
+    const int row = ListView1->selectedRow();
+    if (row < 0) {
         seams::error(kSelectRow);
         return;
     }

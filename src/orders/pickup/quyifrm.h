@@ -2,6 +2,7 @@
 // The pickup screen "付件": finds the items still in the shop, hands them
 // over, cancels them, edits them and settles what is unpaid.
 
+#include "orders/pickup/ticklist.h"
 #include "platform/database.h"
 
 #include <QWidget>
@@ -10,17 +11,16 @@
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QTreeWidgetItem;
 
 namespace orders {
 
 class ArrearsPanel;
-class TickList;
 
 
 class Tquyi : public QWidget {
@@ -86,12 +86,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QHBoxLayout* buildSearchBar();
+    QGroupBox* buildListGroup();
+    void buildPopupMenu();
+    void connectCommands();
+    void setTabChain();
     void showRows(const platform::Rows& rows);
     void liveFilterChanged();
     void selectAllClicked(bool ticked);
-    QTreeWidgetItem* selectedRow() const;
-    void colourRow(QTreeWidgetItem& row, int position) const;
-    void setTicketCell(QTreeWidgetItem* row, const QString& source, const QString& value);
+    TickList::Colours rowColours(int row) const;
+    void setTicketCell(int row, const QString& source, const QString& value);
     void editTicketField(const QString& source, const QString& prompt, const QString& done);
     bool shown_ = false;
 };

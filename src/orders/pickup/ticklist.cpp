@@ -2,7 +2,9 @@
 
 #include "common/settingkeys.h"
 #include "platform/datetext.h"
+#include "platform/numbers.h"
 
+#include <QAbstractTableModel>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QPainter>
@@ -50,44 +52,7 @@ public:
     }
 };
 
-/// A row whose cells share one background and one text colour, kept once for
-/// the row: a list of thousands of rows then holds two colours per row, not
-/// two per cell.
-class TickRow : public QTreeWidgetItem {
-public:
-    QVariant data(int column, int role) const override
-    {
-        if (role == Qt::BackgroundRole && background_.style() != Qt::NoBrush)
-            return background_;
-        if (role == Qt::ForegroundRole && foreground_.style() != Qt::NoBrush)
-            return foreground_;
-        return QTreeWidgetItem::data(column, role);
-    }
-    void setColours(const QColor& background, const QColor& text)
-    {
-        background_ = QBrush(background);
-        foreground_ = QBrush(text);
-        emitDataChanged();
-    }
-
-private:
-    QBrush background_;
-    QBrush foreground_;
-};
-
 }  // namespace
-
-void TickList::setRowColours(QTreeWidgetItem& row, const QColor& background, const QColor& text)
-{
-    if (auto* own = dynamic_cast<TickRow*>(&row)) {
-        own->setColours(background, text);
-        return;
-    }
-    for (int c = 0; c < row.columnCount(); ++c) {
-        row.setBackground(c, background);
-        row.setForeground(c, text);
-    }
-}
 
 QList<TickColumn> tickColumns(const QString& keyPrefix, std::initializer_list<ColumnSpec> specs)
 {
@@ -110,19 +75,188 @@ QDateEdit* makeDatePicker(const char* objectName, QWidget* parent)
     return d;
 }
 
-TickList::TickList(const QList<TickColumn>& columns, QWidget* parent) : QTreeWidget(parent), columns_(columns)
+/// The rows as read, each with its tick; cells become text when shown.
+class TickModel : public QAbstractTableModel {
+public:
+    TickModel(const QList<TickColumn>& columns, TickList* list) : QAbstractTableModel(list), columns_(columns), list_(list) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(lines_.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(columns_.size()); }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columns_.size())
+            return columns_[section].caption;
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (index.column() == 0)
+            f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= int(lines_.size()))
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return text(index.row(), index.column());
+        case Qt::CheckStateRole:
+            if (index.column() == 0)
+                return lines_[index.row()].ticked ? Qt::Checked : Qt::Unchecked;
+            return {};
+        case Qt::BackgroundRole:
+            if (list_->rowColours)
+                return QBrush(list_->rowColours(index.row()).background);
+            return {};
+        case Qt::ForegroundRole:
+            if (list_->rowColours)
+                return QBrush(list_->rowColours(index.row()).text);
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0)
+            return false;
+        setTicked(index.row(), value.toInt() == Qt::Checked);
+        return true;
+    }
+
+    void fill(const platform::Rows& rows, bool tickAll)
+    {
+        beginResetModel();
+        lines_.clear();
+        lines_.reserve(rows.size());
+        sourceIndex_.clear();
+        if (!rows.isEmpty()) {
+            for (const TickColumn& c : columns_) {
+                const int i = rows.first().columns().indexOf(c.source);
+                if (i < 0)
+                    rows.first().text(c.source);  // throws: the query lacks the column
+                sourceIndex_ << i;
+            }
+        }
+        for (const platform::Row& r : rows)
+            lines_.push_back(Line{r.values(), tickAll});
+        endResetModel();
+    }
+
+    void clear()
+    {
+        beginResetModel();
+        lines_.clear();
+        endResetModel();
+    }
+
+    QString text(int row, int column) const
+    {
+        if (row < 0 || row >= int(lines_.size()) || column < 0 || column >= sourceIndex_.size())
+            return {};
+        const QVariant& v = lines_[row].values.at(sourceIndex_[column]);
+        if (v.isNull())
+            return {};
+        if (v.typeId() == QMetaType::Double)
+            return platform::formatNumber(v.toDouble());
+        QString t = v.toString();
+        if (columns_[column].timeOfDay) {
+            const QTime time = platform::parseLongTime(t);
+            if (time.isValid())
+                t = time.toString(QStringLiteral("hh:mm:ss"));
+        }
+        return t;
+    }
+
+    void setText(int row, int column, const QString& text)
+    {
+        if (row < 0 || row >= int(lines_.size()) || column < 0 || column >= sourceIndex_.size())
+            return;
+        lines_[row].values[sourceIndex_[column]] = text;
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+
+    bool ticked(int row) const { return row >= 0 && row < int(lines_.size()) && lines_[row].ticked; }
+
+    /// True when the tick changed.
+    bool setTicked(int row, bool ticked)
+    {
+        if (row < 0 || row >= int(lines_.size()) || lines_[row].ticked == ticked)
+            return false;
+        lines_[row].ticked = ticked;
+        const QModelIndex at = index(row, 0);
+        emit dataChanged(at, at, {Qt::CheckStateRole});
+        emit list_->tickChanged();
+        return true;
+    }
+
+    void setAllTicked(bool ticked)
+    {
+        for (Line& line : lines_)
+            line.ticked = ticked;
+        if (!lines_.empty())
+            emit dataChanged(index(0, 0), index(int(lines_.size()) - 1, 0), {Qt::CheckStateRole});
+    }
+
+    QList<int> tickedRows() const
+    {
+        QList<int> rows;
+        for (int i = 0; i < int(lines_.size()); ++i)
+            if (lines_[i].ticked)
+                rows << i;
+        return rows;
+    }
+
+    void sortByText(int column)
+    {
+        if (column < 0 || column >= columnCount())
+            return;
+        std::vector<std::pair<QString, int>> keys;
+        keys.reserve(lines_.size());
+        for (int i = 0; i < int(lines_.size()); ++i)
+            keys.emplace_back(text(i, column), i);
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return compareText(a.first, b.first) < 0; });
+        std::vector<Line> sorted;
+        sorted.reserve(lines_.size());
+        for (const auto& k : keys)
+            sorted.push_back(std::move(lines_[k.second]));
+        beginResetModel();
+        lines_ = std::move(sorted);
+        endResetModel();
+    }
+
+private:
+    struct Line {
+        QVector<QVariant> values;
+        bool ticked = false;
+    };
+    QList<TickColumn> columns_;
+    TickList* list_;
+    QList<int> sourceIndex_;  ///< the query column of each list column
+    std::vector<Line> lines_;
+};
+
+TickList::TickList(const QList<TickColumn>& columns, QWidget* parent)
+    : QTreeView(parent), columns_(columns), model_(new TickModel(columns, this))
 {
+    setModel(model_);
     setRootIsDecorated(false);
+    setItemsExpandable(false);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAllColumnsShowFocus(true);
     setItemDelegate(new GridRowDelegate(this));
-    QStringList captions;
-    for (const TickColumn& c : columns_)
-        captions << c.caption;
-    setHeaderLabels(captions);
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
     header()->setSortIndicatorShown(false);
@@ -130,77 +264,35 @@ TickList::TickList(const QList<TickColumn>& columns, QWidget* parent) : QTreeWid
         setColumnWidth(i, columns_[i].width);
         setColumnHidden(i, columns_[i].width == 0 && columns_[i].widthKey.isEmpty());
     }
-    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
-        if (!filling_ && column == 0)
-            emit tickChanged();
-    });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& at) { emit rowClicked(at.row(), at.column()); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) { emit rowDoubleClicked(at.row()); });
 }
+
+TickList::~TickList() = default;
 
 void TickList::fill(const platform::Rows& rows, bool tickAll)
 {
-    filling_ = true;
-    clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
-    for (const platform::Row& r : rows) {
-        auto* item = new TickRow;
-        for (int i = 0; i < columns_.size(); ++i) {
-            QString text = r.text(columns_[i].source);
-            if (columns_[i].timeOfDay) {
-                const QTime t = platform::parseLongTime(text);
-                if (t.isValid())
-                    text = t.toString(QStringLiteral("hh:mm:ss"));
-            }
-            item->setText(i, text);
-        }
-        item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
-        item->setCheckState(0, tickAll ? Qt::Checked : Qt::Unchecked);
-        items << item;
-    }
-    showItems(items);
-    filling_ = false;
+    model_->fill(rows, tickAll);
     emit tickChanged();
 }
 
-void TickList::showItems(QList<QTreeWidgetItem*> items)
-{
-    // Rows not yet in the list change without a signal: colour them first,
-    // then hand them to the view at once.
-    if (colourRow)
-        for (int i = 0; i < items.size(); ++i)
-            colourRow(*items[i], i);
-    addTopLevelItems(items);
-}
+void TickList::clear() { model_->clear(); }
 
 void TickList::setAllTicked(bool ticked)
 {
-    filling_ = true;
-    const Qt::CheckState state = ticked ? Qt::Checked : Qt::Unchecked;
-    for (QTreeWidgetItem* row : rows())
-        if (row->checkState(0) != state)
-            row->setCheckState(0, state);
-    filling_ = false;
+    model_->setAllTicked(ticked);
     emit tickChanged();
 }
 
-QList<QTreeWidgetItem*> TickList::rows() const
-{
-    QList<QTreeWidgetItem*> all;
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        all << topLevelItem(i);
-    return all;
-}
-
-QList<QTreeWidgetItem*> TickList::tickedRows() const
-{
-    QList<QTreeWidgetItem*> ticked;
-    for (QTreeWidgetItem* row : rows())
-        if (row->checkState(0) == Qt::Checked)
-            ticked << row;
-    return ticked;
-}
-
-qint64 TickList::rowId(const QTreeWidgetItem* row) { return row ? row->text(0).trimmed().toLongLong() : 0; }
+int TickList::rowCount() const { return model_->rowCount(); }
+int TickList::columnCount() const { return model_->columnCount(); }
+QString TickList::caption(int column) const { return columns_.value(column).caption; }
+bool TickList::isTicked(int row) const { return model_->ticked(row); }
+void TickList::setTicked(int row, bool ticked) { model_->setTicked(row, ticked); }
+QList<int> TickList::tickedRows() const { return model_->tickedRows(); }
+qint64 TickList::rowId(int row) const { return model_->text(row, 0).trimmed().toLongLong(); }
+QString TickList::text(int row, int column) const { return model_->text(row, column); }
 
 int TickList::columnOf(const QString& source) const
 {
@@ -210,29 +302,23 @@ int TickList::columnOf(const QString& source) const
     return -1;
 }
 
-QString TickList::cell(const QTreeWidgetItem* row, const QString& source) const
+QString TickList::cell(int row, const QString& source) const { return model_->text(row, columnOf(source)); }
+
+void TickList::setCell(int row, const QString& source, const QString& text) { model_->setText(row, columnOf(source), text); }
+
+int TickList::selectedRow() const
 {
-    const int c = columnOf(source);
-    return row && c >= 0 ? row->text(c) : QString();
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-void TickList::setCell(QTreeWidgetItem* row, const QString& source, const QString& text)
+void TickList::setCurrentRow(int row)
 {
-    const int c = columnOf(source);
-    if (row && c >= 0)
-        row->setText(c, text);
+    if (row >= 0 && row < rowCount())
+        setCurrentIndex(model_->index(row, 0));
 }
 
-void TickList::sortByText(int column)
-{
-    QList<QTreeWidgetItem*> items = invisibleRootItem()->takeChildren();
-    std::stable_sort(items.begin(), items.end(), [column](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-        return compareText(a->text(column), b->text(column)) < 0;
-    });
-    filling_ = true;
-    showItems(items);
-    filling_ = false;
-}
+void TickList::sortByText(int column) { model_->sortByText(column); }
 
 void TickList::readWidths()
 {

@@ -7,7 +7,8 @@
 
 #include <QList>
 #include <QStringList>
-#include <QTreeWidget>
+#include <QColor>
+#include <QTreeView>
 
 #include <functional>
 #include <initializer_list>
@@ -39,23 +40,42 @@ QList<TickColumn> tickColumns(const QString& keyPrefix, std::initializer_list<Co
 /// A date picker of the pickup windows ("yyyy-M-d", with a calendar).
 QDateEdit* makeDatePicker(const char* objectName, QWidget* parent);
 
-class TickList : public QTreeWidget {
+class TickModel;
+
+/// The list shows the rows read through a model that holds them as read (the
+/// cells are made into text only when the view asks), with each row's tick.
+/// Rows are addressed by their position in the list as it is now ordered.
+class TickList : public QTreeView {
     Q_OBJECT
 public:
     explicit TickList(const QList<TickColumn>& columns, QWidget* parent = nullptr);
+    ~TickList() override;
 
-    /// Empties the list and adds one row per query row, then ticks all or none.
+    /// Empties the list and shows one row per query row, then ticks all or none.
     void fill(const platform::Rows& rows, bool tickAll);
+    /// Empties the list, without a tick signal.
+    void clear();
     void setAllTicked(bool ticked);
-    /// The ticked rows, in list order.
-    QList<QTreeWidgetItem*> tickedRows() const;
-    QList<QTreeWidgetItem*> rows() const;
+    int rowCount() const;
+    int columnCount() const;
+    QString caption(int column) const;
+    bool isTicked(int row) const;
+    /// Ticks or unticks one row; a change sends tickChanged.
+    void setTicked(int row, bool ticked);
+    /// The positions of the ticked rows, in list order.
+    QList<int> tickedRows() const;
     /// The key in the first column.
-    static qint64 rowId(const QTreeWidgetItem* row);
+    qint64 rowId(int row) const;
+    /// The text of a cell as the list shows it.
+    QString text(int row, int column) const;
     /// The cell of a row by the column's source name.
-    QString cell(const QTreeWidgetItem* row, const QString& source) const;
-    void setCell(QTreeWidgetItem* row, const QString& source, const QString& text);
+    QString cell(int row, const QString& source) const;
+    void setCell(int row, const QString& source, const QString& text);
     int columnOf(const QString& source) const;
+    /// The selected row, or -1.
+    int selectedRow() const;
+    /// Makes a row current and selected.
+    void setCurrentRow(int row);
 
     /// Sorts ascending by a column's text, ASCII letters without regard to case.
     void sortByText(int column);
@@ -65,22 +85,23 @@ public:
     /// Writes the widths; a file that cannot be written is ignored.
     void writeWidths() const;
 
-    /// Colours one row at its position; called for every row while the rows
-    /// are (re)filled or reordered, before they reach the view.
-    std::function<void(QTreeWidgetItem& row, int position)> colourRow;
-    /// The background and text colour of every cell of a row of this list
-    /// (held once for the row, not per cell).
-    static void setRowColours(QTreeWidgetItem& row, const QColor& background, const QColor& text);
+    struct Colours {
+        QColor background;
+        QColor text;
+    };
+    /// The colours of a row at its position, asked for as rows are painted.
+    std::function<Colours(int row)> rowColours;
 
 signals:
     /// A tick changed (by click or by the program).
     void tickChanged();
+    /// A row was clicked, in a column.
+    void rowClicked(int row, int column);
+    void rowDoubleClicked(int row);
 
 private:
-    /// Colours the detached rows and puts them in the list in one step.
-    void showItems(QList<QTreeWidgetItem*> items);
     QList<TickColumn> columns_;
-    bool filling_ = false;
+    TickModel* model_;
 };
 
 }  // namespace orders

@@ -148,10 +148,10 @@ Tzhuanchu::Tzhuanchu(QWidget* parent) : QDialog(parent)
         } catch (...) {
         }
     });
-    connect(DBAdvListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row, int column) {
+    connect(DBAdvListView1, &TickList::rowClicked, this, [this](int row, int column) {
         // A click on the row (not on its tick box) toggles the tick.
         if (column != 0)
-            row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            DBAdvListView1->setTicked(row, !DBAdvListView1->isTicked(row));
     });
     connect(DBAdvListView1->header(), &QHeaderView::sectionClicked, DBAdvListView1, &TickList::sortByText);
     resize(1200, 600);
@@ -208,8 +208,8 @@ void Tzhuanchu::confirm()
                              seams::Buttons::OkCancel, seams::Icon::Question) != seams::Answer::Ok)
         return;
     QList<qint64> ids;
-    for (QTreeWidgetItem* row : DBAdvListView1->tickedRows())
-        ids << TickList::rowId(row);
+    for (int row : DBAdvListView1->tickedRows())
+        ids << DBAdvListView1->rowId(row);
     if (ids.isEmpty()) {
         seams::error(QStringLiteral("对不起！您没有选择任何要送工厂或返回的物品，因此无法保存，请把要送工厂或返回的物品前的勾选选中，"
                                     "然后进行送工厂或返回操作！"));
