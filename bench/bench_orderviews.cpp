@@ -121,7 +121,6 @@ void addVariety(platform::Database& db, int lines)
         }
         testing::fillGoodsSales(db, lines / 10);
     });
-    db.execScript(QStringLiteral("ANALYZE"));
 }
 
 void benchShop(int lines)

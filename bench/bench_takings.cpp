@@ -147,7 +147,6 @@ Shop generate(platform::Database& db, int lines)
             book->execute();
         }
     }
-    db.execScript(QStringLiteral("ANALYZE"));
     return shop;
 }
 

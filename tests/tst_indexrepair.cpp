@@ -101,8 +101,8 @@ void IndexRepairTest::droppedIndexesComeBack_data()
     QTest::addColumn<QStringList>("dropped");
     QTest::newRow("a file without any") << QStringList();
     QTest::newRow("a file without the newer ones")
-        << QStringList{QStringLiteral("收衣明细_在店_收衣单号"), QStringLiteral("收衣明细_衣架_取走"), QStringLiteral("收衣明细_未付款"),
-                       QStringLiteral("收衣明细_收衣日期_业务员")};
+        << QStringList{QStringLiteral("收衣明细_在店_收衣单号"), QStringLiteral("收衣明细_衣架_取走"), QStringLiteral("收衣明细_收衣日期_业务员"),
+                       QStringLiteral("收衣明细_未付款_收衣日期")};
 }
 
 void IndexRepairTest::droppedIndexesComeBack()

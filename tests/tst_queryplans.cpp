@@ -36,43 +36,107 @@
 
 namespace {
 
-/// The names of the partial indexes on 收衣明细: scanning one reads only the rows it holds.
-QStringList partialIndexes(platform::Database& db)
+/// The partial indexes on the large tables that hold few of their rows (the
+/// lines in the shop, unpaid, cancelled...): scanning one reads only those.
+/// A partial index of nearly every row (the lines not cancelled) is not one.
+QStringList smallPartialIndexes(platform::Database& db)
 {
     QStringList names;
-    for (const platform::Row& r : db.select(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = '收衣明细'"))) {
-        if (r.text(QStringLiteral("sql")).contains(QStringLiteral(" WHERE "), Qt::CaseInsensitive))
+    for (const platform::Row& r : db.select(QStringLiteral(
+             "SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name IN ('收衣明细', '收款记录')"))) {
+        const QString sql = r.text(QStringLiteral("sql"));
+        const qsizetype where = sql.indexOf(QStringLiteral(" WHERE "), 0, Qt::CaseInsensitive);
+        if (where < 0)
+            continue;
+        const QString table = r.text(QStringLiteral("tbl_name"));
+        const double held = db.scalar(QStringLiteral("SELECT count(*) FROM %1%2").arg(table, sql.mid(where))).toDouble();
+        const double all = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toDouble();
+        if (held * 4 <= all)
             names << r.text(QStringLiteral("name"));
     }
     return names;
 }
 
-/// The plan of a statement when it reads every line (a scan of the table or of
-/// an index over every line); empty when it reads through an index. A scan of
-/// a partial index reads only the rows it holds, and a contains-search may read
-/// a covering index of the columns it searches. Parameters left out read as
-/// null, which does not change the plan.
-QString fullReadOfTheLines(platform::Database& db, const QString& sql, const platform::Params& params = {})
+/// Whether the statement carries, word for word, every condition of a partial
+/// index of few rows, so that it could read that index alone.
+bool smallIndexUsable(platform::Database& db, const QString& sql)
 {
-    static const QRegularExpression scan(
-        QStringLiteral("^SCAN (?:TABLE )?收衣明细(?: AS \\S+)?(?: USING (?:COVERING )?INDEX (\\S+))?"));
-    const QStringList partial = partialIndexes(db);
+    for (const QString& name : smallPartialIndexes(db)) {
+        const QString index = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {name}).toString();
+        const QString predicate = index.mid(index.indexOf(QStringLiteral(" WHERE "), 0, Qt::CaseInsensitive) + 7);
+        bool all = true;
+        for (const QString& term : predicate.split(QStringLiteral(" AND ")))
+            all = all && sql.contains(term.trimmed());
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+/// What is wrong with the plan of a statement over the large tables, with the
+/// plan; empty when it is right. Wrong are:
+/// - a scan of 收衣明细 or 收款记录 (the table or an index of every row), unless
+///   the statement asks for every row (no WHERE), or it scans a partial index
+///   of few rows, or a partial index for a statement with no date range, or a
+///   narrow covering index for a contains-search, which can use no b-tree;
+/// - for a statement limited to a range of days, a scan of any table (the day
+///   indexes are there), partial indexes of few rows aside;
+/// - a seek on yes/no and kind columns alone (撤单标志 = ? holds nearly every
+///   line: without statistics the planner takes an equality for a few rows).
+/// Parameters left out read as null, which does not change the plan.
+QString wrongPlan(platform::Database& db, const QString& sql, const platform::Params& params = {})
+{
+    static const QRegularExpression scan(QStringLiteral("^SCAN (?:TABLE )?(\\S+)(?: AS \\S+)?(?: USING (?:COVERING )?INDEX (\\S+))?"));
+    static const QRegularExpression flagsOnly(QStringLiteral(
+        "^SEARCH .* USING (?:COVERING )?INDEX \\S+ \\((?:(?:撤单标志|取走|新卡|付款情况|顾客类型|类别)=\\?(?: AND |\\)$))+"));
+    static const QRegularExpression dayRange(QStringLiteral("日期 (?:BETWEEN|>=|<=|>|<) "));
+    static const QStringList large = {QStringLiteral("收衣明细"), QStringLiteral("收款记录")};
+    const QStringList small = smallPartialIndexes(db);
+    const bool hasWhere = sql.contains(QStringLiteral(" WHERE "));
+    const bool ofDays = dayRange.match(sql).hasMatch();
     auto explain = db.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
     if (!params.isEmpty())
         explain->bindAll(params);
     QStringList plan;
-    bool full = false;
+    QString wrong;
     while (explain->next()) {
         const QString detail = explain->row().text(QStringLiteral("detail"));
+        plan << detail;
+        if (flagsOnly.match(detail).hasMatch()) {
+            wrong = QStringLiteral("seeks a yes/no column");
+            continue;
+        }
         const auto m = scan.match(detail);
+        if (!m.hasMatch() || m.captured(1).startsWith(QStringLiteral("SUBQUERY")))
+            continue;
+        const QString table = m.captured(1);
+        const QString index = m.captured(2);
+        if (small.contains(index))
+            continue;
+        if (ofDays) {
+            wrong = QStringLiteral("scans %1 for a range of days").arg(table);
+            continue;
+        }
+        if (!large.contains(table) || !hasWhere)
+            continue;
+        const bool partial = !index.isEmpty()
+                             && db.scalar(QStringLiteral("SELECT sql LIKE '% WHERE %' FROM sqlite_master WHERE name = ?"), {index}).toBool();
+        // A partial index of nearly every row is walked although the
+        // statement names the condition of a small one (unpaid, in the shop).
+        if (partial && smallIndexUsable(db, sql)) {
+            wrong = QStringLiteral("walks %1 although a small index holds the rows").arg(index);
+            continue;
+        }
         // A contains-search (LIKE) can use no b-tree; reading a narrow
-        // covering index instead of the lines is the best there is.
+        // covering index instead of the rows is the best there is.
         const bool narrowContainsSearch =
             detail.contains(QStringLiteral(" USING COVERING INDEX ")) && sql.contains(QStringLiteral(" LIKE "));
-        full = full || (m.hasMatch() && !partial.contains(m.captured(1)) && !narrowContainsSearch);
-        plan << detail;
+        if (!partial && !narrowContainsSearch)
+            wrong = QStringLiteral("reads every row of %1").arg(table);
     }
-    return full ? plan.join(QStringLiteral(" | ")) : QString();
+    if (qEnvironmentVariableIsSet("PLANS_DUMP"))
+        qInfo("PLAN %s\n   => %s", qPrintable(sql), qPrintable(plan.join(QStringLiteral(" | "))));
+    return wrong.isEmpty() ? QString() : wrong + QStringLiteral(": ") + plan.join(QStringLiteral(" | "));
 }
 
 /// Lines of the skewed shop that the window actions below work on.
@@ -340,9 +404,9 @@ void QueryPlansTest::noScanOfTheLines()
     testing::TestShop shop;
     platform::Database& db = skewedShop(shop, analysed);
     const testing::LookUp& look = testing::counterLookUps().at(which);
-    const QString full = fullReadOfTheLines(db, look.sql, look.params);
+    const QString full = wrongPlan(db, look.sql, look.params);
     if (!full.isEmpty())
-        QFAIL(qPrintable(QStringLiteral("%1 reads every line: %2").arg(look.name, full)));
+        QFAIL(qPrintable(QStringLiteral("%1 %2").arg(look.name, full)));
     // The statement itself runs.
     db.select(look.sql, look.params);
 }
@@ -353,7 +417,7 @@ void QueryPlansTest::partialIndexesMatchTheInShopTest()
     // same way: they must carry the shared predicate word for word.
     testing::TestShop shop;
     const QString sql =
-        shop.db().scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '收衣明细_在店'")).toString();
+        shop.db().scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '收衣明细_在店_收衣日期'")).toString();
     QVERIFY(sql.endsWith(QStringLiteral("WHERE ") + common::kItemInShop));
 }
 
@@ -405,7 +469,7 @@ void QueryPlansTest::windowsReadTheLinesThroughIndexes()
 
     QStringList statements;
     db.setStatementObserver([&](const QString& sql) {
-        if (sql.contains(QStringLiteral("收衣明细")) && !statements.contains(sql))
+        if (!statements.contains(sql) && !sql.startsWith(QStringLiteral("EXPLAIN ")))
             statements << sql;
     });
     try {
@@ -416,11 +480,11 @@ void QueryPlansTest::windowsReadTheLinesThroughIndexes()
     }
     db.setStatementObserver({});
 
-    QVERIFY2(!statements.isEmpty(), "the action ran no statement over 收衣明细");
+    QVERIFY2(!statements.isEmpty(), "the action ran no statement");
     for (const QString& sql : statements) {
-        const QString full = fullReadOfTheLines(db, sql);
+        const QString full = wrongPlan(db, sql);
         if (!full.isEmpty())
-            QFAIL(qPrintable(QStringLiteral("%1 reads every line:\n%2\n%3").arg(action.name, sql, full)));
+            QFAIL(qPrintable(QStringLiteral("%1:\n%2\n%3").arg(action.name, sql, full)));
     }
 }
 

@@ -27,15 +27,18 @@ void TDM1::addMissingIndexes()
     if (!platform::hasDb())
         return;
     QList<platform::SchemaIndex> missing;
+    QStringList retired;
     try {
         missing = platform::missingIndexes(platform::db(), platform::schemaIndexes(platform::schemaSql()));
+        retired = platform::presentIndexes(platform::db(), platform::retiredIndexNames());
     } catch (const platform::DbError&) {
         return;
     }
-    if (missing.isEmpty())
+    if (missing.isEmpty() && retired.isEmpty())
         return;
-    common::RunLongJob(QStringLiteral("正在为数据库建立索引，请稍候…"), [missing] {
+    common::RunLongJob(QStringLiteral("正在为数据库建立索引，请稍候…"), [missing, retired] {
         try {
+            platform::dropRetiredIndexes(platform::db(), retired);
             platform::createIndexes(platform::db(), missing);
         } catch (const platform::DbError& e) {
             throw platform::DbError(QStringLiteral("数据库索引建立失败，数据没有任何改变，程序照常运行，但查询可能较慢。\n") +

@@ -32,6 +32,26 @@ QList<SchemaIndex> missingIndexes(Database& db, const QList<SchemaIndex>& indexe
     return missing;
 }
 
+QStringList presentIndexes(Database& db, const QStringList& names)
+{
+    QStringList present;
+    for (const QString& name : names) {
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"), {name}).toInt() > 0)
+            present << name;
+    }
+    return present;
+}
+
+void dropRetiredIndexes(Database& db, const QStringList& names)
+{
+    if (names.isEmpty())
+        return;
+    db.runInTransaction([&] {
+        for (const QString& name : names)
+            db.execScript(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+    });
+}
+
 void createIndexes(Database& db, const QList<SchemaIndex>& indexes)
 {
     if (indexes.isEmpty())

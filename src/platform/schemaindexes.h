@@ -25,6 +25,13 @@ QList<SchemaIndex> schemaIndexes(const QString& schemaScript);
 /// Those of indexes for which db holds no index of the same name.
 QList<SchemaIndex> missingIndexes(Database& db, const QList<SchemaIndex>& indexes);
 
+/// Those of names that db holds as indexes, in the order of names.
+QStringList presentIndexes(Database& db, const QStringList& names);
+
+/// Drops the named indexes (DROP INDEX IF EXISTS) in one transaction; their
+/// statistics go with them.
+void dropRetiredIndexes(Database& db, const QStringList& names);
+
 /// Creates the indexes (CREATE INDEX IF NOT EXISTS) in one transaction. When
 /// the file keeps the planner's statistics (sqlite_stat1), their tables are
 /// analysed again in the same transaction, so the statistics cover the new
