@@ -4,6 +4,7 @@
 #include "lookupstatements.h"
 #include "members/cardloss.h"
 #include "members/memberledger.h"
+#include "members/cardhistory.h"
 #include "members/memberlist.h"
 #include "common/tagoccupancy.h"
 #include "orders/intake/intakecustomer.h"
@@ -16,9 +17,12 @@
 #include "orders/pickup/pickup.h"
 #include "orders/pickup/qiankuanjiezhangfrm.h"
 #include "printrecorder.h"
+#include "reports/cashbook/cashbook.h"
 #include "reports/customers/activecustomers.h"
+#include "reports/customers/pointshistory.h"
 #include "reports/performance/performance.h"
 #include "reports/takings/takings.h"
+#include "retail/goodsrecords.h"
 #include "reports/orderviews/chedanlishifrm.h"
 #include "reports/orderviews/danlishifrm.h"
 #include "reports/orderviews/orderviewparts.h"
@@ -57,10 +61,17 @@ QStringList smallPartialIndexes(platform::Database& db)
     return names;
 }
 
-/// Whether the statement carries, word for word, every condition of a partial
-/// index of few rows, so that it could read that index alone.
-bool smallIndexUsable(platform::Database& db, const QString& sql)
+bool isPartial(platform::Database& db, const QString& index)
 {
+    return !index.isEmpty()
+           && db.scalar(QStringLiteral("SELECT sql LIKE '% WHERE %' FROM sqlite_master WHERE name = ?"), {index}).toBool();
+}
+
+/// The partial indexes of few rows whose every condition the statement
+/// carries word for word, so that it could read them alone.
+QStringList usableSmallIndexes(platform::Database& db, const QString& sql)
+{
+    QStringList usable;
     for (const QString& name : smallPartialIndexes(db)) {
         const QString index = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {name}).toString();
         const QString predicate = index.mid(index.indexOf(QStringLiteral(" WHERE "), 0, Qt::CaseInsensitive) + 7);
@@ -68,9 +79,15 @@ bool smallIndexUsable(platform::Database& db, const QString& sql)
         for (const QString& term : predicate.split(QStringLiteral(" AND ")))
             all = all && sql.contains(term.trimmed());
         if (all)
-            return true;
+            usable << name;
     }
-    return false;
+    return usable;
+}
+
+/// The first column of an index.
+QString leadingColumn(platform::Database& db, const QString& index)
+{
+    return db.select(QStringLiteral("PRAGMA index_info(\"%1\")").arg(index)).value(0).text(QStringLiteral("name"));
 }
 
 /// What is wrong with the plan of a statement over the large tables, with the
@@ -89,6 +106,7 @@ QString wrongPlan(platform::Database& db, const QString& sql, const platform::Pa
     static const QRegularExpression scan(QStringLiteral("^SCAN (?:TABLE )?(\\S+)(?: AS \\S+)?(?: USING (?:COVERING )?INDEX (\\S+))?"));
     static const QRegularExpression flagsOnly(QStringLiteral(
         "^SEARCH .* USING (?:COVERING )?INDEX \\S+ \\((?:(?:撤单标志|取走|新卡|付款情况|顾客类型|类别)=\\?(?: AND |\\)$))+"));
+    static const QRegularExpression seek(QStringLiteral("^SEARCH (?:TABLE )?\\S+(?: AS \\S+)? USING (?:COVERING )?INDEX (\\S+)"));
     static const QRegularExpression dayRange(QStringLiteral("日期 (?:BETWEEN|>=|<=|>|<) "));
     static const QStringList large = {QStringLiteral("收衣明细"), QStringLiteral("收款记录")};
     const QStringList small = smallPartialIndexes(db);
@@ -102,9 +120,22 @@ QString wrongPlan(platform::Database& db, const QString& sql, const platform::Pa
     while (explain->next()) {
         const QString detail = explain->row().text(QStringLiteral("detail"));
         plan << detail;
-        if (flagsOnly.match(detail).hasMatch()) {
+        if (flagsOnly.match(detail).hasMatch() && !small.contains(seek.match(detail).captured(1))) {
             wrong = QStringLiteral("seeks a yes/no column");
             continue;
+        }
+        // A range of a partial index of nearly every row, where one of few
+        // serves the same range.
+        const auto sought = seek.match(detail);
+        if (sought.hasMatch() && !small.contains(sought.captured(1)) && isPartial(db, sought.captured(1))) {
+            const QString column = leadingColumn(db, sought.captured(1));
+            if (detail.contains(QStringLiteral("(%1>?").arg(column)) || detail.contains(QStringLiteral("(%1<?").arg(column))) {
+                for (const QString& other : usableSmallIndexes(db, sql)) {
+                    if (leadingColumn(db, other) == column)
+                        wrong = QStringLiteral("reads %1 although %2 holds the rows").arg(sought.captured(1), other);
+                }
+                continue;
+            }
         }
         const auto m = scan.match(detail);
         if (!m.hasMatch() || m.captured(1).startsWith(QStringLiteral("SUBQUERY")))
@@ -119,11 +150,10 @@ QString wrongPlan(platform::Database& db, const QString& sql, const platform::Pa
         }
         if (!large.contains(table) || !hasWhere)
             continue;
-        const bool partial = !index.isEmpty()
-                             && db.scalar(QStringLiteral("SELECT sql LIKE '% WHERE %' FROM sqlite_master WHERE name = ?"), {index}).toBool();
+        const bool partial = isPartial(db, index);
         // A partial index of nearly every row is walked although the
         // statement names the condition of a small one (unpaid, in the shop).
-        if (partial && smallIndexUsable(db, sql)) {
+        if (partial && !usableSmallIndexes(db, sql).isEmpty()) {
             wrong = QStringLiteral("walks %1 although a small index holds the rows").arg(index);
             continue;
         }
@@ -165,6 +195,12 @@ Sample prepareSample(platform::Database& db)
 }
 
 using orders::PickupCriterion;
+
+/// The first page of a window's list, as its grid reads it.
+void firstPage(platform::Database& db, const QString& sql, const platform::Params& params)
+{
+    db.select(QStringLiteral("SELECT * FROM (%1) LIMIT 512").arg(sql), params);
+}
 
 /// What the counter windows do to the lines, through the functions they call.
 struct WindowAction {
@@ -350,6 +386,78 @@ const QVector<WindowAction>& windowActions()
     list << WindowAction{QStringLiteral("reports: active customers"), [day, from](Database& db, const Sample&) {
                              reports::activeCustomers(db, from, day, 0);
                              reports::activeCustomers(db, day, day, -1);
+                         }};
+    list << WindowAction{QStringLiteral("reports: takings lists"), [day, from](Database& db, const Sample&) {
+                             for (const reports::Period& p : {reports::Period::days(day, day), reports::Period::days(from, day)}) {
+                                 reports::takingsSummary(db, p);
+                                 const reports::Query lines = reports::takingsLinesQuery(p);
+                                 firstPage(db, lines.sql, lines.params);
+                             }
+                         }};
+    list << WindowAction{QStringLiteral("reports: cash book of a period"), [day, from](Database& db, const Sample&) {
+                             reports::CashBookFilter f;
+                             f.allDates = false;
+                             f.from = from;
+                             f.to = day;
+                             for (const auto kind : {reports::CashBookFilter::Kind::All, reports::CashBookFilter::Kind::Expense}) {
+                                 f.kind = kind;
+                                 const reports::CashBookQuery q = reports::cashBookQuery(f);
+                                 firstPage(db, q.sql, q.params);
+                             }
+                         }};
+    list << WindowAction{QStringLiteral("performance: the four detail lists and totals"), [day, from](Database& db, const Sample&) {
+                             using reports::PerformanceKind;
+                             for (const PerformanceKind kind :
+                                  {PerformanceKind::Intake, PerformanceKind::NewCards, PerformanceKind::OldCards, PerformanceKind::Goods}) {
+                                 for (const bool allDates : {true, false}) {
+                                     for (const bool everyone : {true, false}) {
+                                         const reports::PerformanceFilter f{allDates, from, day, everyone, QStringLiteral("业务员3")};
+                                         reports::salespersonTotals(db, kind, f);
+                                         const reports::PerformanceQuery rows = reports::detailQuery(kind, f);
+                                         firstPage(db, rows.sql, rows.params);
+                                     }
+                                 }
+                             }
+                         }};
+    list << WindowAction{QStringLiteral("reports: points history of a period"), [day, from](Database& db, const Sample&) {
+                             reports::PointsFilter f;
+                             f.from = from;
+                             f.to = day;
+                             const reports::PointsQuery q = reports::pointsHistoryQuery(f);
+                             firstPage(db, q.sql, q.params);
+                         }};
+    list << WindowAction{QStringLiteral("reports: the overview's other lists and cancelled lines of a period"),
+                         [day, from](Database& db, const Sample&) {
+                             const reports::DayRange period{from, day};
+                             for (const reports::GridQuery& q :
+                                  {reports::overviewRechargeQuery(true, period), reports::overviewRechargeQuery(false, period),
+                                   reports::overviewGoodsSaleQuery(period), reports::cancelledQuery(period),
+                                   reports::overviewInShopQuery(reports::OverviewFilter{period, reports::PaymentState::All, std::nullopt}),
+                                   reports::overviewHandedOverQuery(reports::OverviewFilter{period, reports::PaymentState::Unpaid, std::nullopt})})
+                                 firstPage(db, q.sql, q.params);
+                         }};
+    // Goods records and card histories.
+    list << WindowAction{QStringLiteral("retail: goods records of a period"), [day, from](Database& db, const Sample&) {
+                             retail::RecordFilter f;
+                             f.allDates = false;
+                             f.from = from;
+                             f.to = day;
+                             for (const retail::Query& q : {retail::salesQuery(f), retail::salesSumsQuery(f), retail::stockInQuery(f)})
+                                 firstPage(db, q.sql, q.params);
+                             retail::salesProfit(db, f);
+                         }};
+    list << WindowAction{QStringLiteral("members: card histories of a period"), [day, from](Database& db, const Sample&) {
+                             members::CardHistoryFilter f;
+                             f.from = from;
+                             f.to = day;
+                             for (const auto kind : {members::RechargeKind::All, members::RechargeKind::NewCard}) {
+                                 f.kind = kind;
+                                 const members::HistoryQuery q = members::rechargeHistoryQuery(f);
+                                 firstPage(db, q.list, q.params);
+                                 members::distinctCards(db, q);
+                             }
+                             const members::HistoryQuery use = members::cardUseHistoryQuery(f);
+                             firstPage(db, use.list, use.params);
                          }};
     return list;
 }
