@@ -76,10 +76,12 @@ CREATE INDEX 收衣明细_收衣日期_业务员 ON 收衣明细(收衣日期, �
 -- Salesperson performance: the lines not cancelled, each salesperson's
 -- together in the order the totals are grouped, with the date and the amounts
 -- summed (the totals' 价格, the detail list's 数量 and 总价格), so the totals
--- and footers of all time or of one salesperson read no line. No index leads
+-- and footers of all time or of one salesperson read no line (撤单标志 too:
+-- this SQLite reads a column of the WHERE from the index even when the
+-- index's own condition settles it). No index leads
 -- with a yes/no column: without statistics the planner takes an equality on
 -- its first column for a few rows, and 撤单标志 = '否' is nearly every line.
-CREATE INDEX 收衣明细_业务员_未撤单 ON 收衣明细(业务员, 收衣日期, 价格, 数量, 总价格) WHERE 撤单标志 = '否';
+CREATE INDEX 收衣明细_业务员_未撤单 ON 收衣明细(业务员, 收衣日期, 价格, 数量, 总价格, 撤单标志) WHERE 撤单标志 = '否';
 -- The factory list of one send, in its order (only sent lines carry a batch).
 CREATE INDEX 收衣明细_备注3 ON 收衣明细(备注3, 转出打印序号) WHERE 备注3 IS NOT NULL;
 -- A replaced card takes along the lines it paid for.

@@ -1,5 +1,7 @@
-// Every look-up of the counter over 收衣明细 reads through an index, on a shop
-// whose lines are mostly taken, with and without the planner's statistics.
+// Every look-up of the counter and every statement a window runs takes its
+// index, on a shop whose lines are mostly taken, both on a file without the
+// planner's statistics (as a shop's file is) and with them. PLANS_DUMP=1
+// prints every plan.
 
 #include "lookupstatements.h"
 #include "members/cardloss.h"
