@@ -249,7 +249,6 @@ int main(int argc, char** argv)
                 testing::generateLargeShop(platform::db(), lines);
                 if (withLedger) {
                     generateLedger(platform::db(), kLedgerRows);
-                    platform::db().execScript(QStringLiteral("ANALYZE 流水记录"));
                 }
             });
         });

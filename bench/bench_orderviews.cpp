@@ -121,7 +121,6 @@ void addVariety(platform::Database& db, int lines)
         }
         testing::fillGoodsSales(db, lines / 10);
     });
-    db.execScript(QStringLiteral("ANALYZE"));
 }
 
 void benchShop(int lines)
@@ -159,6 +158,16 @@ void benchShop(int lines)
                 bareDistinct(bare, QStringLiteral("服装类型"));
                 bareOverview(bare, todays);
             }, 3));
+    // 查询 for the last 30 days: each list takes its date index.
+    reports::OverviewFilter overviewMonth;
+    overviewMonth.period = reports::DayRange{today.addDays(-30), today.addDays(-1)};
+    compare(QStringLiteral("业务一览: 查询, 30 days"), testing::bestOfMs([&] {
+                overview->DateTimePicker1->setDate(overviewMonth.period->first);
+                overview->DateTimePicker2->setDate(overviewMonth.period->second);
+                overview->BitBtn1->click();
+                ready(overview.get(), overviewGrids());
+            }, 3),
+            testing::bestOfMs([&] { bareOverview(bare, overviewMonth); }, 3));
     compare(QStringLiteral("业务一览: 显示全部"), testing::bestOfMs([&] {
                 overview->BitBtn2->click();
                 ready(overview.get(), overviewGrids());

@@ -80,7 +80,6 @@ void generateBusiness(platform::Database& db, int lines)
                        i % 5 == 0 ? QVariant(QString()) : salesperson(i), first.addDays(qint64(i) * span / later)});
         sale->execute();
     }
-    db.execScript(QStringLiteral("ANALYZE"));
 }
 
 void compare(const QString& name, double program, double bare) { testing::printComparison(name, program, bare, 62); }
@@ -228,8 +227,8 @@ void measure(platform::Database& db, int lines)
     }
 
     // The same totals, bare, without the indexes they read.
-    const QStringList names = {QStringLiteral("收衣明细_撤单_业务员"), QStringLiteral("收衣明细_收衣日期_业务员"),
-                               QStringLiteral("充值记录_新卡_业务员"), QStringLiteral("商品销售记录_业务员")};
+    const QStringList names = {QStringLiteral("收衣明细_业务员_未撤单"), QStringLiteral("收衣明细_收衣日期_业务员"),
+                               QStringLiteral("充值记录_业务员"), QStringLiteral("商品销售记录_业务员")};
     QStringList recreate;
     for (const QString& n : names)
         recreate << db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {n}).toString();

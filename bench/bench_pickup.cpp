@@ -86,7 +86,6 @@ int main(int argc, char** argv)
         platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
         auto& db = platform::db();
         db.runInTransaction([&] { generate(db, rows); });
-        db.exec(QStringLiteral("ANALYZE"));
 
         // A customer with items in the shop, and a ticket of ten items to hand over.
         const int last = rows - 10;

@@ -263,7 +263,7 @@ int main(int argc, char** argv)
     step("open the shipped database", [] {
         platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
     });
-    step("generate the shop (one transaction, ANALYZE)", [&] {
+    step("generate the shop (one transaction, no ANALYZE)", [&] {
         platform::db().runInTransaction([&] { testing::generateLargeShop(platform::db(), lines); });
     });
     // A shop's own file has no planner statistics: time it as it is.

@@ -12,6 +12,7 @@
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/paths.h"
+#include "platform/schemaindexes.h"
 #include "reports/takings/baobiaofrm.h"
 #include "reports/cashbook/cashbook.h"
 #include "reports/takings/takings.h"
@@ -147,7 +148,6 @@ Shop generate(platform::Database& db, int lines)
             book->execute();
         }
     }
-    db.execScript(QStringLiteral("ANALYZE"));
     return shop;
 }
 
@@ -304,6 +304,19 @@ void benchShop(int lines)
                 window.DBGridEh2->waitForFooter();
             },
             [&](const QString&) { return all.params; }, window.DBGridEh2, QStringLiteral("支出金额"), all.sql, all.params);
+    }
+
+    // The statistics the program makes once at start for such a file (long
+    // work), and the settlement statement again with them: the same plans.
+    std::printf("the program's one-time statistics (ANALYZE) at start: %.1f s\n",
+                testing::bestOfMs([&] { platform::makeStatistics(big); }) / 1000.0);
+    {
+        const QStringList sql = statementsOf(big, [&] { reports::settlementFigures(big, month); });
+        compare(QStringLiteral("settlement statement, a month, analysed"), timeMs([&] { reports::settlementFigures(big, month); }),
+                timeMs([&] {
+                    for (const QString& s : sql)
+                        bare.rows(s, periodParams(s, month));
+                }));
     }
 }
 

@@ -68,9 +68,7 @@ CREATE INDEX 收衣明细_顾客姓名_nocase ON 收衣明细(顾客姓名 COLLA
 -- statistics to prefer it. The predicates are written exactly as the queries
 -- write them.
 CREATE INDEX 收衣明细_衣架_取走 ON 收衣明细(衣架, 取走);
-CREATE INDEX 收衣明细_在店 ON 收衣明细(收衣日期) WHERE 取走 = 0 AND 撤单标志 = '否';
 CREATE INDEX 收衣明细_在店_顾客姓名 ON 收衣明细(顾客姓名) WHERE 取走 = 0 AND 撤单标志 = '否';
-CREATE INDEX 收衣明细_未付款 ON 收衣明细(收衣日期) WHERE 付款情况 = '未付款';
 -- The unpaid statistics: the unpaid lines in intake-date order with the
 -- customer type it filters on and the amounts its footer sums, so that its
 -- count and sums read no line.
@@ -78,13 +76,16 @@ CREATE INDEX 收衣明细_未付款_合计 ON 收衣明细(收衣日期, 顾客�
 -- The pickup's check for taken but unpaid items on a tag: a tag is reused for
 -- years, its unpaid lines are few.
 CREATE INDEX 收衣明细_未付款_衣架 ON 收衣明细(衣架, 取走) WHERE 付款情况 = '未付款';
-CREATE INDEX 收衣明细_撤单 ON 收衣明细(收衣日期) WHERE 撤单标志 = '是';
 CREATE INDEX 收衣明细_收衣日期_业务员 ON 收衣明细(收衣日期, 撤单标志, 业务员, 价格);
 -- Salesperson performance: the lines not cancelled, each salesperson's
 -- together in the order the totals are grouped, with the date and the amounts
 -- summed (the totals' 价格, the detail list's 数量 and 总价格), so the totals
--- and footers of all time or of one salesperson read no line.
-CREATE INDEX 收衣明细_撤单_业务员 ON 收衣明细(撤单标志, 业务员, 收衣日期, 价格, 数量, 总价格);
+-- and footers of all time or of one salesperson read no line (撤单标志 too:
+-- this SQLite reads a column of the WHERE from the index even when the
+-- index's own condition settles it). No index leads
+-- with a yes/no column: without statistics the planner takes an equality on
+-- its first column for a few rows, and 撤单标志 = '否' is nearly every line.
+CREATE INDEX 收衣明细_业务员_未撤单 ON 收衣明细(业务员, 收衣日期, 价格, 数量, 总价格, 撤单标志) WHERE 撤单标志 = '否';
 -- The factory list of one send, in its order (only sent lines carry a batch).
 CREATE INDEX 收衣明细_备注3 ON 收衣明细(备注3, 转出打印序号) WHERE 备注3 IS NOT NULL;
 -- A replaced card takes along the lines it paid for.
@@ -112,6 +113,14 @@ CREATE INDEX 收衣明细_服装类型 ON 收衣明细(服装类型);
 CREATE INDEX 收衣明细_服装颜色 ON 收衣明细(服装颜色);
 CREATE INDEX 收衣明细_品牌 ON 收衣明细(品牌);
 CREATE INDEX 收衣明细_附件 ON 收衣明细(附件);
+-- The few lines still in the shop, unpaid or cancelled, by intake date. They
+-- come last: a statement that names their condition can also read the index
+-- of the lines not cancelled in the same order, and without statistics the
+-- planner, finding both alike, takes the index created last. (A file made
+-- before this order had them under other names, dropped at start.)
+CREATE INDEX 收衣明细_在店_收衣日期 ON 收衣明细(收衣日期) WHERE 取走 = 0 AND 撤单标志 = '否';
+CREATE INDEX 收衣明细_未付款_收衣日期 ON 收衣明细(收衣日期) WHERE 付款情况 = '未付款';
+CREATE INDEX 收衣明细_撤单_收衣日期 ON 收衣明细(收衣日期) WHERE 撤单标志 = '是';
 
 CREATE TABLE 收衣单 (
   收衣单号 INTEGER NOT NULL DEFAULT 0,
@@ -163,8 +172,9 @@ CREATE TABLE 充值记录 (
 );
 CREATE INDEX 充值记录_会员卡号 ON 充值记录(会员卡号);
 CREATE INDEX 充值记录_日期 ON 充值记录(日期);
--- Salesperson performance: the recharge totals of new and old cards.
-CREATE INDEX 充值记录_新卡_业务员 ON 充值记录(新卡, 业务员, 日期, 充值金额);
+-- Salesperson performance: the recharge totals of new and old cards (led by
+-- the salesperson, not by the yes/no 新卡, for the planner's sake as above).
+CREATE INDEX 充值记录_业务员 ON 充值记录(业务员, 日期, 新卡, 充值金额);
 
 CREATE TABLE 收款记录 (
   金额 REAL NOT NULL DEFAULT 0,

@@ -78,6 +78,9 @@ private slots:
     void statisticsOnlyWhereTheFileKeptThem();
     void startUpAddsTheMissingIndexes();
     void startUpFailureIsShownAndTheProgramRunsOn();
+    void startUpReplacesRetiredIndexes();
+    void startUpMakesStatisticsOnce_data();
+    void startUpMakesStatisticsOnce();
     void programStartRepairsAnOldFile();
 };
 
@@ -101,8 +104,8 @@ void IndexRepairTest::droppedIndexesComeBack_data()
     QTest::addColumn<QStringList>("dropped");
     QTest::newRow("a file without any") << QStringList();
     QTest::newRow("a file without the newer ones")
-        << QStringList{QStringLiteral("收衣明细_在店_收衣单号"), QStringLiteral("收衣明细_衣架_取走"), QStringLiteral("收衣明细_未付款"),
-                       QStringLiteral("收衣明细_收衣日期_业务员")};
+        << QStringList{QStringLiteral("收衣明细_在店_收衣单号"), QStringLiteral("收衣明细_衣架_取走"), QStringLiteral("收衣明细_收衣日期_业务员"),
+                       QStringLiteral("收衣明细_未付款_收衣日期")};
 }
 
 void IndexRepairTest::droppedIndexesComeBack()
@@ -260,6 +263,96 @@ void IndexRepairTest::startUpFailureIsShownAndTheProgramRunsOn()
     QCOMPARE(namesOf(platform::missingIndexes(platform::db(), shopIndexes())), dropped);
     dataModule.closeDatabase();
     QCOMPARE(fileHash(platform::databasePath()), before);
+}
+
+void IndexRepairTest::startUpReplacesRetiredIndexes()
+{
+    // A file of the former indexes: two led by a yes/no column, and the
+    // small ones under their former names, made before the large ones.
+    testing::TestShop shop;
+    platform::Database& db = shop.db();
+    testing::fillSkewedShop(db);
+    const QMap<QString, QString> shipped = indexesOf(db);
+    const QString content = contentOf(db);
+    dropIndexes(db, {QStringLiteral("收衣明细_业务员_未撤单"), QStringLiteral("充值记录_业务员"), QStringLiteral("收衣明细_在店_收衣日期"),
+                     QStringLiteral("收衣明细_未付款_收衣日期"), QStringLiteral("收衣明细_撤单_收衣日期"), QStringLiteral("收衣明细_未撤单")});
+    db.execScript(QStringLiteral(
+        "CREATE INDEX 收衣明细_在店 ON 收衣明细(收衣日期) WHERE 取走 = 0 AND 撤单标志 = '否';"
+        "CREATE INDEX 收衣明细_未付款 ON 收衣明细(收衣日期) WHERE 付款情况 = '未付款';"
+        "CREATE INDEX 收衣明细_撤单 ON 收衣明细(收衣日期) WHERE 撤单标志 = '是';"
+        "CREATE INDEX 收衣明细_撤单_业务员 ON 收衣明细(撤单标志, 业务员, 收衣日期, 价格, 数量, 总价格);"
+        "CREATE INDEX 充值记录_新卡_业务员 ON 充值记录(新卡, 业务员, 日期, 充值金额);"
+        "CREATE INDEX 收衣明细_未撤单 ON 收衣明细(收衣日期, 数量, 总价格, 撤单标志) WHERE 撤单标志 = '否';"));
+    shop.closeDatabase();
+
+    app::TDM1 dataModule;
+    QVERIFY(dataModule.connectDatabase());
+    dataModule.addMissingIndexes();
+    QCOMPARE(indexesOf(platform::db()), shipped);
+    QCOMPARE(contentOf(platform::db()), content);
+    QVERIFY(shop.prompts().shown.isEmpty());
+    // The in-shop lines read through their own index, not those not cancelled.
+    QString plan;
+    auto explain = platform::db().prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM 收衣明细 WHERE ")
+                                          + QStringLiteral("取走 = 0 AND 撤单标志 = '否' ORDER BY 收衣日期"));
+    while (explain->next())
+        plan += explain->row().text(QStringLiteral("detail"));
+    QVERIFY2(plan.contains(QStringLiteral("收衣明细_在店_收衣日期")), qPrintable(plan));
+    dataModule.closeDatabase();
+}
+
+void IndexRepairTest::startUpMakesStatisticsOnce_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("before");  // statistics the file keeps: "", "fresh" or "old"
+    QTest::addColumn<bool>("made");
+    QTest::newRow("the shipped file") << 0 << QString() << false;
+    QTest::newRow("a shop's file without statistics") << 4000 << QString() << true;
+    QTest::newRow("statistics of a tenth of the lines") << 4000 << QStringLiteral("old") << true;
+    QTest::newRow("statistics of the lines as they are") << 4000 << QStringLiteral("fresh") << false;
+}
+
+void IndexRepairTest::startUpMakesStatisticsOnce()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, before);
+    QFETCH(bool, made);
+    testing::TestShop shop;
+    if (lines > 0)
+        testing::fillSkewedShop(shop.db());
+    if (!before.isEmpty())
+        shop.db().execScript(QStringLiteral("ANALYZE"));
+    if (before == QStringLiteral("old"))
+        shop.db().exec(QStringLiteral("UPDATE sqlite_stat1 SET stat = '300' || substr(stat, instr(stat, ' ')) WHERE tbl = '收衣明细'"));
+    const QString content = contentOf(shop.db());
+    shop.closeDatabase();
+    const QByteArray file = fileHash(platform::databasePath());
+
+    app::TDM1 dataModule;
+    QVERIFY(dataModule.connectDatabase());
+    dataModule.refreshStatistics();
+    QVERIFY(shop.prompts().shown.isEmpty());
+    QCOMPARE(contentOf(platform::db()), content);
+    const auto linesKept = [] {
+        return platform::db().scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt() == 0
+                   ? 0
+                   : platform::db().scalar(QStringLiteral("SELECT max(CAST(stat AS INTEGER)) FROM sqlite_stat1 WHERE tbl = '收衣明细'")).toInt();
+    };
+    if (made)
+        QCOMPARE(linesKept(), lines);
+    dataModule.closeDatabase();
+    if (!made)
+        QCOMPARE(fileHash(platform::databasePath()), file);
+
+    // Once: the next start leaves the file alone.
+    QVERIFY(dataModule.connectDatabase());
+    dataModule.refreshStatistics();
+    dataModule.closeDatabase();
+    const QByteArray after = fileHash(platform::databasePath());
+    QVERIFY(dataModule.connectDatabase());
+    dataModule.refreshStatistics();
+    dataModule.closeDatabase();
+    QCOMPARE(fileHash(platform::databasePath()), after);
 }
 
 void IndexRepairTest::programStartRepairsAnOldFile()

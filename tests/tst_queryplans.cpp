@@ -1,9 +1,12 @@
-// Every look-up of the counter over 收衣明细 reads through an index, on a shop
-// whose lines are mostly taken, with and without the planner's statistics.
+// Every look-up of the counter and every statement a window runs takes its
+// index, on a shop whose lines are mostly taken, both on a file without the
+// planner's statistics (as a shop's file is) and with them. PLANS_DUMP=1
+// prints every plan.
 
 #include "lookupstatements.h"
 #include "members/cardloss.h"
 #include "members/memberledger.h"
+#include "members/cardhistory.h"
 #include "members/memberlist.h"
 #include "common/tagoccupancy.h"
 #include "orders/intake/intakecustomer.h"
@@ -16,9 +19,12 @@
 #include "orders/pickup/pickup.h"
 #include "orders/pickup/qiankuanjiezhangfrm.h"
 #include "printrecorder.h"
+#include "reports/cashbook/cashbook.h"
 #include "reports/customers/activecustomers.h"
+#include "reports/customers/pointshistory.h"
 #include "reports/performance/performance.h"
 #include "reports/takings/takings.h"
+#include "retail/goodsrecords.h"
 #include "reports/orderviews/chedanlishifrm.h"
 #include "reports/orderviews/danlishifrm.h"
 #include "reports/orderviews/orderviewparts.h"
@@ -36,43 +42,133 @@
 
 namespace {
 
-/// The names of the partial indexes on 收衣明细: scanning one reads only the rows it holds.
-QStringList partialIndexes(platform::Database& db)
+/// The partial indexes on the large tables that hold few of their rows (the
+/// lines in the shop, unpaid, cancelled...): scanning one reads only those.
+/// A partial index of nearly every row (the lines not cancelled) is not one.
+QStringList smallPartialIndexes(platform::Database& db)
 {
     QStringList names;
-    for (const platform::Row& r : db.select(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = '收衣明细'"))) {
-        if (r.text(QStringLiteral("sql")).contains(QStringLiteral(" WHERE "), Qt::CaseInsensitive))
+    for (const platform::Row& r : db.select(QStringLiteral(
+             "SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name IN ('收衣明细', '收款记录')"))) {
+        const QString sql = r.text(QStringLiteral("sql"));
+        const qsizetype where = sql.indexOf(QStringLiteral(" WHERE "), 0, Qt::CaseInsensitive);
+        if (where < 0)
+            continue;
+        const QString table = r.text(QStringLiteral("tbl_name"));
+        const double held = db.scalar(QStringLiteral("SELECT count(*) FROM %1%2").arg(table, sql.mid(where))).toDouble();
+        const double all = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toDouble();
+        if (held * 4 <= all)
             names << r.text(QStringLiteral("name"));
     }
     return names;
 }
 
-/// The plan of a statement when it reads every line (a scan of the table or of
-/// an index over every line); empty when it reads through an index. A scan of
-/// a partial index reads only the rows it holds, and a contains-search may read
-/// a covering index of the columns it searches. Parameters left out read as
-/// null, which does not change the plan.
-QString fullReadOfTheLines(platform::Database& db, const QString& sql, const platform::Params& params = {})
+bool isPartial(platform::Database& db, const QString& index)
 {
-    static const QRegularExpression scan(
-        QStringLiteral("^SCAN (?:TABLE )?收衣明细(?: AS \\S+)?(?: USING (?:COVERING )?INDEX (\\S+))?"));
-    const QStringList partial = partialIndexes(db);
+    return !index.isEmpty()
+           && db.scalar(QStringLiteral("SELECT sql LIKE '% WHERE %' FROM sqlite_master WHERE name = ?"), {index}).toBool();
+}
+
+/// The partial indexes of few rows whose every condition the statement
+/// carries word for word, so that it could read them alone.
+QStringList usableSmallIndexes(platform::Database& db, const QString& sql)
+{
+    QStringList usable;
+    for (const QString& name : smallPartialIndexes(db)) {
+        const QString index = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {name}).toString();
+        const QString predicate = index.mid(index.indexOf(QStringLiteral(" WHERE "), 0, Qt::CaseInsensitive) + 7);
+        bool all = true;
+        for (const QString& term : predicate.split(QStringLiteral(" AND ")))
+            all = all && sql.contains(term.trimmed());
+        if (all)
+            usable << name;
+    }
+    return usable;
+}
+
+/// The first column of an index.
+QString leadingColumn(platform::Database& db, const QString& index)
+{
+    return db.select(QStringLiteral("PRAGMA index_info(\"%1\")").arg(index)).value(0).text(QStringLiteral("name"));
+}
+
+/// What is wrong with the plan of a statement over the large tables, with the
+/// plan; empty when it is right. Wrong are:
+/// - a scan of 收衣明细 or 收款记录 (the table or an index of every row), unless
+///   the statement asks for every row (no WHERE), or it scans a partial index
+///   of few rows, or a partial index for a statement with no date range, or a
+///   narrow covering index for a contains-search, which can use no b-tree;
+/// - for a statement limited to a range of days, a scan of any table (the day
+///   indexes are there), partial indexes of few rows aside;
+/// - a seek on yes/no and kind columns alone (撤单标志 = ? holds nearly every
+///   line: without statistics the planner takes an equality for a few rows).
+/// Parameters left out read as null, which does not change the plan.
+QString wrongPlan(platform::Database& db, const QString& sql, const platform::Params& params = {})
+{
+    static const QRegularExpression scan(QStringLiteral("^SCAN (?:TABLE )?(\\S+)(?: AS \\S+)?(?: USING (?:COVERING )?INDEX (\\S+))?"));
+    static const QRegularExpression flagsOnly(QStringLiteral(
+        "^SEARCH .* USING (?:COVERING )?INDEX \\S+ \\((?:(?:撤单标志|取走|新卡|付款情况|顾客类型|类别)=\\?(?: AND |\\)$))+"));
+    static const QRegularExpression seek(QStringLiteral("^SEARCH (?:TABLE )?\\S+(?: AS \\S+)? USING (?:COVERING )?INDEX (\\S+)"));
+    static const QRegularExpression dayRange(QStringLiteral("日期 (?:BETWEEN|>=|<=|>|<) "));
+    static const QStringList large = {QStringLiteral("收衣明细"), QStringLiteral("收款记录")};
+    const QStringList small = smallPartialIndexes(db);
+    const bool hasWhere = sql.contains(QStringLiteral(" WHERE "));
+    const bool ofDays = dayRange.match(sql).hasMatch();
     auto explain = db.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
     if (!params.isEmpty())
         explain->bindAll(params);
     QStringList plan;
-    bool full = false;
+    QString wrong;
     while (explain->next()) {
         const QString detail = explain->row().text(QStringLiteral("detail"));
+        plan << detail;
+        if (flagsOnly.match(detail).hasMatch() && !small.contains(seek.match(detail).captured(1))) {
+            wrong = QStringLiteral("seeks a yes/no column");
+            continue;
+        }
+        // A range of a partial index of nearly every row, where one of few
+        // serves the same range.
+        const auto sought = seek.match(detail);
+        if (sought.hasMatch() && !small.contains(sought.captured(1)) && isPartial(db, sought.captured(1))) {
+            const QString column = leadingColumn(db, sought.captured(1));
+            if (detail.contains(QStringLiteral("(%1>?").arg(column)) || detail.contains(QStringLiteral("(%1<?").arg(column))) {
+                for (const QString& other : usableSmallIndexes(db, sql)) {
+                    if (leadingColumn(db, other) == column)
+                        wrong = QStringLiteral("reads %1 although %2 holds the rows").arg(sought.captured(1), other);
+                }
+                continue;
+            }
+        }
         const auto m = scan.match(detail);
+        if (!m.hasMatch() || m.captured(1).startsWith(QStringLiteral("SUBQUERY")))
+            continue;
+        const QString table = m.captured(1);
+        const QString index = m.captured(2);
+        if (small.contains(index))
+            continue;
+        if (ofDays) {
+            wrong = QStringLiteral("scans %1 for a range of days").arg(table);
+            continue;
+        }
+        if (!large.contains(table) || !hasWhere)
+            continue;
+        const bool partial = isPartial(db, index);
+        // A partial index of nearly every row is walked although the
+        // statement names the condition of a small one (unpaid, in the shop).
+        if (partial && !usableSmallIndexes(db, sql).isEmpty()) {
+            wrong = QStringLiteral("walks %1 although a small index holds the rows").arg(index);
+            continue;
+        }
         // A contains-search (LIKE) can use no b-tree; reading a narrow
-        // covering index instead of the lines is the best there is.
+        // covering index instead of the rows is the best there is.
         const bool narrowContainsSearch =
             detail.contains(QStringLiteral(" USING COVERING INDEX ")) && sql.contains(QStringLiteral(" LIKE "));
-        full = full || (m.hasMatch() && !partial.contains(m.captured(1)) && !narrowContainsSearch);
-        plan << detail;
+        if (!partial && !narrowContainsSearch)
+            wrong = QStringLiteral("reads every row of %1").arg(table);
     }
-    return full ? plan.join(QStringLiteral(" | ")) : QString();
+    if (qEnvironmentVariableIsSet("PLANS_DUMP"))
+        qInfo("PLAN %s\n   => %s", qPrintable(sql), qPrintable(plan.join(QStringLiteral(" | "))));
+    return wrong.isEmpty() ? QString() : wrong + QStringLiteral(": ") + plan.join(QStringLiteral(" | "));
 }
 
 /// Lines of the skewed shop that the window actions below work on.
@@ -101,6 +197,12 @@ Sample prepareSample(platform::Database& db)
 }
 
 using orders::PickupCriterion;
+
+/// The first page of a window's list, as its grid reads it.
+void firstPage(platform::Database& db, const QString& sql, const platform::Params& params)
+{
+    db.select(QStringLiteral("SELECT * FROM (%1) LIMIT 512").arg(sql), params);
+}
 
 /// What the counter windows do to the lines, through the functions they call.
 struct WindowAction {
@@ -287,6 +389,78 @@ const QVector<WindowAction>& windowActions()
                              reports::activeCustomers(db, from, day, 0);
                              reports::activeCustomers(db, day, day, -1);
                          }};
+    list << WindowAction{QStringLiteral("reports: takings lists"), [day, from](Database& db, const Sample&) {
+                             for (const reports::Period& p : {reports::Period::days(day, day), reports::Period::days(from, day)}) {
+                                 reports::takingsSummary(db, p);
+                                 const reports::Query lines = reports::takingsLinesQuery(p);
+                                 firstPage(db, lines.sql, lines.params);
+                             }
+                         }};
+    list << WindowAction{QStringLiteral("reports: cash book of a period"), [day, from](Database& db, const Sample&) {
+                             reports::CashBookFilter f;
+                             f.allDates = false;
+                             f.from = from;
+                             f.to = day;
+                             for (const auto kind : {reports::CashBookFilter::Kind::All, reports::CashBookFilter::Kind::Expense}) {
+                                 f.kind = kind;
+                                 const reports::CashBookQuery q = reports::cashBookQuery(f);
+                                 firstPage(db, q.sql, q.params);
+                             }
+                         }};
+    list << WindowAction{QStringLiteral("performance: the four detail lists and totals"), [day, from](Database& db, const Sample&) {
+                             using reports::PerformanceKind;
+                             for (const PerformanceKind kind :
+                                  {PerformanceKind::Intake, PerformanceKind::NewCards, PerformanceKind::OldCards, PerformanceKind::Goods}) {
+                                 for (const bool allDates : {true, false}) {
+                                     for (const bool everyone : {true, false}) {
+                                         const reports::PerformanceFilter f{allDates, from, day, everyone, QStringLiteral("业务员3")};
+                                         reports::salespersonTotals(db, kind, f);
+                                         const reports::PerformanceQuery rows = reports::detailQuery(kind, f);
+                                         firstPage(db, rows.sql, rows.params);
+                                     }
+                                 }
+                             }
+                         }};
+    list << WindowAction{QStringLiteral("reports: points history of a period"), [day, from](Database& db, const Sample&) {
+                             reports::PointsFilter f;
+                             f.from = from;
+                             f.to = day;
+                             const reports::PointsQuery q = reports::pointsHistoryQuery(f);
+                             firstPage(db, q.sql, q.params);
+                         }};
+    list << WindowAction{QStringLiteral("reports: the overview's other lists and cancelled lines of a period"),
+                         [day, from](Database& db, const Sample&) {
+                             const reports::DayRange period{from, day};
+                             for (const reports::GridQuery& q :
+                                  {reports::overviewRechargeQuery(true, period), reports::overviewRechargeQuery(false, period),
+                                   reports::overviewGoodsSaleQuery(period), reports::cancelledQuery(period),
+                                   reports::overviewInShopQuery(reports::OverviewFilter{period, reports::PaymentState::All, std::nullopt}),
+                                   reports::overviewHandedOverQuery(reports::OverviewFilter{period, reports::PaymentState::Unpaid, std::nullopt})})
+                                 firstPage(db, q.sql, q.params);
+                         }};
+    // Goods records and card histories.
+    list << WindowAction{QStringLiteral("retail: goods records of a period"), [day, from](Database& db, const Sample&) {
+                             retail::RecordFilter f;
+                             f.allDates = false;
+                             f.from = from;
+                             f.to = day;
+                             for (const retail::Query& q : {retail::salesQuery(f), retail::salesSumsQuery(f), retail::stockInQuery(f)})
+                                 firstPage(db, q.sql, q.params);
+                             retail::salesProfit(db, f);
+                         }};
+    list << WindowAction{QStringLiteral("members: card histories of a period"), [day, from](Database& db, const Sample&) {
+                             members::CardHistoryFilter f;
+                             f.from = from;
+                             f.to = day;
+                             for (const auto kind : {members::RechargeKind::All, members::RechargeKind::NewCard}) {
+                                 f.kind = kind;
+                                 const members::HistoryQuery q = members::rechargeHistoryQuery(f);
+                                 firstPage(db, q.list, q.params);
+                                 members::distinctCards(db, q);
+                             }
+                             const members::HistoryQuery use = members::cardUseHistoryQuery(f);
+                             firstPage(db, use.list, use.params);
+                         }};
     return list;
 }
 
@@ -340,9 +514,9 @@ void QueryPlansTest::noScanOfTheLines()
     testing::TestShop shop;
     platform::Database& db = skewedShop(shop, analysed);
     const testing::LookUp& look = testing::counterLookUps().at(which);
-    const QString full = fullReadOfTheLines(db, look.sql, look.params);
+    const QString full = wrongPlan(db, look.sql, look.params);
     if (!full.isEmpty())
-        QFAIL(qPrintable(QStringLiteral("%1 reads every line: %2").arg(look.name, full)));
+        QFAIL(qPrintable(QStringLiteral("%1 %2").arg(look.name, full)));
     // The statement itself runs.
     db.select(look.sql, look.params);
 }
@@ -353,7 +527,7 @@ void QueryPlansTest::partialIndexesMatchTheInShopTest()
     // same way: they must carry the shared predicate word for word.
     testing::TestShop shop;
     const QString sql =
-        shop.db().scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '收衣明细_在店'")).toString();
+        shop.db().scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '收衣明细_在店_收衣日期'")).toString();
     QVERIFY(sql.endsWith(QStringLiteral("WHERE ") + common::kItemInShop));
 }
 
@@ -405,7 +579,7 @@ void QueryPlansTest::windowsReadTheLinesThroughIndexes()
 
     QStringList statements;
     db.setStatementObserver([&](const QString& sql) {
-        if (sql.contains(QStringLiteral("收衣明细")) && !statements.contains(sql))
+        if (!statements.contains(sql) && !sql.startsWith(QStringLiteral("EXPLAIN ")))
             statements << sql;
     });
     try {
@@ -416,11 +590,11 @@ void QueryPlansTest::windowsReadTheLinesThroughIndexes()
     }
     db.setStatementObserver({});
 
-    QVERIFY2(!statements.isEmpty(), "the action ran no statement over 收衣明细");
+    QVERIFY2(!statements.isEmpty(), "the action ran no statement");
     for (const QString& sql : statements) {
-        const QString full = fullReadOfTheLines(db, sql);
+        const QString full = wrongPlan(db, sql);
         if (!full.isEmpty())
-            QFAIL(qPrintable(QStringLiteral("%1 reads every line:\n%2\n%3").arg(action.name, sql, full)));
+            QFAIL(qPrintable(QStringLiteral("%1:\n%2\n%3").arg(action.name, sql, full)));
     }
 }
 

@@ -9,6 +9,11 @@
 
 namespace app {
 
+namespace {
+// Below this many lines every statement is quick whatever the planner chooses.
+constexpr qint64 kLinesWorthStatistics = 1000;
+}  // namespace
+
 TDM1::TDM1(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("DM1")); }
 
 bool TDM1::connectDatabase()
@@ -27,19 +32,41 @@ void TDM1::addMissingIndexes()
     if (!platform::hasDb())
         return;
     QList<platform::SchemaIndex> missing;
+    QStringList retired;
     try {
         missing = platform::missingIndexes(platform::db(), platform::schemaIndexes(platform::schemaSql()));
+        retired = platform::presentIndexes(platform::db(), platform::retiredIndexNames());
     } catch (const platform::DbError&) {
         return;
     }
-    if (missing.isEmpty())
+    if (missing.isEmpty() && retired.isEmpty())
         return;
-    common::RunLongJob(QStringLiteral("正在为数据库建立索引，请稍候…"), [missing] {
+    common::RunLongJob(QStringLiteral("正在为数据库建立索引，请稍候…"), [missing, retired] {
         try {
+            platform::dropRetiredIndexes(platform::db(), retired);
             platform::createIndexes(platform::db(), missing);
         } catch (const platform::DbError& e) {
             throw platform::DbError(QStringLiteral("数据库索引建立失败，数据没有任何改变，程序照常运行，但查询可能较慢。\n") +
                                     e.message());
+        }
+    });
+}
+
+void TDM1::refreshStatistics()
+{
+    if (!platform::hasDb())
+        return;
+    try {
+        if (!platform::statisticsWanted(platform::db(), QStringLiteral("收衣明细"), kLinesWorthStatistics))
+            return;
+    } catch (const platform::DbError&) {
+        return;
+    }
+    common::RunLongJob(QStringLiteral("正在整理数据库的查询统计，请稍候…"), [] {
+        try {
+            platform::makeStatistics(platform::db());
+        } catch (const platform::DbError&) {
+            // Rolled back: the file is as it was, and the statements do without.
         }
     });
 }

@@ -15,10 +15,14 @@ public:
     /// False (and no file created) when it cannot be opened.
     bool connectDatabase();
     /// Creates the indexes of the schema that the open file lacks (a file
-    /// made before them, or by an older program) as long work with a
-    /// progress dialog. A failure is shown; the file stays as it was and the
-    /// program runs on with it.
+    /// made before them, or by an older program) and drops those the schema
+    /// retired, as long work with a progress dialog. A failure is shown; the
+    /// file stays as it was and the program runs on with it.
     void addMissingIndexes();
+    /// Makes the planner's statistics, as long work, of a file whose lines
+    /// have none (or have grown tenfold since): once per file and growth. A
+    /// failure is not shown; the statements take their indexes without them.
+    void refreshStatistics();
     void closeDatabase();
 };
 

@@ -44,6 +44,7 @@ int runProgram(QApplication& application)
         return 1;
     }
     dataModule.addMissingIndexes();
+    dataModule.refreshStatistics();
 
     int result = 0;
     {

@@ -19,4 +19,14 @@ QString readResource(const QString& name)
 QString schemaSql() { return readResource(QStringLiteral(":/sql/schema.sql")); }
 QString defaultsSql() { return readResource(QStringLiteral(":/sql/defaults.sql")); }
 
+QStringList retiredIndexNames()
+{
+    // The first two were led by a yes/no column, which the planner without
+    // statistics seeks for nearly every line; their successors lead with the
+    // salesperson. The other three are made again under new names after the
+    // indexes of nearly every line, which they must follow.
+    return {QStringLiteral("收衣明细_撤单_业务员"), QStringLiteral("充值记录_新卡_业务员"), QStringLiteral("收衣明细_在店"),
+            QStringLiteral("收衣明细_未付款"), QStringLiteral("收衣明细_撤单")};
+}
+
 }  // namespace platform

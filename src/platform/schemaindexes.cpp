@@ -32,6 +32,44 @@ QList<SchemaIndex> missingIndexes(Database& db, const QList<SchemaIndex>& indexe
     return missing;
 }
 
+QStringList presentIndexes(Database& db, const QStringList& names)
+{
+    QStringList present;
+    for (const QString& name : names) {
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"), {name}).toInt() > 0)
+            present << name;
+    }
+    return present;
+}
+
+void dropRetiredIndexes(Database& db, const QStringList& names)
+{
+    if (names.isEmpty())
+        return;
+    db.runInTransaction([&] {
+        for (const QString& name : names)
+            db.execScript(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+    });
+}
+
+bool statisticsWanted(Database& db, const QString& table, qint64 minimumRows)
+{
+    const QString quoted = QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const qint64 rows = db.scalar(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM \"%1\"").arg(quoted)).toLongLong();
+    if (rows < minimumRows)
+        return false;
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")).toInt() == 0)
+        return true;
+    // Each row of an index reads "<rows> <rows per value> ...".
+    const QVariant stat = db.scalar(QStringLiteral("SELECT max(CAST(stat AS INTEGER)) FROM sqlite_stat1 WHERE tbl = ?"), {table});
+    return stat.isNull() || stat.toLongLong() * 10 <= rows;
+}
+
+void makeStatistics(Database& db)
+{
+    db.runInTransaction([&] { db.execScript(QStringLiteral("ANALYZE")); });
+}
+
 void createIndexes(Database& db, const QList<SchemaIndex>& indexes)
 {
     if (indexes.isEmpty())

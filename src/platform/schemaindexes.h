@@ -25,6 +25,24 @@ QList<SchemaIndex> schemaIndexes(const QString& schemaScript);
 /// Those of indexes for which db holds no index of the same name.
 QList<SchemaIndex> missingIndexes(Database& db, const QList<SchemaIndex>& indexes);
 
+/// Those of names that db holds as indexes, in the order of names.
+QStringList presentIndexes(Database& db, const QStringList& names);
+
+/// Drops the named indexes (DROP INDEX IF EXISTS) in one transaction; their
+/// statistics go with them.
+void dropRetiredIndexes(Database& db, const QStringList& names);
+
+/// Whether the planner's statistics of table are worth making: it holds at
+/// least minimumRows rows (read from its largest rowid, without counting) and
+/// the file keeps no statistics of it, or keeps those of a tenth of its size.
+/// The statements never need them to take their indexes; they only help the
+/// planner choose between indexes that all serve.
+bool statisticsWanted(Database& db, const QString& table, qint64 minimumRows);
+
+/// Makes the planner's statistics of every table and index (ANALYZE) in one
+/// transaction; the connection uses them at once, others from their opening.
+void makeStatistics(Database& db);
+
 /// Creates the indexes (CREATE INDEX IF NOT EXISTS) in one transaction. When
 /// the file keeps the planner's statistics (sqlite_stat1), their tables are
 /// analysed again in the same transaction, so the statistics cover the new

@@ -77,7 +77,6 @@ void generateLargeShop(platform::Database& db, int lines)
             payment->execute();
         }
     }
-    db.execScript(QStringLiteral("ANALYZE"));
 }
 
 void fillGoodsSales(platform::Database& db, int saleLines)

@@ -26,8 +26,9 @@ int largeShopSpanDays(int lines);
 /// Its first day; the last is the day before the test clock's day (2026-12-16).
 QDate largeShopFirstDay(int lines);
 /// Members (one per 15 lines, at least 1000), intake lines (some in the
-/// shop, unpaid or cancelled; seven salespeople) and their cash rows, then
-/// ANALYZE. Runs in the caller's transaction.
+/// shop, unpaid or cancelled; seven salespeople) and their cash rows. No
+/// ANALYZE: a shop's file has no planner statistics. Runs in the caller's
+/// transaction.
 void generateLargeShop(platform::Database& db, int lines);
 /// A year of goods over 2024: 200 products with monthly stock-ins and
 /// saleLines goods sale lines.

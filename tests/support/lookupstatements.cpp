@@ -29,6 +29,24 @@ void fillSkewedShop(platform::Database& db)
                            QStringLiteral("未转出"), i % 2 == 0 ? QVariant(QString::number(100000 + i % 250)) : QVariant()});
             item->execute();
         }
+        // The money ledger and the recharges beside them: a cash row for
+        // every third line, a recharge for every tenth, one in ten a new card.
+        auto money = db.prepare(QStringLiteral("INSERT INTO 收款记录 (金额, 日期, 时间, 类别, 经手人) VALUES (?,?,?,?,?)"));
+        auto recharge = db.prepare(QStringLiteral(
+            "INSERT INTO 充值记录 (会员卡号, 姓名, 日期, 时间, 充值金额, 实收金额, 经手人, 业务员, 新卡) VALUES (?,?,?,?,?,?,?,?,?)"));
+        for (int i = 0; i < lines; i += 3) {
+            const QDate day = first.addDays(i * 1000 / lines);
+            money->reset();
+            money->bindAll({20.0, day, QStringLiteral("10:00:00"), i % 30 == 0 ? QStringLiteral("充值") : QStringLiteral("现金"),
+                            QStringLiteral("000%1").arg(1 + i % 3)});
+            money->execute();
+            if (i % 10 != 0 && i % 10 != 9)
+                continue;
+            recharge->reset();
+            recharge->bindAll({QString::number(100000 + i % 250), QStringLiteral("会员%1").arg(i % 250), day, QStringLiteral("10:00:00"),
+                               500.0, 450.0, QStringLiteral("0001"), QStringLiteral("业务员%1").arg(i % 5), i % 100 < 10 ? 1 : 0});
+            recharge->execute();
+        }
     });
 }
 

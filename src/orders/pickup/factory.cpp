@@ -9,9 +9,11 @@ namespace orders {
 
 namespace {
 
+// Through the index of the items still in the shop, in its intake-date order:
+// the planner without statistics would as soon walk the lines not cancelled.
 const QString kColumns = QStringLiteral(
     "SELECT id, 收衣单号, 收衣日期, 会员卡号, 顾客姓名, 联系电话, 服装类型, 服装颜色, 品牌, 服务项目, 备注, 附件, "
-    "折前价格, 折扣, 价格, 数量, 总价格 FROM 收衣明细 WHERE ");
+    "折前价格, 折扣, 价格, 数量, 总价格 FROM 收衣明细 INDEXED BY 收衣明细_在店_收衣日期 WHERE ");
 
 }  // namespace
 

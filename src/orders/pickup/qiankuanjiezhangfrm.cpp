@@ -41,10 +41,13 @@ QList<TickColumn> arrearsColumns()
 platform::Rows unpaidTakenItems(platform::Database& db, const std::optional<std::pair<QDate, QDate>>& dates,
                                 int criterion, const std::optional<QString>& value)
 {
+    // The unpaid lines are few: the unary + keeps the index of the lines not
+    // cancelled (nearly all of them) out of the planner's choice, which
+    // without statistics it would otherwise walk.
     QString sql = QStringLiteral(
         "SELECT id, 收衣单号, 会员卡号, 顾客姓名, 联系电话, 服装类型, 服装颜色, 品牌, 服务项目, 折前价格, 折扣, 价格, 数量, "
         "总价格, 收衣日期, 收衣时间, 付款情况, 备注, 付款卡号, 付款姓名 FROM 收衣明细 "
-        "WHERE 付款情况 = '未付款' AND 取走 = 1 AND 撤单标志 = '否'");
+        "WHERE 付款情况 = '未付款' AND 取走 = 1 AND +撤单标志 = '否'");
     platform::Params params;
     if (dates) {
         sql += QStringLiteral(" AND 收衣日期 BETWEEN ? AND ?");

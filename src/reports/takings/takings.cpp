@@ -175,14 +175,16 @@ SettlementFigures settlementFigures(platform::Database& db, const Period& period
     f.cashIncome = totals.cash;
     {
         platform::Params params;
-        const QString sql = QStringLiteral("SELECT coalesce(sum(实收金额), 0) FROM 充值记录 WHERE 新卡 = 1")
+        const QString sql = QStringLiteral("SELECT coalesce(sum(实收金额), 0) FROM 充值记录 WHERE +新卡 = 1")
                             + dateCondition(period, QStringLiteral("日期"), true, params);
         f.newCardRecharge = fen(db.scalar(sql, params));
     }
     f.renewalRecharge = platform::roundToFen(f.rechargeIncome - f.newCardRecharge);
     {
         platform::Params params;
-        const QString sql = QStringLiteral("SELECT coalesce(sum(总价格), 0) FROM 收衣明细 WHERE 付款情况 = '未付款' AND 撤单标志 = '否'")
+        // The few unpaid lines by their intake date; the unary + keeps the
+        // index of the lines not cancelled (nearly all) out of the choice.
+        const QString sql = QStringLiteral("SELECT coalesce(sum(总价格), 0) FROM 收衣明细 WHERE 付款情况 = '未付款' AND +撤单标志 = '否'")
                             + dateCondition(period, QStringLiteral("收衣日期"), true, params);
         f.unpaid = fen(db.scalar(sql, params));
     }
