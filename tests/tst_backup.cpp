@@ -5,17 +5,22 @@
 #include "admin/beifentishifrm.h"
 #include "app/mainfrm.h"
 #include "common/session.h"
+#include "common/windowhelpers.h"
 #include "platform/config.h"
 #include "platform/database.h"
+#include "platform/filelocks.h"
 #include "platform/paths.h"
 #include "testshop.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -100,6 +105,9 @@ private slots:
     void restoreSetsTheOldLogAside_data();
     void restoreSetsTheOldLogAside();
     void restoreThroughMenuEndsProgramWithoutExitCopy();
+    void saveIntoReplacedFileRefused_data();
+    void saveIntoReplacedFileRefused();
+    void restoreRefusedWhileAnotherCopyRuns();
     void badFilesRefused_data();
     void badFilesRefused();
     void restoreRefusedOrCancelled_data();
@@ -256,10 +264,107 @@ void BackupTest::restoreThroughMenuEndsProgramWithoutExitCopy()
             QCoreApplication::exit(1);  // the command did not end the program
     });
     QCOMPARE(QCoreApplication::exec(), 0);
+    // Closing the last window also queued a quit; the program would end with
+    // it, the tests after this one must not.
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
     QVERIFY(!main.isVisible());
     QVERIFY(shop.prompts().sawText(QStringLiteral("恢复数据成功！请您重新运行软件！")));
     QVERIFY(!shop.prompts().sawText(QStringLiteral("确实要退出本系统吗？")));
     QVERIFY(!QFile::exists(admin::exitBackupPath(QDate(2026, 12, 16))));
+}
+
+void BackupTest::saveIntoReplacedFileRefused_data()
+{
+    QTest::addColumn<QString>("save");
+    QTest::newRow("a transaction") << QStringLiteral("transaction");
+    QTest::newRow("one statement on its own") << QStringLiteral("statement");
+    QTest::newRow("the counter's save") << QStringLiteral("counter");
+}
+
+void BackupTest::saveIntoReplacedFileRefused()
+{
+    // Another running copy of the program has the database open while this
+    // one restores a backup over it. Its saves would go into the replaced
+    // file's log and be lost: each one is refused with the reason.
+    QFETCH(QString, save);
+    TestShop shop;
+    const QString live = platform::databasePath();
+    auto other = platform::Database::open(live, platform::databasePassword());
+    other->exec(QStringLiteral("INSERT INTO 收款记录 (金额, 日期, 时间, 类别, 经手人) VALUES (5, '2026-12-16', '9:00:00', '恢复之前', '0001')"));
+    const QString backup = shop.path(QStringLiteral("saved.bak"));
+    QVERIFY(admin::makeBackupCopy(backup));
+    const admin::RestoreResult result = admin::restoreFrom(backup);
+    QVERIFY2(result.restored, qPrintable(result.error));
+    QVERIFY(other->fileReplaced());
+
+    const QString insert = QStringLiteral("INSERT INTO 收款记录 (金额, 日期, 时间, 类别, 经手人) VALUES (7, '2026-12-16', '9:30:00', '恢复之后', '0001')");
+    if (save == QLatin1String("counter")) {
+        platform::setDb(std::move(other));
+        QVERIFY(!common::RunInTransaction([&] { platform::db().exec(insert); }));
+        QCOMPARE(shop.prompts().texts(), QStringList{platform::replacedFileText()});
+        other = platform::takeDb();
+    } else {
+        try {
+            if (save == QLatin1String("transaction"))
+                other->runInTransaction([&] { other->exec(insert); });
+            else
+                other->exec(insert);
+            QFAIL("a save into a replaced file must be refused");
+        } catch (const platform::DbError& e) {
+            QCOMPARE(e.message(), platform::replacedFileText());
+        }
+    }
+    QVERIFY(!other->inTransaction());
+    QCOMPARE(paymentsOfKind(*other, QStringLiteral("恢复之后")), 0);
+    other.reset();
+
+    // The restored file is whole and holds what the backup held.
+    shop.reopenDatabase();
+    QCOMPARE(paymentsOfKind(shop.db(), QStringLiteral("恢复之前")), 1);
+    QCOMPARE(paymentsOfKind(shop.db(), QStringLiteral("恢复之后")), 0);
+    QVERIFY(shop.db().integrityOk());
+    QVERIFY(!shop.db().fileReplaced());
+}
+
+void BackupTest::restoreRefusedWhileAnotherCopyRuns()
+{
+    // A second copy of the program started on the same program folder (with
+    // its own instance lock) holds the database open at its login window.
+    TestShop shop;
+    const QString live = platform::databasePath();
+    const QString backup = shop.path(QStringLiteral("saved.bak"));
+    QVERIFY(admin::makeBackupCopy(backup));
+    addPayment(10, QStringLiteral("备份之后"));
+    QTemporaryDir lockDir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LAUNDRY_HOME"), shop.folder());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TMPDIR"), lockDir.path());
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(LAUNDRY_PROGRAM), {});
+    QVERIFY(second.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(platform::lockedByAnotherProcess(live + QStringLiteral("-shm")) ||
+                                 second.state() != QProcess::Running,
+                             testing::kHangGuardMs);
+    QVERIFY(second.state() == QProcess::Running);
+
+    const QByteArray before = testing::fileHash(live);
+    const admin::RestoreResult refused = admin::restoreFrom(backup);
+    QVERIFY(!refused.restored);
+    QVERIFY(refused.heldElsewhere);
+    QCOMPARE(refused.error, admin::heldElsewhereText());
+    QVERIFY(platform::hasDb());
+    QCOMPARE(testing::fileHash(live), before);
+    QCOMPARE(paymentsOfKind(shop.db(), QStringLiteral("备份之后")), 1);
+
+    // Once the other copy has ended, the restore goes ahead.
+    second.kill();
+    QVERIFY(second.waitForFinished(testing::kHangGuardMs));
+    const admin::RestoreResult result = admin::restoreFrom(backup);
+    QVERIFY2(result.restored, qPrintable(result.error));
+    shop.reopenDatabase();
+    QCOMPARE(paymentsOfKind(shop.db(), QStringLiteral("备份之后")), 0);
 }
 
 void BackupTest::badFilesRefused_data()

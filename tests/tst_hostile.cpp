@@ -5,16 +5,19 @@
 #include "admin/backup.h"
 #include "admin/changyongcaozuofrm.h"
 #include "admin/dayinshezhifrm.h"
+#include "app/dm1frm.h"
 #include "app/mainfrm.h"
 #include "common/keyfilters.h"
 #include "common/settingkeys.h"
 #include "platform/config.h"
 #include "platform/database.h"
+#include "platform/durablefile.h"
 #include "platform/inifile.h"
 #include "platform/jpeg.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "sms/smsgateway.h"
+#include "fulldiskvfs.h"
 #include "smstestserver.h"
 #include "testshop.h"
 
@@ -25,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +135,7 @@ private slots:
     void backupOnFullDiskKeepsOldCopy();
     void receiptSettingsChangeFileAndRowTogether_data();
     void receiptSettingsChangeFileAndRowTogether();
+    void logModeFileOpensOnFullDisk();
     void hugeDeclaredJpegIsNoPicture_data();
     void hugeDeclaredJpegIsNoPicture();
     void hugeBackgroundStartsWithoutPicture_data();
@@ -208,6 +213,9 @@ void HostileTest::receiptSettingsChangeFileAndRowTogether_data()
     QTest::newRow("nothing fails") << QString();
     QTest::newRow("the database refuses the row") << QStringLiteral("database");
     QTest::newRow("the disk is full for the settings file") << QStringLiteral("disk");
+    QTest::newRow("the new settings file cannot be written") << QStringLiteral("staged");
+    QTest::newRow("the disk fills before the row is committed") << QStringLiteral("commit");
+    QTest::newRow("the new settings file cannot be renamed in") << QStringLiteral("rename");
 }
 
 void HostileTest::receiptSettingsChangeFileAndRowTogether()
@@ -221,6 +229,29 @@ void HostileTest::receiptSettingsChangeFileAndRowTogether()
     if (failure == QLatin1String("database"))
         shop.db().execScript(QStringLiteral("CREATE TRIGGER 小票只读 BEFORE UPDATE ON 小票 BEGIN SELECT RAISE(ABORT, '小票只读'); END"));
 
+    std::optional<testing::FullDiskVfs> disk;
+    if (failure == QLatin1String("commit")) {
+        // The log starts empty, so the commit must make it longer.
+        shop.closeDatabase();
+        disk.emplace(shop.path(QStringLiteral("database")));
+        disk->setFull(false);
+        shop.reopenDatabase();
+        shop.db().execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    // "commit": room for one settings file, then none (a few KiB free).
+    int settingsWrites = 0;
+    if (!failure.isEmpty() && failure != QLatin1String("database") && failure != QLatin1String("disk")) {
+        platform::setDiskFault([&](platform::DiskStep at, const QString& path) {
+            if (!QFileInfo(path).fileName().startsWith(QStringLiteral("myini.ini")))
+                return 0;
+            if (failure == QLatin1String("rename"))
+                return at == platform::DiskStep::Rename ? EIO : 0;
+            if (at != platform::DiskStep::Write)
+                return 0;
+            return failure == QLatin1String("staged") || ++settingsWrites > 1 ? ENOSPC : 0;
+        });
+    }
+
     admin::Tdayinshezhi window;
     window.show();
     window.Edit1->setText(QStringLiteral("新店"));
@@ -229,8 +260,13 @@ void HostileTest::receiptSettingsChangeFileAndRowTogether()
         std::optional<FileSizeLimit> limit;
         if (failure == QLatin1String("disk"))
             limit.emplace(64);
+        if (disk)
+            disk->setFull(true);
         window.save();
+        if (disk)
+            disk->setFull(false);
     }
+    platform::setDiskFault({});
 
     if (failure.isEmpty()) {
         QVERIFY(shop.prompts().texts().value(0).startsWith(QStringLiteral("保存成功！")));
@@ -243,6 +279,60 @@ void HostileTest::receiptSettingsChangeFileAndRowTogether()
     QCOMPARE(receiptRow(shop.db()), rowBefore);
     QVERIFY(!QFile::exists(file + QStringLiteral(".part")));
     QVERIFY(!shop.db().inTransaction());
+}
+
+void HostileTest::logModeFileOpensOnFullDisk()
+{
+    // A file in write-ahead mode makes its log's index beside it when it is
+    // opened; with no room left it still opens, for looking things up and
+    // backing up to another disk, and the operator is told the disk is full.
+    testing::TestShop shop;
+    shop.db().exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('满盘前')"));
+    QCOMPARE(shop.db().scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    shop.closeDatabase();
+    const QString file = platform::databasePath();
+    QVERIFY(!QFile::exists(file + QStringLiteral("-shm")));
+    const QByteArray before = testing::fileHash(file);
+
+    testing::FullDiskVfs disk(shop.path(QStringLiteral("database")));
+    app::TDM1 dataModule;
+    QVERIFY(dataModule.connectDatabase());
+    QCOMPARE(shop.prompts().texts(), QStringList{app::TDM1::diskFullText()});
+    QCOMPARE(shop.prompts().shown[0].icon, seams::Icon::Warning);
+    QVERIFY(shop.db().openedOnFullDisk());
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 业务员 WHERE 业务员 = '满盘前'")).toInt(), 1);
+
+    // A save says why it fails and writes nothing.
+    try {
+        shop.db().runInTransaction([&] { shop.db().exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('满盘时')")); });
+        QFAIL("a save on a full disk must fail");
+    } catch (const platform::DbError& e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("磁盘空间已满")), qPrintable(e.message()));
+    }
+    QVERIFY_THROWS_EXCEPTION(platform::DbError, shop.db().readOnlyOpener()());
+
+    // A backup to another disk holds every save.
+    const QString copy = shop.path(QStringLiteral("U盘/copy.bak"));
+    QVERIFY(QDir().mkpath(QFileInfo(copy).absolutePath()));
+    QString error;
+    QVERIFY2(admin::makeBackupCopy(copy, &error), qPrintable(error));
+    {
+        auto backup = platform::Database::open(copy, platform::databasePassword());
+        QCOMPARE(backup->scalar(QStringLiteral("SELECT count(*) FROM 业务员 WHERE 业务员 = '满盘前'")).toInt(), 1);
+        QCOMPARE(backup->scalar(QStringLiteral("SELECT count(*) FROM 业务员 WHERE 业务员 = '满盘时'")).toInt(), 0);
+    }
+    QCOMPARE(testing::fileHash(file), before);
+
+    // Once room is made the same connection saves again, and the next start
+    // opens the file as usual.
+    disk.setFull(false);
+    shop.db().exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('清理后')"));
+    dataModule.closeDatabase();
+    shop.prompts().clear();
+    QVERIFY(dataModule.connectDatabase());
+    QVERIFY(shop.prompts().shown.isEmpty());
+    QVERIFY(!shop.db().logIndexInMemory());
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 业务员 WHERE 业务员 = '清理后'")).toInt(), 1);
 }
 
 void HostileTest::hugeDeclaredJpegIsNoPicture_data()

@@ -3,6 +3,7 @@
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/durablefile.h"
+#include "platform/filelocks.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "platform/seams.h"
@@ -54,7 +55,22 @@ void removeJournals(const QString& databaseFile)
         QFile::remove(databaseFile + QLatin1String(suffix));
 }
 
+// Another program (another running copy of this one) has the database open:
+// a copy running on the write-ahead log keeps a lock on its index as long as
+// its connection is open, one kept to its connection locks the file itself.
+bool heldElsewhere(const QString& databaseFile)
+{
+    return platform::lockedByAnotherProcess(databaseFile) ||
+           platform::lockedByAnotherProcess(databaseFile + QStringLiteral("-shm"));
+}
+
 }  // namespace
+
+QString heldElsewhereText()
+{
+    return QStringLiteral("另一个程序（可能是另一个正在运行的本软件）正在使用数据库，数据没有恢复。"
+                          "请先关闭它，再重新打开本软件恢复数据！");
+}
 
 QString exitBackupPath(const QDate& day)
 {
@@ -142,6 +158,14 @@ RestoreResult restoreFrom(const QString& file)
 {
     RestoreResult result;
     const QString live = platform::databasePath();
+    const auto refuseWhenHeld = [&result, &live] {
+        result.heldElsewhere = heldElsewhere(live);
+        if (result.heldElsewhere)
+            result.error = heldElsewhereText();
+        return result.heldElsewhere;
+    };
+    if (refuseWhenHeld())
+        return result;
     const QString incoming = live + QStringLiteral(".restore");
     QFile::remove(incoming);
     removeJournals(incoming);
@@ -196,6 +220,12 @@ RestoreResult restoreFrom(const QString& file)
     //    log belongs to the old file (the safety copy holds what it held):
     //    it must never be read as the log of the file put in its place.
     platform::setDb(nullptr);
+    // A program that opened the database meanwhile keeps it as it is: its log
+    // is its own, and its saves must not go into a replaced file.
+    if (refuseWhenHeld()) {
+        QFile::remove(incoming);
+        return result;
+    }
     removeJournals(live);
 
     // 4. Put the checked copy in place in one rename.

@@ -34,15 +34,23 @@ QString safetyCopyPath(const QDateTime& stamp);
 
 struct RestoreResult {
     bool restored = false;
-    QString safetyCopy;  ///< the copy of the replaced database, when one was made
-    QString error;       ///< why nothing was restored
+    QString safetyCopy;         ///< the copy of the replaced database, when one was made
+    QString error;              ///< why nothing was restored
+    bool heldElsewhere = false;  ///< refused: another program has the database open (error says so)
 };
+
+/// Why a restore is refused while another program (another running copy of
+/// this one) has the database open.
+QString heldElsewhereText();
 
 /// Puts a backup in place of the database. The file is first copied next
 /// to the database and checked; a bad one is refused and the database is
 /// left untouched. A good one replaces the database in one rename after a
 /// safety copy of the current one. The application's connection is closed
 /// before the replacement and stays closed (the program ends afterwards).
+/// Refused, the database untouched, while another process holds a lock on
+/// the database or its log index (another running copy of the program):
+/// that copy would go on saving into the replaced file.
 RestoreResult restoreFrom(const QString& file);
 
 /// Removes what a backup, a restore or a settings write killed half-way

@@ -78,6 +78,8 @@ bool runRestore()
         return false;
     if (result.restored)
         seams::info(QStringLiteral("恢复数据成功！请您重新运行软件！"));
+    else if (result.heldElsewhere)
+        seams::error(result.error, QStringLiteral("错误"));
     else
         seams::error(QStringLiteral("恢复数据失败，请重新打开软件再次恢复！"), QStringLiteral("错误"));
     endProgram();

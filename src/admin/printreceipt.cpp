@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <memory>
+#include <stdexcept>
 
 namespace admin {
 
@@ -103,31 +104,43 @@ void ReceiptRow::write(const QString& shop, const std::optional<QString>& footer
 
 void SaveReceiptSettings(const QList<QPair<QString, QString>>& keys, const QString& shop, const QString& footer)
 {
-    // The settings file as it is now, to put back when the row cannot follow.
+    // The new settings file is written whole beside the old one before the
+    // row changes, and renamed over it only once the row is committed: a
+    // full disk or a failed save at any step leaves both as they were. A
+    // staged file that a kill left behind is removed at the next start.
     const QString file = platform::Settings::filePath();
-    const auto contentOf = [&file]() -> std::optional<QByteArray> {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return f.readAll();
-    };
-    const std::optional<QByteArray> before = contentOf();
+    const QString staged = file + QStringLiteral(".part");
+    QString why;
+    if (!platform::writeFileToDisk(staged, platform::Settings::contentWith(keys), &why)) {
+        QFile::remove(staged);
+        throw std::runtime_error(QStringLiteral("无法写入设置文件 %1（%2）").arg(file, why).toStdString());
+    }
+    platform::Database& db = platform::db();
+    platform::Row before;
     try {
-        platform::db().runInTransaction([&] {
-            common::writeSettings(keys);
-            ReceiptRow::write(shop, footer);
-        });
+        before = db.selectOne(QStringLiteral("select 店铺, 票尾 from 小票"));
+        db.runInTransaction([&] { ReceiptRow::write(shop, footer); });
     } catch (...) {
-        // The file may have been replaced before the failure (the row, the
-        // commit, or only the final sync of the folder failed).
-        if (contentOf() != before) {
-            if (before)
-                platform::writeFileDurably(file, *before);
-            else
-                QFile::remove(file);
-        }
+        QFile::remove(staged);
         throw;
     }
+    // Once renamed the settings are in place, even when forcing the folder
+    // to disk afterwards failed.
+    if (platform::renameDurably(staged, file, &why) || !QFile::exists(staged))
+        return;
+    QFile::remove(staged);
+    // The file kept the former settings: the row goes back to them too.
+    try {
+        db.runInTransaction([&] {
+            if (before.size() == 0)
+                db.exec(QStringLiteral("delete from 小票"));
+            else
+                ReceiptRow::write(before.text(QStringLiteral("店铺")), before.text(QStringLiteral("票尾")));
+        });
+    } catch (...) {
+        // Nothing more can be done here; the failure is reported below.
+    }
+    throw std::runtime_error(QStringLiteral("无法写入设置文件 %1（%2）").arg(file, why).toStdString());
 }
 
 QString AskCopyCount(int defaultCopies)

@@ -58,9 +58,11 @@ struct ReceiptRow {
 };
 
 /// Saves the print settings: the keys into myini.ini and the shop name and
-/// footer into the 小票 row, both or neither. The settings file is replaced
-/// durably inside the row's transaction; when the row or the commit fails
-/// afterwards the file gets its former content back. Throws on any failure.
+/// footer into the 小票 row, both or neither. The new settings file is
+/// written to disk beside the old one (myini.ini.part) first, the row is
+/// committed, then the new file is renamed over the old one; on any failure
+/// the staged file goes and both keep their former content. Throws on any
+/// failure.
 void SaveReceiptSettings(const QList<QPair<QString, QString>>& keys, const QString& shop, const QString& footer);
 
 /// Shows the copies prompt Tdayinfenshu with DefaultCopies and returns its CopyCount.

@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/schema.h"
 #include "platform/schemaindexes.h"
+#include "platform/seams.h"
 
 namespace app {
 
@@ -21,10 +22,20 @@ bool TDM1::connectDatabase()
     closeDatabase();
     try {
         platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
-        return true;
     } catch (const platform::DbError&) {
         return false;
     }
+    // On a full disk the file opens for reading only in effect: say so
+    // before anyone types a ticket that could not be saved.
+    if (platform::db().openedOnFullDisk())
+        seams::warning(diskFullText(), QStringLiteral("系统提示"));
+    return true;
+}
+
+QString TDM1::diskFullText()
+{
+    return QStringLiteral("磁盘空间已满，数据无法保存，请清理磁盘后再试。\n"
+                          "现在可以查询数据，也可以把数据备份到其他磁盘；清理磁盘后请重新运行本软件。");
 }
 
 void TDM1::addMissingIndexes()

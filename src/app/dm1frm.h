@@ -12,8 +12,12 @@ public:
     explicit TDM1(QObject* parent = nullptr);
     /// Opens database/database.db under the program folder with the
     /// installation's password and makes it the application's connection.
-    /// False (and no file created) when it cannot be opened.
+    /// False (and no file created) when it cannot be opened. A file that
+    /// opens on a full disk only because its log's index was kept in memory
+    /// opens, and the operator is told the disk is full (diskFullText).
     bool connectDatabase();
+    /// What the operator is told when the database opened on a full disk.
+    static QString diskFullText();
     /// Creates the indexes of the schema that the open file lacks (a file
     /// made before them, or by an older program) and drops those the schema
     /// retired, as long work with a progress dialog. A failure is shown; the

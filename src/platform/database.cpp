@@ -1,13 +1,14 @@
 #include "platform/database.h"
 
 #include "platform/durablefile.h"
-#include "platform/numbers.h"
+#include "platform/sqlitehandle.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlcipher/sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -41,7 +42,23 @@ QString chineseErrorText(int code, const QString& sqliteText)
     return sqliteText.isEmpty() ? cause : QStringLiteral("%1（%2）").arg(cause, sqliteText);
 }
 
-namespace {
+QString replacedFileText()
+{
+    return QStringLiteral("数据库文件已被更换（可能另一个正在运行的本软件刚恢复了数据），这次的数据没有保存。"
+                          "请退出本软件，再重新运行！");
+}
+
+namespace detail {
+
+// True when the file a connection opened is no longer the one at its path:
+// a backup restored by another running copy of the program was renamed over
+// it, or it was removed. With the write-ahead log SQLite would go on saving
+// into the replaced file's log, and the saves would be lost.
+bool fileMoved(sqlite3* handle)
+{
+    int moved = 0;
+    return sqlite3_file_control(handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
 
 QString errorText(sqlite3* db)
 {
@@ -49,6 +66,13 @@ QString errorText(sqlite3* db)
         return QStringLiteral("database not open");
     return chineseErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
 }
+
+}  // namespace detail
+
+namespace {
+
+using detail::errorText;
+using detail::fileMoved;
 
 std::unique_ptr<Database>& appDb()
 {
@@ -147,220 +171,6 @@ private:
 
 DbError::DbError(const QString& message) : std::runtime_error(message.toUtf8().toStdString()) {}
 
-// ---- Row -------------------------------------------------------------------
-
-Row::Row(std::shared_ptr<const QStringList> columns, QVector<QVariant> values)
-    : columns_(std::move(columns)), values_(std::move(values))
-{
-}
-
-const QStringList& Row::columns() const
-{
-    static const QStringList none;
-    return columns_ ? *columns_ : none;
-}
-
-int Row::indexOf(const QString& column) const
-{
-    if (!columns_)
-        return -1;
-    return columns_->indexOf(column);
-}
-
-bool Row::has(const QString& column) const { return indexOf(column) >= 0; }
-
-QVariant Row::value(const QString& column) const
-{
-    const int i = indexOf(column);
-    if (i < 0)
-        throw DbError(QStringLiteral("no column named %1").arg(column));
-    return values_.at(i);
-}
-
-QString Row::text(const QString& column) const
-{
-    const QVariant v = value(column);
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::Double)
-        return formatNumber(v.toDouble());
-    return v.toString();
-}
-
-double Row::number(const QString& column) const
-{
-    const QVariant v = value(column);
-    if (v.isNull())
-        return 0.0;
-    if (v.typeId() == QMetaType::QString)
-        return parseNumber(v.toString()).value_or(0.0);
-    return v.toDouble();
-}
-
-qint64 Row::integer(const QString& column) const
-{
-    const QVariant v = value(column);
-    if (v.isNull())
-        return 0;
-    if (v.typeId() == QMetaType::Double)
-        return static_cast<qint64>(v.toDouble());
-    return v.toLongLong();
-}
-
-bool Row::flag(const QString& column) const { return integer(column) != 0; }
-
-// ---- Statement -------------------------------------------------------------
-
-Statement::Statement(sqlite3* db, const QString& sql) : db_(db), sql_(sql)
-{
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db_, text.constData(), text.size(), &stmt_, nullptr) != SQLITE_OK) {
-        const QString message = errorText(db_);
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
-        throw DbError(message);
-    }
-    if (!stmt_)
-        throw DbError(QStringLiteral("empty statement"));
-}
-
-Statement::~Statement() { sqlite3_finalize(stmt_); }
-
-Statement& Statement::bind(int position, const QVariant& value)
-{
-    int rc = SQLITE_OK;
-    if (value.isNull() || !value.isValid()) {
-        rc = sqlite3_bind_null(stmt_, position);
-    } else {
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int(stmt_, position, value.toBool() ? 1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-            rc = sqlite3_bind_int64(stmt_, position, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(stmt_, position, value.toDouble());
-            break;
-        case QMetaType::QDate:
-            rc = sqlite3_bind_text(stmt_, position, value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8().constData(), -1,
-                                   SQLITE_TRANSIENT);
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = value.toByteArray();
-            rc = sqlite3_bind_blob(stmt_, position, b.constData(), b.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray t = value.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt_, position, t.constData(), t.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-    }
-    if (rc != SQLITE_OK)
-        throw DbError(errorText(db_));
-    return *this;
-}
-
-Statement& Statement::bindAll(const Params& params)
-{
-    if (params.size() != sqlite3_bind_parameter_count(stmt_))
-        throw DbError(QStringLiteral("statement expects %1 parameters, got %2: %3")
-                          .arg(sqlite3_bind_parameter_count(stmt_))
-                          .arg(params.size())
-                          .arg(sql_));
-    for (int i = 0; i < params.size(); ++i)
-        bind(i + 1, params.at(i));
-    return *this;
-}
-
-bool Statement::next()
-{
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    throw DbError(errorText(db_));
-}
-
-int Statement::execute()
-{
-    while (next()) {
-    }
-    return sqlite3_changes(db_);
-}
-
-void Statement::reset()
-{
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-}
-
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
-
-QStringList Statement::columnNames() const
-{
-    QStringList names;
-    for (int i = 0; i < columnCount(); ++i)
-        names << QString::fromUtf8(sqlite3_column_name(stmt_, i));
-    return names;
-}
-
-QVariant Statement::columnValue(int index) const
-{
-    // The column's value fetched once, its type and content read from it.
-    sqlite3_value* value = sqlite3_column_value(stmt_, index);
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qint64>(sqlite3_value_int64(value)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_value_double(value));
-    case SQLITE_TEXT:
-        return textValue(index, reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
-    case SQLITE_BLOB: {
-        const void* blob = sqlite3_value_blob(value);
-        return QVariant(QByteArray(static_cast<const char*>(blob), sqlite3_value_bytes(value)));
-    }
-    default:
-        return QVariant();
-    }
-}
-
-QVariant Statement::textValue(int index, const char* bytes, int size) const
-{
-    if (size == 0) {
-        static const QString empty = QStringLiteral("");
-        return QVariant(empty);
-    }
-    if (size_t(index) >= lastText_.size())
-        lastText_.resize(size_t(index) + 1);
-    LastText& last = lastText_[size_t(index)];
-    if (last.bytes.size() != size_t(size) || std::memcmp(last.bytes.data(), bytes, size_t(size)) != 0) {
-        last.bytes.assign(bytes, size_t(size));
-        last.text = QString::fromUtf8(bytes, size);
-    }
-    return QVariant(last.text);
-}
-
-Row Statement::row() const
-{
-    if (!columns_)
-        columns_ = std::make_shared<const QStringList>(columnNames());
-    const int count = columnCount();
-    QVector<QVariant> values;
-    values.reserve(count);
-    for (int i = 0; i < count; ++i)
-        values.append(columnValue(i));
-    return Row(columns_, std::move(values));
-}
-
 // ---- Database --------------------------------------------------------------
 
 const QStringList& Database::shopTables()
@@ -383,29 +193,39 @@ Database::Database(sqlite3* db, QString path, QString key) : db_(db), path_(std:
 
 Database::~Database() { sqlite3_close_v2(db_); }
 
-sqlite3* Database::openHandle(const QString& path, const QString& key, bool create)
+sqlite3* Database::openHandle(const QString& path, const QString& key, bool create, OpenNotes* notes)
 {
     try {
-        return openHandle(path, key, create, kCipherPageSize);
+        return openHandle(path, key, create, kCipherPageSize, false, notes);
     } catch (const DbError&) {
         if (create)
             throw;
         // A file written before the shop moved to 4 KiB pages (an old backup
         // being restored) still opens with the library's former 1 KiB pages.
         try {
-            return openHandle(path, key, false, kLegacyCipherPageSize);
+            return openHandle(path, key, false, kLegacyCipherPageSize, false, notes);
         } catch (const DbError&) {
         }
         throw;
     }
 }
 
-sqlite3* Database::openHandle(const QString& path, const QString& key, bool create, int pageSize, bool readOnly)
+namespace {
+
+// How the first read of a file failed.
+struct FirstRead {
+    int code = SQLITE_OK;  ///< extended result code
+    int systemError = 0;   ///< errno of the failing system call
+};
+
+// Opens path with the key and reads it once: a wrong key reads as "file is
+// not a database". exclusive: the connection keeps the file to itself, and a
+// file in write-ahead mode keeps its log's index in memory instead of in the
+// -shm file beside it. Throws DbError, with how the read failed in why.
+sqlite3* openKeyed(const QString& path, const QString& key, int flags, int pageSize, bool exclusive, FirstRead* why)
 {
     sqlite3* handle = nullptr;
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
-    if (rc != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr) != SQLITE_OK) {
         const QString message = errorText(handle);
         sqlite3_close_v2(handle);
         throw DbError(message);
@@ -414,14 +234,75 @@ sqlite3* Database::openHandle(const QString& path, const QString& key, bool crea
         applyKey(handle, key, pageSize);
         // Set before the first read: a save committing meanwhile makes it wait, not fail.
         sqlite3_busy_timeout(handle, 3000);
-        // The first read proves the key: a wrong one reads as "file is not a database".
+        if (exclusive)
+            sqlite3_exec(handle, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
         char* err = nullptr;
         if (const int rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
             rc != SQLITE_OK) {
+            why->code = sqlite3_extended_errcode(handle);
+            why->systemError = sqlite3_system_errno(handle);
             const QString message = chineseErrorText(rc, QString::fromUtf8(err ? err : "unreadable database"));
             sqlite3_free(err);
             throw DbError(message);
         }
+    } catch (...) {
+        sqlite3_close_v2(handle);
+        throw;
+    }
+    return handle;
+}
+
+// A first read that failed because the log (-wal) or its index (-shm) could
+// not be made or grown beside the file, not because of the file itself.
+bool logFilesNotMade(const FirstRead& read)
+{
+    switch (read.code & 0xFF) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool noRoomOnDisk(const FirstRead& read)
+{
+    return (read.code & 0xFF) == SQLITE_FULL || read.systemError == ENOSPC || read.systemError == EDQUOT;
+}
+
+}  // namespace
+
+sqlite3* Database::openHandle(const QString& path, const QString& key, bool create, int pageSize, bool readOnly,
+                              OpenNotes* notes)
+{
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    FirstRead first;
+    sqlite3* handle = nullptr;
+    try {
+        handle = openKeyed(path, key, flags, pageSize, false, &first);
+    } catch (const DbError&) {
+        // A file in write-ahead mode makes its log's index (-shm, 32 KiB)
+        // beside it on its first read. On a full disk it cannot, and the file
+        // would not open at all. With the index in memory and the file kept
+        // to this connection it reads as before: the counter can look things
+        // up and back up to another disk, and a save says the disk is full.
+        if (readOnly || create || !logFilesNotMade(first))
+            throw;
+        FirstRead again;
+        try {
+            handle = openKeyed(path, key, flags, pageSize, true, &again);
+        } catch (const DbError&) {
+        }
+        if (!handle)
+            throw;
+        if (notes) {
+            notes->logIndexInMemory = true;
+            notes->diskFull = noRoomOnDisk(first);
+        }
+    }
+    try {
         sqlite3_exec(handle, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
         // Every page read is decrypted: a 64 MiB page cache keeps the working
         // set of a few years of tickets and their indexes in memory.
@@ -440,7 +321,10 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
 {
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("database file not found: %1").arg(path));
-    std::unique_ptr<Database> database(new Database(openHandle(path, key, false), path, key));
+    OpenNotes notes;
+    std::unique_ptr<Database> database(new Database(openHandle(path, key, false, &notes), path, key));
+    database->logIndexInMemory_ = notes.logIndexInMemory;
+    database->openedOnFullDisk_ = notes.diskFull;
     const QStringList present = database->tableNames();
     for (const QString& table : shopTables()) {
         if (!present.contains(table))
@@ -453,7 +337,7 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& k
 {
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("file already exists: %1").arg(path));
-    return std::unique_ptr<Database>(new Database(openHandle(path, key, true), path, key));
+    return std::unique_ptr<Database>(new Database(openHandle(path, key, true, nullptr), path, key));
 }
 
 std::unique_ptr<Statement> Database::prepare(const QString& sql) { return std::make_unique<Statement>(db_, sql); }
@@ -529,7 +413,9 @@ void Database::runInTransaction(const std::function<void()>& work)
     execScript(QStringLiteral("BEGIN IMMEDIATE"));
     depth_ = 1;
     try {
+        refuseWhenReplaced();
         work();
+        refuseWhenReplaced();
         execScript(QStringLiteral("COMMIT"));
         depth_ = 0;
     } catch (...) {
@@ -537,6 +423,14 @@ void Database::runInTransaction(const std::function<void()>& work)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+bool Database::fileReplaced() const { return fileMoved(db_); }
+
+void Database::refuseWhenReplaced() const
+{
+    if (fileReplaced())
+        throw DbError(replacedFileText());
 }
 
 void Database::backupTo(const QString& target) const
@@ -646,6 +540,13 @@ int Database::cipherPageSize() { return scalar(QStringLiteral("PRAGMA cipher_pag
 
 std::function<std::unique_ptr<Database>()> Database::readOnlyOpener()
 {
+    // A file kept to this connection (its log's index in memory) opens on no
+    // other: say so at once instead of waiting for it.
+    if (logIndexInMemory_) {
+        return [] () -> std::unique_ptr<Database> {
+            throw DbError(QStringLiteral("磁盘空间不足，数据库现在只能由本软件的主窗口读取，请清理磁盘后重新运行本软件。"));
+        };
+    }
     // The page size this connection settled on (a former file has 1 KiB pages).
     const int pageSize = cipherPageSize();
     return [path = path_, key = key_, pageSize]() {

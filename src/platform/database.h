@@ -25,6 +25,11 @@ namespace platform {
 /// SQLite's own text after it; other errors keep SQLite's text.
 QString chineseErrorText(int code, const QString& sqliteText);
 
+/// What a save is told when the database file it would write is no longer
+/// the one at the database's path (another running copy of the program
+/// restored a backup over it): nothing was written, start the program again.
+QString replacedFileText();
+
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message);
@@ -128,7 +133,12 @@ public:
     /// Runs work between begin and commit; on any exception rolls back and
     /// rethrows. A nested call runs in a savepoint of the outer transaction:
     /// its failure undoes only its own part, and the outer commit decides.
+    /// Refused with replacedFileText() when the file was replaced since it
+    /// was opened, as is a statement that writes on its own.
     void runInTransaction(const std::function<void()>& work);
+    /// True when the file at this connection's path is no longer the one it
+    /// opened (replaced by a rename, or removed).
+    bool fileReplaced() const;
     bool inTransaction() const { return depth_ > 0; }
 
     /// Writes a consistent copy of the whole database, encrypted with the
@@ -157,6 +167,15 @@ public:
     /// The cipher page size this connection reads and writes.
     int cipherPageSize();
 
+    /// True when a file in write-ahead mode could not make its log's index
+    /// (database.db-shm) beside it, so it was opened with the index in this
+    /// connection's memory and the file kept to this connection: it reads as
+    /// usual, a save fails with the disk's reason while there is no room,
+    /// and no other connection can open the file meanwhile.
+    bool logIndexInMemory() const { return logIndexInMemory_; }
+    /// True when the reason was a full disk.
+    bool openedOnFullDisk() const { return openedOnFullDisk_; }
+
     /// How to open a second, read-only connection to this file, with the same
     /// key and cipher page size, for a long read on another thread. Ask for it
     /// on this connection's thread; the function it returns may run on any
@@ -176,13 +195,21 @@ public:
     void setStatementObserver(std::function<void(const QString& sql)> observer);
 
 private:
+    struct OpenNotes {
+        bool logIndexInMemory = false;
+        bool diskFull = false;
+    };
     Database(sqlite3* db, QString path, QString key);
-    static sqlite3* openHandle(const QString& path, const QString& key, bool create);
-    static sqlite3* openHandle(const QString& path, const QString& key, bool create, int pageSize, bool readOnly = false);
+    static sqlite3* openHandle(const QString& path, const QString& key, bool create, OpenNotes* notes);
+    static sqlite3* openHandle(const QString& path, const QString& key, bool create, int pageSize, bool readOnly = false,
+                               OpenNotes* notes = nullptr);
+    void refuseWhenReplaced() const;
     sqlite3* db_;
     QString path_;
     QString key_;
     int depth_ = 0;
+    bool logIndexInMemory_ = false;
+    bool openedOnFullDisk_ = false;
     std::atomic<bool> interrupted_{false};
     std::function<void(const QString& sql)> observer_;
 };

@@ -24,6 +24,24 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
+std::function<int(DiskStep, const QString&)>& diskFault()
+{
+    static std::function<int(DiskStep, const QString&)> fault;
+    return fault;
+}
+
+// True when the disk refuses the step; errno then tells why.
+bool refused(DiskStep step, const QString& path)
+{
+    if (!diskFault())
+        return false;
+    const int number = diskFault()(step, path);
+    if (number == 0)
+        return false;
+    errno = number;
+    return true;
+}
+
 // Writes every byte or reports why not: a short write (a full disk, a file
 // size limit) is a failure, not a success.
 bool writeAll(int fd, const char* data, qint64 size)
@@ -46,6 +64,8 @@ bool writeAll(int fd, const char* data, qint64 size)
 }
 
 }  // namespace
+
+void setDiskFault(std::function<int(DiskStep step, const QString& path)> fault) { diskFault() = std::move(fault); }
 
 bool syncFolder(const QString& folder)
 {
@@ -73,7 +93,7 @@ bool syncFile(const QString& path, QString* error)
 
 bool renameDurably(const QString& from, const QString& to, QString* error)
 {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+    if (refused(DiskStep::Rename, to) || std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
         setError(error, systemError(to));
         return false;
     }
@@ -110,7 +130,7 @@ bool copyFileToDisk(const QString& from, const QString& to, QString* error)
         }
         if (n == 0)
             break;
-        if (!writeAll(out, buffer.constData(), n)) {
+        if (refused(DiskStep::Write, to) || !writeAll(out, buffer.constData(), n)) {
             setError(error, systemError(to));
             ok = false;
             break;
@@ -128,26 +148,27 @@ bool copyFileToDisk(const QString& from, const QString& to, QString* error)
     return ok;
 }
 
-bool writeFileDurably(const QString& path, const QByteArray& bytes, QString* error)
+bool writeFileToDisk(const QString& path, const QByteArray& bytes, QString* error)
 {
-    const QString temp = path + QStringLiteral(".part");
-    const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        setError(error, systemError(temp));
+        setError(error, systemError(path));
         return false;
     }
-    bool ok = writeAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+    bool ok = !refused(DiskStep::Write, path) && writeAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
     if (!ok)
         setError(error, systemError(path));
     if (::close(fd) != 0 && ok) {
         setError(error, systemError(path));
         ok = false;
     }
-    if (!ok) {
-        QFile::remove(temp);
-        return false;
-    }
-    if (!renameDurably(temp, path, error)) {
+    return ok;
+}
+
+bool writeFileDurably(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QString temp = path + QStringLiteral(".part");
+    if (!writeFileToDisk(temp, bytes, error) || !renameDurably(temp, path, error)) {
         QFile::remove(temp);
         return false;
     }

@@ -68,6 +68,13 @@ void IniFile::write(const QString& section, const QString& key, const QString& v
 
 void IniFile::write(const QString& section, const QList<QPair<QString, QString>>& values)
 {
+    QString why;
+    if (!writeFileDurably(path_, contentWith(section, values), &why))
+        throw std::runtime_error(QStringLiteral("无法写入设置文件 %1（%2）").arg(path_, why).toStdString());
+}
+
+QByteArray IniFile::contentWith(const QString& section, const QList<QPair<QString, QString>>& values) const
+{
     QList<Section> sections = load();
     for (const auto& [key, value] : values) {
         bool done = false;
@@ -102,9 +109,7 @@ void IniFile::write(const QString& section, const QList<QPair<QString, QString>>
         }
         out += QLatin1Char('\n');
     }
-    QString why;
-    if (!writeFileDurably(path_, out.toUtf8(), &why))
-        throw std::runtime_error(QStringLiteral("无法写入设置文件 %1（%2）").arg(path_, why).toStdString());
+    return out.toUtf8();
 }
 
 const QString& Settings::section()
@@ -120,6 +125,11 @@ QString Settings::read(const QString& key, const QString& def) { return IniFile(
 void Settings::write(const QString& key, const QString& value) { IniFile(filePath()).write(section(), key, value); }
 
 void Settings::write(const QList<QPair<QString, QString>>& values) { IniFile(filePath()).write(section(), values); }
+
+QByteArray Settings::contentWith(const QList<QPair<QString, QString>>& values)
+{
+    return IniFile(filePath()).contentWith(section(), values);
+}
 
 bool Settings::contains(const QString& key) { return IniFile(filePath()).contains(section(), key); }
 

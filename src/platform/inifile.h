@@ -1,6 +1,7 @@
 #pragma once
 // The settings file myini.ini: UTF-8 text, [section] and key=value lines.
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -20,6 +21,8 @@ public:
     void write(const QString& section, const QString& key, const QString& value);
     /// Writes several keys in one replacement of the file: all or none.
     void write(const QString& section, const QList<QPair<QString, QString>>& values);
+    /// The file's bytes as write() would leave them, without writing them.
+    QByteArray contentWith(const QString& section, const QList<QPair<QString, QString>>& values) const;
 
     QString path() const { return path_; }
 
@@ -38,6 +41,8 @@ public:
     static QString read(const QString& key, const QString& def);
     static void write(const QString& key, const QString& value);
     static void write(const QList<QPair<QString, QString>>& values);
+    /// The settings file's bytes with these keys written, as write() would leave them.
+    static QByteArray contentWith(const QList<QPair<QString, QString>>& values);
     static bool contains(const QString& key);
     static QString filePath();
     static const QString& section();

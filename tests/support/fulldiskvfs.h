@@ -1,0 +1,25 @@
+#pragma once
+// A disk with no room left under one folder, as SQLite meets it: a VFS over
+// the system's default one, made the default while this object lives (a
+// connection opened meanwhile uses it, also after it ends). While full, a
+// write that would make a file under the folder longer fails as the unix VFS
+// reports a full disk (SQLITE_FULL), and the log's index (-shm) of a file
+// there can be neither made nor grown (SQLITE_IOERR_SHMSIZE, errno ENOSPC).
+// Writes within a file's present length still go through, as on a real disk.
+
+#include <QString>
+
+namespace testing {
+
+class FullDiskVfs {
+public:
+    explicit FullDiskVfs(const QString& folder);
+    ~FullDiskVfs();
+    FullDiskVfs(const FullDiskVfs&) = delete;
+    FullDiskVfs& operator=(const FullDiskVfs&) = delete;
+
+    /// Fills the disk (true) or frees room on it (false). Starts full.
+    void setFull(bool full);
+};
+
+}  // namespace testing
