@@ -15,7 +15,8 @@ public:
     /// False (and no file created) when it cannot be opened.
     bool connectDatabase();
     /// Creates the indexes of the schema that the open file lacks (a file
-    /// made before them, or by an older program) as long work with a
+    /// made before them, or by an older program), and the kept table of the
+    /// lines' name and phone pairs with its triggers, as long work with a
     /// progress dialog. A failure is shown; the file stays as it was and the
     /// program runs on with it.
     void addMissingIndexes();
