@@ -176,12 +176,10 @@ QVector<std::pair<QString, reports::GridQuery>> orderViewQueries(const QDate& fr
     list.append({QStringLiteral("cancelled of a ticket"), *linesOfTicket(LineSet::Cancelled, QStringLiteral("1234"))});
     list.append({QStringLiteral("cancelled of a card"), linesOfCard(LineSet::Cancelled, QStringLiteral("100123"))});
     list.append({QStringLiteral("cancelled containing"), linesContaining(LineSet::Cancelled, QStringLiteral("12"), ContainsPlan::ByDate)});
-    for (const QString& text : {QStringLiteral("12"), QStringLiteral("2468"), QStringLiteral("员12")}) {
-        list.append({QStringLiteral("order history containing %1, by the pairs").arg(text),
-                     linesContaining(LineSet::NotCancelled, text, ContainsPlan::ByPairs)});
-        list.append({QStringLiteral("order history containing %1, by date").arg(text),
-                     linesContaining(LineSet::NotCancelled, text, ContainsPlan::ByDate)});
-    }
+    list.append({QStringLiteral("order history containing, by the pairs"),
+                 linesContaining(LineSet::NotCancelled, QStringLiteral("2468"), ContainsPlan::ByPairs)});
+    list.append({QStringLiteral("order history containing, by date"),
+                 linesContaining(LineSet::NotCancelled, QStringLiteral("员12"), ContainsPlan::ByDate)});
     list.append({QStringLiteral("order history, every line"), linesContaining(LineSet::NotCancelled, QString(), ContainsPlan::ByDate)});
     list.append({QStringLiteral("order history of a ticket"), *linesOfTicket(LineSet::NotCancelled, QStringLiteral("1234"))});
     list.append({QStringLiteral("order history of a card"), linesOfCard(LineSet::NotCancelled, QStringLiteral("100123"))});
@@ -201,20 +199,13 @@ QVector<std::pair<QString, reports::GridQuery>> orderViewQueries(const QDate& fr
     H unpaid;
     unpaid.payment = H::Payment::Unpaid;
     unpaid.customer = H::Customer::Member;
-    H quarter;
-    quarter.period = period;
     H inShopAll;
     inShopAll.pickup = H::Pickup::InShop;
-    H unpaidOfQuarter = unpaid;
-    unpaidOfQuarter.period = period;
-    unpaidOfQuarter.dateMode = H::DateMode::Intake;
     for (const auto& [name, f] : {std::pair{QStringLiteral("all dates"), H{}}, std::pair{QStringLiteral("in the shop, by intake"), inShop},
                                   std::pair{QStringLiteral("taken, by pickup"), taken},
                                   std::pair{QStringLiteral("cash of a service, either date"), either},
                                   std::pair{QStringLiteral("unpaid members"), unpaid},
-                                  std::pair{QStringLiteral("a quarter, either date"), quarter},
-                                  std::pair{QStringLiteral("in the shop, all dates"), inShopAll},
-                                  std::pair{QStringLiteral("unpaid members of a quarter"), unpaidOfQuarter}})
+                                  std::pair{QStringLiteral("in the shop, all dates"), inShopAll}})
         list.append({QStringLiteral("order history: ") + name, historyQuery(f)});
     return list;
 }

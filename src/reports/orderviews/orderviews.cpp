@@ -51,7 +51,7 @@ GridQuery overviewLines(const QString& state, const QString& dateColumn, const O
 {
     Conditions c;
     c.addPeriod(dateColumn, filter.period);
-    c.add(kNotCancelled);
+    c.add(state);
     addPaymentState(c, filter.payment);
     if (filter.itemName)
         c.add(QStringLiteral("服装类型 = ?"), {*filter.itemName});
