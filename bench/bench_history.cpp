@@ -119,6 +119,7 @@ void benchShop(int lines)
     auto search = [&](const QString& name, const QString& text) {
         const auto plan = reports::containsPlan(db, reports::LineSet::NotCancelled, text);
         const auto [frozen, ready] = timeWindow(*history, [&] {
+            history->searches.text->clearQuietly();
             history->Edit3->setText(text);
             history->searches.text->flush();
         });

@@ -103,6 +103,11 @@ CREATE INDEX 收衣明细_已取 ON 收衣明细(取衣日期, 数量, 总价格
 -- use no b-tree: it counts and sums the lines not cancelled from this narrow
 -- index instead of reading the lines.
 CREATE INDEX 收衣明细_未撤单_查找 ON 收衣明细(流水号, 顾客姓名, 联系电话, 数量, 总价格, 撤单标志) WHERE 撤单标志 = '否';
+-- The same search in date order, for a text many lines hold (and the order
+-- history's opening, every line): the lines not cancelled by intake date with
+-- the searched columns, so the count, the sums and the test of each line read
+-- this index alone and only the lines shown are read.
+CREATE INDEX 收衣明细_未撤单_日期_查找 ON 收衣明细(收衣日期, 流水号, 顾客姓名, 联系电话, 数量, 总价格, 撤单标志) WHERE 撤单标志 = '否';
 CREATE INDEX 收衣明细_服务项目 ON 收衣明细(服务项目);
 CREATE INDEX 收衣明细_服装类型 ON 收衣明细(服装类型);
 CREATE INDEX 收衣明细_服装颜色 ON 收衣明细(服装颜色);

@@ -12,10 +12,14 @@ namespace testing {
 
 void fillSkewedShop(platform::Database& db)
 {
+    // The rows go to a scratch table first and into the lines in one
+    // statement: the lines' triggers give each writing statement a statement
+    // journal, whose pages the cipher encrypts, once per statement.
+    const QString columns = QStringLiteral("id, 收衣单号, 流水号, 会员卡号, 顾客姓名, 联系电话, 衣架, 总价格, 付款情况, 取走, 收衣日期, 撤单标志, 业务员, "
+                                           "备注2, 付款卡号");
     db.runInTransaction([&] {
-        auto item = db.prepare(QStringLiteral(
-            "INSERT INTO 收衣明细 (id, 收衣单号, 流水号, 会员卡号, 顾客姓名, 联系电话, 衣架, 总价格, 付款情况, 取走, 收衣日期, 撤单标志, 业务员, "
-            "备注2, 付款卡号) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        db.execScript(QStringLiteral("CREATE TEMP TABLE 新行 AS SELECT %1 FROM 收衣明细 WHERE 0").arg(columns));
+        auto item = db.prepare(QStringLiteral("INSERT INTO temp.新行 (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)").arg(columns));
         const QDate first(2023, 1, 1);
         const int lines = 4000;
         for (int i = 0; i < lines; ++i) {
@@ -29,6 +33,9 @@ void fillSkewedShop(platform::Database& db)
                            QStringLiteral("未转出"), i % 2 == 0 ? QVariant(QString::number(100000 + i % 250)) : QVariant()});
             item->execute();
         }
+        item.reset();
+        db.exec(QStringLiteral("INSERT INTO 收衣明细 (%1) SELECT %1 FROM temp.新行").arg(columns));
+        db.execScript(QStringLiteral("DROP TABLE temp.新行"));
     });
 }
 

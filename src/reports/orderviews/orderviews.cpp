@@ -106,12 +106,13 @@ GridQuery linesContaining(LineSet set, const QString& text, ContainsPlan plan)
                                 .arg(platform::kCustomerPairs, like);
         return {sql, {pattern}};
     }
-    // Every line of the set through its partial date index, in date order.
+    // Every line of the set through a partial date index, in date order (for
+    // the lines not cancelled one that holds the searched columns).
     Conditions c;
     c.add(QLatin1Char('(') + platform::anyColumnLike(kSearchedColumns) + QLatin1Char(')'), {pattern});
     c.add(stateOf(set));
     return c.select(set == LineSet::Cancelled ? QStringLiteral("收衣明细 INDEXED BY 收衣明细_撤单")
-                                              : QStringLiteral("收衣明细 INDEXED BY 收衣明细_未撤单"),
+                                              : QStringLiteral("收衣明细 INDEXED BY 收衣明细_未撤单_日期_查找"),
                     QStringLiteral("收衣日期"));
 }
 
