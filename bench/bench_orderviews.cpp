@@ -206,7 +206,7 @@ void benchShop(int lines)
                 cancelled->searches.text->clearQuietly();
             }, 3),
             testing::bestOfMs(
-                [&] { bareGrid(bare, reports::linesContaining(reports::LineSet::Cancelled, QStringLiteral("会员12")), kLineSums); }, 3));
+                [&] { bareGrid(bare, reports::linesContaining(reports::LineSet::Cancelled, QStringLiteral("会员12"), reports::ContainsPlan::ByDate), kLineSums); }, 3));
     cancelled.reset();
 
     // 顾客收/付件消费记录查询: opening lists every line not cancelled.
@@ -219,7 +219,7 @@ void benchShop(int lines)
             testing::bestOfMs([&] {
                 bareDistinct(bare, QStringLiteral("服务项目"));
                 bareDistinct(bare, QStringLiteral("服装类型"));
-                bareGrid(bare, reports::linesContaining(reports::LineSet::NotCancelled, QString()), kLineSums);
+                bareGrid(bare, reports::linesContaining(reports::LineSet::NotCancelled, QString(), reports::ContainsPlan::ByDate), kLineSums);
             }, 3));
     std::printf("  (%d rows)\n", history->DBGridEh1->rowCount());
     compare(QStringLiteral("消费记录查询: 查询 with the values at show"), testing::bestOfMs([&] {
@@ -245,7 +245,7 @@ void benchShop(int lines)
                 history->searches.text->clearQuietly();
             }, 3),
             testing::bestOfMs(
-                [&] { bareGrid(bare, reports::linesContaining(reports::LineSet::NotCancelled, QStringLiteral("会员12")), kLineSums); }, 3));
+                [&] { bareGrid(bare, reports::linesContaining(db, reports::LineSet::NotCancelled, QStringLiteral("会员12")), kLineSums); }, 3));
     std::printf("  (%d rows)\n", history->DBGridEh1->rowCount());
     compare(QStringLiteral("消费记录查询: keystroke in 会员卡号"), testing::bestOfMs([&] {
                 history->Edit2->setText(QStringLiteral("100123"));

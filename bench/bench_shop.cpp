@@ -475,15 +475,20 @@ int main(int argc, char** argv)
             }, 3);
             compare(QStringLiteral("%1 (%2 rows)").arg(name).arg(walkIns.rowCount()), shown, testing::bestOfMs([&] { bare.run(sql, params); }, 3));
         };
-        const QString end = QString::fromUcs4(U"\U0010FFFF");
-        for (const QString& key : {QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("1391"), QStringLiteral("1391000"),
-                                   QStringLiteral("13910001"), QStringLiteral("散客12")}) {
-            perKey(QStringLiteral("walk-in search: key \"%1\"").arg(key), [&] { return orders::searchWalkInsByPrefix(big, key); },
-                   {key, key + end, orders::kWalkInListRows});
-        }
-        for (const QString& key : {QStringLiteral("1391000"), QStringLiteral("散客12")}) {
-            perKey(QStringLiteral("walk-in search: Enter \"%1\"").arg(key), [&] { return orders::searchWalkIns(big, key); },
-                   {platform::containsPattern(key), orders::kWalkInListRows});
+        // Every key searches anywhere in the kept pairs; the same search over
+        // the whole history's lines is timed bare beside it.
+        const QString overLines = QStringLiteral(
+            "SELECT DISTINCT 顾客姓名, 联系电话 FROM 收衣明细 WHERE 顾客姓名 LIKE ?1 ESCAPE '\\' OR 联系电话 LIKE ?1 ESCAPE '\\' "
+            "ORDER BY 顾客姓名, 联系电话 LIMIT ?2");
+        for (const QString& key : {QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("1391"), QStringLiteral("2468"),
+                                   QStringLiteral("散客12"), QStringLiteral("客12"), QStringLiteral("无此人")}) {
+            const platform::Params params{platform::containsPattern(key), orders::kWalkInListRows};
+            perKey(QStringLiteral("walk-in search: key \"%1\"").arg(key), [&] { return orders::searchWalkIns(big, key); }, params);
+            // Left: the search over every line, bare; right: over the kept pairs, bare.
+            compare(QStringLiteral("  over the lines | over the pairs, both bare"), testing::bestOfMs([&] { bare.run(overLines, params); }, 3),
+                    testing::bestOfMs([&] { bare.run(QStringLiteral("SELECT DISTINCT 顾客姓名, 联系电话 FROM 顾客姓名电话 WHERE 顾客姓名 LIKE ?1 "
+                                                                   "ESCAPE '\\' OR 联系电话 LIKE ?1 ESCAPE '\\' ORDER BY 顾客姓名, 联系电话 LIMIT ?2"),
+                                                    params); }, 3));
         }
     }
 

@@ -108,6 +108,11 @@ CREATE INDEX 收衣明细_已取 ON 收衣明细(取衣日期, 数量, 总价格
 -- use no b-tree: it counts and sums the lines not cancelled from this narrow
 -- index instead of reading the lines.
 CREATE INDEX 收衣明细_未撤单_查找 ON 收衣明细(流水号, 顾客姓名, 联系电话, 数量, 总价格, 撤单标志) WHERE 撤单标志 = '否';
+-- The same search in date order, for a text many lines hold (and the order
+-- history's opening, every line): the lines not cancelled by intake date with
+-- the searched columns, so the count, the sums and the test of each line read
+-- this index alone and only the lines shown are read.
+CREATE INDEX 收衣明细_未撤单_日期_查找 ON 收衣明细(收衣日期, 流水号, 顾客姓名, 联系电话, 数量, 总价格, 撤单标志) WHERE 撤单标志 = '否';
 CREATE INDEX 收衣明细_服务项目 ON 收衣明细(服务项目);
 CREATE INDEX 收衣明细_服装类型 ON 收衣明细(服装类型);
 CREATE INDEX 收衣明细_服装颜色 ON 收衣明细(服装颜色);
@@ -121,6 +126,38 @@ CREATE INDEX 收衣明细_附件 ON 收衣明细(附件);
 CREATE INDEX 收衣明细_在店_收衣日期 ON 收衣明细(收衣日期) WHERE 取走 = 0 AND 撤单标志 = '否';
 CREATE INDEX 收衣明细_未付款_收衣日期 ON 收衣明细(收衣日期) WHERE 付款情况 = '未付款';
 CREATE INDEX 收衣明细_撤单_收衣日期 ON 收衣明细(收衣日期) WHERE 撤单标志 = '是';
+
+-- The distinct name and phone pairs of 收衣明细, each with the number of
+-- lines that carry it, kept by the triggers below inside every write of the
+-- lines (in the writer's own transaction). The contains-searches of names and
+-- phones read this short table instead of the whole history, and take the
+-- lines of the pairs found by their indexes. Not one of the 27 shop tables:
+-- a file made before it gets it, filled from its lines, when the program
+-- starts. NULL is a value of its own here, as in DISTINCT, so the triggers
+-- compare with IS.
+CREATE TABLE 顾客姓名电话 (
+  顾客姓名 TEXT,
+  联系电话 TEXT,
+  行数 INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX 顾客姓名电话_顾客 ON 顾客姓名电话(顾客姓名, 联系电话);
+CREATE TRIGGER 收衣明细_顾客_新增 AFTER INSERT ON 收衣明细 BEGIN
+  INSERT INTO 顾客姓名电话 (顾客姓名, 联系电话, 行数) SELECT NEW.顾客姓名, NEW.联系电话, 0
+    WHERE NOT EXISTS (SELECT 1 FROM 顾客姓名电话 WHERE 顾客姓名 IS NEW.顾客姓名 AND 联系电话 IS NEW.联系电话);
+  UPDATE 顾客姓名电话 SET 行数 = 行数 + 1 WHERE 顾客姓名 IS NEW.顾客姓名 AND 联系电话 IS NEW.联系电话;
+END;
+CREATE TRIGGER 收衣明细_顾客_删除 AFTER DELETE ON 收衣明细 BEGIN
+  UPDATE 顾客姓名电话 SET 行数 = 行数 - 1 WHERE 顾客姓名 IS OLD.顾客姓名 AND 联系电话 IS OLD.联系电话;
+  DELETE FROM 顾客姓名电话 WHERE 顾客姓名 IS OLD.顾客姓名 AND 联系电话 IS OLD.联系电话 AND 行数 <= 0;
+END;
+CREATE TRIGGER 收衣明细_顾客_修改 AFTER UPDATE OF 顾客姓名, 联系电话 ON 收衣明细
+WHEN OLD.顾客姓名 IS NOT NEW.顾客姓名 OR OLD.联系电话 IS NOT NEW.联系电话 BEGIN
+  UPDATE 顾客姓名电话 SET 行数 = 行数 - 1 WHERE 顾客姓名 IS OLD.顾客姓名 AND 联系电话 IS OLD.联系电话;
+  DELETE FROM 顾客姓名电话 WHERE 顾客姓名 IS OLD.顾客姓名 AND 联系电话 IS OLD.联系电话 AND 行数 <= 0;
+  INSERT INTO 顾客姓名电话 (顾客姓名, 联系电话, 行数) SELECT NEW.顾客姓名, NEW.联系电话, 0
+    WHERE NOT EXISTS (SELECT 1 FROM 顾客姓名电话 WHERE 顾客姓名 IS NEW.顾客姓名 AND 联系电话 IS NEW.联系电话);
+  UPDATE 顾客姓名电话 SET 行数 = 行数 + 1 WHERE 顾客姓名 IS NEW.顾客姓名 AND 联系电话 IS NEW.联系电话;
+END;
 
 CREATE TABLE 收衣单 (
   收衣单号 INTEGER NOT NULL DEFAULT 0,

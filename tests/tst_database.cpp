@@ -2,6 +2,7 @@
 
 #include "platform/config.h"
 #include "platform/database.h"
+#include "platform/schemaindexes.h"
 #include "platform/paths.h"
 #include "platform/schema.h"
 #include "testshop.h"
@@ -42,9 +43,12 @@ void DatabaseTest::shippedHasExactlyTheShopTables()
 {
     testing::TestShop shop;
     QStringList expected = Database::shopTables();
+    QCOMPARE(expected.size(), 27);
+    // Besides them only the table the lines' triggers keep, which a file
+    // may lack (the program makes it at start).
+    expected << platform::kCustomerPairs;
     expected.sort();
     QCOMPARE(shop.db().tableNames(), expected);
-    QCOMPARE(expected.size(), 27);
 }
 
 void DatabaseTest::shippedColumns_data()

@@ -306,7 +306,12 @@ void GoodsSaleTest::walkInCashSaleAndDeletion()
     QCOMPARE(testing::rowsIn(db, QStringLiteral("流水记录")), 0);
     QCOMPARE(testing::rowsIn(db, QStringLiteral("会员刷卡记录")), 0);
 
-    // The walk-in list offers the customer again.
+    // The walk-in list offers the customer again, found by any part of the
+    // phone or the name.
+    for (const char* part : {"三", "00000"}) {
+        screen.Edit19->setText(QString::fromUtf8(part));
+        QCOMPARE(screen.DBGridEh3->rowCount(), 1);
+    }
     screen.Edit19->setText(QStringLiteral("1370"));
     QCOMPARE(screen.DBGridEh3->rowCount(), 1);
     screen.pickWalkIn(0);

@@ -296,8 +296,8 @@ const QVector<WindowAction>& windowActions()
                          }};
     list << WindowAction{QStringLiteral("intake: walk-in customers"), [](Database& db, const Sample&) {
                              orders::searchWalkIns(db, QStringLiteral("12"));
-                             orders::searchWalkInsByPrefix(db, QStringLiteral("1391"));
-                             orders::searchWalkInsByPrefix(db, QStringLiteral("会员12"));
+                             orders::searchWalkIns(db, QStringLiteral("2468"));
+                             orders::searchWalkIns(db, QStringLiteral("员12"));
                              orders::lastPhoneForName(db, QStringLiteral("会员123"));
                              orders::lastNameForPhone(db, QStringLiteral("13910000123"));
                          }};

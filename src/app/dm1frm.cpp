@@ -44,22 +44,44 @@ void TDM1::addMissingIndexes()
         return;
     QList<platform::SchemaIndex> missing;
     QStringList retired;
+    bool pairsMissing = false;
     try {
-        missing = platform::missingIndexes(platform::db(), platform::schemaIndexes(platform::schemaSql()));
+        const QString schema = platform::schemaSql();
+        missing = platform::missingIndexes(platform::db(), platform::schemaIndexes(schema));
         retired = platform::presentIndexes(platform::db(), platform::retiredIndexNames());
+        pairsMissing = platform::customerPairsMissing(platform::db(), schema);
     } catch (const platform::DbError&) {
         return;
     }
-    if (missing.isEmpty() && retired.isEmpty())
+    if (missing.isEmpty() && retired.isEmpty() && !pairsMissing)
         return;
-    common::RunLongJob(QStringLiteral("正在为数据库建立索引，请稍候…"), [missing, retired] {
+    common::RunLongJob(QStringLiteral("正在为数据库建立索引，请稍候…"), [missing, retired, pairsMissing] {
+        const QString failed = QStringLiteral("数据库索引建立失败，数据没有任何改变，程序照常运行，但查询可能较慢。\n");
         try {
             platform::dropRetiredIndexes(platform::db(), retired);
-            platform::createIndexes(platform::db(), missing);
         } catch (const platform::DbError& e) {
-            throw platform::DbError(QStringLiteral("数据库索引建立失败，数据没有任何改变，程序照常运行，但查询可能较慢。\n") +
-                                    e.message());
+            throw platform::DbError(failed + e.message());
         }
+        // The kept name and phone pairs first: their index is among the
+        // missing ones. Should they fail, the other indexes are still made
+        // (the searches read the lines themselves while the pairs are missing).
+        QString pairsError;
+        QList<platform::SchemaIndex> indexes = missing;
+        if (pairsMissing) {
+            try {
+                platform::buildCustomerPairs(platform::db(), platform::schemaSql());
+            } catch (const platform::DbError& e) {
+                pairsError = e.message();
+                indexes.removeIf([](const platform::SchemaIndex& i) { return i.table == platform::kCustomerPairs; });
+            }
+        }
+        try {
+            platform::createIndexes(platform::db(), indexes);
+        } catch (const platform::DbError& e) {
+            throw platform::DbError(failed + e.message());
+        }
+        if (!pairsError.isEmpty())
+            throw platform::DbError(failed + pairsError);
     });
 }
 

@@ -19,9 +19,10 @@ public:
     /// What the operator is told when the database opened on a full disk.
     static QString diskFullText();
     /// Creates the indexes of the schema that the open file lacks (a file
-    /// made before them, or by an older program) and drops those the schema
-    /// retired, as long work with a progress dialog. A failure is shown; the
-    /// file stays as it was and the program runs on with it.
+    /// made before them, or by an older program), drops those the schema
+    /// retired, and makes the kept table of the lines' name and phone pairs
+    /// with its triggers, as long work with a progress dialog. A failure is
+    /// shown; the file stays as it was and the program runs on with it.
     void addMissingIndexes();
     /// Makes the planner's statistics, as long work, of a file whose lines
     /// have none (or have grown tenfold since): once per file and growth. A

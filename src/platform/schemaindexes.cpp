@@ -5,6 +5,43 @@
 
 namespace platform {
 
+namespace {
+
+/// What the schema script makes for the customer pairs: the table, its
+/// indexes and the triggers on the lines that keep it, as sqlite_master keeps them.
+struct PairsObjects {
+    QString table;
+    QList<std::pair<QString, QString>> indexes;   // name, statement
+    QList<std::pair<QString, QString>> triggers;  // name, statement
+};
+
+PairsObjects pairsObjects(const QString& schemaScript)
+{
+    auto scratch = Database::create(QStringLiteral(":memory:"), QStringLiteral("scratch"));
+    scratch->execScript(schemaScript);
+    PairsObjects o;
+    for (const Row& r : scratch->select(QStringLiteral("SELECT type, name, sql FROM sqlite_master "
+                                                       "WHERE (tbl_name = ?1 OR (type = 'trigger' AND instr(sql, ?1) > 0)) "
+                                                       "AND sql IS NOT NULL ORDER BY rowid"),
+                                        {kCustomerPairs})) {
+        const QString type = r.text(QStringLiteral("type"));
+        const std::pair<QString, QString> object{r.text(QStringLiteral("name")), r.text(QStringLiteral("sql"))};
+        if (type == QStringLiteral("table"))
+            o.table = object.second;
+        else if (type == QStringLiteral("index"))
+            o.indexes << object;
+        else if (type == QStringLiteral("trigger"))
+            o.triggers << object;
+    }
+    if (o.table.isEmpty())
+        throw DbError(QStringLiteral("the schema has no table %1").arg(kCustomerPairs));
+    return o;
+}
+
+QString quotedName(const QString& name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
+
+}  // namespace
+
 QList<SchemaIndex> schemaIndexes(const QString& schemaScript)
 {
     // SQLite itself reads the script, so the statements come out exactly as
@@ -94,6 +131,52 @@ void createIndexes(Database& db, const QList<SchemaIndex>& indexes)
             for (const QString& table : tables)
                 db.execScript(QStringLiteral("ANALYZE \"%1\"").arg(QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
         }
+    });
+}
+
+bool hasCustomerPairs(Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {kCustomerPairs}).toInt() > 0;
+}
+
+bool customerPairsMissing(Database& db, const QString& schemaScript)
+{
+    const PairsObjects o = pairsObjects(schemaScript);
+    QStringList wanted{kCustomerPairs};
+    for (const auto& t : o.triggers)
+        wanted << t.first;
+    for (const QString& name : wanted) {
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {name}).toInt() == 0)
+            return true;
+    }
+    return false;
+}
+
+void buildCustomerPairs(Database& db, const QString& schemaScript)
+{
+    const PairsObjects o = pairsObjects(schemaScript);
+    static const QRegularExpression tableHead(QStringLiteral("^CREATE TABLE "));
+    static const QRegularExpression indexHead(QStringLiteral("^CREATE (UNIQUE )?INDEX "));
+    db.runInTransaction([&] {
+        // The triggers go first: the table is filled from the lines as they
+        // are, then kept from there on.
+        for (const auto& t : o.triggers)
+            db.execScript(QStringLiteral("DROP TRIGGER IF EXISTS ") + quotedName(t.first));
+        QString table = o.table;
+        table.replace(tableHead, QStringLiteral("CREATE TABLE IF NOT EXISTS "));
+        db.execScript(table);
+        db.exec(QStringLiteral("DELETE FROM ") + quotedName(kCustomerPairs));
+        db.exec(QStringLiteral("INSERT INTO %1 (顾客姓名, 联系电话, 行数) "
+                               "SELECT 顾客姓名, 联系电话, count(*) FROM 收衣明细 GROUP BY 顾客姓名, 联系电话")
+                    .arg(quotedName(kCustomerPairs)));
+        for (const auto& [name, sql] : o.indexes) {
+            QString index = sql;
+            const auto m = indexHead.match(index);
+            index.replace(0, m.capturedLength(), QStringLiteral("CREATE %1INDEX IF NOT EXISTS ").arg(m.captured(1)));
+            db.execScript(index);
+        }
+        for (const auto& t : o.triggers)
+            db.execScript(t.second);
     });
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Bringing a database file up to the indexes of the schema script: a file made
 // before an index joined the script (or by an older program) gets the missing
-// ones. No table and no row is touched.
+// ones, and the tables the lines' triggers keep (the distinct customer name
+// and phone pairs) are made and filled from the lines. No shop table and no
+// row of one is touched.
 
 #include "platform/database.h"
 
@@ -49,5 +51,23 @@ void makeStatistics(Database& db);
 /// indexes; a file without them is left without. Throws DbError on a failure,
 /// and the file is then as it was.
 void createIndexes(Database& db, const QList<SchemaIndex>& indexes);
+
+/// The table of the distinct (顾客姓名, 联系电话) pairs of 收衣明细 with the
+/// number of lines of each, kept by triggers on 收衣明细.
+inline const QString kCustomerPairs = QStringLiteral("顾客姓名电话");
+
+/// True when the file has the customer pairs table (the program made it at
+/// start; a file it could not be made in has none, and searches read the lines).
+bool hasCustomerPairs(Database& db);
+
+/// True when the file lacks the customer pairs table or one of the triggers
+/// that keep it (as the schema script makes them).
+bool customerPairsMissing(Database& db, const QString& schemaScript);
+
+/// Makes the customer pairs table of the schema script with its indexes,
+/// fills it from the lines and makes its triggers, in one transaction; a
+/// table already there is filled again. Throws DbError on a failure, and the
+/// file is then as it was.
+void buildCustomerPairs(Database& db, const QString& schemaScript);
 
 }  // namespace platform

@@ -43,10 +43,18 @@ void generateLargeShop(platform::Database& db, int lines)
                          QStringLiteral("139%1").arg(10000000 + i), first.addDays(i % span)});
         member->execute();
     }
-    auto item = db.prepare(QStringLiteral(
-        "INSERT INTO 收衣明细 (id, 收衣单号, 流水号, 会员卡号, 顾客姓名, 联系电话, 顾客类型, 服务项目, 服装类型, 衣架, 折前价格, 折扣, 价格, "
-        "数量, 总价格, 总折前价格, 付款情况, 取走, 取衣日期, 收衣日期, 收衣时间, 收衣经手人, 撤单标志, 备注2, 业务员) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    // The lines go through a scratch table, into 收衣明细 a batch at a time:
+    // its triggers give every writing statement a statement journal (pages the
+    // cipher encrypts), once per statement rather than once per line.
+    const QString columns = QStringLiteral(
+        "id, 收衣单号, 流水号, 会员卡号, 顾客姓名, 联系电话, 顾客类型, 服务项目, 服装类型, 衣架, 折前价格, 折扣, 价格, "
+        "数量, 总价格, 总折前价格, 付款情况, 取走, 取衣日期, 收衣日期, 收衣时间, 收衣经手人, 撤单标志, 备注2, 业务员");
+    db.execScript(QStringLiteral("CREATE TEMP TABLE 新行 AS SELECT %1 FROM 收衣明细 WHERE 0").arg(columns));
+    auto item = db.prepare(QStringLiteral("INSERT INTO temp.新行 (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)").arg(columns));
+    const auto flushLines = [&] {
+        db.exec(QStringLiteral("INSERT INTO 收衣明细 (%1) SELECT %1 FROM temp.新行 ORDER BY rowid").arg(columns));
+        db.exec(QStringLiteral("DELETE FROM temp.新行"));
+    };
     auto payment = db.prepare(QStringLiteral("INSERT INTO 收款记录 (金额, 日期, 时间, 类别, 经手人, 卡号, 姓名, 优惠) VALUES (?,?,?,?,?,?,?,?)"));
     const QDate last = first.addDays(span);
     for (int i = 0; i < lines; ++i) {
@@ -70,6 +78,8 @@ void generateLargeShop(platform::Database& db, int lines)
                        cancelled ? QStringLiteral("是") : QStringLiteral("否"), QStringLiteral("未转出"),
                        QStringLiteral("业务员%1").arg(i % 7)});
         item->execute();
+        if (i % 20000 == 19999)
+            flushLines();
         if (i % 3 == 0) {
             payment->reset();
             payment->bindAll({price * 0.9, day, QStringLiteral("10:00:00"), QStringLiteral("现金"), QStringLiteral("0001"),
@@ -77,6 +87,9 @@ void generateLargeShop(platform::Database& db, int lines)
             payment->execute();
         }
     }
+    flushLines();
+    item.reset();
+    db.execScript(QStringLiteral("DROP TABLE temp.新行"));
 }
 
 void fillGoodsSales(platform::Database& db, int saleLines)

@@ -12,10 +12,14 @@ namespace testing {
 
 void fillSkewedShop(platform::Database& db)
 {
+    // The rows go to a scratch table first and into the lines in one
+    // statement: the lines' triggers give each writing statement a statement
+    // journal, whose pages the cipher encrypts, once per statement.
+    const QString columns = QStringLiteral("id, 收衣单号, 流水号, 会员卡号, 顾客姓名, 联系电话, 衣架, 总价格, 付款情况, 取走, 收衣日期, 撤单标志, 业务员, "
+                                           "备注2, 付款卡号");
     db.runInTransaction([&] {
-        auto item = db.prepare(QStringLiteral(
-            "INSERT INTO 收衣明细 (id, 收衣单号, 流水号, 会员卡号, 顾客姓名, 联系电话, 衣架, 总价格, 付款情况, 取走, 收衣日期, 撤单标志, 业务员, "
-            "备注2, 付款卡号) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        db.execScript(QStringLiteral("CREATE TEMP TABLE 新行 AS SELECT %1 FROM 收衣明细 WHERE 0").arg(columns));
+        auto item = db.prepare(QStringLiteral("INSERT INTO temp.新行 (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)").arg(columns));
         const QDate first(2023, 1, 1);
         const int lines = 4000;
         for (int i = 0; i < lines; ++i) {
@@ -29,6 +33,9 @@ void fillSkewedShop(platform::Database& db)
                            QStringLiteral("未转出"), i % 2 == 0 ? QVariant(QString::number(100000 + i % 250)) : QVariant()});
             item->execute();
         }
+        item.reset();
+        db.exec(QStringLiteral("INSERT INTO 收衣明细 (%1) SELECT %1 FROM temp.新行").arg(columns));
+        db.execScript(QStringLiteral("DROP TABLE temp.新行"));
         // The money ledger and the recharges beside them: a cash row for
         // every third line, a recharge for every tenth, one in ten a new card.
         auto money = db.prepare(QStringLiteral("INSERT INTO 收款记录 (金额, 日期, 时间, 类别, 经手人) VALUES (?,?,?,?,?)"));
@@ -193,9 +200,12 @@ QVector<std::pair<QString, reports::GridQuery>> orderViewQueries(const QDate& fr
     list.append({QStringLiteral("cancelled, all"), cancelledQuery(std::nullopt)});
     list.append({QStringLiteral("cancelled of a ticket"), *linesOfTicket(LineSet::Cancelled, QStringLiteral("1234"))});
     list.append({QStringLiteral("cancelled of a card"), linesOfCard(LineSet::Cancelled, QStringLiteral("100123"))});
-    list.append({QStringLiteral("cancelled containing"), linesContaining(LineSet::Cancelled, QStringLiteral("12"))});
-    list.append({QStringLiteral("order history containing"), linesContaining(LineSet::NotCancelled, QStringLiteral("12"))});
-    list.append({QStringLiteral("order history, every line"), linesContaining(LineSet::NotCancelled, QString())});
+    list.append({QStringLiteral("cancelled containing"), linesContaining(LineSet::Cancelled, QStringLiteral("12"), ContainsPlan::ByDate)});
+    list.append({QStringLiteral("order history containing, by the pairs"),
+                 linesContaining(LineSet::NotCancelled, QStringLiteral("2468"), ContainsPlan::ByPairs)});
+    list.append({QStringLiteral("order history containing, by date"),
+                 linesContaining(LineSet::NotCancelled, QStringLiteral("员12"), ContainsPlan::ByDate)});
+    list.append({QStringLiteral("order history, every line"), linesContaining(LineSet::NotCancelled, QString(), ContainsPlan::ByDate)});
     list.append({QStringLiteral("order history of a ticket"), *linesOfTicket(LineSet::NotCancelled, QStringLiteral("1234"))});
     list.append({QStringLiteral("order history of a card"), linesOfCard(LineSet::NotCancelled, QStringLiteral("100123"))});
     using H = HistoryFilter;
@@ -214,10 +224,13 @@ QVector<std::pair<QString, reports::GridQuery>> orderViewQueries(const QDate& fr
     H unpaid;
     unpaid.payment = H::Payment::Unpaid;
     unpaid.customer = H::Customer::Member;
+    H inShopAll;
+    inShopAll.pickup = H::Pickup::InShop;
     for (const auto& [name, f] : {std::pair{QStringLiteral("all dates"), H{}}, std::pair{QStringLiteral("in the shop, by intake"), inShop},
                                   std::pair{QStringLiteral("taken, by pickup"), taken},
                                   std::pair{QStringLiteral("cash of a service, either date"), either},
-                                  std::pair{QStringLiteral("unpaid members"), unpaid}})
+                                  std::pair{QStringLiteral("unpaid members"), unpaid},
+                                  std::pair{QStringLiteral("in the shop, all dates"), inShopAll}})
         list.append({QStringLiteral("order history: ") + name, historyQuery(f)});
     return list;
 }

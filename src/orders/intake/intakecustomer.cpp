@@ -1,5 +1,6 @@
 #include "orders/intake/intakecustomer.h"
 
+#include "platform/schemaindexes.h"
 #include "platform/sqltext.h"
 
 namespace orders {
@@ -22,27 +23,14 @@ platform::Rows searchWalkIns(platform::Database& db, const QString& text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
-    return db.select(QStringLiteral("SELECT DISTINCT 顾客姓名, 联系电话 FROM 收衣明细 WHERE ")
+    // The kept pairs in their index's order: the list stops at its cap, and
+    // a text found nowhere reads the short table once. A file whose pairs
+    // could not be made reads the lines' narrow name-and-phone index.
+    const QString from = platform::hasCustomerPairs(db) ? platform::kCustomerPairs : QStringLiteral("收衣明细");
+    return db.select(QStringLiteral("SELECT DISTINCT 顾客姓名, 联系电话 FROM ") + from + QStringLiteral(" WHERE ")
                          + platform::anyColumnLike({QStringLiteral("顾客姓名"), QStringLiteral("联系电话")})
                          + QStringLiteral(" ORDER BY 顾客姓名, 联系电话 LIMIT ?2"),
                      {platform::containsPattern(t), kWalkInListRows});
-}
-
-platform::Rows searchWalkInsByPrefix(platform::Database& db, const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return {};
-    // Both columns compare as bytes: every text beginning with t sorts from t
-    // up to t followed by the highest character.
-    const QString end = t + QString::fromUcs4(U"\U0010FFFF");
-    const QString sql = QStringLiteral(
-        "SELECT 顾客姓名, 联系电话 FROM (SELECT DISTINCT 顾客姓名, 联系电话 FROM 收衣明细"
-        " WHERE 顾客姓名 >= ?1 AND 顾客姓名 < ?2 LIMIT ?3)"
-        " UNION SELECT 顾客姓名, 联系电话 FROM (SELECT DISTINCT 顾客姓名, 联系电话 FROM 收衣明细"
-        " WHERE 联系电话 >= ?1 AND 联系电话 < ?2 LIMIT ?3)"
-        " ORDER BY 1, 2 LIMIT ?3");
-    return db.select(sql, {t, end, kWalkInListRows});
 }
 
 QString lastPhoneForName(platform::Database& db, const QString& name)

@@ -15,16 +15,11 @@ platform::Rows searchMemberRows(platform::Database& db, const QString& text);
 /// The most name and phone pairs the walk-in list shows.
 inline constexpr int kWalkInListRows = 100;
 
-/// WalkInQuickSearch: the distinct name and phone pairs of 收衣明细 whose
-/// name or phone contains the trimmed text, by name and phone, at most
-/// kWalkInListRows of them; an empty text finds none. Reads the narrow
-/// name-and-phone index, not the lines: for Enter, not for every key.
+/// WalkInQuickSearch, at every key: the distinct name and phone pairs of
+/// 收衣明细 whose name or phone contains the trimmed text anywhere, by name
+/// and phone, at most kWalkInListRows of them; an empty text finds none.
+/// Reads the kept table of pairs, not the lines.
 platform::Rows searchWalkIns(platform::Database& db, const QString& text);
-
-/// The search while typing: the distinct pairs whose name or phone begins
-/// with the trimmed text, by name and phone, at most kWalkInListRows; an
-/// empty text finds none. Two index seeks, whatever the history's size.
-platform::Rows searchWalkInsByPrefix(platform::Database& db, const QString& text);
 
 /// The phone of the newest item of a walk-in name ("" when none).
 QString lastPhoneForName(platform::Database& db, const QString& name);

@@ -254,18 +254,18 @@ void Tshouyi::pickMemberRow(int row)
     RzRadioGroup1->setItemIndex(0);
 }
 
-void Tshouyi::runWalkInSearch(bool anywhere)
+void Tshouyi::runWalkInSearch()
 {
-    // Each key seeks the names and phones beginning with the text; Enter
-    // looks for it anywhere in them. An empty box reads nothing.
+    // Each key lists the names and phones that contain the text anywhere
+    // (from the kept pairs, so a key costs a few milliseconds even on years
+    // of history). An empty box reads nothing.
     if (Edit19->text().trimmed().isEmpty()) {
         DBGridEh1->setRows({});
         GroupBox20->hide();
         return;
     }
     try {
-        DBGridEh1->setRows(anywhere ? searchWalkIns(platform::db(), Edit19->text())
-                                    : searchWalkInsByPrefix(platform::db(), Edit19->text()));
+        DBGridEh1->setRows(searchWalkIns(platform::db(), Edit19->text()));
     } catch (const std::exception& e) {
         DBGridEh1->setRows({});
         showDbError(e);

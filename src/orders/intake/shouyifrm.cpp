@@ -236,13 +236,12 @@ void Tshouyi::wire()
     Edit8->installEventFilter(this);
     Edit19->installEventFilter(this);
     connect(Edit8, &QLineEdit::textChanged, this, &Tshouyi::runMemberSearch);
-    connect(Edit19, &QLineEdit::textChanged, this, [this] { runWalkInSearch(false); });
+    connect(Edit19, &QLineEdit::textChanged, this, &Tshouyi::runWalkInSearch);
     common::EnterMovesFocus(Edit8, [this] {
         if (GroupBox5->isVisible())
             DBGridEh5->view()->setFocus();
     });
     common::EnterMovesFocus(Edit19, [this] {
-        runWalkInSearch(true);
         if (GroupBox20->isVisible())
             DBGridEh1->view()->setFocus();
     });

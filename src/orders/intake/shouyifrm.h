@@ -182,9 +182,9 @@ public:
     void leaveCard();
     void runMemberSearch();
     void pickMemberRow(int row);
-    /// Fills the walk-in list: names and phones beginning with the box's text,
-    /// or with anywhere set containing it (Enter); an empty box hides the list.
-    void runWalkInSearch(bool anywhere);
+    /// Fills the walk-in list at every key: the names and phones containing
+    /// the box's text; an empty box hides the list.
+    void runWalkInSearch();
     void pickWalkInRow(int row);
     void enterWalkInName();
     void enterWalkInPhone();

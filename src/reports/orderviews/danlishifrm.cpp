@@ -221,7 +221,7 @@ void Tdanlishi::reset()
     // Emptying the three boxes leaves the last of their searches in force:
     // every line not cancelled with a running number, name or phone.
     searches.clearQuietly();
-    const GridQuery q = linesContaining(LineSet::NotCancelled, QString());
+    const GridQuery q = linesContaining(LineSet::NotCancelled, QString(), ContainsPlan::ByDate);
     DBGridEh1->setQuery(q.sql, q.params);
 }
 

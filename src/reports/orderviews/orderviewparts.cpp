@@ -127,7 +127,7 @@ void QuickSearches::install(QLineEdit* ticketBox, QLineEdit* cardBox, QLineEdit*
             grid->setRows({});
     });
     card = new LiveSearch(cardBox, [set, show](const QString& typed) { show(linesOfCard(set, typed)); });
-    text = new LiveSearch(textBox, [set, show](const QString& typed) { show(linesContaining(set, typed)); });
+    text = new LiveSearch(textBox, [set, show](const QString& typed) { show(linesContaining(platform::db(), set, typed)); });
 }
 
 void QuickSearches::cancel()

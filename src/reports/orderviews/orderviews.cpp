@@ -1,6 +1,7 @@
 #include "reports/orderviews/orderviews.h"
 
 #include "common/tagoccupancy.h"
+#include "platform/schemaindexes.h"
 #include "platform/sqltext.h"
 
 namespace reports {
@@ -87,13 +88,66 @@ GridQuery linesOfCard(LineSet set, const QString& text)
     return c.select(QStringLiteral("收衣明细"), QStringLiteral("收衣日期"));
 }
 
-GridQuery linesContaining(LineSet set, const QString& text)
+GridQuery linesContaining(LineSet set, const QString& text, ContainsPlan plan)
 {
+    const QString pattern = platform::containsPattern(text.trimmed());
+    if (set == LineSet::NotCancelled && plan == ContainsPlan::ByPairs) {
+        // The lines of the pairs whose name or phone holds the text, by
+        // equality, and those whose running number holds it, from that
+        // column's index; the state is tested on the few rows found (no index
+        // of the outer lines, so the planner never seeks the state instead).
+        const QString like = QStringLiteral(" LIKE ?1") + platform::kLikeEscape;
+        const QString sql = QStringLiteral(
+                                "SELECT * FROM 收衣明细 NOT INDEXED WHERE rowid IN ("
+                                "SELECT rowid FROM 收衣明细 WHERE 顾客姓名 IN (SELECT 顾客姓名 FROM %1 WHERE 顾客姓名%2) "
+                                "UNION ALL SELECT rowid FROM 收衣明细 WHERE 联系电话 IN (SELECT 联系电话 FROM %1 WHERE 联系电话%2) "
+                                "UNION ALL SELECT rowid FROM 收衣明细 WHERE 流水号%2) "
+                                "AND 撤单标志 = '否' ORDER BY 收衣日期")
+                                .arg(platform::kCustomerPairs, like);
+        return {sql, {pattern}};
+    }
+    // Every line of the set through a partial date index, in date order (for
+    // the lines not cancelled one that holds the searched columns).
     Conditions c;
-    c.add(QLatin1Char('(') + platform::anyColumnLike(kSearchedColumns) + QLatin1Char(')'),
-          {platform::containsPattern(text.trimmed())});
+    c.add(QLatin1Char('(') + platform::anyColumnLike(kSearchedColumns) + QLatin1Char(')'), {pattern});
     c.add(stateOf(set));
-    return c.select(QStringLiteral("收衣明细"), QStringLiteral("收衣日期"));
+    return c.select(set == LineSet::Cancelled ? QStringLiteral("收衣明细 INDEXED BY 收衣明细_撤单_收衣日期")
+                                              : QStringLiteral("收衣明细 INDEXED BY 收衣明细_未撤单_日期_查找"),
+                    QStringLiteral("收衣日期"));
+}
+
+ContainsPlan containsPlan(platform::Database& db, LineSet set, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (set == LineSet::Cancelled || t.isEmpty() || !platform::hasCustomerPairs(db))
+        return ContainsPlan::ByDate;
+    // The share of the newest lines that hold the text, taken over the whole
+    // history: when it comes to more lines than a date-ordered sort wants to
+    // hold, reading in date order finds the first page at once.
+    constexpr int kSample = 20000;
+    constexpr double kManyLines = 20000;
+    platform::Row r;
+    try {
+        r = db.selectOne(
+        QStringLiteral("SELECT (SELECT count(*) FROM (SELECT 流水号, 顾客姓名, 联系电话 FROM 收衣明细 ORDER BY rowid DESC LIMIT ?2) "
+                       "WHERE ")
+            + platform::anyColumnLike(kSearchedColumns)
+            + QStringLiteral(") AS hits, (SELECT min(rowid) FROM 收衣明细) AS first, (SELECT max(rowid) FROM 收衣明细) AS last"),
+        {platform::containsPattern(t), kSample});
+    } catch (const platform::DbError&) {
+        return ContainsPlan::ByDate;  // the search itself will show what is wrong
+    }
+    const double lines = r.value(QStringLiteral("first")).isNull()
+                             ? 0.0
+                             : double(r.integer(QStringLiteral("last")) - r.integer(QStringLiteral("first")) + 1);
+    const double sampled = qMin<double>(lines, kSample);
+    const double hits = double(r.integer(QStringLiteral("hits")));
+    return sampled > 0 && hits / sampled * lines > kManyLines ? ContainsPlan::ByDate : ContainsPlan::ByPairs;
+}
+
+GridQuery linesContaining(platform::Database& db, LineSet set, const QString& text)
+{
+    return linesContaining(set, text, containsPlan(db, set, text));
 }
 
 QStringList distinctLineValues(platform::Database& db, const QString& column)
@@ -158,6 +212,22 @@ GridQuery cancelledQuery(const std::optional<DayRange>& intakePeriod)
 GridQuery historyQuery(const HistoryFilter& f)
 {
     using H = HistoryFilter;
+    // A payment method lists paid lines only.
+    const H::Payment payment = f.method != H::Method::All ? H::Payment::Paid : f.payment;
+    // The lines come through a date index named here, so a file without the
+    // planner's statistics reads what one with them would: by intake date the
+    // partial index of the lines asked for (those still in the shop, the
+    // unpaid ones, or every line not cancelled), by pickup date that date's
+    // index, by either date the rows of the two ranges.
+    QString table = QStringLiteral("收衣明细 INDEXED BY 收衣明细_未撤单");
+    if (f.period && f.dateMode == H::DateMode::Pickup)
+        table = QStringLiteral("收衣明细 INDEXED BY 收衣明细_取衣日期");
+    else if (f.period && f.dateMode == H::DateMode::Either) {
+        table = QStringLiteral("收衣明细 NOT INDEXED");  // by rowid, from the two ranges
+    } else if (f.pickup == H::Pickup::InShop)
+        table = QStringLiteral("收衣明细 INDEXED BY 收衣明细_在店_收衣日期");
+    else if (payment == H::Payment::Unpaid)
+        table = QStringLiteral("收衣明细 INDEXED BY 收衣明细_未付款_收衣日期");
     Conditions c;
     if (f.period) {
         switch (f.dateMode) {
@@ -168,7 +238,8 @@ GridQuery historyQuery(const HistoryFilter& f)
             c.addPeriod(QStringLiteral("取衣日期"), f.period);
             break;
         case H::DateMode::Either:
-            c.add(QStringLiteral("(收衣日期 BETWEEN ? AND ? OR 取衣日期 BETWEEN ? AND ?)"),
+            c.add(QStringLiteral("rowid IN (SELECT rowid FROM 收衣明细 WHERE 收衣日期 BETWEEN ? AND ? "
+                                 "UNION ALL SELECT rowid FROM 收衣明细 WHERE 取衣日期 BETWEEN ? AND ?)"),
                   {f.period->first, f.period->second, f.period->first, f.period->second});
             break;
         }
@@ -181,8 +252,6 @@ GridQuery historyQuery(const HistoryFilter& f)
         c.add(QStringLiteral("取走 = 0"));
     else if (f.pickup == H::Pickup::Taken)
         c.add(QStringLiteral("取走 = 1"));
-    // A payment method lists paid lines only.
-    const H::Payment payment = f.method != H::Method::All ? H::Payment::Paid : f.payment;
     if (payment == H::Payment::Unpaid)
         c.add(QStringLiteral("付款情况 = '未付款'"));
     else if (payment == H::Payment::Paid)
@@ -196,7 +265,7 @@ GridQuery historyQuery(const HistoryFilter& f)
         c.add(QStringLiteral("付款卡号 = '现金'"));
     else if (f.method == H::Method::Card)
         c.add(QStringLiteral("付款卡号 <> '现金'"));
-    return c.select(QStringLiteral("收衣明细"), QStringLiteral("收衣日期"));
+    return c.select(table, QStringLiteral("收衣日期"));
 }
 
 }  // namespace reports

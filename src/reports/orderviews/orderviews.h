@@ -103,8 +103,28 @@ enum class LineSet { NotCancelled, Cancelled };
 std::optional<GridQuery> linesOfTicket(LineSet set, const QString& text);
 /// The lines whose card number is the trimmed text (an empty text: no card).
 GridQuery linesOfCard(LineSet set, const QString& text);
+/// How the lines whose running number, name or phone contains a text are read.
+enum class ContainsPlan {
+    /// The names and phones from the kept pairs, their lines by the indexes of
+    /// 顾客姓名 and 联系电话, the running numbers from their index alone; the
+    /// few lines found are then put in date order. For a text few lines hold.
+    ByPairs,
+    /// Every line of the set in date order, each tested: the first page comes
+    /// at once when many lines hold the text (and for an empty text).
+    ByDate
+};
+
 /// The lines whose running number, name or phone contains the trimmed text
-/// ("%" and "_" typed match themselves).
-GridQuery linesContaining(LineSet set, const QString& text);
+/// ("%" and "_" typed match themselves), read as plan says.
+GridQuery linesContaining(LineSet set, const QString& text, ContainsPlan plan);
+
+/// The plan for a text: by date for an empty text, for the cancelled lines
+/// (few in all) and when the newest lines show that many lines hold the
+/// text; by the pairs otherwise. Reads a sample of the newest lines and the
+/// kept pairs (a few milliseconds, whatever the history's size).
+ContainsPlan containsPlan(platform::Database& db, LineSet set, const QString& text);
+
+/// The lines containing the text, read by the plan containsPlan picks.
+GridQuery linesContaining(platform::Database& db, LineSet set, const QString& text);
 
 }  // namespace reports
