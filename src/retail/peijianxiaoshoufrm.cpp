@@ -248,7 +248,7 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
             if (on)
                 onCustomerTypeChanged();
         });
-    common::EnterMovesFocus(Edit3, [this] { lookUpCard(); });
+    common::EnterRuns(Edit3, [this] { lookUpCard(); });
     connect(Edit3, &QLineEdit::editingFinished, this, [this] {
         // Leaving the card box: fill the member silently, no lost-card check.
         fillMember(Edit3->text().trimmed(), false);
@@ -256,7 +256,7 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
     });
     common::EnterMovesFocus(Edit4, Edit6);
     // Enter in the phone box goes to 保存 (a second Enter there saves).
-    common::EnterMovesFocus(Edit6, static_cast<QWidget*>(BitBtn1));
+    common::EnterMovesFocus(Edit6, BitBtn1);
     connect(ComboBox2, &QComboBox::editTextChanged, this, &Tpeijianxiaoshou::recalcDiscounted);
     connect(Edit8, &QLineEdit::textChanged, this, &Tpeijianxiaoshou::onPointsAmountChanged);
 
