@@ -18,6 +18,7 @@
 #include "shoprows.h"
 #include "testshop.h"
 #include "waits.h"
+#include "windowlooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -600,6 +601,8 @@ void SmsWindowsTest::pickupReadyNotice()
 
 void SmsWindowsTest::windowsFitAndLookRight()
 {
+    // In the counter's look: each window fits the screen, every caption whole, something drawn.
+    testing::CounterLook look;
     TestShop shop;
     writeSettingsRow(shop);
     addMember(shop, QStringLiteral("A1"), QStringLiteral("张三"), QStringLiteral("13900000001"), 12.5);
@@ -614,6 +617,9 @@ void SmsWindowsTest::windowsFitAndLookRight()
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QVERIFY2(w->width() <= 1366 && w->height() <= 740, qPrintable(w->objectName()));
         testing::keepGrab(w, w->objectName());
+        const QStringList cut = testing::cutCaptions(w);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        QVERIFY(!testing::looksBlank(w->grab().toImage()));
         w->close();
     }
 }
