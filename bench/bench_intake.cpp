@@ -3,6 +3,8 @@
 // (the live search), and saving a ten-line member ticket paid by card, each
 // next to the same statements run bare. 20 000 members; 10 000, 100 000 and
 // 1 000 000 item rows. The figures must stay flat as the item rows grow.
+// The save's bare figure replays the statements the program's own save ran,
+// values and all, on a twin of the shop's file.
 //
 // Usage: bench_intake [largest item count, default 1000000]
 
@@ -14,8 +16,8 @@
 #include "orders/intake/shouyifrm.h"
 #include "platform/config.h"
 #include "platform/database.h"
-#include "platform/datetext.h"
 #include "platform/paths.h"
+#include "largeshop.h"
 #include "paymentscript.h"
 #include "testshop.h"
 
@@ -25,8 +27,11 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <sqlcipher/sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -155,9 +160,31 @@ orders::SaveTicket memberTicket()
     return t;
 }
 
-/// The save as the screen's 保存 runs it, the confirmation and the card
-/// password answered, the receipt declined.
-void saveThroughTheProgram(testing::ScriptedPaymentDialogs& payments)
+// The program's connection, caught as it opens: the statements of one save
+// are read off it with their values written in.
+sqlite3* programConnection = nullptr;
+
+int catchConnection(sqlite3* connection, const char**, const sqlite3_api_routines*)
+{
+    programConnection = connection;  // the last one opened is the one kept
+    return SQLITE_OK;
+}
+
+int recordStatement(unsigned, void* context, void* statement, void* text)
+{
+    // A trigger's statements are reported as a comment naming it; the replay fires the trigger itself.
+    if (std::strncmp(static_cast<const char*>(text), "--", 2) == 0)
+        return 0;
+    char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+    static_cast<QStringList*>(context)->append(QString::fromUtf8(expanded));
+    sqlite3_free(expanded);
+    return 0;
+}
+
+/// The save as the screen's 保存 runs it (orders::SaveIntakeTicket), the
+/// confirmation and the card password answered, the receipt declined; the
+/// statements it ran go into ran.
+void saveThroughTheProgram(testing::ScriptedPaymentDialogs& payments, QStringList& ran)
 {
     QLineEdit cardBox;
     cardBox.setText(kPayingCard);
@@ -166,69 +193,22 @@ void saveThroughTheProgram(testing::ScriptedPaymentDialogs& payments)
     screen.cardBox = &cardBox;
     screen.confirm = [](const QString&, const QString&, const QString&, const QString&) { return true; };
     payments.typePassword(QStringLiteral("123"));
-    if (!orders::SaveIntakeTicket(screen)) {
+    ran.clear();
+    sqlite3_trace_v2(programConnection, SQLITE_TRACE_STMT, recordStatement, &ran);
+    const bool saved = orders::SaveIntakeTicket(screen).has_value();
+    sqlite3_trace_v2(programConnection, 0, nullptr, nullptr);
+    if (!saved) {
         std::fprintf(stderr, "the ticket was not saved\n");
         std::exit(1);
     }
 }
 
-/// The statements of that save, run bare in one transaction.
-void saveBare(platform::Database& db)
+/// Those statements run bare, in order, on the twin file (the transaction's
+/// BEGIN and COMMIT among them).
+void saveBare(testing::BareSql& twin, const QStringList& statements)
 {
-    const QString card = kPayingCard;
-    const QString name = QStringLiteral("会员12345");
-    const QDate today = QDate::currentDate();
-    const QString prefix = today.toString(QStringLiteral("yyMMdd"));
-    const QString time = QTime::currentTime().toString(QStringLiteral("H:mm:ss"));
-    const QString stamp = platform::saveStamp(QDateTime::currentDateTime());
-    // The checks before the write: the SMS settings, the lost card, the member, the password.
-    db.selectOne(QStringLiteral("SELECT * FROM 短信设置"));
-    db.scalar(QStringLiteral("SELECT 1 FROM 挂失记录 WHERE 旧卡号 = ? LIMIT 1"), {card});
-    db.scalar(QStringLiteral("SELECT 1 FROM 挂失记录 WHERE 旧卡号 = ? LIMIT 1"), {card});
-    db.select(QStringLiteral("SELECT * FROM 会员信息 WHERE 会员卡号 = ? ORDER BY rowid LIMIT 1"), {card});
-    db.scalar(QStringLiteral("SELECT 密码 FROM 会员信息 WHERE 会员卡号 = ?"), {card});
-    db.runInTransaction([&] {
-        const qint64 ticket = db.scalar(QStringLiteral("SELECT coalesce(max(收衣单号), 0) FROM 收衣单")).toLongLong() + 1;
-        const qint64 last =
-            db.scalar(QStringLiteral("SELECT coalesce(max(CAST(substr(流水号, 7) AS INTEGER)), 0) FROM 收衣明细 "
-                                     "WHERE 流水号 > ? AND 流水号 < ? AND substr(流水号, 7) NOT GLOB '*[^0-9]*' "
-                                     "AND length(流水号) <= 24"),
-                      {prefix, prefix + QLatin1Char(':')})
-                .toLongLong();
-        const QString running = prefix + QStringLiteral("%1").arg(last + 1, 3, 10, QLatin1Char('0'));
-        const double balance = db.selectOne(QStringLiteral("SELECT 卡内金额 FROM 会员信息 WHERE 会员卡号 = ?"), {card})
-                                   .number(QStringLiteral("卡内金额"));
-        db.exec(QStringLiteral("UPDATE 会员信息 SET 积分 = 积分 + ? WHERE 会员卡号 = ?"), {270.0, card});
-        db.exec(QStringLiteral("INSERT INTO 流水记录 (会员卡号, 会员姓名, 增减积分, 增减原因, 备注, 日期, 时间, 经手人) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {card, name, 270.0, members::points::kIntake, members::points::kIntake, today, time, QStringLiteral("0001")});
-        db.exec(QStringLiteral("INSERT INTO 收衣单 (收衣单号, 收衣经手人) VALUES (?, ?)"), {ticket, QStringLiteral("0001")});
-        for (int i = 1; i <= kTicketLines; ++i) {
-            const QString tag = QStringLiteral("A%1").arg(i);
-            db.exec(QStringLiteral("UPDATE 鞋牌 SET 状态1 = 1, 状态2 = 1 WHERE 鞋牌 = ?"), {tag});
-            const qint64 id = db.scalar(QStringLiteral("SELECT coalesce(max(id), 0) FROM 收衣明细")).toLongLong() + 1;
-            const QVariant none;
-            db.exec(QStringLiteral(
-                        "INSERT INTO 收衣明细 (id, 收衣单号, 流水号, 会员卡号, 顾客姓名, 联系电话, 顾客类型, 服务项目, "
-                        "服装类型, 服装颜色, 品牌, 附件, 衣架, 备注, 折前价格, 折扣, 数量, 总价格, 价格, 总折前价格, 优惠, "
-                        "付款情况, 付款卡号, 付款姓名, 取走, 预计取衣时间, 取衣日期, 取衣时间, 取衣经手人, 收衣日期, "
-                        "收衣时间, 收衣经手人, 业务员, 撤单标志, 照片, 打印, 打印序号, 备注1, 备注2, 备注4, 备注5) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                        "?, ?, ?, '否', ?, ?, ?, ?, '未转出', ?, ?)"),
-                    {id, ticket, running, card, name, QStringLiteral("13910012345"), QStringLiteral("会员"),
-                     QStringLiteral("洗衣服务"), QStringLiteral("衬衫"), QStringLiteral("白色"), QString(), QString(), tag,
-                     QString(), 30.0, 9.0, 1.0, 27.0, 27.0, 30.0, 27.0, QStringLiteral("已付款"), card, name, 0,
-                     today.addDays(3), none, none, none, today, time, QStringLiteral("0001"), QString(), QString(),
-                     QStringLiteral("%1：服务：洗衣服务；颜色：白色；牌号：%2；折扣：9。").arg(i).arg(tag), i, stamp,
-                     QStringLiteral("270"), QString::number(balance - 270)});
-        }
-        db.exec(QStringLiteral("UPDATE 会员信息 SET 卡内金额 = round(卡内金额 + ?, 2) WHERE 会员卡号 = ?"), {-270.0, card});
-        db.exec(QStringLiteral("INSERT INTO 会员刷卡记录 (说明, 收衣单号, 会员卡号, 会员姓名, 总金额, 收衣日期, 收衣时间, 收衣经手人) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {members::card::intake(kTicketLines), ticket, card, name, 270.0, today, time, QStringLiteral("0001")});
-        db.scalar(QStringLiteral("SELECT 卡内金额 FROM 会员信息 WHERE 会员卡号 = ?"), {card});
-        db.exec(QStringLiteral("UPDATE 鞋牌 SET 状态1 = 0, 状态2 = 0 WHERE 状态1 <> 0 AND 状态2 = 0"));
-    });
+    for (const QString& sql : statements)
+        twin.run(sql, {});
 }
 
 double median(QList<double> values)
@@ -237,26 +217,38 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
-void measureSave(platform::Database& db, testing::ScriptedPaymentDialogs& payments)
+/// The twin starts as a copy of the shop's file; from then on it gets every
+/// save the program makes, replayed, so each replay meets the rows its
+/// statements were made for.
+void measureSave(platform::Database& db, testing::ScriptedPaymentDialogs& payments, const QString& twinPath)
 {
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(twinPath + QLatin1String(suffix));
+    db.backupTo(twinPath);
+    testing::BareSql twin(twinPath);
+    // The program's settings: the write-ahead log, temporary tables in memory.
+    twin.run(QStringLiteral("PRAGMA journal_mode=WAL"), {});
+    twin.run(QStringLiteral("PRAGMA temp_store=MEMORY"), {});
     // Each commit waits for the disk: the two take turns, so both see the
     // same disk and load, and the medians leave out the odd slow flush.
-    saveThroughTheProgram(payments);
-    saveBare(db);
+    // Recording the program's statements costs it a few microseconds.
+    QStringList ran;
+    saveThroughTheProgram(payments, ran);
+    saveBare(twin, ran);
     QList<double> programRuns, bareRuns;
     QElapsedTimer t;
     for (int i = 0; i < kRepeats; ++i) {
         t.start();
-        saveThroughTheProgram(payments);
+        saveThroughTheProgram(payments, ran);
         programRuns << t.nsecsElapsed() / 1e6;
         t.start();
-        saveBare(db);
+        saveBare(twin, ran);
         bareRuns << t.nsecsElapsed() / 1e6;
     }
     const double program = median(programRuns);
     const double bare = median(bareRuns);
-    std::printf("  %-36s %9.3f ms   bare %9.3f ms   ratio %5.2f\n", "save a 10-line ticket paid by card", program, bare,
-                program / bare);
+    std::printf("  %-36s %9.3f ms   bare %9.3f ms   ratio %5.2f   (%lld statements)\n", "save a 10-line ticket paid by card",
+                program, bare, program / bare, static_cast<long long>(ran.size()));
     std::fflush(stdout);
 }
 
@@ -273,7 +265,13 @@ int main(int argc, char** argv)
         return 1;
     }
     qputenv("LAUNDRY_HOME", QFile::encodeName(dir.path()));
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(catchConnection));
     platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(catchConnection));
+    if (!programConnection) {
+        std::fprintf(stderr, "the program's connection was not caught\n");
+        return 1;
+    }
     platform::Database& db = platform::db();
     db.runInTransaction([&] { addMembers(db); });
     prepareTicketSave(db);
@@ -297,7 +295,7 @@ int main(int argc, char** argv)
         items = target;
         std::printf("%d members, %d item rows\n", kMembers, items);
         measure(db, screen);
-        measureSave(db, payments);
+        measureSave(db, payments, dir.filePath(QStringLiteral("twin.db")));
     }
     platform::setDb(nullptr);
     return 0;

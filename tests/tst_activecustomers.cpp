@@ -194,8 +194,7 @@ void ActiveCustomersTest::footerCountsAndSums()
     window.Edit1->clear();
     QTest::keyClicks(window.Edit1, QStringLiteral("a-1x2.5b"));
     QCOMPARE(window.Edit1->text(), QStringLiteral("-12.5"));
-    if (!qEnvironmentVariableIsEmpty("LAUNDRY_GRAB"))
-        window.grab().save(QStringLiteral("/tmp/huoyuetongji.png"));
+    testing::keepGrab(&window, QStringLiteral("huoyuetongji"));
 }
 
 void ActiveCustomersTest::resultIsKeptAcrossOpenings()

@@ -733,7 +733,6 @@ void CardsTest::lookOfWindows()
     testing::TestShop shop;
     addMember(shop.db(), QStringLiteral("A1"), 10, 10);
     addRecharge(shop.db(), QStringLiteral("A1"), QDate(2026, 3, 1), 100, true);
-    const QString dir = qEnvironmentVariable("CARDS_GRAB_DIR");
     QList<QWidget*> windows = {new Tguashi, new Tguashilishi, new Tkamimaxiugai, new Tzhaohuimima, new Tchongzhijilu,
                                new Tshuakajilu, new Tjifencanshu, new Tdangejifen, new Tduihuan, new Tsongjifen, new Tmima,
                                new Thuiyuancanshu};
@@ -742,8 +741,7 @@ void CardsTest::lookOfWindows()
         QCoreApplication::processEvents();
         // Every window fits a 1366 x 768 screen.
         QVERIFY2(w->width() <= 1366 && w->height() <= 740, qPrintable(w->windowTitle()));
-        if (!dir.isEmpty())
-            w->grab().save(dir + QLatin1Char('/') + w->objectName() + QStringLiteral(".png"));
+        testing::keepGrab(w, w->objectName());
         delete w;
     }
 }

@@ -16,6 +16,7 @@
 #include "reports/cashbook/zhichubaobiaofrm.h"
 #include "shoprows.h"
 #include "testshop.h"
+#include "windowlooks.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
@@ -555,15 +557,25 @@ void CashBookTest::exportReadsBack()
 
 void CashBookTest::windowsLookRight()
 {
+    // Both windows in the counter's look: every caption whole, every column
+    // of the book in sight with its whole title, something drawn.
+    testing::CounterLook look;
     testing::TestShop shop;
     fillBook(shop.db());
     reports::Tchichu entry;
-    entry.show();
-    entry.grab().save(QDir::temp().filePath(QStringLiteral("tchichu.png")));
     reports::Tzhichubaobiao report;
-    report.show();
-    report.grab().save(QDir::temp().filePath(QStringLiteral("tzhichubaobiao.png")));
-    QVERIFY(report.isVisible());
+    for (QWidget* window : std::initializer_list<QWidget*>{&entry, &report}) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        testing::keepGrab(window, window->objectName());
+        const QStringList cut = testing::cutCaptions(window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        QVERIFY(!testing::looksBlank(window->grab().toImage()));
+    }
+    QCOMPARE(entry.Label1->text(), QStringLiteral("支出金额"));
+    QCOMPARE(report.DBGridEh2->view()->model()->rowCount(), 7);
+    const QStringList hidden = testing::hiddenColumns(report.DBGridEh2->view());
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(QStringLiteral(", "))));
 }
 
 void CashBookTest::menuItemsOpenTheWindows()

@@ -323,7 +323,7 @@ void GarmentPhotosTest::previewWindowLooks()
     RephotoList list;
     list.resize(560, 260);
     QVERIFY(list.showTicket(QStringLiteral("7")));
-    list.grab().save(QStringLiteral("/tmp/rephotolist.png"));
+    testing::keepGrab(&list, QStringLiteral("rephotolist"));
 }
 
 void GarmentPhotosTest::screenPreviewRunsWhileShown()

@@ -619,13 +619,13 @@ void GoodsSaleTest::screenFitsAndLooksRight()
     screen.show();
     QVERIFY(screen.frameGeometry().width() <= 1366);
     QVERIFY(screen.frameGeometry().height() <= 768);
-    if (!qEnvironmentVariableIsEmpty("LAUNDRY_GRAB")) {
-        screen.grab().save(QStringLiteral("/tmp/peijianxiaoshou.png"));
+    if (!testing::shotsFolder().isEmpty()) {
+        testing::keepGrab(&screen, QStringLiteral("peijianxiaoshou"));
         screen.openPicker(0);
-        screen.grab().save(QStringLiteral("/tmp/peijianxiaoshou-picker.png"));
+        testing::keepGrab(&screen, QStringLiteral("peijianxiaoshou-picker"));
         retail::Tpeijianxiaoshouchaxun records;
         records.show();
-        records.grab().save(QStringLiteral("/tmp/peijianxiaoshouchaxun.png"));
+        testing::keepGrab(&records, QStringLiteral("peijianxiaoshouchaxun"));
     }
 }
 

@@ -290,8 +290,7 @@ void GoodsStockTest::windowsFitTheScreen()
         w->show();
         QVERIFY(w->frameGeometry().width() <= 1366);
         QVERIFY(w->frameGeometry().height() <= 768);
-        if (!qEnvironmentVariableIsEmpty("LAUNDRY_GRAB"))
-            w->grab().save(QStringLiteral("/tmp/%1.png").arg(w->objectName()));
+        testing::keepGrab(w, w->objectName());
     }
 }
 

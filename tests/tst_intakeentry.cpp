@@ -340,8 +340,7 @@ void IntakeEntryTest::pickerFilterAndNumbering()
     QCOMPARE(colour.ListView1->item(0)->text(), QStringLiteral("1-黑白"));
     QCOMPARE(colour.nameAt(1), QStringLiteral("格子"));
     const int all = colour.ListView1->count();
-    if (const QString out = qEnvironmentVariable("INTAKE_SCREEN_PNG"); !out.isEmpty())
-        colour.grab().save(out + QStringLiteral(".colour.png"));
+    testing::keepGrab(&colour, QStringLiteral("colour"));
     colour.Edit1->setText(QStringLiteral("HS"));
     QVERIFY(colour.ListView1->count() < all);
     QCOMPARE(colour.ListView1->item(0)->text(), QStringLiteral("1-粉红色"));
@@ -399,8 +398,7 @@ void IntakeEntryTest::multiSelectJoinsInListOrder()
     picker.clickEntry(2);
     picker.clickEntry(0);
     QVERIFY(picker.tickedAt(0));
-    if (const QString out = qEnvironmentVariable("INTAKE_SCREEN_PNG"); !out.isEmpty())
-        picker.grab().save(out + QStringLiteral(".defects.png"));
+    testing::keepGrab(&picker, QStringLiteral("defects"));
     picker.confirm();
     QCOMPARE(picker.SelectedText, first + QStringLiteral("/") + third);
     QCOMPARE(defects.text(), picker.SelectedText);

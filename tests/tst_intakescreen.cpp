@@ -424,9 +424,7 @@ void IntakeScreenTest::screenFitsAndLooksRight()
         if (w->parentWidget() == &s && w->isVisible())
             QVERIFY2(s.rect().contains(w->geometry()), qPrintable(w->objectName()));
     }
-    const QString out = qEnvironmentVariable("INTAKE_SCREEN_PNG");
-    if (!out.isEmpty())
-        s.grab().save(out);
+    testing::keepGrab(&s, QStringLiteral("shouyi"));
 }
 
 void IntakeScreenTest::escHidesTheScreen_data()

@@ -24,9 +24,10 @@ enum class Filter { Numeric, Digits, Decimal, DecimalWithMinus };
 enum class Route { Typed, InputMethod, Pasted };
 /// The field Enter is pressed in: a line edit, one with a price filter, an editable list.
 enum class Field { Edit, FilteredEdit, EditableCombo };
-/// How Enter reaches a button: from a field that names it as its next
-/// control, or on the button itself with the focus on it.
-enum class Press { FromField, OnButton };
+/// How Enter reaches a button: from a field that presses it (EnterClicks),
+/// from a field whose next control it is (EnterMovesFocus: focus only), or on
+/// the button itself with the focus on it.
+enum class Press { FromField, FocusFromField, OnButton };
 
 void install(QLineEdit* edit, Filter f)
 {
@@ -206,6 +207,7 @@ void KeyFiltersTest::enterPressesButton_data()
     QTest::addColumn<int>("clicks");
     QTest::newRow("return in the last field") << Press::FromField << int(Qt::Key_Return) << 1;
     QTest::newRow("a letter in the last field") << Press::FromField << int(Qt::Key_A) << 0;
+    QTest::newRow("return in a field whose next control is the button") << Press::FocusFromField << int(Qt::Key_Return) << 0;
     QTest::newRow("return on the focused button") << Press::OnButton << int(Qt::Key_Return) << 1;
     QTest::newRow("keypad enter on the focused button") << Press::OnButton << int(Qt::Key_Enter) << 1;
 }
@@ -227,7 +229,12 @@ void KeyFiltersTest::enterPressesButton()
     connect(button, &QPushButton::clicked, [&clicked] { ++clicked; });
     QWidget* target = edit;
     if (press == Press::FromField) {
+        common::EnterClicks(edit, button);
+    } else if (press == Press::FocusFromField) {
         common::EnterMovesFocus(edit, button);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
     } else {
         common::installCounterKeys(qApp);
         window.show();
@@ -237,6 +244,8 @@ void KeyFiltersTest::enterPressesButton()
     }
     QTest::keyClick(target, Qt::Key(key));
     QCOMPARE(clicked, clicks);
+    if (press == Press::FocusFromField)
+        QVERIFY(button->hasFocus());
     // A disabled button is not pressed.
     button->setEnabled(false);
     QTest::keyClick(target, Qt::Key(key));

@@ -475,11 +475,9 @@ void MemberListTest::listFitsTheScreen()
         QVERIFY(w->width() <= 1366);
         QVERIFY(w->height() <= 740);
     }
-    if (qEnvironmentVariableIsSet("MEMBERS_GRAB")) {
-        list.grab().save(QStringLiteral("/tmp/members-xinhuiyuan.png"));
-        edit.grab().save(QStringLiteral("/tmp/members-xiugaihuiyuan.png"));
-        types.grab().save(QStringLiteral("/tmp/members-leibie.png"));
-    }
+    testing::keepGrab(&list, QStringLiteral("xinhuiyuan"));
+    testing::keepGrab(&edit, QStringLiteral("xiugaihuiyuan"));
+    testing::keepGrab(&types, QStringLiteral("leibie"));
 }
 
 QTEST_MAIN(MemberListTest)

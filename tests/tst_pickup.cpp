@@ -537,7 +537,7 @@ void PickupTest::pickupWindowRemembersSettings()
         window.BitBtn9->click();
         window.ListView1->sortByText(19);
         QCOMPARE(window.ListView1->text(0, 19), QStringLiteral("10"));
-        window.grab().save(QDir::temp().filePath(QStringLiteral("tquyi.png")));
+        testing::keepGrab(&window, QStringLiteral("tquyi"));
         window.close();
     }
     QCOMPARE(shop.setting(QStringLiteral("顺序")), QStringLiteral("3"));

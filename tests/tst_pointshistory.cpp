@@ -149,8 +149,7 @@ void PointsHistoryTest::showingListsTheWholeLedgerInOrder()
     QCOMPARE(grid->footerText(QStringLiteral("会员姓名")), QStringLiteral("11"));
     // 50 - 100 + 10 - 10 + 5 - 5 + 20 + 0.1 + 0.2 + 1 + 1, to the fen.
     QCOMPARE(grid->footerText(QStringLiteral("增减积分")), QStringLiteral("-27.7"));
-    if (!qEnvironmentVariableIsEmpty("LAUNDRY_GRAB"))
-        window.grab().save(QStringLiteral("/tmp/xiangxijilu.png"));
+    testing::keepGrab(&window, QStringLiteral("xiangxijilu"));
 }
 
 void PointsHistoryTest::filters_data()

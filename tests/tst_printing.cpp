@@ -405,8 +405,7 @@ void PrintingTest::renderedReceiptHoldsItsText()
     printer->print(doc, {width, width, margin}, why);
     const QString pdf = printer->copies.value(0).pdf;
     QVERIFY(!pdf.isEmpty());
-    if (const QString keep = qEnvironmentVariable("KEEP_RECEIPT_PDFS"); !keep.isEmpty())
-        QFile::copy(pdf, QStringLiteral("%1/receipt-%2.pdf").arg(keep).arg(width));
+    testing::keepPdf(pdf, QStringLiteral("receipt-%1").arg(width));
 
     const QString text = testing::pdfText(pdf);
     QVERIFY2(text.contains(QStringLiteral("澄沐洗衣(皮具美容)店")), qPrintable(text));
@@ -519,10 +518,9 @@ void PrintingTest::settingsWindowLoads()
     QVERIFY(!w.checkBox(16)->isChecked());  // 转折扣 default 否
     QVERIFY(shop.prompts().shown.isEmpty());
 
-    const QString grabs = qEnvironmentVariable("KEEP_WINDOW_GRABS");
-    if (!grabs.isEmpty() && QTest::currentDataTag() == QByteArray("defaults")) {
+    if (!testing::shotsFolder().isEmpty() && QTest::currentDataTag() == QByteArray("defaults")) {
         w.resize(w.sizeHint());
-        w.grab().save(grabs + QStringLiteral("/dayinshezhi.png"));
+        testing::keepGrab(&w, QStringLiteral("dayinshezhi"));
     }
 }
 
@@ -775,8 +773,7 @@ void PrintingTest::menuCommandOpensWindow()
     admin::Tdayinfenshu prompt;
     prompt.DefaultCopies = 2;
     prompt.show();
-    if (const QString grabs = qEnvironmentVariable("KEEP_WINDOW_GRABS"); !grabs.isEmpty())
-        prompt.grab().save(grabs + QStringLiteral("/dayinfenshu.png"));
+    testing::keepGrab(&prompt, QStringLiteral("dayinfenshu"));
     QCOMPARE(prompt.spinner()->value(), 2);
     QCOMPARE(prompt.CopyCount, QStringLiteral("1"));
     prompt.hide();

@@ -539,10 +539,8 @@ void RechargeTest::windowsFitTheScreen()
         QVERIFY(w->width() <= 1366);
         QVERIFY(w->height() <= 740);
     }
-    if (qEnvironmentVariableIsSet("MEMBERS_GRAB")) {
-        recharge.grab().save(QStringLiteral("/tmp/members-chongzhi.png"));
-        newMember.grab().save(QStringLiteral("/tmp/members-xinkafafang.png"));
-    }
+    testing::keepGrab(&recharge, QStringLiteral("chongzhi"));
+    testing::keepGrab(&newMember, QStringLiteral("xinkafafang"));
 }
 
 void RechargeTest::newMemberWindowHidesOnEsc()

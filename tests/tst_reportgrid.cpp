@@ -351,8 +351,7 @@ void ReportGridTest::footerSitsUnderColumns()
     QCOMPARE(footer->width(), grid->view()->width());
     const QImage shot = window.grab().toImage();
     QVERIFY(!shot.isNull());
-    if (const QString dir = qEnvironmentVariable("LAUNDRY_GRAB_DIR"); !dir.isEmpty())
-        shot.save(dir + QStringLiteral("/reportgrid.png"));
+    testing::keepImage(shot, QStringLiteral("reportgrid"));
 }
 
 void ReportGridTest::pagesFollowTheOrderAcrossTies_data()

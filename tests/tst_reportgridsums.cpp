@@ -130,9 +130,9 @@ void ReportGridSumsTest::backgroundSumsEqualRowSums()
     QCOMPARE(grid.shownFooterText(QStringLiteral("收衣单号")), QString::number(rows));
     if (rows >= 5000) {
         QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), QStringLiteral("…"));
-        if (const QString dir = qEnvironmentVariable("LAUNDRY_GRAB_DIR"); !dir.isEmpty()) {
+        if (!testing::shotsFolder().isEmpty()) {
             grid.resize(520, 260);
-            grid.grab().save(dir + QStringLiteral("/reportgrid-sums-pending.png"));
+            testing::keepGrab(&grid, QStringLiteral("sums-pending"));
         }
     } else {
         QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), price);

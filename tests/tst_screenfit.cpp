@@ -387,17 +387,14 @@ void ScreenFitTest::tallWindowsAsTheOperatorSeesThem()
     presets.show();
     QCoreApplication::processEvents();
     QVERIFY(presets.frameGeometry().height() + kCaptionBar <= kWorkArea.height());
-    const QString folder = qEnvironmentVariable("LAUNDRY_GRAB_DIR");
-    if (!folder.isEmpty())
-        presets.grab().save(folder + QStringLiteral("/changyongcaozuo.png"));
+    testing::keepGrab(&presets, QStringLiteral("changyongcaozuo"));
     auto* newOperator = new admin::Txinzengcaozuorenyuan;
     QMdiSubWindow* sub = main.addChild(newOperator, QStringLiteral("新增操作人员"));
     sub->move(300, 100);
     QCoreApplication::processEvents();
     QVERIFY(main.findChild<QMdiArea*>()->viewport()->rect().contains(sub->geometry()));
     QVERIFY(controlsOutside(newOperator).isEmpty());
-    if (!folder.isEmpty())
-        main.grab().save(folder + QStringLiteral("/xinzengcaozuorenyuan.png"));
+    testing::keepGrab(&main, QStringLiteral("xinzengcaozuorenyuan"));
 }
 
 void ScreenFitTest::intakeScreenWithItsCameraPicture()
@@ -421,9 +418,7 @@ void ScreenFitTest::intakeScreenWithItsCameraPicture()
     QVERIFY2(kWorkArea.contains(frame.adjusted(0, -kCaptionBar, 0, 0)), qPrintable(describe(QStringLiteral("Tshouyi"), frame)));
     QVERIFY2(controlsOutside(intake).isEmpty(), qPrintable(controlsOutside(intake).join(QStringLiteral(", "))));
     QVERIFY2(overlappingControls(intake).isEmpty(), qPrintable(overlappingControls(intake).join(QStringLiteral(", "))));
-    const QString folder = qEnvironmentVariable("LAUNDRY_GRAB_DIR");
-    if (!folder.isEmpty())
-        intake->grab().save(folder + QStringLiteral("/shouyi.png"));
+    testing::keepGrab(intake, QStringLiteral("shouyi"));
     intake->hide();
     app::destroyStartupWindows();
 }
@@ -482,9 +477,7 @@ void ScreenFitTest::pickupWithArrearsPanelReadable()
     for (QLineEdit* box : {panel->Edit2, panel->Edit3, panel->Edit4, panel->Edit5})
         QVERIFY2(textFits(box), qPrintable(box->objectName() + QStringLiteral(" ") + box->text()));
 
-    const QString folder = qEnvironmentVariable("LAUNDRY_GRAB_DIR");
-    if (!folder.isEmpty())
-        main.grab().save(folder + QStringLiteral("/quyi-arrears.png"));
+    testing::keepGrab(&main, QStringLiteral("quyi-arrears"));
 }
 
 void ScreenFitTest::pickupTabChainStartsAtTheSearchBox()
@@ -544,9 +537,7 @@ void ScreenFitTest::memberListReadable()
     QTableView* view = list->grid()->view();
     QVERIFY2(view->viewport()->height() / view->rowHeight(0) >= 10, qPrintable(QString::number(view->viewport()->height())));
 
-    const QString folder = qEnvironmentVariable("LAUNDRY_GRAB_DIR");
-    if (!folder.isEmpty())
-        main.grab().save(folder + QStringLiteral("/xinhuiyuan.png"));
+    testing::keepGrab(&main, QStringLiteral("xinhuiyuan"));
 }
 
 void ScreenFitTest::intakeScreenShowsWholeCaptionsAndColumns()
@@ -585,9 +576,7 @@ void ScreenFitTest::intakeScreenShowsWholeCaptionsAndColumns()
 
     QVERIFY2(controlsOutside(&screen).isEmpty(), qPrintable(controlsOutside(&screen).join(QStringLiteral(", "))));
     QVERIFY2(overlappingControls(&screen).isEmpty(), qPrintable(overlappingControls(&screen).join(QStringLiteral(", "))));
-    const QString folder = qEnvironmentVariable("LAUNDRY_GRAB_DIR");
-    if (!folder.isEmpty())
-        screen.grab().save(folder + QStringLiteral("/shouyi-counter.png"));
+    testing::keepGrab(&screen, QStringLiteral("shouyi-counter"));
 }
 
 void ScreenFitTest::intakeScreenTabOrder()

@@ -18,6 +18,7 @@
 #include "shoprows.h"
 #include "testshop.h"
 #include "waits.h"
+#include "windowlooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -193,12 +194,23 @@ void SmsWindowsTest::balanceFailureAtShowClosesTheWindow()
 
 void SmsWindowsTest::closedAtOnceAsksNothing()
 {
+    // A live gateway: a balance question would arrive there.
     TestShop shop;
-    shop.setSetting(sms::kGatewayAddressKey, SmsTestServer::closedAddress());
-    sms::Tduanxin window;
-    window.show();
-    window.BitBtn2->click();  // 退出 before the balance is asked
-    QTest::qWait(300);
+    SmsTestServer gateway;
+    gateway.useIn(shop);
+    writeSettingsRow(shop);
+    sms::Tduanxin closed;
+    closed.show();
+    QVERIFY(closed.Timer1->isActive());
+    closed.BitBtn2->click();  // 退出 before the balance is asked
+    QVERIFY(!closed.Timer1->isActive());  // nothing is left to ask it
+    // A window opened after it and left open asks, and its question is the
+    // only one the gateway gets.
+    sms::Tduanxin open;
+    open.show();
+    QTRY_COMPARE_WITH_TIMEOUT(open.Edit5->text(), QStringLiteral("1000"), testing::kHangGuardMs);
+    QCOMPARE(gateway.calls(QStringLiteral("getbalance")).size(), 1);
+    QVERIFY(closed.Edit5->text().isEmpty());
     QVERIFY(shop.prompts().shown.isEmpty());
 }
 
@@ -209,7 +221,8 @@ void SmsWindowsTest::noGatewaySaysSo()
     sms::Tduanxin window;
     window.show();
     QVERIFY(!window.GatewayNote->isHidden());
-    QTest::qWait(300);
+    QVERIFY(!window.Timer1->isActive());  // no balance question is coming
+    QCoreApplication::processEvents();
     QVERIFY(window.isVisible());
     QVERIFY(window.Edit5->text().isEmpty());
     QVERIFY(shop.prompts().shown.isEmpty());
@@ -220,6 +233,15 @@ void SmsWindowsTest::noGatewaySaysSo()
     QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("短信功能设置成功！系统自动显示该账户剩余短信条数！")});
     const sms::SmsSettings saved = sms::LoadSmsSettings(shop.db());
     QVERIFY(saved.walkInSwitch && saved.memberSwitch && saved.rechargeSwitch);
+
+    // Given a gateway, the same window shown again asks for the balance.
+    SmsTestServer gateway;
+    gateway.useIn(shop);
+    window.hide();
+    window.show();
+    QVERIFY(window.GatewayNote->isHidden());
+    QTRY_COMPARE_WITH_TIMEOUT(window.Edit5->text(), QStringLiteral("1000"), testing::kHangGuardMs);
+    QCOMPARE(gateway.calls(QStringLiteral("getbalance")).size(), 1);
 }
 
 void SmsWindowsTest::settingsAreChecked_data()
@@ -579,6 +601,8 @@ void SmsWindowsTest::pickupReadyNotice()
 
 void SmsWindowsTest::windowsFitAndLookRight()
 {
+    // In the counter's look: each window fits the screen, every caption whole, something drawn.
+    testing::CounterLook look;
     TestShop shop;
     writeSettingsRow(shop);
     addMember(shop, QStringLiteral("A1"), QStringLiteral("张三"), QStringLiteral("13900000001"), 12.5);
@@ -592,9 +616,10 @@ void SmsWindowsTest::windowsFitAndLookRight()
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QVERIFY2(w->width() <= 1366 && w->height() <= 740, qPrintable(w->objectName()));
-        const QString shot = qEnvironmentVariable("SMS_SHOTS");
-        if (!shot.isEmpty())
-            w->grab().save(shot + QLatin1Char('/') + w->objectName() + QStringLiteral(".png"));
+        testing::keepGrab(w, w->objectName());
+        const QStringList cut = testing::cutCaptions(w);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        QVERIFY(!testing::looksBlank(w->grab().toImage()));
         w->close();
     }
 }

@@ -304,8 +304,7 @@ void TakingsTest::takingsWindow()
     window.BitBtn6->click();
     QVERIFY(seen);
 
-    if (qEnvironmentVariableIsSet("LAUNDRY_SHOTS"))
-        window.grab().save(qEnvironmentVariable("LAUNDRY_SHOTS") + QStringLiteral("/baobiao.png"));
+    testing::keepGrab(&window, QStringLiteral("baobiao"));
 }
 
 void TakingsTest::periodLockForOtherOperators()
@@ -613,8 +612,7 @@ void TakingsTest::unpaidWindow()
     QCOMPARE(window.DBGridEh1->rowCount(), 2);
     QCOMPARE(window.DBGridEh1->footerText(QStringLiteral("数量")), QStringLiteral("3"));
     QCOMPARE(window.DBGridEh1->footerText(QStringLiteral("总价格")), QStringLiteral("99.9"));
-    if (qEnvironmentVariableIsSet("LAUNDRY_SHOTS"))
-        window.grab().save(qEnvironmentVariable("LAUNDRY_SHOTS") + QStringLiteral("/weifutongji.png"));
+    testing::keepGrab(&window, QStringLiteral("weifutongji"));
 
     // Shown again: the filter starts over.
     window.hide();

@@ -99,7 +99,7 @@ Tchangyongcaozuo::Tchangyongcaozuo(QWidget* parent) : QDialog(parent)
         if (i < 9)
             common::EnterMovesFocus(price_[i], service_[i + 1]);
         else
-            common::EnterMovesFocus(price_[i], save_);
+            common::EnterClicks(price_[i], save_);
     }
     QWidget* previous = nullptr;
     for (int i = 0; i < 10; ++i) {

@@ -135,7 +135,7 @@ Tdayinshezhi::Tdayinshezhi(QWidget* parent) : QDialog(parent)
     // in the receipt footer it goes on to the copies.
     common::EnterMovesFocus(Edit1, Memo1);
     common::EnterMovesFocus(Memo1, Edit4);
-    common::EnterMovesFocus(Edit4, [this] {
+    common::EnterRuns(Edit4, [this] {
         if (QAbstractButton* width = RadioGroup1->checkedButton())
             width->setFocus(Qt::TabFocusReason);
     });

@@ -91,8 +91,8 @@ OperatorForm::OperatorForm(QWidget* parent) : QWidget(parent)
     common::EnterMovesFocus(code_, name_);
     common::EnterMovesFocus(name_, password_);
     common::EnterMovesFocus(password_, repeat_);
-    common::EnterMovesFocus(repeat_, static_cast<QWidget*>(save_));
-    common::EnterMovesFocus(save_, save_);
+    common::EnterMovesFocus(repeat_, save_);
+    common::EnterClicks(save_, save_);
 
     connect(selectAll_, &QPushButton::clicked, this, &OperatorForm::toggleAll);
 }

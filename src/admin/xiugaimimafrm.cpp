@@ -52,7 +52,7 @@ Txiugaimima::Txiugaimima(QWidget* parent) : QWidget(parent)
 
     common::EnterMovesFocus(old_, new_);
     common::EnterMovesFocus(new_, confirm_);
-    common::EnterMovesFocus(confirm_, save_);
+    common::EnterClicks(confirm_, save_);
 
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     connect(exit_, &QPushButton::clicked, this, [this] { common::closeWindowOrChild(this); });

@@ -125,7 +125,7 @@ Txinyewu::Txinyewu(Tyewuyuan* list, QWidget* parent) : QDialog(parent), list_(li
     layout->addLayout(row);
     layout->addLayout(common::centredButtonRow({save_, exit_}));
 
-    common::EnterMovesFocus(name_, save_);
+    common::EnterClicks(name_, save_);
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -334,7 +334,7 @@ void EnterMovesFocus(QWidget* edit, QWidget* next)
     });
 }
 
-void EnterMovesFocus(QWidget* edit, QAbstractButton* button)
+void EnterClicks(QWidget* edit, QAbstractButton* button)
 {
     QPointer<QAbstractButton> target(button);
     installEnter(edit, [target] {
@@ -343,7 +343,7 @@ void EnterMovesFocus(QWidget* edit, QAbstractButton* button)
     });
 }
 
-void EnterMovesFocus(QWidget* edit, std::function<void()> action) { installEnter(edit, std::move(action)); }
+void EnterRuns(QWidget* edit, std::function<void()> action) { installEnter(edit, std::move(action)); }
 
 void NoInlineCompletion(QComboBox* box) { box->setCompleter(nullptr); }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Key behaviours shared by the windows: Enter moving the focus on, the
+// Key behaviours shared by the windows: Enter moving the focus on, pressing
+// a window's main button or running its next step, the
 // counter's Enter, Tab and Esc, the pickers' way from filter box to list, and
 // the three filters that keep price, quantity and amount fields free of
 // unwanted characters (typed, composed by an input method, pasted or dropped).
@@ -17,12 +18,15 @@ class QWidget;
 
 namespace common {
 
-/// Enter (either Enter key, any shift state) in edit moves the focus to next.
+/// Enter (either Enter key, any shift state) in edit moves the focus to next,
+/// and only that: a button given as next gets the focus and is not pressed
+/// (a second Enter presses it, through the counter's keys).
 void EnterMovesFocus(QWidget* edit, QWidget* next);
-/// Enter in the last field of a window presses the window's main button.
-void EnterMovesFocus(QWidget* edit, QAbstractButton* button);
+/// Enter in edit presses button at once when it is enabled (the last field
+/// of a window and its 保存).
+void EnterClicks(QWidget* edit, QAbstractButton* button);
 /// Enter in edit runs action (for windows whose next step is not a control).
-void EnterMovesFocus(QWidget* edit, std::function<void()> action);
+void EnterRuns(QWidget* edit, std::function<void()> action);
 
 /// The counter's keys for every window, installed once on the application:
 /// Enter on a focused push or tool button presses it; Tab leaves a read-only

@@ -67,7 +67,7 @@ Tbuxianjin::Tbuxianjin(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     common::DecimalKeyFilter(Edit1);
-    common::EnterMovesFocus(Edit1, [this] { confirm(); });
+    common::EnterRuns(Edit1, [this] { confirm(); });
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
         // An emptied box reads "0", selected so the next digit replaces it.
         if (text.trimmed().isEmpty()) {

@@ -144,7 +144,7 @@ Tchongzhi::Tchongzhi(QWidget* parent) : QDialog(parent)
     common::EnterMovesFocus(amount_, received_);
     common::EnterMovesFocus(received_, salesperson_);
     common::EnterMovesFocus(salesperson_, remark_);
-    common::EnterMovesFocus(remark_, save_);
+    common::EnterClicks(remark_, save_);
 
     memberType_->fill = [this] { fillMemberTypes(); };
     discount_->fill = [this] {

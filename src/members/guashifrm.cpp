@@ -83,8 +83,8 @@ Tguashi::Tguashi(QWidget* parent) : QWidget(parent)
     layout->addLayout(common::centredButtonRow({BitBtn1, BitBtn2}));
 
     common::EnterMovesFocus(Edit1, Edit2);
-    common::EnterMovesFocus(Edit2, [this] { verify(); });
-    common::EnterMovesFocus(Edit3, [this] {
+    common::EnterRuns(Edit2, [this] { verify(); });
+    common::EnterRuns(Edit3, [this] {
         if (BitBtn1->isEnabled())
             BitBtn1->setFocus();
     });

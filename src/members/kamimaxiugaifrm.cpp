@@ -76,7 +76,7 @@ Tkamimaxiugai::Tkamimaxiugai(QWidget* parent) : QWidget(parent)
     common::EnterMovesFocus(Edit1, Edit2);
     common::EnterMovesFocus(Edit2, Edit3);
     common::EnterMovesFocus(Edit3, Edit4);
-    common::EnterMovesFocus(Edit4, static_cast<QWidget*>(BitBtn1));
+    common::EnterMovesFocus(Edit4, BitBtn1);
     RunWhenLeft(Edit1, [this] { lookUp(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { save(); });
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { common::closeWindowOrChild(this); });

@@ -66,7 +66,7 @@ Tmima::Tmima(QWidget* parent)
     layout->addWidget(SpeedButton1, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    common::EnterMovesFocus(Edit1, [this] { confirm(); });
+    common::EnterRuns(Edit1, [this] { confirm(); });
     connect(BitBtn1, &QPushButton::clicked, this, &Tmima::confirm);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(SpeedButton1, &QPushButton::clicked, this, &Tmima::cancelVerification);

@@ -101,7 +101,7 @@ PointsCardForm::PointsCardForm(const QString& caption, const QString& amountLabe
     common::EnterMovesFocus(Edit1, Edit5);
     common::DecimalKeyFilter(Edit5);
     common::EnterMovesFocus(Edit5, Memo1);
-    common::EnterMovesFocus(Memo1, static_cast<QWidget*>(BitBtn1));
+    common::EnterMovesFocus(Memo1, BitBtn1);
     RunWhenLeft(Edit1, [this] { lookUp(); });
     connect(SpeedButton1, &QPushButton::clicked, this, [this, focusSearch] {
         Edit1->clear();

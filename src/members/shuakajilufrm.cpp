@@ -25,7 +25,7 @@ Tshuakajilu::Tshuakajilu(QWidget* parent)
     grid_->setFooter(QStringLiteral("会员卡号"), common::FooterKind::Count);
     grid_->setFooter(QStringLiteral("会员姓名"), common::FooterKind::Text, QStringLiteral("总金额"));
     grid_->setFooter(QStringLiteral("总金额"), common::FooterKind::Sum);
-    common::EnterMovesFocus(Edit1, [this] { query(); });
+    common::EnterRuns(Edit1, [this] { query(); });
 }
 
 HistoryQuery Tshuakajilu::makeQuery(const CardHistoryFilter& filter) const { return cardUseHistoryQuery(filter); }

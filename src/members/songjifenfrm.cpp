@@ -41,7 +41,7 @@ Tsongjifen::Tsongjifen(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     common::DecimalKeyFilter(Edit1, true);
-    common::EnterMovesFocus(Edit1, static_cast<QWidget*>(BitBtn1));
+    common::EnterMovesFocus(Edit1, BitBtn1);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { save(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -47,7 +47,7 @@ TypeForm buildTypeForm(QDialog* dialog)
     layout->addLayout(common::centredButtonRow({form.save, form.exit}));
 
     common::EnterMovesFocus(form.name, form.discount);
-    common::EnterMovesFocus(form.discount, form.save);
+    common::EnterClicks(form.discount, form.save);
     QObject::connect(form.exit, &QPushButton::clicked, dialog, &QDialog::reject);
     return form;
 }

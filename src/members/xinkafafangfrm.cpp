@@ -153,7 +153,7 @@ Txinkafafang::Txinkafafang(QWidget* parent) : QWidget(parent, Qt::Window)
     common::EnterMovesFocus(received_, salesperson_);
     common::EnterMovesFocus(salesperson_, password_);
     common::EnterMovesFocus(password_, confirmation_);
-    common::EnterMovesFocus(confirmation_, save_);
+    common::EnterClicks(confirmation_, save_);
     common::EnterMovesFocus(date_, card_);
     common::EnterMovesFocus(referrer_, first_);
 

@@ -87,7 +87,7 @@ Txiugaihuiyuan::Txiugaihuiyuan(QWidget* parent) : QDialog(parent)
     common::EnterMovesFocus(address_, memberType_);
     common::EnterMovesFocus(memberType_, date_);
     common::EnterMovesFocus(discount_, date_);
-    common::EnterMovesFocus(date_, save_);
+    common::EnterClicks(date_, save_);
 
     address_->fill = [this] { fillAddresses(address_); };
     connect(memberType_, &QComboBox::activated, this,

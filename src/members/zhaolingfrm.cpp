@@ -78,7 +78,7 @@ Tzhaoling::Tzhaoling(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     common::NumericKeyFilter(Edit1);
-    common::EnterMovesFocus(Edit1, [this] { accept(); });
+    common::EnterRuns(Edit1, [this] { accept(); });
     connect(Edit1, &QLineEdit::textChanged, this, &Tzhaoling::updateChange);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }

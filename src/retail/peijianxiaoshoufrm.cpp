@@ -54,6 +54,14 @@ QStringList discountList()
     return list;
 }
 
+// The large bold font of the totals and the two big buttons.
+QFont bigFont(QFont base)
+{
+    base.setPointSize(12);
+    base.setBold(true);
+    return base;
+}
+
 QStringList salespeopleNames()
 {
     QStringList names;
@@ -72,7 +80,43 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
     setWindowTitle(QStringLiteral("商品销售"));
     resize(1180, 660);
 
-    // The line grid.
+    // Top to bottom; the controls are made in this order, which is also their tab order.
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildLineArea(), 1);
+    layout->addLayout(buildTotals());
+    layout->addLayout(buildCustomerRow());
+    layout->addLayout(buildBottomRow());
+    buildHiddenBoxes();
+
+    // Wired once every control exists.
+    connectCustomer();
+    connectLines();
+    connectLists();
+
+    // The screen as it opens; shown again it starts over the same way.
+    showEvent(nullptr);
+}
+
+QLayout* Tpeijianxiaoshou::buildLineArea()
+{
+    buildLineGrid();
+    buildGoodsPicker();
+    buildCustomerLists();
+    // The picker and the two customer lists open over the right half of the grid.
+    auto* gridArea = new QGridLayout;
+    gridArea->addWidget(AdvStringGrid1, 0, 0, 1, 2);
+    for (QWidget* panel : {static_cast<QWidget*>(goodsPicker), static_cast<QWidget*>(memberList),
+                           static_cast<QWidget*>(walkInList)}) {
+        panel->setAutoFillBackground(true);  // drawn over the grid, not through it
+        gridArea->addWidget(panel, 0, 1);
+    }
+    gridArea->setColumnStretch(0, 1);
+    gridArea->setColumnStretch(1, 1);
+    return gridArea;
+}
+
+void Tpeijianxiaoshou::buildLineGrid()
+{
     AdvStringGrid1 = new SaleGrid(kRows, 9, this);
     AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
     AdvStringGrid1->setPickList(ColSalesperson, salespeopleNames);
@@ -86,8 +130,10 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
     AdvStringGrid1->verticalHeader()->hide();
     AdvStringGrid1->verticalHeader()->setDefaultSectionSize(20);
     AdvStringGrid1->horizontalHeader()->setStretchLastSection(true);
+}
 
-    // The goods picker over the right half of the grid.
+void Tpeijianxiaoshou::buildGoodsPicker()
+{
     goodsPicker = new QGroupBox(QStringLiteral("请双击选中的商品"), this);
     goodsPicker->setObjectName(QStringLiteral("goodsPicker"));
     auto* pickerFilter = new QGroupBox(QStringLiteral("快速筛选"), goodsPicker);
@@ -103,11 +149,15 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
                             {QStringLiteral("单位"), QStringLiteral("单位"), 50},
                             {QStringLiteral("数量"), QStringLiteral("库存数量"), 70}});
     auto* pickerClose = common::formButton(QStringLiteral("关闭"), QStringLiteral("BitBtn3"), goodsPicker);
+    connect(pickerClose, &QPushButton::clicked, goodsPicker, &QWidget::hide);
     auto* pickerLayout = new QVBoxLayout(goodsPicker);
     pickerLayout->addWidget(pickerFilter);
     pickerLayout->addWidget(pickerGrid, 1);
     pickerLayout->addWidget(pickerClose, 0, Qt::AlignRight);
+}
 
+void Tpeijianxiaoshou::buildCustomerLists()
+{
     // The member and walk-in lists share the same place.
     memberList = new members::MemberQuickSearch(members::SearchOrder::Stored, this);
     memberList->filterBox()->parentWidget()->hide();  // Edit16 below is the filter
@@ -120,30 +170,21 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
     DBGridEh3->setColumns({{QStringLiteral("会员姓名"), QStringLiteral("顾客姓名"), 90},
                            {QStringLiteral("备注2"), QStringLiteral("联系电话"), 140}});
     auto* walkInClose = common::formButton(QStringLiteral("关闭"), QStringLiteral("BitBtn11"), walkInList);
+    connect(walkInClose, &QPushButton::clicked, walkInList, &QWidget::hide);
     auto* walkInLayout = new QVBoxLayout(walkInList);
     walkInLayout->addWidget(DBGridEh3, 1);
     walkInLayout->addWidget(walkInClose, 0, Qt::AlignRight);
+}
 
-    auto* gridArea = new QGridLayout;
-    gridArea->addWidget(AdvStringGrid1, 0, 0, 1, 2);
-    for (QWidget* panel : {static_cast<QWidget*>(goodsPicker), static_cast<QWidget*>(memberList),
-                           static_cast<QWidget*>(walkInList)}) {
-        panel->setAutoFillBackground(true);  // drawn over the grid, not through it
-        gridArea->addWidget(panel, 0, 1);
-    }
-    gridArea->setColumnStretch(0, 1);
-    gridArea->setColumnStretch(1, 1);
-
-    // Totals row.
+QLayout* Tpeijianxiaoshou::buildTotals()
+{
     Edit1 = readOnlyBox(QStringLiteral("Edit1"), this);
     ComboBox2 = namedCombo(QStringLiteral("ComboBox2"), this);
     ComboBox2->addItems(discountList());
     common::NoInlineCompletion(ComboBox2);
     Edit8 = readOnlyBox(QStringLiteral("Edit8"), this);
     Edit14 = readOnlyBox(QStringLiteral("Edit14"), this);
-    QFont big = font();
-    big.setPointSize(12);
-    big.setBold(true);
+    const QFont big = bigFont(font());
     auto* totals = new QHBoxLayout;
     auto addTotal = [&](const QString& caption, QWidget* box, const QString& unit) {
         box->setFont(big);
@@ -161,8 +202,11 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
     addTotal(QStringLiteral("折后金额"), Edit8, QStringLiteral("元"));
     addTotal(QStringLiteral("积分"), Edit14, QStringLiteral("分"));
     totals->addStretch(1);
+    return totals;
+}
 
-    // Customer.
+QLayout* Tpeijianxiaoshou::buildCustomerRow()
+{
     RzRadioGroup1 = new QGroupBox(QStringLiteral("顾客类型"), this);
     RzRadioGroup1->setObjectName(QStringLiteral("RzRadioGroup1"));
     memberType = new QRadioButton(QStringLiteral("会员"), RzRadioGroup1);
@@ -171,6 +215,27 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
     typeLayout->addWidget(memberType);
     typeLayout->addWidget(walkInType);
 
+    buildMemberGroup();
+
+    auto* customer = new QGridLayout;
+    Edit4 = namedEdit(QStringLiteral("Edit4"), this);
+    Edit6 = namedEdit(QStringLiteral("Edit6"), this);
+    addFormRow(customer, 0, QStringLiteral("顾客姓名"), Edit4);
+    addFormRow(customer, 1, QStringLiteral("顾客电话"), Edit6);
+
+    buildSearchBoxes();
+
+    auto* customerRow = new QHBoxLayout;
+    customerRow->addWidget(RzRadioGroup1);
+    customerRow->addWidget(memberGroup, 2);
+    customerRow->addLayout(customer, 1);
+    customerRow->addWidget(memberSearch, 1);
+    customerRow->addWidget(walkInSearch, 1);
+    return customerRow;
+}
+
+void Tpeijianxiaoshou::buildMemberGroup()
+{
     memberGroup = new QGroupBox(QStringLiteral("会员信息"), this);
     auto* swipe = new QLabel(QStringLiteral("请刷卡或者输入卡号后回车！"), memberGroup);
     swipe->setStyleSheet(QStringLiteral("color: red;"));
@@ -186,13 +251,10 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
     addFormRow(memberForm, 2, QStringLiteral("会员类型"), Edit10);
     memberForm->addWidget(new QLabel(QStringLiteral("地址"), memberGroup), 2, 2);
     memberForm->addWidget(Edit9, 2, 3);
+}
 
-    auto* customer = new QGridLayout;
-    Edit4 = namedEdit(QStringLiteral("Edit4"), this);
-    Edit6 = namedEdit(QStringLiteral("Edit6"), this);
-    addFormRow(customer, 0, QStringLiteral("顾客姓名"), Edit4);
-    addFormRow(customer, 1, QStringLiteral("顾客电话"), Edit6);
-
+void Tpeijianxiaoshou::buildSearchBoxes()
+{
     memberSearch = new QGroupBox(QStringLiteral("模糊查找会员"), this);
     Edit16 = namedEdit(QStringLiteral("Edit16"), memberSearch);
     auto* memberSearchLayout = new QGridLayout(memberSearch);
@@ -205,50 +267,49 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
     walkInSearchLayout->addWidget(new QLabel(QStringLiteral("顾客姓名、联系电话"), walkInSearch), 0, 0, 1, 2);
     walkInSearchLayout->addWidget(new QLabel(QStringLiteral("包含"), walkInSearch), 1, 0);
     walkInSearchLayout->addWidget(Edit19, 1, 1);
+}
 
-    auto* customerRow = new QHBoxLayout;
-    customerRow->addWidget(RzRadioGroup1);
-    customerRow->addWidget(memberGroup, 2);
-    customerRow->addLayout(customer, 1);
-    customerRow->addWidget(memberSearch, 1);
-    customerRow->addWidget(walkInSearch, 1);
-
+QLayout* Tpeijianxiaoshou::buildBottomRow()
+{
     auto* dateGroup = new QGroupBox(QStringLiteral("销售日期"), this);
     DateTimePicker1 = namedDatePicker(QStringLiteral("DateTimePicker1"), dateGroup);
     auto* dateLayout = new QHBoxLayout(dateGroup);
     dateLayout->addWidget(DateTimePicker1);
     BitBtn1 = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
     BitBtn2 = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);
+    const QFont big = bigFont(font());
     for (QPushButton* b : {BitBtn1, BitBtn2}) {
         b->setMinimumSize(120, 40);
         b->setFont(big);
     }
+    connect(BitBtn1, &QPushButton::clicked, this, &Tpeijianxiaoshou::save);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(dateGroup);
     bottom->addStretch(1);
     bottom->addWidget(BitBtn1);
     bottom->addSpacing(24);
     bottom->addWidget(BitBtn2);
+    return bottom;
+}
 
-    // Hidden work boxes.
+void Tpeijianxiaoshou::buildHiddenBoxes()
+{
     Edit29 = namedEdit(QStringLiteral("Edit29"), this);
     Edit28 = namedEdit(QStringLiteral("Edit28"), this);
     Edit12 = namedEdit(QStringLiteral("Edit12"), this);
     for (QLineEdit* hidden : {Edit29, Edit28, Edit12})
         hidden->hide();
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(gridArea, 1);
-    layout->addLayout(totals);
-    layout->addLayout(customerRow);
-    layout->addLayout(bottom);
-
+void Tpeijianxiaoshou::connectCustomer()
+{
     for (QRadioButton* type : {memberType, walkInType})
         connect(type, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 onCustomerTypeChanged();
         });
-    common::EnterMovesFocus(Edit3, [this] { lookUpCard(); });
+    common::EnterRuns(Edit3, [this] { lookUpCard(); });
     connect(Edit3, &QLineEdit::editingFinished, this, [this] {
         // Leaving the card box: fill the member silently, no lost-card check.
         fillMember(Edit3->text().trimmed(), false);
@@ -256,7 +317,11 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
     });
     common::EnterMovesFocus(Edit4, Edit6);
     // Enter in the phone box goes to 保存 (a second Enter there saves).
-    common::EnterMovesFocus(Edit6, static_cast<QWidget*>(BitBtn1));
+    common::EnterMovesFocus(Edit6, BitBtn1);
+}
+
+void Tpeijianxiaoshou::connectLines()
+{
     connect(ComboBox2, &QComboBox::editTextChanged, this, &Tpeijianxiaoshou::recalcDiscounted);
     connect(Edit8, &QLineEdit::textChanged, this, &Tpeijianxiaoshou::onPointsAmountChanged);
 
@@ -276,6 +341,11 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
         if (previousRow >= 0)
             recalcRow(previousRow);
     });
+}
+
+void Tpeijianxiaoshou::connectLists()
+{
+    // The goods picker: its filter box, Enter or a double click on a row.
     connect(Edit11, &QLineEdit::textChanged, this, [this](const QString& text) {
         pickerGrid->setQuery(QStringLiteral("SELECT 商品编号, 商品名称, 单位, 数量, 售价 FROM 商品管理 WHERE 商品名称 LIKE ?")
                                  + platform::kLikeEscape + QStringLiteral(" ORDER BY rowid"),
@@ -284,8 +354,8 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
     connect(pickerGrid, &common::ReportGrid::rowActivated, this, &Tpeijianxiaoshou::pickProduct);
     common::FilterLeadsToList(Edit11, pickerGrid->view());
     common::EnterChoosesRow(pickerGrid->view(), [this](int row) { pickProduct(row); });
-    connect(pickerClose, &QPushButton::clicked, goodsPicker, &QWidget::hide);
 
+    // The member list, filtered by the search box below the grid.
     connect(Edit16, &QLineEdit::textChanged, this, [this](const QString& text) {
         memberList->show();
         memberList->raise();
@@ -298,16 +368,12 @@ Tpeijianxiaoshou::Tpeijianxiaoshou(QWidget* parent)
         fillMember(card, false);
         AdvStringGrid1->setFocus();
     });
+
+    // The walk-in list likewise.
     connect(Edit19, &QLineEdit::textChanged, this, &Tpeijianxiaoshou::refreshWalkInList);
     common::FilterLeadsToList(Edit19, DBGridEh3->view());
     connect(DBGridEh3, &common::ReportGrid::rowActivated, this, &Tpeijianxiaoshou::pickWalkIn);
     common::EnterChoosesRow(DBGridEh3->view(), [this](int row) { pickWalkIn(row); });
-    connect(walkInClose, &QPushButton::clicked, walkInList, &QWidget::hide);
-    connect(BitBtn1, &QPushButton::clicked, this, &Tpeijianxiaoshou::save);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-
-    // The screen as it opens; shown again it starts over the same way.
-    showEvent(nullptr);
 }
 
 void Tpeijianxiaoshou::showEvent(QShowEvent* event)

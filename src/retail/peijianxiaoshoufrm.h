@@ -15,6 +15,7 @@
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -114,6 +115,22 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The parts of the window, built in this order (their controls' tab order).
+    QLayout* buildLineArea();  ///< the line grid with the picker and customer lists over it
+    void buildLineGrid();
+    void buildGoodsPicker();
+    void buildCustomerLists();
+    QLayout* buildTotals();       ///< 合计金额, 折扣, 折后金额, 积分
+    QLayout* buildCustomerRow();  ///< 顾客类型, 会员信息, name and phone, the two search boxes
+    void buildMemberGroup();
+    void buildSearchBoxes();
+    QLayout* buildBottomRow();  ///< 销售日期, 保存, 退出
+    void buildHiddenBoxes();
+    // Their signals, wired once every control exists.
+    void connectCustomer();
+    void connectLines();
+    void connectLists();
+
     void clearCustomerBoxes();
     void fillMember(const QString& card, bool moveFocus);
     void onPointsAmountChanged();

@@ -58,7 +58,7 @@ Txinshangpin::Txinshangpin(QWidget* parent) : QDialog(parent)
     common::EnterMovesFocus(Edit3, Edit4);
     common::EnterMovesFocus(Edit4, Edit5);
     common::EnterMovesFocus(Edit5, ComboBox2);
-    common::EnterMovesFocus(ComboBox2, BitBtn1);
+    common::EnterClicks(ComboBox2, BitBtn1);
     connect(Edit1, &QLineEdit::editingFinished, this, &Txinshangpin::checkCode);
     connect(BitBtn1, &QPushButton::clicked, this, &Txinshangpin::save);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

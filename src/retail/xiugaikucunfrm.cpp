@@ -47,7 +47,7 @@ Txiugaikucun::Txiugaikucun(QWidget* parent) : QDialog(parent)
     common::EnterMovesFocus(Edit2, ComboBox1);
     common::EnterMovesFocus(ComboBox1, Edit3);
     common::EnterMovesFocus(Edit3, Edit4);
-    common::EnterMovesFocus(Edit4, BitBtn1);
+    common::EnterClicks(Edit4, BitBtn1);
     connect(BitBtn1, &QPushButton::clicked, this, &Txiugaikucun::save);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -94,7 +94,7 @@ Tzengjiashuliang::Tzengjiashuliang(QWidget* parent) : QDialog(parent)
     common::EnterMovesFocus(Edit4, Edit5);
     common::EnterMovesFocus(Edit5, DateTimePicker1);
     common::EnterMovesFocus(DateTimePicker1, ComboBox2);
-    common::EnterMovesFocus(ComboBox2, [this] { save(); });
+    common::EnterRuns(ComboBox2, [this] { save(); });
     connect(Edit6, &QLineEdit::editingFinished, this, &Tzengjiashuliang::lookUpCode);
     connect(SpeedButton2, &QToolButton::clicked, this, &Tzengjiashuliang::save);
     connect(SpeedButton1, &QToolButton::clicked, this, &QDialog::reject);

@@ -3,6 +3,7 @@
 // one test. Tests read like the operator's story: set up the shop, script
 // the answers, run the window or the logic, check the rows and the boxes.
 
+#include "keepshots.h"  // keepGrab and keepPdf, at hand in every test
 #include "platform/database.h"
 #include "platform/seams.h"
 

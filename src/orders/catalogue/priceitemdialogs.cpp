@@ -190,7 +190,7 @@ Txinxiangmu::Txinxiangmu(QWidget* parent)
     common::EnterMovesFocus(ComboBox1, Edit2);
     common::EnterMovesFocus(Edit2, Edit1);
     // The price hands the focus to the discount choice (as a control, not a button press).
-    common::EnterMovesFocus(Edit1, static_cast<QWidget*>(discountYes));
+    common::EnterMovesFocus(Edit1, discountYes);
     connect(ComboBox2, &QComboBox::activated, this, [this](int) { ComboBox1->setFocus(); });
     connect(ComboBox1, &QComboBox::activated, this, [this](int) { Edit2->setFocus(); });
 }
@@ -235,9 +235,9 @@ Txiugaileixing::Txiugaileixing(QWidget* parent)
     common::EnterMovesFocus(ComboBox1, Edit2);
     common::EnterMovesFocus(Edit2, Edit1);
     // The price hands the focus to the discount choice (as a control, not a button press).
-    common::EnterMovesFocus(Edit1, static_cast<QWidget*>(discountYes));
-    common::EnterMovesFocus(Edit3, static_cast<QWidget*>(discountYes));
-    common::EnterMovesFocus(Edit4, static_cast<QWidget*>(discountYes));
+    common::EnterMovesFocus(Edit1, discountYes);
+    common::EnterMovesFocus(Edit3, discountYes);
+    common::EnterMovesFocus(Edit4, discountYes);
     connect(ComboBox2, &QComboBox::activated, this, [this](int) { Edit1->setFocus(); });
     connect(ComboBox1, &QComboBox::activated, this, [this](int) { Edit2->setFocus(); });
 }

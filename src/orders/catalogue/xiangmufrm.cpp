@@ -174,7 +174,7 @@ PickItemDialog::PickItemDialog(PickKind kind, QWidget* parent) : QDialog(parent)
 
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& t) { Edit2->setText(platform::PinyinInitials(t)); });
     common::EnterMovesFocus(Edit1, Edit2);
-    common::EnterMovesFocus(Edit2, BitBtn1);
+    common::EnterClicks(Edit2, BitBtn1);
     connect(BitBtn1, &QPushButton::clicked, this, &PickItemDialog::save);
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -254,7 +254,7 @@ Tpiliangfaka::Tpiliangfaka(QWidget* parent) : QDialog(parent)
     common::EnterMovesFocus(Edit2, Edit4);
     common::EnterMovesFocus(Edit4, Edit5);
     // The last box hands the focus to 保存 without pressing it.
-    common::EnterMovesFocus(Edit5, static_cast<QWidget*>(BitBtn1));
+    common::EnterMovesFocus(Edit5, BitBtn1);
 
     connect(Edit5, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (t == QLatin1String("-")) {

@@ -229,24 +229,24 @@ void Tshouyi::wire()
     });
 
     // Customer boxes.
-    common::EnterMovesFocus(Edit1, [this] { enterCard(); });
+    common::EnterRuns(Edit1, [this] { enterCard(); });
     Edit1->installEventFilter(this);
-    common::EnterMovesFocus(Edit7, [this] { enterWalkInName(); });
-    common::EnterMovesFocus(Edit9, [this] { enterWalkInPhone(); });
+    common::EnterRuns(Edit7, [this] { enterWalkInName(); });
+    common::EnterRuns(Edit9, [this] { enterWalkInPhone(); });
     Edit8->installEventFilter(this);
     Edit19->installEventFilter(this);
     connect(Edit8, &QLineEdit::textChanged, this, &Tshouyi::runMemberSearch);
     connect(Edit19, &QLineEdit::textChanged, this, &Tshouyi::runWalkInSearch);
-    common::EnterMovesFocus(Edit8, [this] {
+    common::EnterRuns(Edit8, [this] {
         if (GroupBox5->isVisible())
             DBGridEh5->view()->setFocus();
     });
-    common::EnterMovesFocus(Edit19, [this] {
+    common::EnterRuns(Edit19, [this] {
         if (GroupBox20->isVisible())
             DBGridEh1->view()->setFocus();
     });
-    common::EnterMovesFocus(DBGridEh5->view(), [this] { pickMemberRow(DBGridEh5->currentRow()); });
-    common::EnterMovesFocus(DBGridEh1->view(), [this] { pickWalkInRow(DBGridEh1->currentRow()); });
+    common::EnterRuns(DBGridEh5->view(), [this] { pickMemberRow(DBGridEh5->currentRow()); });
+    common::EnterRuns(DBGridEh1->view(), [this] { pickWalkInRow(DBGridEh1->currentRow()); });
     connect(DBGridEh5, &common::ReportGrid::rowActivated, this, &Tshouyi::pickMemberRow);
     connect(DBGridEh1, &common::ReportGrid::rowActivated, this, &Tshouyi::pickWalkInRow);
     connect(BitBtn10, &QPushButton::clicked, GroupBox5, &QWidget::hide);
@@ -263,7 +263,7 @@ void Tshouyi::wire()
     common::EnterMovesFocus(ComboBox3, Edit12);
     common::EnterMovesFocus(Edit12, ComboBox2);
     common::EnterMovesFocus(ComboBox2, AdvSpinEdit1);
-    common::EnterMovesFocus(AdvSpinEdit1, [this] { addLine(); });
+    common::EnterRuns(AdvSpinEdit1, [this] { addLine(); });
     connect(ComboBox3, &QComboBox::activated, Edit12, qOverload<>(&QWidget::setFocus));
     connect(ComboBox2, &QComboBox::activated, AdvSpinEdit1, qOverload<>(&QWidget::setFocus));
     for (QLineEdit* e : {Edit16, Edit10, Edit11, Edit15, Edit13, Edit21, Edit14})
@@ -296,10 +296,10 @@ void Tshouyi::wire()
         Edit25->setText(trimmed);
         Edit25->setCursorPosition(caret);
     });
-    common::EnterMovesFocus(Edit25, [this] { enterQuickCode(); });
+    common::EnterRuns(Edit25, [this] { enterQuickCode(); });
     for (int i = 0; i < quickButtons.size(); ++i)
         connect(quickButtons.at(i), &QPushButton::clicked, this, [this, i] { pressQuickButton(i + 1); });
-    common::EnterMovesFocus(Edit31, [this] { enterDirectAmount(); });
+    common::EnterRuns(Edit31, [this] { enterDirectAmount(); });
     connect(BitBtn4, &QPushButton::clicked, this, &Tshouyi::enterDirectAmount);
 
     // Bottom row.

@@ -96,7 +96,7 @@ Tchichu::Tchichu(QWidget* parent)
     common::EnterMovesFocus(Edit1, ComboBox2);
     common::EnterMovesFocus(ComboBox2, ComboBox3);
     common::EnterMovesFocus(ComboBox3, ComboBox1);
-    common::EnterMovesFocus(ComboBox1, BitBtn1);
+    common::EnterClicks(ComboBox1, BitBtn1);
     connect(kindButtons, &QButtonGroup::idClicked, this, &Tchichu::setKind);
     connect(BitBtn1, &QPushButton::clicked, this, &Tchichu::save);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

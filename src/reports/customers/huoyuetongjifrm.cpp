@@ -81,9 +81,9 @@ Thuoyuetongji::Thuoyuetongji(QWidget* parent)
 
     common::NumericKeyFilter(Edit1);
     // Enter walks through the fields and stops on 统计 without pressing it.
-    common::EnterMovesFocus(DateTimePicker1, static_cast<QWidget*>(DateTimePicker2));
-    common::EnterMovesFocus(DateTimePicker2, static_cast<QWidget*>(Edit1));
-    common::EnterMovesFocus(Edit1, static_cast<QWidget*>(BitBtn1));
+    common::EnterMovesFocus(DateTimePicker1, DateTimePicker2);
+    common::EnterMovesFocus(DateTimePicker2, Edit1);
+    common::EnterMovesFocus(Edit1, BitBtn1);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { count(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { exportGrid(); });

@@ -86,7 +86,7 @@ Twanshan::Twanshan(QWidget* parent)
     common::EnterMovesFocus(ComboBox3, Memo1);
     common::EnterMovesFocus(Memo1, Edit1);
     common::EnterMovesFocus(Edit1, Edit2);
-    common::EnterMovesFocus(Edit2, static_cast<QWidget*>(BitBtn1));
+    common::EnterMovesFocus(Edit2, BitBtn1);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         ChangesConfirmed = true;
