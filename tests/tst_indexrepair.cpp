@@ -304,11 +304,12 @@ void IndexRepairTest::startUpReplacesRetiredIndexes()
 void IndexRepairTest::startUpMakesStatisticsOnce_data()
 {
     QTest::addColumn<int>("lines");
-    QTest::addColumn<QString>("before");  // statistics the file keeps: "", "fresh" or "old"
+    QTest::addColumn<QString>("before");  // statistics the file keeps: "", "fresh", "old" or "purged"
     QTest::addColumn<bool>("made");
     QTest::newRow("the shipped file") << 0 << QString() << false;
     QTest::newRow("a shop's file without statistics") << 4000 << QString() << true;
     QTest::newRow("statistics of a tenth of the lines") << 4000 << QStringLiteral("old") << true;
+    QTest::newRow("statistics of ten times the lines (purged since)") << 4000 << QStringLiteral("purged") << true;
     QTest::newRow("statistics of the lines as they are") << 4000 << QStringLiteral("fresh") << false;
 }
 
@@ -324,6 +325,8 @@ void IndexRepairTest::startUpMakesStatisticsOnce()
         shop.db().execScript(QStringLiteral("ANALYZE"));
     if (before == QStringLiteral("old"))
         shop.db().exec(QStringLiteral("UPDATE sqlite_stat1 SET stat = '300' || substr(stat, instr(stat, ' ')) WHERE tbl = '收衣明细'"));
+    if (before == QStringLiteral("purged"))
+        shop.db().exec(QStringLiteral("UPDATE sqlite_stat1 SET stat = '40000' || substr(stat, instr(stat, ' ')) WHERE tbl = '收衣明细'"));
     const QString content = contentOf(shop.db());
     shop.closeDatabase();
     const QByteArray file = fileHash(platform::databasePath());

@@ -25,8 +25,9 @@ public:
     /// shown; the file stays as it was and the program runs on with it.
     void addMissingIndexes();
     /// Makes the planner's statistics, as long work, of a file whose lines
-    /// have none (or have grown tenfold since): once per file and growth. A
-    /// failure is not shown; the statements take their indexes without them.
+    /// have none (or have grown or shrunk tenfold since): once per file and
+    /// change of size. A failure is not shown; the statements take their
+    /// indexes without them.
     void refreshStatistics();
     void closeDatabase();
 };

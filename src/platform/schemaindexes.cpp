@@ -99,7 +99,9 @@ bool statisticsWanted(Database& db, const QString& table, qint64 minimumRows)
         return true;
     // Each row of an index reads "<rows> <rows per value> ...".
     const QVariant stat = db.scalar(QStringLiteral("SELECT max(CAST(stat AS INTEGER)) FROM sqlite_stat1 WHERE tbl = ?"), {table});
-    return stat.isNull() || stat.toLongLong() * 10 <= rows;
+    // Ten times fewer or more rows than they counted (grown, or purged and
+    // initialised since) and they no longer describe it.
+    return stat.isNull() || stat.toLongLong() * 10 <= rows || stat.toLongLong() >= rows * 10;
 }
 
 void makeStatistics(Database& db)

@@ -36,7 +36,8 @@ void dropRetiredIndexes(Database& db, const QStringList& names);
 
 /// Whether the planner's statistics of table are worth making: it holds at
 /// least minimumRows rows (read from its largest rowid, without counting) and
-/// the file keeps no statistics of it, or keeps those of a tenth of its size.
+/// the file keeps no statistics of it, or keeps those of a tenth or ten times
+/// its size.
 /// The statements never need them to take their indexes; they only help the
 /// planner choose between indexes that all serve.
 bool statisticsWanted(Database& db, const QString& table, qint64 minimumRows);
