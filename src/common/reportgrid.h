@@ -28,6 +28,10 @@ struct GridColumn {
     bool visible = true;
     /// Cell alignment; empty for the usual (numbers right, text left).
     Qt::Alignment alignment = {};
+    /// For a time of day kept as text ("9:05:03"): the QTime format it is
+    /// shown in ("hh:mm:ss"), and the column then sorts by the time itself.
+    /// Empty: shown as kept.
+    QString timeFormat;
 };
 
 /// A column from its field and title as the source spells them.

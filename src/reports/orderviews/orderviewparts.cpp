@@ -39,6 +39,13 @@ common::GridColumn lineColumn(const char* field, const char* title, int width)
     return common::gridColumn(field, title, width);
 }
 
+common::GridColumn clockColumn(const char* field, const char* title, int width)
+{
+    common::GridColumn column = common::gridColumn(field, title, width);
+    column.timeFormat = QStringLiteral("hh:mm:ss");
+    return column;
+}
+
 void setLineColumns(common::ReportGrid* grid, QList<common::GridColumn> columns)
 {
     for (common::GridColumn& c : columns) {

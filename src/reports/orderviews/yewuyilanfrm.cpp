@@ -144,11 +144,11 @@ Tyewuyilan::Tyewuyilan(QWidget* parent) : QWidget(parent)
     DBGridEh5 = listGrid("DBGridEh5", QString());
     DBGridEh4 = listGrid("DBGridEh4", QStringLiteral("双击表格可导出到EXCEL"));
     setLineColumns(DBGridEh1, lineHead() << lineColumn("收衣日期", "收件日期", 80) << lineColumn("备注4", "本次消费")
-                                         << lineColumn("备注5", "卡内余额") << lineColumn("收衣时间", "收件时间")
+                                         << lineColumn("备注5", "卡内余额") << clockColumn("收衣时间", "收件时间")
                                          << lineColumn("收衣经手人", "收件经手人") << lineColumn("业务员", "业务员")
                                          << lineColumn("备注1", "录入时间", 120));
     setLineColumns(DBGridEh2, lineHead() << lineColumn("取衣日期", "付件日期", 80) << lineColumn("备注4", "本次消费")
-                                         << lineColumn("备注5", "卡内余额") << lineColumn("取衣时间", "付件时间")
+                                         << lineColumn("备注5", "卡内余额") << clockColumn("取衣时间", "付件时间")
                                          << lineColumn("取衣经手人", "付件经手人") << lineColumn("收衣经手人", "收件经手人")
                                          << lineColumn("业务员", "业务员") << lineColumn("备注1", "录入时间", 120));
     setRechargeColumns(DBGridEh3);
