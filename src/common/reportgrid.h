@@ -86,6 +86,8 @@ public:
     void forEachExportRow(const std::function<void(const QVariantList&)>& fn) const;
 
     void setFooter(const QString& field, FooterKind kind, const QString& text = QString());
+    /// The footer row's background; invalid (the default) for the style's.
+    void setFooterColour(const QColor& colour);
     /// Footer text under a field (sums rounded to fen). The sums of a large
     /// query are read in the background; this waits for them.
     QString footerText(const QString& field) const;
@@ -130,6 +132,8 @@ protected:
 private:
     void updateFooter();
     void applyColumnLayout();
+    /// The width a column needs to show its title and footer caption whole.
+    int wholeTextWidth(int column) const;
     QTableView* view_;
     GridFooter* footer_;
     QWidget* findBar_;
@@ -140,6 +144,7 @@ private:
     platform::Params params_;
     QHash<QString, QPair<FooterKind, QString>> footers_;
     Qt::KeyboardModifiers clickModifiers_;
+    QColor footerColour_;
     friend class GridFooter;
 };
 

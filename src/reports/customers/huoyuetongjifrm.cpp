@@ -9,6 +9,7 @@
 #include "platform/seams.h"
 #include "reports/customers/activecustomers.h"
 #include "reports/customers/customerformparts.h"
+#include "reports/reportforms.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -26,7 +27,7 @@ Thuoyuetongji::Thuoyuetongji(QWidget* parent)
 {
     setObjectName(QStringLiteral("huoyuetongji"));
     setWindowTitle(QStringLiteral("活跃客户统计"));
-    resize(640, 560);
+    sizeReportDialog(this, QSize(640, 560));
 
     auto* dates = new QGroupBox(QStringLiteral("收件日期"), this);
     DateTimePicker1 = customerDatePicker(QStringLiteral("DateTimePicker1"), dates);
