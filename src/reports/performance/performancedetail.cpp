@@ -41,7 +41,7 @@ DetailLayout intakeLayout()
     l.caption = QStringLiteral("收件情况明细（双击表格导出到EXCEL）");
     l.exportName = QStringLiteral("收件业绩明细");
     l.hint = QStringLiteral("单击列头可实现排序！");
-    l.columns = {gridColumn("业务员", "业务员", 70),         gridColumn("收衣单号", "收件单号", 60),   gridColumn("会员卡号", "会员卡号", 80),
+    l.columns = {gridColumn("业务员", "业务员", 70),         gridColumn("收衣单号", "收件单号", 80),   gridColumn("会员卡号", "会员卡号", 80),
                  gridColumn("顾客姓名", "顾客姓名", 70),     gridColumn("联系电话", "联系电话", 100),   gridColumn("服装类型", "物品名称", 80),
                  gridColumn("服务项目", "服务项目", 80),     gridColumn("品牌", "品牌", 70),           gridColumn("服装颜色", "颜色", 50),
                  gridColumn("附件", "附件", 70),             gridColumn("备注", "备注(瑕疵)", 100),    gridColumn("折前价格", "折前价格", 65),
