@@ -31,7 +31,7 @@ struct GridColumn {
     /// For a time of day kept as text ("9:05:03"): the QTime format it is
     /// shown in ("hh:mm:ss"), and the column then sorts by the time itself.
     /// Empty: shown as kept.
-    QString timeFormat;
+    QString timeFormat = {};
 };
 
 /// A column from its field and title as the source spells them.
