@@ -14,6 +14,7 @@
 
 #include <QDateEdit>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
@@ -101,8 +102,8 @@ private slots:
     void init() { common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x")); }
     void statistics_data();
     void statistics();
-    void badThresholdChangesNothing_data();
-    void badThresholdChangesNothing();
+    void badThresholdLeavesTheListEmpty_data();
+    void badThresholdLeavesTheListEmpty();
     void footerCountsAndSums();
     void resultIsKeptAcrossOpenings();
     void exportReadsBack();
@@ -156,7 +157,7 @@ void ActiveCustomersTest::statistics()
     QVERIFY(s.shop.prompts().shown.isEmpty());
 }
 
-void ActiveCustomersTest::badThresholdChangesNothing_data()
+void ActiveCustomersTest::badThresholdLeavesTheListEmpty_data()
 {
     QTest::addColumn<QString>("threshold");
     QTest::newRow("a lone point") << ".";
@@ -165,16 +166,25 @@ void ActiveCustomersTest::badThresholdChangesNothing_data()
     QTest::newRow("minus after digits") << "5-";
 }
 
-void ActiveCustomersTest::badThresholdChangesNothing()
+void ActiveCustomersTest::badThresholdLeavesTheListEmpty()
 {
     QFETCH(QString, threshold);
     DecemberShop s;
     QVERIFY(s.countDecember(QStringLiteral("150")));
-    const QStringList before = shown(*s.window.DBGridEh1);
+    QVERIFY(s.window.DBGridEh1->rowCount() > 0);
     s.window.Edit1->setText(threshold);
     QVERIFY(!s.window.count());
     QCOMPARE(s.shop.prompts().texts(), QStringList{QStringLiteral("请填写正确的金额！")});
-    QCOMPARE(shown(*s.window.DBGridEh1), before);
+    // The statistics failed: the former list does not stand for the new figures.
+    QCOMPARE(s.window.DBGridEh1->rowCount(), 0);
+    QCOMPARE(s.window.DBGridEh1->footerText(QStringLiteral("顾客姓名")), QStringLiteral("0"));
+    QCOMPARE(s.window.DBGridEh1->footerText(QStringLiteral("消费总金额")), QStringLiteral("0"));
+    // The intake dates' group is captioned as the intake screen names them.
+    QStringList groups;
+    for (const QGroupBox* g : s.window.findChildren<QGroupBox*>())
+        groups << g->title();
+    QVERIFY2(groups.contains(QStringLiteral("收件日期")), qPrintable(groups.join(QLatin1Char(' '))));
+    QVERIFY(!groups.contains(QStringLiteral("收衣日期")));
 }
 
 void ActiveCustomersTest::footerCountsAndSums()

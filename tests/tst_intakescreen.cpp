@@ -47,6 +47,8 @@ private slots:
     void escHidesTheScreen_data();
     void escHidesTheScreen();
     void escInAnEditedCellOnlyEndsTheEdit();
+    void leavingAnEnteredTicketAsksFirst_data();
+    void leavingAnEnteredTicketAsksFirst();
     void tabLeavesTheLineGrid();
     void quickSettingsLabelAnswersEnter();
 };
@@ -454,6 +456,8 @@ void IntakeScreenTest::escHidesTheScreen()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!s.isVisible());
     QCOMPARE(shop.setting(QStringLiteral("付款")), QStringLiteral("未"));
+    // With no line entered nothing is asked.
+    QVERIFY(shop.prompts().shown.isEmpty());
 }
 
 void IntakeScreenTest::escInAnEditedCellOnlyEndsTheEdit()
@@ -476,6 +480,48 @@ void IntakeScreenTest::escInAnEditedCellOnlyEndsTheEdit()
     // The next Esc, with no cell open, leaves the screen.
     QTest::keyClick(s.AdvStringGrid1, Qt::Key_Escape);
     QVERIFY(!s.isVisible());
+}
+
+void IntakeScreenTest::leavingAnEnteredTicketAsksFirst_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("confirm");
+    for (const char* way : {"Esc", "close box", "退出"}) {
+        QTest::addRow("%s, 取消", way) << QString::fromUtf8(way) << false;
+        QTest::addRow("%s, 确定", way) << QString::fromUtf8(way) << true;
+    }
+}
+
+void IntakeScreenTest::leavingAnEnteredTicketAsksFirst()
+{
+    // A ticket with lines is left only when the operator says so; 取消 keeps
+    // every line where it was.
+    QFETCH(QString, way);
+    QFETCH(bool, confirm);
+    testing::TestShop shop;
+    common::installCounterKeys(qApp);
+    Counter c(shop);
+    Tshouyi& s = c.screen;
+    QVERIFY(QTest::qWaitForWindowActive(&s));
+    c.typeLine(QStringLiteral("洗衣服务"), QStringLiteral("羽绒服"), QStringLiteral("50"));
+    c.typeLine(QStringLiteral("洗衣服务"), QStringLiteral("西装"), QStringLiteral("30"));
+    QCOMPARE(s.lines().usedCount(), 2);
+    shop.prompts().clear();
+    shop.prompts().answers.enqueue(confirm ? seams::Answer::Ok : seams::Answer::Cancel);
+    if (way == QStringLiteral("Esc")) {
+        s.Edit16->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else if (way == QStringLiteral("close box")) {
+        s.close();
+    } else {
+        s.BitBtn3->click();
+    }
+    QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("已录入的衣物尚未保存，确定要关闭吗？")});
+    QCOMPARE(s.isVisible(), !confirm);
+    if (!confirm) {
+        QCOMPARE(s.lines().usedCount(), 2);
+        QCOMPARE(c.line(1).itemName, QStringLiteral("西装"));
+    }
 }
 
 void IntakeScreenTest::tabLeavesTheLineGrid()

@@ -81,6 +81,7 @@ private slots:
     void cursorStaysOnRecordWhenSorted();
     void missingRowsAreSafe();
     void rowColourFollowsSort();
+    void timeOfDayShownAndSortedAsTime();
     void tooltipOnlyForCutText();
     void findBox();
     void largeTable();
@@ -232,6 +233,38 @@ void ReportGridTest::rowColourFollowsSort()
         QCOMPARE(fg.isValid(), cancelled);
     }
     QCOMPARE(grid.textAt(2, QStringLiteral("收衣单号")), QStringLiteral("S002"));
+}
+
+void ReportGridTest::timeOfDayShownAndSortedAsTime()
+{
+    // Times kept as the counter writes them ("9:05:03") show in the column's
+    // format and sort by the time, not by the text; a text that is no time
+    // stays as it is, after the times.
+    testing::TestShop shop;
+    common::ReportGrid grid;
+    common::GridColumn time = common::gridColumn("时间", "时间", 80);
+    time.timeFormat = QStringLiteral("hh:mm:ss");
+    grid.setColumns({common::gridColumn("id", "id", 40), time});
+    platform::Rows rows;
+    const auto columns = std::make_shared<const QStringList>(QStringList{QStringLiteral("id"), QStringLiteral("时间")});
+    const QStringList kept = {"10:00:00", "9:05:03", "0:00:01", "23:59:59", "早上", "9:59:59"};
+    for (int i = 0; i < kept.size(); ++i)
+        rows.append(platform::Row(columns, {i, kept.at(i)}));
+    grid.setRows(rows);
+    const auto shown = [&grid] {
+        QStringList out;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            out << grid.view()->model()->index(r, 1).data().toString();
+        return out;
+    };
+    QCOMPARE(shown(), (QStringList{"10:00:00", "09:05:03", "00:00:01", "23:59:59", "早上", "09:59:59"}));
+    grid.sortByColumn(1, false);
+    QCOMPARE(shown(), (QStringList{"00:00:01", "09:05:03", "09:59:59", "10:00:00", "23:59:59", "早上"}));
+    grid.sortByColumn(1, false);
+    QCOMPARE(shown().first(), QStringLiteral("早上"));
+    QCOMPARE(shown().last(), QStringLiteral("00:00:01"));
+    // The stored text is what the row holds.
+    QCOMPARE(grid.valueAt(grid.rowCount() - 1, QStringLiteral("时间")).toString(), QStringLiteral("0:00:01"));
 }
 
 void ReportGridTest::tooltipOnlyForCutText()

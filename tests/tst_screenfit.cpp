@@ -51,10 +51,15 @@
 #include "reports/performance/shangpinmingxifrm.h"
 #include "reports/performance/shouhuomingxifrm.h"
 #include "reports/performance/yejifrm.h"
+#include "reports/customers/huoyuetongjifrm.h"
+#include "reports/reportcommands.h"
+#include "reports/takings/baobiaofrm.h"
+#include "reportscreens.h"
 #include "testshop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QComboBox>
 #include <QDateEdit>
@@ -73,6 +78,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QTemporaryDir>
@@ -255,6 +261,7 @@ QStringList hiddenColumnParts(QTableView* grid, const std::function<QString(int)
     return out;
 }
 
+
 }  // namespace
 
 class ScreenFitTest : public QObject {
@@ -269,6 +276,8 @@ private slots:
     void memberListReadable();
     void intakeScreenShowsWholeCaptionsAndColumns();
     void intakeScreenTabOrder();
+    void reportWindowsShowCaptionsMoneyAndFooters_data();
+    void reportWindowsShowCaptionsMoneyAndFooters();
 
 private:
     void checkWindow(app::TMAIN& main, const QString& name, QWidget* window, QStringList& faults);
@@ -636,6 +645,99 @@ void ScreenFitTest::intakeScreenTabOrder()
     // One Tab takes the focus into the grid and the next one out of it.
     const int grid = stops.indexOf(screen.AdvStringGrid1);
     QCOMPARE(stops.value(grid + 1), screen.Edit31);
+}
+
+
+void ScreenFitTest::reportWindowsShowCaptionsMoneyAndFooters_data()
+{
+    // How the operator opens each window: a menu command of the main window
+    // (a child window) or the window made and shown (a dialog).
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("操作人员收款报表") << "N60" << "";
+    QTest::newRow("业务一览") << "N65" << "";
+    QTest::newRow("顾客收/付件消费记录查询") << "N63" << "";
+    QTest::newRow("顾客撤单历史记录") << "N67" << "";
+    for (const char* dialog : {"Tjiezhangdan", "Tweifutongji", "Twanshan", "Tyiji", "Tshouhuomingxi", "Tchongzhimingxi",
+                               "Tjiuchongzhimingxi", "Tshangpinmingxi", "Txiangxijilu", "Thuoyuetongji", "Tchichu", "Tzhichubaobiao"})
+        QTest::newRow(dialog) << "" << dialog;
+}
+
+void ScreenFitTest::reportWindowsShowCaptionsMoneyAndFooters()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, dialog);
+    CounterSkin skin;
+    testing::TestShop shop;
+    shop.clock().current = QDateTime(QDate(2026, 12, 16), QTime(18, 0));
+    common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x"));
+    testing::fillReportShop(shop.db());
+    app::TMAIN main;
+    main.setGeometry(kWorkArea.adjusted(0, kCaptionBar, 0, 0));
+    reports::installReportCommands(main);
+    main.show();
+    QCoreApplication::processEvents();
+
+    const QString name = QString::fromUtf8(QTest::currentDataTag());
+    QStringList faults;
+    QWidget* window = nullptr;
+    std::unique_ptr<QWidget> own;
+    if (!command.isEmpty()) {
+        QVERIFY(common::InvokeMainCommand(command));
+        QCoreApplication::processEvents();
+        QVERIFY(!main.childWindows().isEmpty());
+        window = main.childWindows().last();
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        QVERIFY(sub);
+        const QRect area = main.findChild<QMdiArea*>()->viewport()->rect();
+        if (!area.contains(sub->geometry()))
+            faults << describe(name + QStringLiteral(" outside the MDI area"), sub->geometry());
+        if (!(sub->windowFlags() & Qt::WindowMaximizeButtonHint))
+            faults << name + QStringLiteral(" has no maximise box");
+    } else {
+        own.reset(testing::makeReportDialog(dialog, &main));
+        QVERIFY(own);
+        window = own.get();
+        window->show();
+        QCoreApplication::processEvents();
+        const QRect frame = window->frameGeometry();
+        const QRect withCaption(frame.x(), frame.y() - kCaptionBar, frame.width(), frame.height() + kCaptionBar);
+        if (withCaption.width() > kWorkArea.width() || withCaption.height() > kWorkArea.height())
+            faults << describe(name + QStringLiteral(" too large"), withCaption);
+        if (!(window->windowFlags() & Qt::WindowMaximizeButtonHint))
+            faults << name + QStringLiteral(" has no maximise box");
+    }
+    // The lists filled as the operator fills them.
+    if (auto* active = qobject_cast<reports::Thuoyuetongji*>(window)) {
+        active->DateTimePicker1->setDate(QDate(2026, 12, 1));
+        active->BitBtn1->click();
+    }
+    if (auto* takings = qobject_cast<reports::Tbaobiao*>(window)) {
+        takings->CheckBox1->setChecked(true);
+        takings->BitBtn4->click();
+    }
+    QCoreApplication::processEvents();
+    faults << controlsOutside(window);
+    faults << cutButtons(window);
+
+    const QString folder = qEnvironmentVariable("LAUNDRY_GRAB_DIR");
+    const QString file = QString(name).replace(QLatin1Char('/'), QLatin1Char('-'));
+    auto* tabs = window->findChild<QTabWidget*>();
+    const int pages = tabs ? tabs->count() : 1;
+    for (int page = 0; page < pages; ++page) {
+        if (tabs)
+            tabs->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        for (common::ReportGrid* grid : window->findChildren<common::ReportGrid*>()) {
+            if (grid->isVisible())
+                faults << testing::reportGridFaults(name, grid);
+        }
+        if (!folder.isEmpty())
+            (command.isEmpty() ? window->grab() : main.grab())
+                .save(QStringLiteral("%1/report-%2%3.png").arg(folder, file, tabs ? QString::number(page) : QString()));
+    }
+    faults.removeDuplicates();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char** argv)

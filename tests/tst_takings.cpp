@@ -255,6 +255,9 @@ void TakingsTest::sumsAreRoundedToFen()
     QCOMPARE(window.Edit3->text(), QStringLiteral("0"));
     QCOMPARE(window.Edit4->text(), QStringLiteral("0"));
     QCOMPARE(window.DBGridEh1->footerText(QStringLiteral("总金额")), QStringLiteral("0"));
+    // The operator's own row as well, not only the footer under it.
+    QCOMPARE(window.DBGridEh1->rowCount(), 1);
+    QCOMPARE(window.DBGridEh1->textAt(0, QStringLiteral("总金额")), QStringLiteral("0"));
     QCOMPARE(window.DBGridEh2->footerText(QStringLiteral("金额")), QStringLiteral("0"));
     QCOMPARE(reports::moneyText(reports::takingsTotals(shop.db(), Period::days(kDay1, kDay1)).total), QStringLiteral("0"));
 }

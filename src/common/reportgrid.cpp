@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QToolTip>
@@ -163,9 +164,35 @@ void ReportGrid::applyColumnLayout()
 {
     const QList<GridColumn>& columns = model_->columns;
     for (int i = 0; i < columns.size(); ++i) {
-        view_->setColumnWidth(i, columns[i].width);
+        view_->setColumnWidth(i, qMax(columns[i].width, wholeTextWidth(i)));
         view_->setColumnHidden(i, !columns[i].visible);
     }
+}
+
+void ReportGrid::setFooterColour(const QColor& colour)
+{
+    footerColour_ = colour;
+    footer_->update();
+}
+
+int ReportGrid::wholeTextWidth(int column) const
+{
+    // The widths a window gives are those of its design; a title or a footer
+    // caption wider than that in this font widens the column. A column made
+    // zero wide stays out of sight.
+    const QList<GridColumn>& columns = model_->columns;
+    if (column < 0 || column >= columns.size() || columns[column].width <= 0)
+        return 0;
+    const QHeaderView* header = view_->horizontalHeader();
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 6;
+    int width = header->fontMetrics().horizontalAdvance(columns[column].title) + margin;
+    const auto footer = footers_.value(columns[column].field, {FooterKind::None, QString()});
+    if (footer.first == FooterKind::Text) {
+        QFont bold = font();
+        bold.setBold(true);
+        width = qMax(width, QFontMetrics(bold).horizontalAdvance(footer.second) + 10);
+    }
+    return width;
 }
 
 bool ReportGrid::setQuery(const QString& sql, const platform::Params& params)

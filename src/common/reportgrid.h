@@ -28,6 +28,10 @@ struct GridColumn {
     bool visible = true;
     /// Cell alignment; empty for the usual (numbers right, text left).
     Qt::Alignment alignment = {};
+    /// For a time of day kept as text ("9:05:03"): the QTime format it is
+    /// shown in ("hh:mm:ss"), and the column then sorts by the time itself.
+    /// Empty: shown as kept.
+    QString timeFormat = {};
 };
 
 /// A column from its field and title as the source spells them.
@@ -94,6 +98,8 @@ public:
     ExportSource exportSource() const;
 
     void setFooter(const QString& field, FooterKind kind, const QString& text = QString());
+    /// The footer row's background; invalid (the default) for the style's.
+    void setFooterColour(const QColor& colour);
     /// Footer text under a field (sums rounded to fen). The sums of a large
     /// query are read in the background; this waits for them.
     QString footerText(const QString& field) const;
@@ -138,6 +144,8 @@ protected:
 private:
     void updateFooter();
     void applyColumnLayout();
+    /// The width a column needs to show its title and footer caption whole.
+    int wholeTextWidth(int column) const;
     QTableView* view_;
     GridFooter* footer_;
     QWidget* findBar_;
@@ -148,6 +156,7 @@ private:
     platform::Params params_;
     QHash<QString, QPair<FooterKind, QString>> footers_;
     Qt::KeyboardModifiers clickModifiers_;
+    QColor footerColour_;
     friend class GridFooter;
 };
 

@@ -5,6 +5,7 @@
 #include "common/reportgridmodel.h"
 
 #include "common/longjob.h"
+#include "platform/datetext.h"
 #include "platform/numbers.h"
 
 #include <algorithm>
@@ -136,6 +137,25 @@ size_t chainHash(size_t seed, const platform::Row& row)
     return seed;
 }
 
+// A time of day kept as text, shown in a time format; a text that is no
+// time stays as it is.
+QString shownTime(const QString& kept, const QString& format)
+{
+    const QTime time = platform::parseLongTime(kept);
+    return time.isValid() ? time.toString(format) : kept;
+}
+
+// What a cell sorts by: a time of day by its time ("9:05:03" before
+// "10:00:00"), every other cell by its value.
+QVariant sortValue(const platform::Row& row, const QString& field, bool timeOfDay)
+{
+    const QVariant v = row.value(field);
+    if (!timeOfDay)
+        return v;
+    const QTime time = platform::parseLongTime(v.toString());
+    return time.isValid() ? QVariant(time.msecsSinceStartOfDay()) : v;
+}
+
 }  // namespace
 
 QString withoutFinalOrder(const QString& sql)
@@ -182,7 +202,12 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
         return {};
     const QString& field = columns.at(index.column()).field;
     switch (role) {
-    case Qt::DisplayRole: return r->has(field) ? r->text(field) : QString();
+    case Qt::DisplayRole:
+        if (!r->has(field))
+            return QString();
+        if (const QString& format = columns.at(index.column()).timeFormat; !format.isEmpty())
+            return shownTime(r->text(field), format);
+        return r->text(field);
     case Qt::TextAlignmentRole:
         if (const Qt::Alignment own = columns.at(index.column()).alignment; own != Qt::Alignment())
             return int(own);
@@ -322,9 +347,15 @@ void RowsModel::sortRows()
 {
     if (keys.isEmpty())
         return;
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+    QSet<QString> times;
+    for (const GridColumn& column : columns) {
+        if (!column.timeFormat.isEmpty())
+            times.insert(column.field);
+    }
+    std::stable_sort(order.begin(), order.end(), [this, &times](int a, int b) {
         for (const SortKey& k : keys) {
-            const int c = compareCells(rows.at(a).value(k.field), rows.at(b).value(k.field));
+            const bool time = times.contains(k.field);
+            const int c = compareCells(sortValue(rows.at(a), k.field, time), sortValue(rows.at(b), k.field, time));
             if (c != 0)
                 return k.order == Qt::AscendingOrder ? c < 0 : c > 0;
         }

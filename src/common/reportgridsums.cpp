@@ -229,7 +229,7 @@ GridFooter::GridFooter(ReportGrid* grid) : QWidget(grid), grid_(grid)
 void GridFooter::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Button));
+    p.fillRect(rect(), grid_->footerColour_.isValid() ? grid_->footerColour_ : palette().color(QPalette::Button));
     QTableView* view = grid_->view_;
     QHeaderView* header = view->horizontalHeader();
     const int x0 = view->frameWidth() + (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
@@ -265,6 +265,13 @@ void ReportGrid::setFooter(const QString& field, FooterKind kind, const QString&
         footers_.insert(field, {kind, text});
     if (kind == FooterKind::Sum)
         model_->addSums({field});
+    if (kind == FooterKind::Text) {
+        // The caption shows whole.
+        for (int c = 0; c < model_->columns.size(); ++c) {
+            if (model_->columns.at(c).field == field && view_->columnWidth(c) < wholeTextWidth(c))
+                view_->setColumnWidth(c, wholeTextWidth(c));
+        }
+    }
     updateFooter();
 }
 

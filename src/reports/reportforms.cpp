@@ -5,7 +5,15 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
+#include <QTableView>
 
 namespace reports {
 
@@ -19,6 +27,97 @@ Period periodOf(const QDateEdit* from, const QDateEdit* to, const QCheckBox* all
     if (allDates && allDates->isChecked())
         return Period::everyDay();
     return Period::days(from->date(), to->date());
+}
+
+namespace {
+
+// Shares a grid's width out over its columns whenever the grid's room changes.
+class ColumnFitter : public QObject {
+public:
+    explicit ColumnFitter(common::ReportGrid* grid) : QObject(grid), view_(grid->view())
+    {
+        view_->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == view_->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit()
+    {
+        const int count = view_->model()->columnCount();
+        // The widths the columns were given are the shares (read once).
+        if (designed_.size() != count) {
+            designed_.clear();
+            for (int c = 0; c < count; ++c)
+                designed_ << view_->columnWidth(c);
+        }
+        QList<int> shown;
+        int total = 0;
+        for (int c = 0; c < count; ++c) {
+            if (!view_->isColumnHidden(c) && designed_.at(c) > 0) {
+                shown << c;
+                total += designed_.at(c);
+            }
+        }
+        if (shown.isEmpty())
+            return;
+        const int room = view_->viewport()->width();
+        int used = 0;
+        for (int c : shown) {
+            int width = designed_.at(c);
+            if (room > total)
+                width = c == shown.last() ? room - used : int(qint64(width) * room / total);
+            view_->setColumnWidth(c, width);
+            used += width;
+        }
+    }
+
+    QTableView* view_;
+    QList<int> designed_;
+};
+
+}  // namespace
+
+void yellowFooter(common::ReportGrid* grid) { grid->setFooterColour(QColor(255, 255, 0)); }
+
+void yellowFooters(QWidget* window)
+{
+    for (common::ReportGrid* grid : window->findChildren<common::ReportGrid*>())
+        yellowFooter(grid);
+}
+
+void fitColumnsToWidth(common::ReportGrid* grid)
+{
+    grid->view()->horizontalHeader()->setStretchLastSection(false);
+    new ColumnFitter(grid);
+}
+
+void sizeReportDialog(QDialog* dialog, const QSize& size)
+{
+    dialog->setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    if (!size.isValid())
+        return;
+    QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    // Room for the window's frame and caption bar.
+    const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 40) : size;
+    dialog->resize(size.boundedTo(room));
+}
+
+void showOverWorkArea(QMdiSubWindow* sub)
+{
+    sub->setWindowFlags(Qt::SubWindow | Qt::WindowSystemMenuHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
+                        | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    if (QMdiArea* area = sub->mdiArea())
+        sub->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
+    else
+        sub->move(0, 0);
+    sub->show();
 }
 
 void addGridMenuItem(common::ReportGrid* grid, const QString& menuName, const QString& itemName,

@@ -9,6 +9,9 @@
 
 class QCheckBox;
 class QDateEdit;
+class QDialog;
+class QMdiSubWindow;
+class QSize;
 class QWidget;
 
 namespace common {
@@ -25,5 +28,19 @@ Period periodOf(const QDateEdit* from, const QDateEdit* to, const QCheckBox* all
 /// (objectName itemName), which runs action.
 void addGridMenuItem(common::ReportGrid* grid, const QString& menuName, const QString& itemName,
                      const QString& caption, const std::function<void()>& action);
+
+/// The grid's footer row drawn on yellow.
+void yellowFooter(common::ReportGrid* grid);
+/// The footer rows of every grid of a report window drawn on yellow.
+void yellowFooters(QWidget* window);
+/// The grid's columns share out the grid's width in proportion to their
+/// widths, never narrower than those (a grid too narrow for them scrolls).
+void fitColumnsToWidth(common::ReportGrid* grid);
+/// A report dialog opens at size, or at the screen's work area where that is
+/// smaller (an invalid size keeps its size), and has a maximise box.
+void sizeReportDialog(QDialog* dialog, const QSize& size);
+/// A report child window covers the main window's work area and has a
+/// maximise box.
+void showOverWorkArea(QMdiSubWindow* sub);
 
 }  // namespace reports

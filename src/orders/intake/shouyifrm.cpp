@@ -351,6 +351,15 @@ void Tshouyi::hideEvent(QHideEvent* event)
 
 void Tshouyi::closeEvent(QCloseEvent* event)
 {
+    // Leaving a ticket with lines on it (Esc, the close box, 退出) asks
+    // first; the next showing would start a new, empty ticket.
+    if (lines_.usedCount() > 0
+        && seams::prompts().ask(QStringLiteral("询问"), QStringLiteral("已录入的衣物尚未保存，确定要关闭吗？"),
+                                seams::Buttons::OkCancelDefaultCancel, seams::Icon::Question)
+               != seams::Answer::Ok) {
+        event->ignore();
+        return;
+    }
     writeClosingSettings();
     event->accept();  // the window hides; it lives until the program ends
 }

@@ -78,7 +78,7 @@ Tzhichubaobiao::Tzhichubaobiao(QWidget* parent)
 {
     setObjectName(QStringLiteral("zhichubaobiao"));
     setWindowTitle(QStringLiteral("日常收入/支出报表"));
-    resize(900, 600);
+    sizeReportDialog(this, QSize(900, 600));
 
     auto* dates = new QGroupBox(QStringLiteral("查询条件"), this);
     DateTimePicker1 = reportDatePicker(QStringLiteral("DateTimePicker1"), dates);
@@ -152,7 +152,8 @@ Tzhichubaobiao::Tzhichubaobiao(QWidget* parent)
     DBGridEh2->setFooter(QStringLiteral("经手人"), common::FooterKind::Text, QStringLiteral("合计笔数"));
     DBGridEh2->setFooter(QStringLiteral("支出说明"), common::FooterKind::Count);
     DBGridEh2->view()->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    DBGridEh2->view()->horizontalHeader()->setStretchLastSection(true);  // the columns fill the grid
+    fitColumnsToWidth(DBGridEh2);  // the columns fill the grid
+    yellowFooter(DBGridEh2);
     (new QVBoxLayout(rows))->addWidget(DBGridEh2);
 
     auto* layout = new QVBoxLayout(this);

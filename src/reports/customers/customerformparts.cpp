@@ -1,6 +1,7 @@
 #include "reports/customers/customerformparts.h"
 
 #include "common/reportgrid.h"
+#include "reports/reportforms.h"
 
 #include <QDateEdit>
 #include <QHeaderView>
@@ -18,12 +19,8 @@ QDateEdit* customerDatePicker(const QString& objectName, QWidget* parent)
 
 void dressCustomerGrid(common::ReportGrid* grid)
 {
-    if (auto* footer = grid->findChild<QWidget*>(QStringLiteral("footer"))) {
-        QPalette palette = footer->palette();
-        palette.setColor(QPalette::Button, QColor(255, 255, 0));
-        footer->setPalette(palette);
-    }
-    grid->view()->horizontalHeader()->setStretchLastSection(true);
+    yellowFooter(grid);
+    fitColumnsToWidth(grid);
     grid->view()->horizontalHeader()->setToolTip(QStringLiteral("单击列头可实现排序"));
 }
 

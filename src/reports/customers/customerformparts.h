@@ -15,8 +15,8 @@ namespace reports {
 /// A date picker named objectName showing ISO days, with its calendar.
 QDateEdit* customerDatePicker(const QString& objectName, QWidget* parent);
 
-/// The grid's footer row drawn on yellow, its last column taking the rest of
-/// the width, and the hint on its titles.
+/// The grid's footer row drawn on yellow, its columns sharing the grid's
+/// width, and the hint on its titles.
 void dressCustomerGrid(common::ReportGrid* grid);
 
 }  // namespace reports

@@ -9,6 +9,7 @@
 #include "platform/seams.h"
 #include "reports/customers/activecustomers.h"
 #include "reports/customers/customerformparts.h"
+#include "reports/reportforms.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -26,9 +27,9 @@ Thuoyuetongji::Thuoyuetongji(QWidget* parent)
 {
     setObjectName(QStringLiteral("huoyuetongji"));
     setWindowTitle(QStringLiteral("活跃客户统计"));
-    resize(640, 560);
+    sizeReportDialog(this, QSize(640, 560));
 
-    auto* dates = new QGroupBox(QStringLiteral("收衣日期"), this);
+    auto* dates = new QGroupBox(QStringLiteral("收件日期"), this);
     DateTimePicker1 = customerDatePicker(QStringLiteral("DateTimePicker1"), dates);
     DateTimePicker2 = customerDatePicker(QStringLiteral("DateTimePicker2"), dates);
     auto* dateRow = new QHBoxLayout(dates);
@@ -113,6 +114,8 @@ bool Thuoyuetongji::count()
         Edit1->setText(QStringLiteral("0"));
     const std::optional<double> threshold = activeThreshold(Edit1->text());
     if (!threshold) {
+        // The statistics failed: no list stands for the figures typed.
+        DBGridEh1->setRows({});
         seams::error(QStringLiteral("请填写正确的金额！"));
         Edit1->setFocus();
         return false;

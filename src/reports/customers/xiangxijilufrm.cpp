@@ -6,6 +6,7 @@
 #include "platform/database.h"
 #include "platform/seams.h"
 #include "reports/customers/customerformparts.h"
+#include "reports/reportforms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +29,7 @@ Txiangxijilu::Txiangxijilu(QWidget* parent)
 {
     setObjectName(QStringLiteral("xiangxijilu"));
     setWindowTitle(QStringLiteral("会员积分增减历史记录"));
-    resize(980, 620);
+    sizeReportDialog(this, QSize(980, 620));
 
     auto* dates = new QGroupBox(QStringLiteral("日期条件"), this);
     DateTimePicker1 = customerDatePicker(QStringLiteral("DateTimePicker1"), dates);

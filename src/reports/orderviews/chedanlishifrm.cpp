@@ -61,7 +61,7 @@ Tchedanlishi::Tchedanlishi(QWidget* parent) : QWidget(parent)
     DBGridEh1 = new common::ReportGrid(list);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     setLineColumns(DBGridEh1,
-                   {lineColumn("撤单说明", "撤单说明", 180), lineColumn("付款情况", "付款情况", 60), lineColumn("收衣单号", "收件单号", 60),
+                   {lineColumn("撤单说明", "撤单说明", 180), lineColumn("付款情况", "付款情况", 60), lineColumn("收衣单号", "收件单号", 80),
                     lineColumn("流水号", "流水号", 90),       lineColumn("会员卡号", "会员卡号"),     lineColumn("顾客姓名", "顾客姓名"),
                     lineColumn("联系电话", "联系电话", 100),   lineColumn("服装类型", "物品名称"),     lineColumn("服装颜色", "颜色", 50),
                     lineColumn("服务项目", "服务项目"),       lineColumn("附件", "附件", 60),         lineColumn("备注", "备注(瑕疵)", 90),

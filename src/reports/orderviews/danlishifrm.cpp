@@ -78,7 +78,7 @@ QList<common::GridColumn> historyColumns(HistoryFilter::Pickup pickup)
 {
     QList<common::GridColumn> columns = {
         lineColumn("取走", "取走", 40),           lineColumn("收衣日期", "收件日期", 80), lineColumn("付款情况", "付款情况", 60),
-        lineColumn("收衣单号", "收件单号", 60),   lineColumn("流水号", "流水号", 90),     lineColumn("衣架", "牌号", 50),
+        lineColumn("收衣单号", "收件单号", 80),   lineColumn("流水号", "流水号", 90),     lineColumn("衣架", "牌号", 50),
         lineColumn("存放位置", "存放位置", 60),   lineColumn("会员卡号", "会员卡号"),     lineColumn("顾客姓名", "顾客姓名"),
         lineColumn("联系电话", "联系电话", 100),   lineColumn("服装类型", "物品名称"),     lineColumn("服装颜色", "颜色", 50),
         lineColumn("服务项目", "服务项目"),       lineColumn("附件", "附件", 60),         lineColumn("备注", "备注(瑕疵)", 90),
@@ -182,12 +182,15 @@ Tdanlishi::Tdanlishi(QWidget* parent) : QWidget(parent)
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     setLineColumns(DBGridEh1, historyColumns(HistoryFilter::Pickup::All));
     auto* listLayout = new QVBoxLayout(list);
+    // Narrow margins: the list's prices stay in sight on a 1366-wide screen.
+    listLayout->setContentsMargins(2, 2, 2, 2);
     listLayout->addWidget(unpaidNote);
     listLayout->addWidget(DBGridEh1);
     gridMenu(DBGridEh1)->addAction(QStringLiteral("查看照片"), this, [this] { showLinePhoto(DBGridEh1); })->setObjectName(QStringLiteral("N5"));
     connect(DBGridEh1, &common::ReportGrid::rowActivated, this, [this] { showLinePhoto(DBGridEh1); });
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(top);
     layout->addWidget(list, 1);
 

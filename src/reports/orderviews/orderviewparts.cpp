@@ -2,6 +2,7 @@
 
 #include "common/mainwindow.h"
 #include "orders/intake/garmentphotos.h"
+#include "reports/reportforms.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -39,6 +40,13 @@ common::GridColumn lineColumn(const char* field, const char* title, int width)
     return common::gridColumn(field, title, width);
 }
 
+common::GridColumn clockColumn(const char* field, const char* title, int width)
+{
+    common::GridColumn column = common::gridColumn(field, title, width);
+    column.timeFormat = QStringLiteral("hh:mm:ss");
+    return column;
+}
+
 void setLineColumns(common::ReportGrid* grid, QList<common::GridColumn> columns)
 {
     for (common::GridColumn& c : columns) {
@@ -49,6 +57,7 @@ void setLineColumns(common::ReportGrid* grid, QList<common::GridColumn> columns)
     grid->setFooter(QStringLiteral("备注"), common::FooterKind::Text, QStringLiteral("合计数量/价格"));
     grid->setFooter(QStringLiteral("数量"), common::FooterKind::Sum);
     grid->setFooter(QStringLiteral("总价格"), common::FooterKind::Sum);
+    yellowFooter(grid);
     grid->setRowColour([](const platform::Row& row) {
         return row.text(QStringLiteral("付款情况")) == QStringLiteral("未付款") ? QColor(Qt::red) : QColor();
     });
@@ -155,12 +164,8 @@ void openChildWindow(common::MainWindow& main, const QString& caption, const std
     if (main.ActivateChildByCaption(caption))
         return;
     QMdiSubWindow* sub = main.addChild(make(), caption);
-    if (sub) {
-        sub->setWindowFlags(Qt::SubWindow | Qt::WindowSystemMenuHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
-                            Qt::WindowCloseButtonHint);
-        sub->move(0, 0);
-        sub->show();
-    }
+    if (sub)
+        showOverWorkArea(sub);
 }
 
 }  // namespace reports

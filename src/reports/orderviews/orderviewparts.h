@@ -28,6 +28,8 @@ QDateEdit* datePicker(const char* objectName, QWidget* parent);
 
 /// A grid column over a field of 收衣明细 (or another table).
 common::GridColumn lineColumn(const char* field, const char* title, int width = 70);
+/// A column over a time of day kept as text, shown and sorted as "hh:mm:ss".
+common::GridColumn clockColumn(const char* field, const char* title, int width = 70);
 
 /// Sets the columns of a grid of garment lines: titles and cells centred but
 /// those of the date columns, the footer "合计数量/价格" under 备注 with the

@@ -3,6 +3,7 @@
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
 #include "reports/orderviews/orderviews.h"
+#include "reports/reportforms.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -42,7 +43,7 @@ Twanshan::Twanshan(QWidget* parent)
 {
     setObjectName(QStringLiteral("wanshan"));
     setWindowTitle(QStringLiteral("修改/完善收件信息"));
-    resize(460, 400);
+    sizeReportDialog(this, QSize(460, 400));
 
     Label7 = new QLabel(this);
     Label7->setObjectName(QStringLiteral("Label7"));

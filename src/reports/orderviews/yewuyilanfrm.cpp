@@ -8,6 +8,7 @@
 #include "reports/orderviews/orderviewparts.h"
 #include "reports/orderviews/orderviews.h"
 #include "reports/orderviews/wanshanfrm.h"
+#include "reports/reportforms.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -39,7 +40,7 @@ common::ReportGrid* listGrid(const char* name, const QString& hint)
 /// Columns 1 to 19 of the 收件 and 付件 lists.
 QList<common::GridColumn> lineHead()
 {
-    return {lineColumn("付款情况", "付款情况", 60), lineColumn("收衣单号", "收件单号", 60), lineColumn("流水号", "流水号", 90),
+    return {lineColumn("付款情况", "付款情况", 60), lineColumn("收衣单号", "收件单号", 80), lineColumn("流水号", "流水号", 90),
             lineColumn("会员卡号", "会员卡号"),     lineColumn("顾客姓名", "顾客姓名"),     lineColumn("联系电话", "联系电话", 100),
             lineColumn("服装类型", "物品名称"),     lineColumn("品牌", "品牌", 60),         lineColumn("服装颜色", "颜色", 50),
             lineColumn("服务项目", "服务项目"),     lineColumn("附件", "附件", 60),         lineColumn("备注", "备注(瑕疵)", 90),
@@ -64,7 +65,8 @@ void setRechargeColumns(common::ReportGrid* grid)
     grid->setFooter(QStringLiteral("充值金额"), common::FooterKind::Sum);
     grid->setFooter(QStringLiteral("实收金额"), common::FooterKind::Sum);
     // The eight columns share the grid's width.
-    grid->view()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    fitColumnsToWidth(grid);
+    yellowFooter(grid);
 }
 
 void setGoodsColumns(common::ReportGrid* grid)
@@ -144,11 +146,11 @@ Tyewuyilan::Tyewuyilan(QWidget* parent) : QWidget(parent)
     DBGridEh5 = listGrid("DBGridEh5", QString());
     DBGridEh4 = listGrid("DBGridEh4", QStringLiteral("双击表格可导出到EXCEL"));
     setLineColumns(DBGridEh1, lineHead() << lineColumn("收衣日期", "收件日期", 80) << lineColumn("备注4", "本次消费")
-                                         << lineColumn("备注5", "卡内余额") << lineColumn("收衣时间", "收件时间")
+                                         << lineColumn("备注5", "卡内余额") << clockColumn("收衣时间", "收件时间")
                                          << lineColumn("收衣经手人", "收件经手人") << lineColumn("业务员", "业务员")
                                          << lineColumn("备注1", "录入时间", 120));
     setLineColumns(DBGridEh2, lineHead() << lineColumn("取衣日期", "付件日期", 80) << lineColumn("备注4", "本次消费")
-                                         << lineColumn("备注5", "卡内余额") << lineColumn("取衣时间", "付件时间")
+                                         << lineColumn("备注5", "卡内余额") << clockColumn("取衣时间", "付件时间")
                                          << lineColumn("取衣经手人", "付件经手人") << lineColumn("收衣经手人", "收件经手人")
                                          << lineColumn("业务员", "业务员") << lineColumn("备注1", "录入时间", 120));
     setRechargeColumns(DBGridEh3);
@@ -163,6 +165,7 @@ Tyewuyilan::Tyewuyilan(QWidget* parent) : QWidget(parent)
     PageControl1->addTab(DBGridEh5, QStringLiteral("旧卡充值"));
     PageControl1->addTab(DBGridEh4, QStringLiteral("商品销售"));
 
+    yellowFooters(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(PageControl1, 1);

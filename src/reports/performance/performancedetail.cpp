@@ -3,6 +3,7 @@
 #include "common/exportgrid.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
+#include "reports/reportforms.h"
 
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -40,8 +41,8 @@ DetailLayout intakeLayout()
     l.caption = QStringLiteral("收件情况明细（双击表格导出到EXCEL）");
     l.exportName = QStringLiteral("收件业绩明细");
     l.hint = QStringLiteral("单击列头可实现排序！");
-    l.columns = {gridColumn("业务员", "业务员", 70),         gridColumn("收衣单号", "收件单号", 60),   gridColumn("会员卡号", "会员卡号", 80),
-                 gridColumn("顾客姓名", "顾客姓名", 70),     gridColumn("联系电话", "联系电话", 80),   gridColumn("服装类型", "物品名称", 80),
+    l.columns = {gridColumn("业务员", "业务员", 70),         gridColumn("收衣单号", "收件单号", 80),   gridColumn("会员卡号", "会员卡号", 80),
+                 gridColumn("顾客姓名", "顾客姓名", 70),     gridColumn("联系电话", "联系电话", 100),   gridColumn("服装类型", "物品名称", 80),
                  gridColumn("服务项目", "服务项目", 80),     gridColumn("品牌", "品牌", 70),           gridColumn("服装颜色", "颜色", 50),
                  gridColumn("附件", "附件", 70),             gridColumn("备注", "备注(瑕疵)", 100),    gridColumn("折前价格", "折前价格", 65),
                  gridColumn("折扣", "折扣", 65),             gridColumn("价格", "折后价格", 70),       gridColumn("数量", "数量", 65),
@@ -123,14 +124,16 @@ PerformanceDetail::PerformanceDetail(PerformanceKind kind, const PerformanceFilt
     auto* box = new QVBoxLayout(this);
     box->addWidget(DBGridEh1);
 
+    yellowFooter(DBGridEh1);
+    // The columns as wide as their titles need, whatever the design said.
     int width = 0;
-    for (const common::GridColumn& c : layout.columns)
-        width += c.visible ? c.width : 0;
+    for (int c = 0; c < layout.columns.size(); ++c)
+        width += DBGridEh1->view()->isColumnHidden(c) ? 0 : DBGridEh1->view()->columnWidth(c);
     if (layout.scrollSideways) {
-        resize(1000, 560);
+        sizeReportDialog(this, QSize(width + 40, 600));
     } else {
-        DBGridEh1->view()->horizontalHeader()->setStretchLastSection(true);
-        resize(width + 70, 560);
+        fitColumnsToWidth(DBGridEh1);
+        sizeReportDialog(this, QSize(width + 70, 560));
     }
     connect(DBGridEh1, &common::ReportGrid::rowActivated, this, &PerformanceDetail::exportGrid);
 

@@ -8,6 +8,7 @@
 #include "reports/performance/jiuchongzhimingxifrm.h"
 #include "reports/performance/shangpinmingxifrm.h"
 #include "reports/performance/shouhuomingxifrm.h"
+#include "reports/reportforms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,7 +48,8 @@ QGroupBox* summaryGrid(const QString& caption, const QString& objectName, QWidge
     g->setColumns({{QStringLiteral("业务员"), QStringLiteral("业务员"), 100}, {QStringLiteral("总金额"), QStringLiteral("金额"), 75}});
     g->setFooter(QStringLiteral("业务员"), common::FooterKind::Text, QStringLiteral("合计"));
     g->setFooter(QStringLiteral("总金额"), common::FooterKind::Sum);
-    g->view()->horizontalHeader()->setStretchLastSection(true);
+    fitColumnsToWidth(g);
+    yellowFooter(g);
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(g);
     *grid = g;
@@ -72,7 +74,7 @@ Tyiji::Tyiji(QWidget* parent)
 {
     setObjectName(QStringLiteral("yiji"));
     setWindowTitle(QStringLiteral("业务员业绩汇总报表"));
-    resize(960, 600);
+    sizeReportDialog(this, QSize(960, 600));
 
     auto* dates = new QGroupBox(QStringLiteral("日期条件"), this);
     DateTimePicker1 = datePicker(QStringLiteral("DateTimePicker1"), dates);

@@ -137,6 +137,11 @@ Tbaobiao::Tbaobiao(QWidget* parent) : QWidget(parent)
     addGridMenuItem(DBGridEh2, QStringLiteral("PopupMenu2"), QStringLiteral("EXCEL1"), QStringLiteral("导出到EXCEL"),
                     [this] { exportLines(); });
 
+    // Both grids share their width out over their columns.
+    fitColumnsToWidth(DBGridEh1);
+    fitColumnsToWidth(DBGridEh2);
+    yellowFooters(this);
+
     auto* grids = new QHBoxLayout;
     grids->addWidget(sumsBox, 1);
     grids->addWidget(linesBox, 3);

@@ -21,6 +21,7 @@ Tjiezhangdan::Tjiezhangdan(QWidget* parent)
 {
     setObjectName(QStringLiteral("jiezhangdan"));
     setWindowTitle(QStringLiteral("打印结账单"));
+    sizeReportDialog(this, QSize());
 
     auto* dates = new QGroupBox(this);
     DateTimePicker1 = reportDatePicker(QStringLiteral("DateTimePicker1"), dates);

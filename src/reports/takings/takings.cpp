@@ -32,7 +32,7 @@ QString moneyText(double amount) { return platform::formatNumber(platform::round
 Query takingsByOperatorQuery(const Period& period)
 {
     Query q;
-    q.sql = QStringLiteral("SELECT 经手人, sum(金额) AS 总金额 FROM 收款记录")
+    q.sql = QStringLiteral("SELECT 经手人, round(sum(金额), 2) AS 总金额 FROM 收款记录")
             + dateCondition(period, QStringLiteral("日期"), false, q.params) + QStringLiteral(" GROUP BY 经手人");
     return q;
 }

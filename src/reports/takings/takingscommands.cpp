@@ -2,6 +2,7 @@
 
 #include "common/mainwindow.h"
 #include "reports/takings/baobiaofrm.h"
+#include "reports/reportforms.h"
 
 #include <QMdiSubWindow>
 
@@ -20,12 +21,8 @@ void installTakingsCommands(common::MainWindow& main)
         if (main.ActivateChildByCaption(kTakingsCaption))
             return;
         QMdiSubWindow* sub = main.addChild(new Tbaobiao, kTakingsCaption);
-        if (sub) {
-            sub->setWindowFlags(Qt::SubWindow | Qt::WindowSystemMenuHint | Qt::WindowTitleHint
-                                | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-            sub->move(0, 0);
-            sub->show();
-        }
+        if (sub)
+            showOverWorkArea(sub);
     });
 }
 

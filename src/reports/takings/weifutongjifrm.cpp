@@ -23,7 +23,7 @@ Tweifutongji::Tweifutongji(QWidget* parent)
 {
     setObjectName(QStringLiteral("weifutongji"));
     setWindowTitle(QStringLiteral("未付款统计"));
-    resize(1200, 640);
+    sizeReportDialog(this, QSize(1340, 680));
 
     auto* dates = new QGroupBox(QStringLiteral("收件日期"), this);
     DateTimePicker1 = reportDatePicker(QStringLiteral("DateTimePicker1"), dates);
@@ -63,7 +63,7 @@ Tweifutongji::Tweifutongji(QWidget* parent)
     DBGridEh1->setToolTip(QStringLiteral("单击列头可实现排序！"));
     using common::gridColumn;
     DBGridEh1->setColumns({gridColumn("取走", "取走", 40), gridColumn("收衣单号", "收件单号", 80), gridColumn("会员卡号", "会员卡号", 80),
-                           gridColumn("顾客姓名", "顾客姓名", 70), gridColumn("联系电话", "联系电话", 80), gridColumn("服装类型", "物品名称", 80),
+                           gridColumn("顾客姓名", "顾客姓名", 70), gridColumn("联系电话", "联系电话", 100), gridColumn("服装类型", "物品名称", 80),
                            gridColumn("服务项目", "服务项目", 90), gridColumn("折前价格", "折前价格", 55), gridColumn("折扣", "折扣", 45),
                            gridColumn("价格", "折后价格", 55), gridColumn("数量", "数量", 45), gridColumn("总价格", "总价格", 55),
                            gridColumn("品牌", "品牌", 70), gridColumn("服装颜色", "颜色", 50), gridColumn("附件", "附件", 70),
@@ -73,6 +73,7 @@ Tweifutongji::Tweifutongji(QWidget* parent)
     DBGridEh1->setFooter(QStringLiteral("服务项目"), common::FooterKind::Text, QStringLiteral("合计数量/价格"));
     DBGridEh1->setFooter(QStringLiteral("数量"), common::FooterKind::Sum);
     DBGridEh1->setFooter(QStringLiteral("总价格"), common::FooterKind::Sum);
+    yellowFooter(DBGridEh1);
     (new QVBoxLayout(list))->addWidget(DBGridEh1);
 
     auto* layout = new QVBoxLayout(this);
