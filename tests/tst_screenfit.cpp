@@ -720,7 +720,6 @@ void ScreenFitTest::reportWindowsShowCaptionsMoneyAndFooters()
     faults << controlsOutside(window);
     faults << cutButtons(window);
 
-    const QString folder = qEnvironmentVariable("LAUNDRY_GRAB_DIR");
     const QString file = QString(name).replace(QLatin1Char('/'), QLatin1Char('-'));
     auto* tabs = window->findChild<QTabWidget*>();
     const int pages = tabs ? tabs->count() : 1;
@@ -732,9 +731,8 @@ void ScreenFitTest::reportWindowsShowCaptionsMoneyAndFooters()
             if (grid->isVisible())
                 faults << testing::reportGridFaults(name, grid);
         }
-        if (!folder.isEmpty())
-            (command.isEmpty() ? window->grab() : main.grab())
-                .save(QStringLiteral("%1/report-%2%3.png").arg(folder, file, tabs ? QString::number(page) : QString()));
+        testing::keepGrab(command.isEmpty() ? static_cast<QWidget*>(window) : static_cast<QWidget*>(&main),
+                          QStringLiteral("report-%1%2").arg(file, tabs ? QString::number(page) : QString()));
     }
     faults.removeDuplicates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
