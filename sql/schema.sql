@@ -69,10 +69,6 @@ CREATE INDEX 收衣明细_顾客姓名_nocase ON 收衣明细(顾客姓名 COLLA
 -- write them.
 CREATE INDEX 收衣明细_衣架_取走 ON 收衣明细(衣架, 取走);
 CREATE INDEX 收衣明细_在店_顾客姓名 ON 收衣明细(顾客姓名) WHERE 取走 = 0 AND 撤单标志 = '否';
--- The unpaid statistics: the unpaid lines in intake-date order with the
--- customer type it filters on and the amounts its footer sums, so that its
--- count and sums read no line.
-CREATE INDEX 收衣明细_未付款_合计 ON 收衣明细(收衣日期, 顾客类型, 数量, 总价格) WHERE 付款情况 = '未付款';
 -- The pickup's check for taken but unpaid items on a tag: a tag is reused for
 -- years, its unpaid lines are few.
 CREATE INDEX 收衣明细_未付款_衣架 ON 收衣明细(衣架, 取走) WHERE 付款情况 = '未付款';
