@@ -5,6 +5,7 @@
 #include "members/cardloss.h"
 #include "members/memberledger.h"
 #include "members/memberlist.h"
+#include "common/reportgrid.h"
 #include "common/tagoccupancy.h"
 #include "orders/intake/intakecustomer.h"
 #include "orders/intake/intakereceipt.h"
@@ -33,6 +34,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -253,12 +255,18 @@ const QVector<WindowAction>& windowActions()
                              overview.BitBtn2->click();
                              reports::Tchedanlishi cancelled;
                              cancelled.BitBtn1->click();
+
                              reports::Tdanlishi history;
                              history.BitBtn1->click();
                              history.Edit1->setText(QStringLiteral("1234"));
                              history.searches.ticket->flush();
                              history.Edit2->setText(QStringLiteral("100123"));
                              history.searches.card->flush();
+                             // The grids read on workers: their statements are watched there too.
+                             for (QWidget* w : std::initializer_list<QWidget*>{&overview, &cancelled, &history}) {
+                                 for (common::ReportGrid* g : w->findChildren<common::ReportGrid*>())
+                                     g->waitForFooter();
+                             }
                          }};
     // Members.
     list << WindowAction{QStringLiteral("members: card replacement"), [day](Database& db, const Sample&) {
@@ -404,17 +412,25 @@ void QueryPlansTest::windowsReadTheLinesThroughIndexes()
     testing::PrintRecorder printer;
 
     QStringList statements;
-    db.setStatementObserver([&](const QString& sql) {
+    std::mutex seen;
+    const auto observe = [&](const QString& sql) {
+        const std::lock_guard<std::mutex> lock(seen);
         if (sql.contains(QStringLiteral("收衣明细")) && !statements.contains(sql))
             statements << sql;
-    });
+    };
+    db.setStatementObserver(observe);
+    common::gridReadObserver() = observe;
+    const auto stopWatching = [&] {
+        db.setStatementObserver({});
+        common::gridReadObserver() = {};
+    };
     try {
         action.run(db, sample);
     } catch (...) {
-        db.setStatementObserver({});
+        stopWatching();
         throw;
     }
-    db.setStatementObserver({});
+    stopWatching();
 
     QVERIFY2(!statements.isEmpty(), "the action ran no statement over 收衣明细");
     for (const QString& sql : statements) {

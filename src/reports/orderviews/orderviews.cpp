@@ -46,7 +46,12 @@ void addPaymentState(Conditions& c, PaymentState payment)
         c.add(QStringLiteral("付款情况 = '已付款'"));
 }
 
-GridQuery overviewLines(const QString& state, const QString& dateColumn, const OverviewFilter& filter)
+// The lines of one state read through that state's partial index, in the
+// index's date order: the first page comes without sorting every line, and
+// the count and sums read the index alone. The index is named: a shop's file
+// has no planner statistics, and without them the planner would take the
+// index led by 撤单标志 (nearly every line) and sort the whole result.
+GridQuery overviewLines(const QString& state, const QString& index, const QString& dateColumn, const OverviewFilter& filter)
 {
     Conditions c;
     c.addPeriod(dateColumn, filter.period);
@@ -54,7 +59,7 @@ GridQuery overviewLines(const QString& state, const QString& dateColumn, const O
     addPaymentState(c, filter.payment);
     if (filter.itemName)
         c.add(QStringLiteral("服装类型 = ?"), {*filter.itemName});
-    return c.select(QStringLiteral("收衣明细"), dateColumn);
+    return c.select(QStringLiteral("收衣明细 INDEXED BY ") + index, dateColumn);
 }
 
 std::optional<qint64> wholeNumber(const QString& text)
@@ -113,12 +118,12 @@ QStringList distinctLineValues(platform::Database& db, const QString& column)
 
 GridQuery overviewInShopQuery(const OverviewFilter& filter)
 {
-    return overviewLines(common::kItemInShop, QStringLiteral("收衣日期"), filter);
+    return overviewLines(common::kItemInShop, QStringLiteral("收衣明细_在店"), QStringLiteral("收衣日期"), filter);
 }
 
 GridQuery overviewHandedOverQuery(const OverviewFilter& filter)
 {
-    return overviewLines(kHandedOver, QStringLiteral("取衣日期"), filter);
+    return overviewLines(kHandedOver, QStringLiteral("收衣明细_已取"), QStringLiteral("取衣日期"), filter);
 }
 
 GridQuery overviewRechargeQuery(bool newCard, const std::optional<DayRange>& period)
