@@ -98,6 +98,8 @@ void ReportGridReadTest::landsTheRowsAndFootersOfTheQuery()
     // Reading: the grid says so until the rows are there.
     QVERIFY(grid.isReading());
     QVERIFY(grid.findChild<QLabel*>(QStringLiteral("reading"))->isVisible());
+    if (const QString dir = qEnvironmentVariable("LAUNDRY_GRAB_DIR"); !dir.isEmpty())
+        grid.grab().save(dir + QStringLiteral("/reportgrid-reading.png"));
     QVERIFY(landed.wait(testing::kHangGuardMs));
     QCOMPARE(landed.size(), 1);
     QCOMPARE(landed.first().first().toBool(), true);

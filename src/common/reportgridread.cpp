@@ -119,6 +119,9 @@ void RowsModel::startPhase(int phase)
 
 bool RowsModel::finishRead()
 {
+    // A read put off while a long job held the database starts now.
+    if (!readJob && readPhase != 0 && !LongJobRunning())
+        startPhase(readPhase);
     if (!readJob)
         return false;
     landPhase(readTicket);
