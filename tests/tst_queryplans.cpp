@@ -8,6 +8,7 @@
 #include "members/memberledger.h"
 #include "members/cardhistory.h"
 #include "members/memberlist.h"
+#include "common/reportgrid.h"
 #include "common/tagoccupancy.h"
 #include "orders/intake/intakecustomer.h"
 #include "orders/intake/intakereceipt.h"
@@ -39,6 +40,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -355,12 +357,18 @@ const QVector<WindowAction>& windowActions()
                              overview.BitBtn2->click();
                              reports::Tchedanlishi cancelled;
                              cancelled.BitBtn1->click();
+
                              reports::Tdanlishi history;
                              history.BitBtn1->click();
                              history.Edit1->setText(QStringLiteral("1234"));
                              history.searches.ticket->flush();
                              history.Edit2->setText(QStringLiteral("100123"));
                              history.searches.card->flush();
+                             // The grids read on workers: their statements are watched there too.
+                             for (QWidget* w : std::initializer_list<QWidget*>{&overview, &cancelled, &history}) {
+                                 for (common::ReportGrid* g : w->findChildren<common::ReportGrid*>())
+                                     g->waitForFooter();
+                             }
                          }};
     // Members.
     list << WindowAction{QStringLiteral("members: card replacement"), [day](Database& db, const Sample&) {
@@ -578,17 +586,25 @@ void QueryPlansTest::windowsReadTheLinesThroughIndexes()
     testing::PrintRecorder printer;
 
     QStringList statements;
-    db.setStatementObserver([&](const QString& sql) {
+    std::mutex seen;
+    const auto observe = [&](const QString& sql) {
+        const std::lock_guard<std::mutex> lock(seen);
         if (!statements.contains(sql) && !sql.startsWith(QStringLiteral("EXPLAIN ")))
             statements << sql;
-    });
+    };
+    db.setStatementObserver(observe);
+    common::gridReadObserver() = observe;
+    const auto stopWatching = [&] {
+        db.setStatementObserver({});
+        common::gridReadObserver() = {};
+    };
     try {
         action.run(db, sample);
     } catch (...) {
-        db.setStatementObserver({});
+        stopWatching();
         throw;
     }
-    db.setStatementObserver({});
+    stopWatching();
 
     QVERIFY2(!statements.isEmpty(), "the action ran no statement");
     for (const QString& sql : statements) {

@@ -1,5 +1,5 @@
 // Footer sums of a large result are read on a worker thread over a connection
-// of their own: the grid opens with its count and first page, the sums follow.
+// of their own: the grid shows its first page, the count and sums follow.
 // They must equal the sums read at once, let a save through, and never
 // arrive in a grid that was closed or shows another query by then.
 
@@ -124,21 +124,16 @@ void ReportGridSumsTest::backgroundSumsEqualRowSums()
     grid.setFooter(QStringLiteral("价格"), common::FooterKind::Sum);
     grid.setQuery(sql, params);
     grid.setFooter(QStringLiteral("总价格"), common::FooterKind::Sum);  // set after the query
-    QCOMPARE(grid.rowCount(), rows);
-    // The count is there at once; the sums of a large result follow, those
-    // of a small one are there at once too.
-    QCOMPARE(grid.shownFooterText(QStringLiteral("收衣单号")), QString::number(rows));
-    if (rows >= 5000) {
-        QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), QStringLiteral("…"));
-        if (!testing::shotsFolder().isEmpty()) {
-            grid.resize(520, 260);
-            testing::keepGrab(&grid, QStringLiteral("sums-pending"));
-        }
-    } else {
-        QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), price);
+    // Read on a worker: the footer says so until the figures are there.
+    QCOMPARE(grid.shownFooterText(QStringLiteral("收衣单号")), QStringLiteral("…"));
+    QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), QStringLiteral("…"));
+    if (!testing::shotsFolder().isEmpty()) {
+        grid.resize(520, 260);
+        testing::keepGrab(&grid, QStringLiteral("sums-pending"));
     }
 
     // They arrive through the event loop, as the window gets them.
+    QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("收衣单号")), QString::number(rows), testing::kHangGuardMs);
     QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("价格")), price, testing::kHangGuardMs);
     QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("总价格")), total, testing::kHangGuardMs);
 
@@ -151,7 +146,7 @@ void ReportGridSumsTest::backgroundSumsEqualRowSums()
     grid.setQuery(sql, params);
     QCOMPARE(grid.footerText(QStringLiteral("价格")), price);  // reading the text waits too
     grid.setSortKeys({{QStringLiteral("顾客姓名"), Qt::AscendingOrder}});
-    QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), price);
+    QCOMPARE(grid.footerText(QStringLiteral("价格")), price);
     QCOMPARE(grid.shownFooterText(QStringLiteral("总价格")), total);
 }
 
@@ -222,7 +217,7 @@ void ReportGridSumsTest::closingOrRequeryingMidReadIsSafe()
     QVERIFY(catchBackgroundRead(grid, QStringLiteral("累计"), probe));
     grid.setQuery(QStringLiteral("SELECT 价格, 价格 AS 累计 FROM 收衣明细 WHERE id <= 3 ORDER BY id"));
     const QString small = sumOfRows(shop.db(), QStringLiteral("SELECT 价格 FROM 收衣明细 WHERE id <= 3"), {}, QStringLiteral("价格"));
-    QCOMPARE(grid.shownFooterText(QStringLiteral("累计")), small);
+    QCOMPARE(grid.footerText(QStringLiteral("累计")), small);
     // The old worker has stopped by now; whatever it handed to the window
     // is delivered here.
     QVERIFY(!probe.othersHoldFile());
@@ -236,7 +231,7 @@ void ReportGridSumsTest::closingOrRequeryingMidReadIsSafe()
     QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), QStringLiteral("…"));
     grid.setSortKeys({{QStringLiteral("价格"), Qt::DescendingOrder}});
     const QString all = sumOfRows(shop.db(), QStringLiteral("SELECT 价格 FROM 收衣明细"), {}, QStringLiteral("价格"));
-    QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), all);
+    QCOMPARE(grid.footerText(QStringLiteral("价格")), all);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), all);

@@ -543,6 +543,7 @@ void ScreenFitTest::memberListReadable()
     QVERIFY2(area.contains(sub->geometry()), qPrintable(describe(QStringLiteral("会员档案管理"), sub->geometry())));
     QVERIFY2(controlsOutside(list).isEmpty(), qPrintable(controlsOutside(list).join(QStringLiteral(", "))));
     QVERIFY2(cutButtons(list).isEmpty(), qPrintable(cutButtons(list).join(QStringLiteral(", "))));
+    QVERIFY(list->grid()->waitForRead());
     QTableView* view = list->grid()->view();
     QVERIFY2(view->viewport()->height() / view->rowHeight(0) >= 10, qPrintable(QString::number(view->viewport()->height())));
 

@@ -69,6 +69,8 @@ ReportGrid::ReportGrid(QWidget* parent) : QWidget(parent)
     view_->setObjectName(QStringLiteral("view"));
     model_ = new RowsModel(this);
     model_->sumsArrived = [this] { updateFooter(); };
+    model_->pageLanded = [this] { pageLanded(); };
+    model_->readLanded = [this](bool ok, const QString& error) { readLanded(ok, error); };
     view_->setModel(model_);
     view_->setItemDelegate(new CutTextDelegate(this));
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -87,6 +89,14 @@ ReportGrid::ReportGrid(QWidget* parent) : QWidget(parent)
     header->viewport()->installEventFilter(this);
 
     footer_ = new GridFooter(this);
+
+    reading_ = new QLabel(QStringLiteral("正在查询…"), view_->viewport());
+    reading_->setObjectName(QStringLiteral("reading"));
+    reading_->setAlignment(Qt::AlignCenter);
+    reading_->setMargin(8);
+    reading_->setAutoFillBackground(true);
+    reading_->setFrameShape(QFrame::Box);
+    reading_->hide();
 
     findBar_ = new QWidget(this);
     findBar_->setObjectName(QStringLiteral("findBar"));
@@ -204,32 +214,101 @@ bool ReportGrid::setQuery(const QString& sql, const platform::Params& params)
 
 bool ReportGrid::refresh()
 {
-    const int keep = currentRow();
-    const bool autoColumns = !model_->fixedColumns;
+    if (!isReading())
+        keepRow_ = currentRow();
     QStringList sums;
     for (auto it = footers_.cbegin(); it != footers_.cend(); ++it) {
         if (it.value().first == FooterKind::Sum)
             sums << it.key();
     }
     // A statement that cannot even be prepared (a table gone, a damaged
-    // schema) leaves the grid as it was; a failure while reading leaves it
-    // empty. Either way the error is shown and the window stays usable.
+    // schema) leaves the grid as it was, and so does a read that fails.
+    // Either way the error is shown and the window stays usable.
     if (!sql_.isEmpty() && !ReadOrReport([&] { platform::db().prepare(sql_); }))
         return false;
-    if (!ReadOrReport([&] { model_->resetToQuery(sql_, params_, sums); }))
-        return false;
-    if (autoColumns)
-        applyColumnLayout();
-    if (rowCount() > 0)
-        setCurrentRow(0);
-    updateFooter();
-    if (keep >= 0 && keep < rowCount())
-        setCurrentRow(keep);
+    model_->startQuery(sql_, params_, sums);
+    if (model_->reading())
+        showReading(true);
     return true;
+}
+
+void ReportGrid::setHoldRows(bool hold) { model_->holdRows = hold; }
+
+bool ReportGrid::isReading() const { return model_->reading(); }
+
+bool ReportGrid::waitForRead()
+{
+    lastReadOk_ = true;
+    while (model_->reading()) {
+        if (!model_->finishRead())
+            return false;
+    }
+    return lastReadOk_;
+}
+
+void ReportGrid::settle(int row) const
+{
+    while (model_->reading()) {
+        // The first page is shown while the count is read: a row already
+        // there needs no wait.
+        if (model_->countPending() && (row == kFirstPage || (row >= 0 && row < model_->rowCount())))
+            return;
+        if (!model_->finishRead())
+            return;
+    }
+}
+
+void ReportGrid::showReading(bool reading)
+{
+    if (reading) {
+        reading_->adjustSize();
+        reading_->move((view_->viewport()->width() - reading_->width()) / 2, (view_->viewport()->height() - reading_->height()) / 2);
+        reading_->show();
+        reading_->raise();
+        view_->viewport()->setCursor(Qt::BusyCursor);
+    } else {
+        reading_->hide();
+        view_->viewport()->unsetCursor();
+    }
+    footer_->update();
+}
+
+void ReportGrid::pageLanded()
+{
+    if (!model_->fixedColumns)
+        applyColumnLayout();
+    if (model_->rowCount() > 0)
+        moveCursor(0);
+    updateFooter();
+    if (keepRow_ >= 0 && keepRow_ < model_->rowCount())
+        moveCursor(keepRow_);
+    if (keepRecord_ >= 0) {
+        // Rows read whole stand at their place in the query's order.
+        const int at = int(model_->order.indexOf(keepRecord_));
+        if (at >= 0)
+            moveCursor(at);
+        keepRecord_ = -1;
+    }
+    emit pageShown();
+}
+
+void ReportGrid::readLanded(bool ok, const QString& error)
+{
+    showReading(model_->reading());
+    if (ok && keepRow_ >= 0 && keepRow_ < model_->rowCount() && currentRow() != keepRow_)
+        moveCursor(keepRow_);
+    if (ok)
+        keepRow_ = -1;
+    updateFooter();
+    lastReadOk_ = ok;
+    if (!ok)
+        ReportReadError(error);
+    emit readFinished(ok);
 }
 
 void ReportGrid::setRows(const platform::Rows& rows)
 {
+    showReading(false);
     const bool autoColumns = !model_->fixedColumns;
     model_->reset(rows);
     if (autoColumns)
@@ -239,17 +318,29 @@ void ReportGrid::setRows(const platform::Rows& rows)
     updateFooter();
 }
 
-int ReportGrid::rowCount() const { return model_->rowCount(); }
+int ReportGrid::rowCount() const
+{
+    settle();
+    return model_->rowCount();
+}
 
 int ReportGrid::currentRow() const
 {
+    // A row kept over a refresh may lie past the first page.
+    settle(keepRow_ >= 0 ? keepRow_ : kFirstPage);
     const QModelIndex i = view_->currentIndex();
     return i.isValid() ? i.row() : -1;
 }
 
 void ReportGrid::setCurrentRow(int row)
 {
-    if (row < 0 || row >= rowCount())
+    settle(row);
+    moveCursor(row);
+}
+
+void ReportGrid::moveCursor(int row)
+{
+    if (row < 0 || row >= model_->rowCount())
         return;
     int column = view_->currentIndex().isValid() ? view_->currentIndex().column() : 0;
     if (view_->isColumnHidden(column)) {
@@ -261,6 +352,7 @@ void ReportGrid::setCurrentRow(int row)
 
 const platform::Row& ReportGrid::rowAt(int row) const
 {
+    settle(row);
     const platform::Row* r = model_->rowAt(row);
     return r ? *r : emptyRow();
 }
@@ -320,6 +412,7 @@ platform::ExportTable ReportGrid::exportTable() const
 
 void ReportGrid::forEachExportRow(const std::function<void(const QVariantList&)>& fn) const
 {
+    settle();
     const QStringList fields = visibleFields();
     QVariantList cells;
     // Where each field sits in the row, found once for rows of one query.
@@ -361,13 +454,25 @@ void ReportGrid::setRowColour(std::function<QColor(const platform::Row&)> paint)
 
 QColor ReportGrid::rowColour(int row) const
 {
+    settle(row);
     const platform::Row* r = model_->rowAt(row);
     if (!r || !model_->paint)
         return {};
     return model_->paint(*r);
 }
 
-void ReportGrid::setSortKeys(const QList<SortKey>& keys) { model_->setKeys(keys); }
+void ReportGrid::setSortKeys(const QList<SortKey>& keys)
+{
+    // A query read page by page is read again whole, and sorted, in the
+    // background: the cursor goes back to its record once that is there.
+    const bool whole = model_->lazy || model_->reading();
+    const int record = whole && !model_->reading() ? currentRow() : -1;
+    model_->setKeys(keys);
+    if (model_->reading()) {
+        keepRecord_ = record;
+        showReading(true);
+    }
+}
 
 QList<SortKey> ReportGrid::sortKeys() const { return model_->keys; }
 
@@ -457,6 +562,7 @@ bool ReportGrid::findNext(const QString& text)
 
 QString ReportGrid::cutTextTip(int row, int column) const
 {
+    settle(row);
     const QModelIndex i = model_->index(row, column);
     if (!i.isValid() || view_->isColumnHidden(column))
         return {};

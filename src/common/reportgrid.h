@@ -55,11 +55,25 @@ public:
     /// Sets the columns to show; without this every field is shown under its own name.
     void setColumns(const QList<GridColumn>& columns);
     /// Runs the query and shows its rows (parameters bound, never pasted).
-    /// False when it could not be read (the error has been shown).
+    /// The rows are read on a worker thread: the grid shows "正在查询…" and
+    /// keeps what it showed until the first page is there; the count and
+    /// the footer sums follow. False when the statement cannot even be
+    /// prepared (the error has been shown); a read that fails later shows
+    /// its error, and the grid shows what it showed before.
     bool setQuery(const QString& sql, const platform::Params& params = {});
     /// Runs the last query again, keeping the current row where possible.
-    /// False when it could not be read (the error has been shown).
     bool refresh();
+    /// Reads every row of a query at once (on the worker) and holds them,
+    /// instead of a page at a time: for a result that stays listed as it
+    /// was read.
+    void setHoldRows(bool hold);
+    /// True while a query is being read (readFinished follows).
+    bool isReading() const;
+    /// Waits for the read under way to end and shows it now; false when it
+    /// failed (or a long job holds the database). Every accessor below
+    /// waits the same way, so code that reads the grid sees the rows of
+    /// the last query set.
+    bool waitForRead();
     /// Shows rows already read.
     void setRows(const platform::Rows& rows);
 
@@ -135,6 +149,11 @@ public:
     QTableView* view() const { return view_; }
 
 signals:
+    /// A query's read has ended: its rows, count and footer are shown (ok),
+    /// or it failed and the rows shown before are shown again.
+    void readFinished(bool ok);
+    /// The first page of a query is shown (its count and sums may follow).
+    void pageShown();
     void rowActivated(int row);
     void currentRowChanged(int row);
 
@@ -146,11 +165,25 @@ private:
     void applyColumnLayout();
     /// The width a column needs to show its title and footer caption whole.
     int wholeTextWidth(int column) const;
+    void showReading(bool reading);
+    void pageLanded();
+    void readLanded(bool ok, const QString& error);
+    /// Waits for a read under way (the accessors call it): for all of it,
+    /// or, given a row, only until that row is there (kFirstPage: the first
+    /// page shown).
+    static constexpr int kEverything = -1;
+    static constexpr int kFirstPage = -2;
+    void settle(int row = kEverything) const;
+    void moveCursor(int row);
     QTableView* view_;
     GridFooter* footer_;
     QWidget* findBar_;
     QLineEdit* findEdit_;
     QLabel* findResult_;
+    QLabel* reading_;
+    int keepRow_ = -1;
+    int keepRecord_ = -1;
+    bool lastReadOk_ = true;
     RowsModel* model_;
     QString sql_;
     platform::Params params_;
@@ -159,6 +192,10 @@ private:
     QColor footerColour_;
     friend class GridFooter;
 };
+
+/// For tests: called on the grids' workers with each statement they start
+/// (see Database::setStatementObserver); set it before the reads start.
+std::function<void(const QString&)>& gridReadObserver();
 
 /// Closes the read-only connections the grids keep for their footer sums
 /// (long work calls it before it starts: a restore replaces the file).

@@ -98,6 +98,17 @@ qsizetype finalOrderAt(const QString& sql)
     return orderAt;
 }
 
+// A row's values folded into a running hash, in order: the rows tied on the
+// order's fields at a page's end, to check a later read finds them again.
+size_t chainHash(size_t seed, const platform::Row& row)
+{
+    for (const QVariant& v : row.values())
+        seed = qHashMulti(seed, v.typeId(), v.toString());
+    return seed;
+}
+
+}  // namespace
+
 // The fields of the query's final ORDER BY when it orders by plain fields of
 // its result, each ascending: the order a page can be found by, from the last
 // row before it. Empty for any other order (descending, expressions,
@@ -128,14 +139,7 @@ QStringList ascendingOrderFields(const QString& sql, const QStringList& resultFi
     return fields;
 }
 
-// A row's values folded into a running hash, in order: the rows tied on the
-// order's fields at a page's end, to check a later read finds them again.
-size_t chainHash(size_t seed, const platform::Row& row)
-{
-    for (const QVariant& v : row.values())
-        seed = qHashMulti(seed, v.typeId(), v.toString());
-    return seed;
-}
+namespace {
 
 // A time of day kept as text, shown in a time format; a text that is no
 // time stays as it is.
@@ -158,6 +162,22 @@ QVariant sortValue(const platform::Row& row, const QString& field, bool timeOfDa
 
 }  // namespace
 
+// Orders positions of rows by keys, first key first (stable).
+void sortOrder(const platform::Rows& rows, const QList<SortKey>& keys, QVector<int>& order, const QSet<QString>& timeFields)
+{
+    if (keys.isEmpty())
+        return;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (const SortKey& k : keys) {
+            const bool time = timeFields.contains(k.field);
+            const int c = compareCells(sortValue(rows.at(a), k.field, time), sortValue(rows.at(b), k.field, time));
+            if (c != 0)
+                return k.order == Qt::AscendingOrder ? c < 0 : c > 0;
+        }
+        return false;
+    });
+}
+
 QString withoutFinalOrder(const QString& sql)
 {
     const qsizetype at = finalOrderAt(sql);
@@ -170,6 +190,8 @@ RowsModel::~RowsModel()
 {
     liveModels().remove(this);
     cancelSums();
+    retireRead();
+    retired.clear();
 }
 
 int RowsModel::rowCount(const QModelIndex& parent) const
@@ -261,6 +283,7 @@ void RowsModel::autoColumns(const QStringList& fields)
 
 void RowsModel::reset(platform::Rows newRows)
 {
+    retireRead();
     beginResetModel();
     dropQuery();
     rows = std::move(newRows);
@@ -271,56 +294,41 @@ void RowsModel::reset(platform::Rows newRows)
     endResetModel();
 }
 
-void RowsModel::resetToQuery(const QString& newSql, const platform::Params& newParams, const QStringList& sumFields)
+void RowsModel::startQuery(const QString& newSql, const platform::Params& newParams, const QStringList& sumFields)
 {
-    beginResetModel();
-    dropQuery();
-    rows.clear();
-    order.clear();
-    sql = newSql;
-    params = newParams;
-    sumsFor = sumFields;
-    try {
-        if (sql.isEmpty())
-            autoColumns({});
-        else if (keys.isEmpty())
-            openLazily();
-        else
-            readWhole();
-    } catch (...) {
+    retireRead();
+    readSql = newSql;
+    readParams = newParams;
+    readSumFields = sumFields;
+    readKeys = keys;
+    if (newSql.isEmpty()) {
+        beginResetModel();
         dropQuery();
+        rows.clear();
+        order.clear();
+        sql.clear();
+        params.clear();
+        sumsFor = sumFields;
+        autoColumns({});
         endResetModel();
-        throw;
+        if (readLanded)
+            readLanded(true, QString());
+        return;
     }
-    endResetModel();
+    startPhase(1);
 }
-
 void RowsModel::setKeys(const QList<SortKey>& newKeys)
 {
-    if (lazy && !newKeys.isEmpty()) {
-        // Sorting orders every row: read them all once, in the query's order.
-        platform::Rows whole = platform::db().select(wrapped(QString()), params);
-        // When the data changed since the count, show what is there now.
-        const bool changed = whole.size() != lazyCount;
-        if (changed)
-            beginResetModel();
-        // The sums now come from the rows held.
-        cancelSums();
-        pendingSums.clear();
-        failedSums.clear();
-        lazy = false;
-        pages.clear();
-        used.clear();
-        rows = std::move(whole);
-        order.resize(rows.size());
-        std::iota(order.begin(), order.end(), 0);
-        if (changed) {
-            keys = newKeys;
-            sortRows();
-            endResetModel();
-            emit headerDataChanged(Qt::Horizontal, 0, qMax(0, int(columns.size()) - 1));
-            return;
-        }
+    if ((lazy || (reading() && !readSql.isEmpty())) && !newKeys.isEmpty()) {
+        // Sorting orders every row: they are read all at once, in the
+        // background, and sorted there; what is shown stays till then.
+        keys = newKeys;
+        emit headerDataChanged(Qt::Horizontal, 0, qMax(0, int(columns.size()) - 1));
+        const QString again = reading() ? readSql : sql;
+        const platform::Params againParams = reading() ? readParams : params;
+        const QStringList againSums = reading() ? readSumFields : sumsFor;
+        startQuery(again, againParams, againSums);
+        return;
     }
     emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
@@ -343,24 +351,16 @@ void RowsModel::setKeys(const QList<SortKey>& newKeys)
     emit headerDataChanged(Qt::Horizontal, 0, qMax(0, int(columns.size()) - 1));
 }
 
-void RowsModel::sortRows()
+void RowsModel::sortRows() { sortOrder(rows, keys, order, timeFields()); }
+
+QSet<QString> RowsModel::timeFields() const
 {
-    if (keys.isEmpty())
-        return;
     QSet<QString> times;
     for (const GridColumn& column : columns) {
         if (!column.timeFormat.isEmpty())
             times.insert(column.field);
     }
-    std::stable_sort(order.begin(), order.end(), [this, &times](int a, int b) {
-        for (const SortKey& k : keys) {
-            const bool time = times.contains(k.field);
-            const int c = compareCells(sortValue(rows.at(a), k.field, time), sortValue(rows.at(b), k.field, time));
-            if (c != 0)
-                return k.order == Qt::AscendingOrder ? c < 0 : c > 0;
-        }
-        return false;
-    });
+    return times;
 }
 
 void RowsModel::scanRows(const std::function<bool(int, const platform::Row&)>& fn, const QStringList* onlyFields) const
@@ -422,33 +422,6 @@ QString RowsModel::wrapped(const QString& tail) const { return QStringLiteral("S
 QString RowsModel::quoted(const QString& name)
 {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-void RowsModel::openLazily()
-{
-    // The query's fields, without reading a row.
-    auto st = platform::db().prepare(wrapped(QStringLiteral(" LIMIT 0")));
-    st->bindAll(params);
-    queryFields = st->columnNames();
-    st.reset();
-    orderFields = ascendingOrderFields(innerSql(), queryFields);
-    readAggregate({}, true);
-    lazy = true;
-    readSums(sumsFor);
-    autoColumns(lazyCount > 0 ? queryFields : QStringList());
-    // The first page at once, in the same moment as the count: what the
-    // window shows first is what it counted, even before it paints.
-    if (lazyCount > 0)
-        pageOf(0);
-}
-
-void RowsModel::readWhole()
-{
-    rows = platform::db().select(sql, params);
-    autoColumns(rows.isEmpty() ? QStringList() : rows.first().columns());
-    order.resize(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    sortRows();
 }
 
 const platform::Rows* RowsModel::pageOf(int page) const

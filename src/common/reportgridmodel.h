@@ -18,34 +18,47 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace common {
 
 /// The query without its final ORDER BY: a count or a sum does not need the
 /// order, and an ordered subquery would make SQLite read the table in index order.
 QString withoutFinalOrder(const QString& sql);
+/// The fields of the query's final ORDER BY when they are plain ascending
+/// fields of its result (the order pages can be read by); empty otherwise.
+QStringList ascendingOrderFields(const QString& sql, const QStringList& resultFields);
+/// Orders positions of rows by keys, first key first (stable).
+void sortOrder(const platform::Rows& rows, const QList<SortKey>& keys, QVector<int>& order, const QSet<QString>& timeFields = {});
 
 class RowsModel;
 /// Every model alive, so long work can close their kept connections.
 QSet<RowsModel*>& liveModels();
 
-// One aggregate query run on a worker thread over a read-only connection of
-// its own, so a long read never holds up the counter. The connection is
-// opened once (opening derives the key, which takes a while) and handed back
-// after a read for the next one. Cancelling interrupts the read and waits for
-// the thread; a cancelled read reports nothing and gives up its connection.
+// One read run on a worker thread over a read-only connection of its own,
+// so a long read never holds up the counter. The connection is opened once
+// (opening derives the key, which takes a while) and handed back after a
+// read for the next one. Interrupting stops the read without waiting for its
+// thread; an interrupted read reports nothing and gives up its connection.
 class BackgroundRead {
 public:
+    using Work = std::function<void(platform::Database&)>;
     BackgroundRead(std::shared_ptr<platform::Database> kept, std::function<std::unique_ptr<platform::Database>()> open,
-                   const QString& sql, const platform::Params& params, std::function<void()> done);
+                   Work work, std::function<void()> done);
     ~BackgroundRead() { cancel(); }
     BackgroundRead(const BackgroundRead&) = delete;
     BackgroundRead& operator=(const BackgroundRead&) = delete;
 
+    /// Stops the read soon; returns at once.
+    void interrupt();
+    /// Stops the read and waits for its thread.
     void cancel();
-    /// Waits for the read to end; true when it read its row.
+    /// Waits for the read to end; true when it read everything.
     bool wait();
-    const platform::Row& result() const { return result_; }
+    /// True once the thread has nothing more to do.
+    bool finished() const { return finished_; }
+    /// Why the read failed (after wait).
+    QString error() const { return error_; }
     /// The connection, for the next read, once a read ended well (after wait).
     std::shared_ptr<platform::Database> takeReader() { return std::move(handedBack_); }
 
@@ -54,8 +67,9 @@ private:
     platform::Database* reader_ = nullptr;
     std::shared_ptr<platform::Database> handedBack_;
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> finished_{false};
     bool ok_ = false;
-    platform::Row result_;
+    QString error_;
     std::thread thread_;
 };
 
@@ -69,8 +83,6 @@ class RowsModel : public QAbstractTableModel {
 public:
     static constexpr int kPageRows = 512;
     static constexpr int kKeptPages = 16;
-    /// Results smaller than this are summed at once; larger ones on a worker.
-    static constexpr int kSyncSumRows = 5000;
 
     explicit RowsModel(QObject* parent);
     ~RowsModel() override;
@@ -89,12 +101,29 @@ public:
 
     /// Shows rows already read.
     void reset(platform::Rows newRows);
-    /// Shows the rows of a query. Unsorted, only the count, the footer sums
-    /// and the pages in view are read; sorted, every row is read and sorted.
-    void resetToQuery(const QString& newSql, const platform::Params& newParams, const QStringList& sumFields);
+    /// Starts reading a query on a worker; what is shown stays until its
+    /// first page is there. Unsorted, the first page comes first, then the
+    /// count and the footer sums in one pass (a result of less than a page
+    /// is held whole at once); sorted, every row is read and sorted. A read
+    /// still under way is interrupted: the last one started wins.
+    void startQuery(const QString& newSql, const platform::Params& newParams, const QStringList& sumFields);
+    /// True while a query is being read (its first page, or its count).
+    bool reading() const { return readPhase != 0; }
+    /// True while the count is still being read (the first page is shown).
+    bool countPending() const { return readPhase == 2; }
+    /// Waits for the read under way and takes what it read now; false when
+    /// nothing could be waited for (a long job holds the database).
+    bool finishRead();
+    /// Called with the first page shown (or the rows held whole).
+    std::function<void()> pageLanded;
+    /// Called when a read has ended: ok, or the error (what was shown before
+    /// the read is shown again).
+    std::function<void(bool ok, const QString& error)> readLanded;
 
     void setKeys(const QList<SortKey>& newKeys);
     void sortRows();
+    /// The fields of the columns that show a time of day (they sort by the time).
+    QSet<QString> timeFields() const;
 
     /// Calls fn with every row and its position in the order shown until fn
     /// returns false; a query's rows are read again one at a time, not kept,
@@ -129,6 +158,8 @@ public:
     QList<GridColumn> columns;
     QList<SortKey> keys;
     bool fixedColumns = false;
+    /// Every row of a query is read at once and held.
+    bool holdRows = false;
     std::function<QColor(const platform::Row&)> paint;
 
     // A query read page by page.
@@ -142,8 +173,15 @@ private:
     QString innerSql() const;
     QString wrapped(const QString& tail) const;
     static QString quoted(const QString& name);
-    void openLazily();
-    void readWhole();
+    // Reading a query in the background (reportgridmodel.cpp).
+    struct Shown;
+    void swapShown(Shown& other);
+    void startPhase(int phase);
+    void landPhase(quint64 ticket);
+    void landFirstPage();
+    void landCount();
+    void failRead(const QString& error);
+    void retireRead();
     const platform::Rows* pageOf(int page) const;
 
     /// Where the rows after a page begin, in the query's order: the order's
@@ -163,7 +201,6 @@ private:
     /// One aggregate query for the count (when asked) and the sums of the
     /// fields the query has, which it lists in summed in the order read.
     QString aggregateSql(const QStringList& fields, bool withCount, QStringList* summed) const;
-    void readAggregate(const QStringList& fields, bool withCount);
     void readSums(const QStringList& fields);
     void startSums();
     void collectSums(quint64 started);
@@ -177,9 +214,56 @@ private:
     QSet<QString> failedSums;
     QStringList sumsJobFields;
     std::unique_ptr<BackgroundRead> sumsJob;
+    std::shared_ptr<platform::Row> sumsResult;
     /// The read-only connection of the footer sums, kept between reads.
     std::shared_ptr<platform::Database> reader;
     quint64 generation = 0;
+
+    // The read of a query under way: 1 its first page (or every row, sorted),
+    // 2 its count and sums; what it read; what was shown before it, shown
+    // again if it fails.
+    int readPhase = 0;
+    quint64 readTicket = 0;
+    QString readSql;
+    platform::Params readParams;
+    QStringList readSumFields;
+    QList<SortKey> readKeys;
+    std::unique_ptr<BackgroundRead> readJob;
+    std::vector<std::unique_ptr<BackgroundRead>> retired;
+    /// What a read hands over: the first phase the query's fields and its
+    /// first page (or every row, with their order); the second its count
+    /// and the sums of summed, in one row.
+    struct Landed {
+        QStringList fields;
+        platform::Rows rows;
+        QVector<int> order;
+        bool whole = false;
+        QStringList summed;
+        platform::Row aggregate;
+    };
+    std::shared_ptr<Landed> landed;
+    /// Everything that makes what the grid shows, but its columns set by
+    /// the window and its sort keys.
+    struct Shown {
+        platform::Rows rows;
+        QVector<int> order;
+        QList<GridColumn> autoColumns;
+        bool lazy = false;
+        QString sql;
+        platform::Params params;
+        int lazyCount = 0;
+        QStringList queryFields;
+        QStringList sumsFor;
+        QHash<QString, double> querySums;
+        QSet<QString> pendingSums;
+        QSet<QString> failedSums;
+        QHash<int, platform::Rows> pages;
+        QList<int> used;
+        QStringList orderFields;
+        QHash<int, ResumePoint> resume;
+    };
+    std::unique_ptr<Shown> before;
+    void dropReadJob();
     mutable QHash<int, platform::Rows> pages;
     mutable QList<int> used;
     /// The order's fields when pages can be read by them; empty: by position.

@@ -13,24 +13,31 @@
 
 namespace common {
 
-BackgroundRead::BackgroundRead(std::shared_ptr<platform::Database> kept, std::function<std::unique_ptr<platform::Database>()> open,
-                               const QString& sql, const platform::Params& params, std::function<void()> done)
+std::function<void(const QString&)>& gridReadObserver()
 {
-    thread_ = std::thread([this, kept = std::move(kept), open = std::move(open), sql, params, done = std::move(done)]() mutable {
+    static std::function<void(const QString&)> observer;
+    return observer;
+}
+
+BackgroundRead::BackgroundRead(std::shared_ptr<platform::Database> kept, std::function<std::unique_ptr<platform::Database>()> open,
+                               Work work, std::function<void()> done)
+{
+    thread_ = std::thread([this, kept = std::move(kept), open = std::move(open), work = std::move(work), done = std::move(done)]() mutable {
         std::shared_ptr<platform::Database> reader = std::move(kept);
         try {
             if (!reader)
                 reader = open();
+            reader->setStatementObserver(gridReadObserver());
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (cancelled_)
                     reader->interrupt();
                 reader_ = reader.get();
             }
-            result_ = reader->selectOne(sql, params);
+            work(*reader);
             ok_ = true;
-        } catch (const std::exception&) {
-            // Reported as not read: the footer leaves the sums empty.
+        } catch (const std::exception& e) {
+            error_ = QString::fromUtf8(e.what());
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -39,20 +46,27 @@ BackgroundRead::BackgroundRead(std::shared_ptr<platform::Database> kept, std::fu
             if (ok_ && !cancelled_)
                 handedBack_ = std::move(reader);
         }
+        if (reader)
+            reader->setStatementObserver({});
         reader.reset();
-        if (!cancelled_)
+        const bool report = !cancelled_;
+        finished_ = true;
+        if (report)
             done();
     });
 }
 
+void BackgroundRead::interrupt()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    cancelled_ = true;
+    if (reader_)
+        reader_->interrupt();
+}
+
 void BackgroundRead::cancel()
 {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        cancelled_ = true;
-        if (reader_)
-            reader_->interrupt();
-    }
+    interrupt();
     wait();
     handedBack_.reset();
 }
@@ -79,6 +93,13 @@ void releaseGridReaders()
 void RowsModel::releaseReader()
 {
     reader.reset();
+    if (readJob) {
+        // Read again from where it was once the long work is over.
+        const int phase = readPhase;
+        dropReadJob();
+        startPhase(phase);
+    }
+    retired.clear();
     if (sumsJob)
         startSums();
 }
@@ -101,6 +122,9 @@ void RowsModel::addSums(const QStringList& fields)
             missing << f;
     }
     sumsFor << missing;
+    // A read whose first page is not there yet sums them with the count.
+    if (readPhase == 1)
+        readSumFields << missing;
     if (lazy && !missing.isEmpty())
         readSums(missing);
 }
@@ -128,22 +152,6 @@ QString RowsModel::aggregateSql(const QStringList& fields, bool withCount, QStri
     return QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(parts.join(QStringLiteral(", ")), withoutFinalOrder(innerSql()));
 }
 
-void RowsModel::readAggregate(const QStringList& fields, bool withCount)
-{
-    QStringList summed;
-    const QString aggregate = aggregateSql(fields, withCount, &summed);
-    if (aggregate.isEmpty())
-        return;
-    const platform::Row r = platform::db().selectOne(aggregate, params);
-    int at = 0;
-    if (withCount) {
-        lazyCount = int(r.value(0).toLongLong());
-        at = 1;
-    }
-    for (const QString& f : summed)
-        querySums.insert(f, r.value(at++).toDouble());
-}
-
 /// The sums of fields: at once for a small result, for a large one on
 /// a worker thread (the footer shows them when they arrive).
 void RowsModel::readSums(const QStringList& fields)
@@ -155,15 +163,15 @@ void RowsModel::readSums(const QStringList& fields)
     }
     if (summed.isEmpty())
         return;
-    if (lazyCount < kSyncSumRows) {
-        readAggregate(summed, false);
-        return;
-    }
-    // A read under way for other fields starts again with these.
     for (const QString& f : summed) {
         failedSums.remove(f);
         pendingSums.insert(f);
     }
+    // The count's read sums them too when it has not started yet; after it,
+    // those it did not sum are read on their own.
+    if (countPending())
+        return;
+    // A read under way for other fields starts again with these.
     startSums();
 }
 
@@ -185,9 +193,12 @@ void RowsModel::startSums()
     if (reader && reader->path() != platform::db().path())
         reader.reset();
     const QString aggregate = aggregateSql(pendingSums.values(), false, &sumsJobFields);
-    sumsJob = std::make_unique<BackgroundRead>(std::move(reader), platform::db().readOnlyOpener(), aggregate, params, [this, started] {
-        QMetaObject::invokeMethod(this, [this, started] { collectSums(started); }, Qt::QueuedConnection);
-    });
+    auto result = std::make_shared<platform::Row>();
+    sumsResult = result;
+    sumsJob = std::make_unique<BackgroundRead>(
+        std::move(reader), platform::db().readOnlyOpener(),
+        [aggregate, params = params, result](platform::Database& r) { *result = r.selectOne(aggregate, params); },
+        [this, started] { QMetaObject::invokeMethod(this, [this, started] { collectSums(started); }, Qt::QueuedConnection); });
 }
 
 /// Takes the sums of the read started as generation, once it is done.
@@ -202,7 +213,7 @@ void RowsModel::collectSums(quint64 started)
         const QString& f = sumsJobFields.at(i);
         pendingSums.remove(f);
         if (ok)
-            querySums.insert(f, job->result().value(i).toDouble());
+            querySums.insert(f, sumsResult->value(i).toDouble());
         else
             failedSums.insert(f);
     }
@@ -277,6 +288,7 @@ void ReportGrid::setFooter(const QString& field, FooterKind kind, const QString&
 
 QString ReportGrid::footerText(const QString& field) const
 {
+    settle();
     if (footers_.value(field).first == FooterKind::Sum)
         model_->waitForSums();
     return shownFooterText(field);
@@ -288,9 +300,9 @@ QString ReportGrid::shownFooterText(const QString& field) const
     switch (f.first) {
     case FooterKind::None: return {};
     case FooterKind::Text: return f.second;
-    case FooterKind::Count: return QString::number(rowCount());
+    case FooterKind::Count: return model_->reading() ? QStringLiteral("…") : QString::number(model_->rowCount());
     case FooterKind::Sum:
-        if (model_->sumPending(field))
+        if (model_->reading() || model_->sumPending(field))
             return QStringLiteral("…");
         if (model_->sumFailed(field))
             return {};
@@ -301,6 +313,8 @@ QString ReportGrid::shownFooterText(const QString& field) const
 
 bool ReportGrid::waitForFooter()
 {
+    if (!waitForRead() && model_->reading())
+        return false;
     const bool done = model_->waitForSums();
     updateFooter();
     return done;

@@ -69,6 +69,8 @@ Thuoyuetongji::Thuoyuetongji(QWidget* parent)
     DBGridEh1->setFooter(QStringLiteral("联系电话"), common::FooterKind::Text, QStringLiteral("合计金额"));
     DBGridEh1->setFooter(QStringLiteral("消费总金额"), common::FooterKind::Sum);
     dressCustomerGrid(DBGridEh1);
+    // The result is read once, on a worker, and held: it stays listed as it was counted.
+    DBGridEh1->setHoldRows(true);
     (new QVBoxLayout(list))->addWidget(DBGridEh1);
 
     auto* filters = new QHBoxLayout;
@@ -120,12 +122,9 @@ bool Thuoyuetongji::count()
         Edit1->setFocus();
         return false;
     }
-    // The result is read once and held: it stays listed as it was counted.
-    platform::Rows rows;
-    if (!common::ReadOrReport([&] { rows = activeCustomers(platform::db(), DateTimePicker1->date(), DateTimePicker2->date(), *threshold); }))
-        return false;
-    DBGridEh1->setRows(rows);
-    return true;
+    // A count still under way is interrupted by the next.
+    const ActiveCustomersQuery q = activeCustomersQuery(DateTimePicker1->date(), DateTimePicker2->date(), *threshold);
+    return DBGridEh1->setQuery(q.sql, q.params);
 }
 
 bool Thuoyuetongji::exportGrid() { return common::ExportGrid(*DBGridEh1, QStringLiteral("活跃客户统计")); }

@@ -47,7 +47,12 @@ void addPaymentState(Conditions& c, PaymentState payment)
         c.add(QStringLiteral("付款情况 = '已付款'"));
 }
 
-GridQuery overviewLines(const QString& state, const QString& dateColumn, const OverviewFilter& filter)
+// The lines of one state read through that state's partial index, in the
+// index's date order: the first page comes without sorting every line, and
+// the count and sums read the index alone. The index is named: a shop's file
+// has no planner statistics, and without them the planner may take a larger
+// index serving the same condition and sort the whole result.
+GridQuery overviewLines(const QString& state, const QString& index, const QString& dateColumn, const OverviewFilter& filter)
 {
     Conditions c;
     c.addPeriod(dateColumn, filter.period);
@@ -55,7 +60,7 @@ GridQuery overviewLines(const QString& state, const QString& dateColumn, const O
     addPaymentState(c, filter.payment);
     if (filter.itemName)
         c.add(QStringLiteral("服装类型 = ?"), {*filter.itemName});
-    return c.select(QStringLiteral("收衣明细"), dateColumn);
+    return c.select(QStringLiteral("收衣明细 INDEXED BY ") + index, dateColumn);
 }
 
 std::optional<qint64> wholeNumber(const QString& text)
@@ -167,12 +172,12 @@ QStringList distinctLineValues(platform::Database& db, const QString& column)
 
 GridQuery overviewInShopQuery(const OverviewFilter& filter)
 {
-    return overviewLines(common::kItemInShop, QStringLiteral("收衣日期"), filter);
+    return overviewLines(common::kItemInShop, QStringLiteral("收衣明细_在店_收衣日期"), QStringLiteral("收衣日期"), filter);
 }
 
 GridQuery overviewHandedOverQuery(const OverviewFilter& filter)
 {
-    return overviewLines(kHandedOver, QStringLiteral("取衣日期"), filter);
+    return overviewLines(kHandedOver, QStringLiteral("收衣明细_已取"), QStringLiteral("取衣日期"), filter);
 }
 
 GridQuery overviewRechargeQuery(bool newCard, const std::optional<DayRange>& period)

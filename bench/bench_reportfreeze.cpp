@@ -1,0 +1,235 @@
+// How long the report windows freeze the window's thread, on generated shops
+// whose file has no planner statistics (as a shop's file has none): 业务一览
+// opened and 显示全部, 操作人员收款报表 for all dates and 活跃客户统计 for five
+// years. A timer ticks every 10 ms on the window's thread; the longest gap
+// between two ticks is the longest freeze. Beside it, the time until the
+// first page is shown and until every footer is there, and the statements the
+// grids run, bare through libsqlcipher.
+//
+// Usage: bench_reportfreeze [lines ...], default 100000 1000000
+
+#include "common/reportgrid.h"
+#include "common/session.h"
+#include "largeshop.h"
+#include "platform/config.h"
+#include "platform/database.h"
+#include "platform/paths.h"
+#include "reports/customers/activecustomers.h"
+#include "reports/customers/huoyuetongjifrm.h"
+#include "reports/orderviews/orderviews.h"
+#include "reports/orderviews/yewuyilanfrm.h"
+#include "reports/takings/baobiaofrm.h"
+#include "reports/takings/takings.h"
+#include "testshop.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// The longest gap between two ticks of a 10 ms timer on this thread.
+class FreezeMeter {
+public:
+    FreezeMeter()
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        longest_ = 0;
+        clock_.start();
+        last_ = 0;
+        timer_.start();
+    }
+    double stop()
+    {
+        tick();
+        timer_.stop();
+        return longest_;
+    }
+
+private:
+    void tick()
+    {
+        const double now = clock_.nsecsElapsed() / 1e6;
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+    }
+    QTimer timer_;
+    QElapsedTimer clock_;
+    double last_ = 0;
+    double longest_ = 0;
+};
+
+struct Timing {
+    double freeze = 0;
+    double firstPage = 0;
+    double footers = 0;
+};
+
+// Runs act, then turns the event loop until every grid has read its query
+// and its footers: the longest freeze, and when the first pages and the
+// footers were all there.
+Timing drive(const std::function<void()>& act, const QList<common::ReportGrid*>& grids)
+{
+    FreezeMeter meter;
+    QElapsedTimer clock;
+    Timing t;
+    QList<QMetaObject::Connection> links;
+    for (common::ReportGrid* g : grids)
+        links << QObject::connect(g, &common::ReportGrid::pageShown, [&] { t.firstPage = clock.nsecsElapsed() / 1e6; });
+    meter.start();
+    clock.start();
+    act();
+    for (;;) {
+        bool all = true;
+        for (common::ReportGrid* g : grids)
+            all = all && !g->isReading();
+        if (all)
+            break;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    for (const auto& l : links)
+        QObject::disconnect(l);
+    // The footer sums read after the count.
+    for (common::ReportGrid* g : grids) {
+        while (g->shownFooterText(QStringLiteral("总价格")) == QStringLiteral("…")
+               || g->shownFooterText(QStringLiteral("总金额")) == QStringLiteral("…")
+               || g->shownFooterText(QStringLiteral("消费总金额")) == QStringLiteral("…"))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    t.footers = clock.nsecsElapsed() / 1e6;
+    t.freeze = meter.stop();
+    return t;
+}
+
+void printTiming(const QString& name, const Timing& t, double bareFirst, double bareAll)
+{
+    std::printf("%-44s freeze %7.1f ms | first page %8.1f ms (bare %8.1f) | footers %8.1f ms (bare %8.1f)\n", qPrintable(name),
+                t.freeze, t.firstPage, bareFirst, t.footers, bareAll);
+    std::fflush(stdout);
+}
+
+QString withoutOrder(const QString& sql)
+{
+    const qsizetype at = sql.lastIndexOf(QStringLiteral(" ORDER BY "));
+    return at < 0 ? sql : sql.left(at);
+}
+
+// A grid's statements bare: its first page, and its count and sums in one pass.
+QPair<double, double> bareGrid(testing::BareSql& bare, const QString& sql, const platform::Params& params, const QStringList& sums)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bare.run(QStringLiteral("SELECT * FROM (%1) LIMIT 512").arg(sql), params);
+    const double first = clock.nsecsElapsed() / 1e6;
+    QStringList parts{QStringLiteral("count(*)")};
+    for (const QString& f : sums)
+        parts << QStringLiteral("total(%1)").arg(f);
+    bare.run(QStringLiteral("SELECT %1 FROM (%2)").arg(parts.join(QStringLiteral(", ")), withoutOrder(sql)), params);
+    return {first, clock.nsecsElapsed() / 1e6};
+}
+
+void benchOverview(int lines)
+{
+    testing::BareSql bare;
+    const QStringList sums{QStringLiteral("数量"), QStringLiteral("总价格")};
+    reports::Tyewuyilan window;
+    window.resize(1000, 600);
+    window.show();
+    const QList<common::ReportGrid*> grids{window.DBGridEh1, window.DBGridEh2, window.DBGridEh3, window.DBGridEh5, window.DBGridEh4};
+    Timing opened = drive([] {}, grids);  // the window read today's lists as it was made
+    (void)opened;
+    const reports::OverviewFilter all;
+    QPair<double, double> b1 = bareGrid(bare, reports::overviewInShopQuery(all).sql, {}, sums);
+    QPair<double, double> b2 = bareGrid(bare, reports::overviewHandedOverQuery(all).sql, {}, sums);
+    const Timing t = drive([&] { window.BitBtn2->click(); }, grids);
+    printTiming(QStringLiteral("业务一览 显示全部 (%1 lines)").arg(lines), t, b1.first + b2.first, b1.second + b2.second);
+    const Timing again = drive([&] { window.BitBtn2->click(); }, grids);
+    printTiming(QStringLiteral("  again, warm"), again, b1.first + b2.first, b1.second + b2.second);
+}
+
+void benchTakings(int lines)
+{
+    testing::BareSql bare;
+    reports::Tbaobiao window;
+    window.resize(900, 600);
+    window.show();
+    drive([] {}, {window.DBGridEh1, window.DBGridEh2});
+    window.CheckBox1->setChecked(true);
+    const reports::Period every = reports::Period::everyDay();
+    const reports::Query ops = reports::takingsByOperatorQuery(every);
+    const reports::Query rows = reports::takingsLinesQuery(every);
+    QElapsedTimer clock;
+    clock.start();
+    bare.run(QStringLiteral("SELECT * FROM (%1) LIMIT 512").arg(ops.sql), ops.params);
+    const double bareOps = clock.nsecsElapsed() / 1e6;
+    const QPair<double, double> b = bareGrid(bare, rows.sql, rows.params, {});
+    clock.restart();
+    reports::takingsTotals(platform::db(), every);
+    const double totals = clock.nsecsElapsed() / 1e6;
+    const Timing t = drive([&] { window.runQuery(); }, {window.DBGridEh1, window.DBGridEh2});
+    printTiming(QStringLiteral("操作人员收款报表 all dates (%1 lines)").arg(lines), t, bareOps + b.first, bareOps + b.second);
+    std::printf("  of which the takings totals on the window's thread: %.1f ms\n", totals);
+}
+
+void benchActiveCustomers(int lines)
+{
+    testing::BareSql bare;
+    reports::Thuoyuetongji window;
+    window.resize(640, 560);
+    window.show();
+    const QDate today(2026, 12, 16);
+    const reports::ActiveCustomersQuery q = reports::activeCustomersQuery(today.addYears(-5), today.addDays(-1), 0);
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 customers = bare.run(q.sql, q.params);
+    const double bareMs = clock.nsecsElapsed() / 1e6;
+    window.DateTimePicker1->setDate(today.addYears(-5));
+    window.DateTimePicker2->setDate(today.addDays(-1));
+    window.Edit1->setText(QStringLiteral("0"));
+    const Timing t = drive([&] { window.count(); }, {window.DBGridEh1});
+    printTiming(QStringLiteral("活跃客户统计 five years (%1 customers)").arg(customers), t, bareMs, bareMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const QList<int> sizes = testing::shopSizes(argc, argv);
+    common::setCurrentOperator(QStringLiteral("0001"), QString());
+    for (const int lines : sizes) {
+        QTemporaryDir dir;
+        if (!testing::copyTree(testing::TestShop::shippedFolder(), dir.path())) {
+            std::fprintf(stderr, "cannot copy the shipped program folder\n");
+            return 1;
+        }
+        qputenv("LAUNDRY_HOME", QFile::encodeName(dir.path()));
+        platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
+        platform::db().runInTransaction([&] { testing::generateLargeShop(platform::db(), lines); });
+        // A shop's file has no planner statistics: time it without them.
+        platform::db().execScript(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1; DROP TABLE IF EXISTS sqlite_stat4"));
+        platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
+        std::printf("\nshop of %d lines, no planner statistics (%lld MiB)\n", lines,
+                    static_cast<long long>(QFileInfo(platform::databasePath()).size() >> 20));
+        // Both sides start warm: the pages read once.
+        platform::db().select(QStringLiteral("SELECT count(*), total(总价格) FROM 收衣明细"));
+        benchOverview(lines);
+        benchTakings(lines);
+        benchActiveCustomers(lines);
+        platform::setDb(nullptr);
+    }
+    return 0;
+}

@@ -1,0 +1,235 @@
+// The grid reads a query on a worker thread over a read-only connection, so
+// the window never waits for it: first the query's first page (or, sorted,
+// every row, sorted there too), then its count and footer sums in one pass.
+// What the grid showed stays until the first page is there, and comes back
+// when the read fails; a new read interrupts the one under way.
+
+#include "common/reportgridmodel.h"
+
+#include "common/longjob.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <numeric>
+
+namespace common {
+
+void RowsModel::swapShown(Shown& other)
+{
+    std::swap(rows, other.rows);
+    std::swap(order, other.order);
+    if (!fixedColumns)
+        std::swap(columns, other.autoColumns);
+    std::swap(lazy, other.lazy);
+    std::swap(sql, other.sql);
+    std::swap(params, other.params);
+    std::swap(lazyCount, other.lazyCount);
+    std::swap(queryFields, other.queryFields);
+    std::swap(sumsFor, other.sumsFor);
+    std::swap(querySums, other.querySums);
+    std::swap(pendingSums, other.pendingSums);
+    std::swap(failedSums, other.failedSums);
+    std::swap(pages, other.pages);
+    std::swap(used, other.used);
+    std::swap(orderFields, other.orderFields);
+    std::swap(resume, other.resume);
+}
+
+void RowsModel::dropReadJob()
+{
+    ++readTicket;
+    landed.reset();
+    if (readJob) {
+        // Interrupted, not waited for: it ends on its own in a moment.
+        readJob->interrupt();
+        retired.push_back(std::move(readJob));
+    }
+    std::erase_if(retired, [](const std::unique_ptr<BackgroundRead>& job) { return job->finished(); });
+}
+
+void RowsModel::retireRead()
+{
+    dropReadJob();
+    if (readPhase == 2 && before) {
+        // The count never came: show what was there before it.
+        beginResetModel();
+        cancelSums();
+        swapShown(*before);
+        endResetModel();
+        if (lazy && !pendingSums.isEmpty())
+            startSums();
+    }
+    before.reset();
+    readPhase = 0;
+}
+
+void RowsModel::startPhase(int phase)
+{
+    readPhase = phase;
+    const quint64 ticket = ++readTicket;
+    if (LongJobRunning()) {
+        // The database belongs to the long job: start once it is done.
+        QTimer::singleShot(250, this, [this, ticket, phase] {
+            if (ticket == readTicket && !readJob)
+                startPhase(phase);
+        });
+        return;
+    }
+    // A connection kept from before is only good for the same file.
+    if (reader && reader->path() != platform::db().path())
+        reader.reset();
+    auto out = std::make_shared<Landed>();
+    landed = out;
+    BackgroundRead::Work work;
+    QString inner = readSql.trimmed();
+    while (inner.endsWith(QLatin1Char(';')))
+        inner = inner.chopped(1).trimmed();
+    if (phase == 1) {
+        work = [inner, params = readParams, keys = readKeys, times = timeFields(), hold = holdRows, out](platform::Database& r) {
+            // The count and sums read the same state of the file as the
+            // first page: one read transaction over both phases.
+            r.execScript(QStringLiteral("BEGIN"));
+            {
+                auto st = r.prepare(QStringLiteral("SELECT * FROM (\n%1\n) LIMIT 0").arg(inner));
+                st->bindAll(params);
+                out->fields = st->columnNames();
+            }
+            const bool whole = hold || !keys.isEmpty();
+            const QString tail = whole ? QString() : QStringLiteral(" LIMIT %1").arg(kPageRows);
+            out->rows = r.select(QStringLiteral("SELECT * FROM (\n%1\n)%2").arg(inner, tail), params);
+            out->whole = whole || out->rows.size() < kPageRows;
+            out->order.resize(out->rows.size());
+            std::iota(out->order.begin(), out->order.end(), 0);
+            sortOrder(out->rows, keys, out->order, times);
+            if (out->whole)
+                r.execScript(QStringLiteral("COMMIT"));
+        };
+    } else {
+        const QString aggregate = aggregateSql(pendingSums.values(), true, &out->summed);
+        work = [aggregate, params = params, out](platform::Database& r) {
+            out->aggregate = r.selectOne(aggregate, params);
+            r.execScript(QStringLiteral("COMMIT"));
+        };
+    }
+    readJob = std::make_unique<BackgroundRead>(std::move(reader), platform::db().readOnlyOpener(), std::move(work), [this, ticket] {
+        QMetaObject::invokeMethod(this, [this, ticket] { landPhase(ticket); }, Qt::QueuedConnection);
+    });
+}
+
+bool RowsModel::finishRead()
+{
+    // A read put off while a long job held the database starts now.
+    if (!readJob && readPhase != 0 && !LongJobRunning())
+        startPhase(readPhase);
+    if (!readJob)
+        return false;
+    landPhase(readTicket);
+    return true;
+}
+
+void RowsModel::landPhase(quint64 ticket)
+{
+    if (ticket != readTicket || !readJob)
+        return;
+    const std::unique_ptr<BackgroundRead> job = std::move(readJob);
+    const bool ok = job->wait();
+    if (ok)
+        reader = job->takeReader();
+    if (!ok) {
+        failRead(job->error());
+        return;
+    }
+    if (readPhase == 1)
+        landFirstPage();
+    else
+        landCount();
+}
+
+void RowsModel::landFirstPage()
+{
+    const std::shared_ptr<Landed> out = std::move(landed);
+    cancelSums();
+    beginResetModel();
+    auto shownBefore = std::make_unique<Shown>();
+    swapShown(*shownBefore);
+    sql = readSql;
+    params = readParams;
+    sumsFor = readSumFields;
+    queryFields = out->fields;
+    if (out->whole) {
+        rows = std::move(out->rows);
+        order = std::move(out->order);
+        autoColumns(rows.isEmpty() ? QStringList() : queryFields);
+        readPhase = 0;
+    } else {
+        lazy = true;
+        orderFields = ascendingOrderFields(innerSql(), queryFields);
+        lazyCount = int(out->rows.size());
+        noteResumePoint(0, out->rows);
+        pages.insert(0, std::move(out->rows));
+        used << 0;
+        autoColumns(queryFields);
+        for (const QString& f : sumsFor) {
+            if (queryFields.contains(f))
+                pendingSums.insert(f);
+        }
+        before = std::move(shownBefore);
+    }
+    endResetModel();
+    if (pageLanded)
+        pageLanded();
+    if (readPhase == 0) {
+        if (readLanded)
+            readLanded(true, QString());
+        return;
+    }
+    startPhase(2);
+}
+
+void RowsModel::landCount()
+{
+    const std::shared_ptr<Landed> out = std::move(landed);
+    before.reset();
+    readPhase = 0;
+    const int count = int(out->aggregate.value(0).toLongLong());
+    int at = 1;
+    for (const QString& f : out->summed) {
+        querySums.insert(f, out->aggregate.value(at++).toDouble());
+        pendingSums.remove(f);
+    }
+    if (count > lazyCount) {
+        beginInsertRows({}, lazyCount, count - 1);
+        lazyCount = count;
+        endInsertRows();
+    } else if (count < lazyCount) {
+        // Fewer rows than the first page had: the data changed between.
+        beginRemoveRows({}, count, lazyCount - 1);
+        lazyCount = count;
+        endRemoveRows();
+    }
+    // Sums asked for after the count's read began are read on their own.
+    if (!pendingSums.isEmpty())
+        startSums();
+    if (readLanded)
+        readLanded(true, QString());
+}
+
+void RowsModel::failRead(const QString& error)
+{
+    landed.reset();
+    if (readPhase == 2 && before) {
+        beginResetModel();
+        cancelSums();
+        swapShown(*before);
+        endResetModel();
+        if (lazy && !pendingSums.isEmpty())
+            startSums();
+    }
+    before.reset();
+    readPhase = 0;
+    if (readLanded)
+        readLanded(false, error);
+}
+
+}  // namespace common

@@ -1,0 +1,235 @@
+// The grid reads its query on a worker thread: the window's thread only
+// shows what arrives. What lands must equal the rows and footers of the
+// query read directly; a newer read interrupts the one under way and is the
+// one shown; a read that fails shows its error and leaves the grid as it was.
+
+#include "common/reportgrid.h"
+#include "platform/numbers.h"
+#include "readlockprobe.h"
+#include "reports/takings/baobiaofrm.h"
+#include "testshop.h"
+#include "waits.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <atomic>
+
+namespace {
+
+// n garment lines over 2024, with prices in fen (some negative: refunds).
+void addLines(platform::Database& db, int n)
+{
+    db.exec(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < ?) "
+                           "INSERT INTO 收衣明细 (id, 收衣单号, 顾客姓名, 价格, 数量, 总价格, 收衣日期) "
+                           "SELECT i, i / 3, '客户' || (i % 53), ((i * 37) % 5000) / 100.0 - 3, 1 + i % 3, "
+                           "(((i * 37) % 5000) / 100.0 - 3) * (1 + i % 3), date('2024-01-01', '+' || (i % 366) || ' days') FROM s"),
+            {n});
+}
+
+QString fenText(double sum) { return platform::formatNumber(platform::roundToFen(sum)); }
+
+// A read that ends only when it is interrupted: every row works out a count
+// that would take hours.
+const char* kEndlessSql = "SELECT a.收衣单号, (WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s "
+                          "WHERE i < 1000000000000) SELECT count(*) FROM s) AS 价格 FROM 收衣明细 a";
+
+void prepareGrid(common::ReportGrid& grid)
+{
+    grid.setFooter(QStringLiteral("收衣单号"), common::FooterKind::Count);
+    grid.setFooter(QStringLiteral("价格"), common::FooterKind::Sum);
+}
+
+}  // namespace
+
+class ReportGridReadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void landsTheRowsAndFootersOfTheQuery_data();
+    void landsTheRowsAndFootersOfTheQuery();
+    void newerReadInterruptsAndWins();
+    void failedReadKeepsWhatWasShown_data();
+    void failedReadKeepsWhatWasShown();
+    void takingsReadTheOperatorsOnce();
+};
+
+void ReportGridReadTest::landsTheRowsAndFootersOfTheQuery_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<bool>("sorted");
+    QTest::newRow("less than a page, held whole") << QStringLiteral("SELECT * FROM 收衣明细 WHERE id <= ? ORDER BY id") << QVariantList{300}
+                                                  << false;
+    QTest::newRow("exactly a page") << QStringLiteral("SELECT * FROM 收衣明细 WHERE id <= ? ORDER BY id") << QVariantList{512} << false;
+    QTest::newRow("many pages, count and sums after") << QStringLiteral(
+        "SELECT * FROM 收衣明细 WHERE 收衣日期 BETWEEN ? AND ? ORDER BY 收衣日期 DESC") << QVariantList{QDate(2024, 2, 1), QDate(2024, 9, 30)}
+                                                   << false;
+    QTest::newRow("grouped") << QStringLiteral("SELECT 收衣单号, sum(价格) AS 价格 FROM 收衣明细 GROUP BY 收衣单号") << QVariantList()
+                             << false;
+    QTest::newRow("sorted by the operator, read whole") << QStringLiteral("SELECT * FROM 收衣明细") << QVariantList() << true;
+}
+
+void ReportGridReadTest::landsTheRowsAndFootersOfTheQuery()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
+    QFETCH(bool, sorted);
+    testing::TestShop shop;
+    addLines(shop.db(), 20000);
+    platform::Rows expected = shop.db().select(sql, params);
+    if (sorted) {
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const platform::Row& a, const platform::Row& b) { return a.number(QStringLiteral("价格")) < b.number(QStringLiteral("价格")); });
+    }
+    double sum = 0;
+    for (const platform::Row& r : expected)
+        sum += r.number(QStringLiteral("价格"));
+
+    common::ReportGrid grid;
+    prepareGrid(grid);
+    grid.resize(500, 300);
+    grid.show();
+    if (sorted)
+        grid.setSortKeys({{QStringLiteral("价格"), Qt::AscendingOrder}});
+    QSignalSpy landed(&grid, &common::ReportGrid::readFinished);
+    QVERIFY(grid.setQuery(sql, params));
+    // Reading: the grid says so until the rows are there.
+    QVERIFY(grid.isReading());
+    QVERIFY(grid.findChild<QLabel*>(QStringLiteral("reading"))->isVisible());
+    testing::keepGrab(&grid, QStringLiteral("reading"));
+    QVERIFY(landed.wait(testing::kHangGuardMs));
+    QCOMPARE(landed.size(), 1);
+    QCOMPARE(landed.first().first().toBool(), true);
+    QVERIFY(!grid.isReading());
+    QVERIFY(!grid.findChild<QLabel*>(QStringLiteral("reading"))->isVisible());
+
+    // What the window shows now, without waiting for anything more.
+    QCOMPARE(grid.shownFooterText(QStringLiteral("收衣单号")), QString::number(expected.size()));
+    QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), fenText(sum));
+    QCOMPARE(grid.rowCount(), int(expected.size()));
+    for (int row : {0, 1, 511, 512, 513, int(expected.size()) / 2, int(expected.size()) - 1}) {
+        if (row >= expected.size())
+            continue;
+        QCOMPARE(grid.valueAt(row, QStringLiteral("收衣单号")), expected.at(row).value(QStringLiteral("收衣单号")));
+        QCOMPARE(grid.valueAt(row, QStringLiteral("价格")), expected.at(row).value(QStringLiteral("价格")));
+    }
+    QCOMPARE(grid.currentRow(), 0);
+}
+
+void ReportGridReadTest::newerReadInterruptsAndWins()
+{
+    testing::TestShop shop;
+    addLines(shop.db(), 3000);
+    testing::ReadLockProbe probe;
+    common::ReportGrid grid;
+    prepareGrid(grid);
+    QSignalSpy landed(&grid, &common::ReportGrid::readFinished);
+
+    // A read that would never end, then the operator asks for something else.
+    QVERIFY(grid.setQuery(QString::fromUtf8(kEndlessSql)));
+    QTRY_VERIFY_WITH_TIMEOUT(probe.othersHoldFile(), testing::kHangGuardMs);
+    const QString small = QStringLiteral("SELECT 收衣单号, 价格 FROM 收衣明细 WHERE id <= 5 ORDER BY id");
+    QVERIFY(grid.setQuery(small));
+    QVERIFY(landed.wait(testing::kHangGuardMs));
+    QCOMPARE(grid.rowCount(), 5);
+    QCOMPARE(grid.footerText(QStringLiteral("收衣单号")), QStringLiteral("5"));
+    // The endless read was interrupted: nothing holds the file any more,
+    // and it never reports.
+    QTRY_VERIFY_WITH_TIMEOUT(!probe.othersHoldFile(), testing::kHangGuardMs);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(landed.size(), 1);
+    QCOMPARE(grid.rowCount(), 5);
+
+    // Three reads one after the other: only the last one lands.
+    landed.clear();
+    for (int n : {2000, 1000, 7})
+        grid.setQuery(QStringLiteral("SELECT 收衣单号, 价格 FROM 收衣明细 WHERE id <= %1 ORDER BY id").arg(n));
+    QVERIFY(landed.wait(testing::kHangGuardMs));
+    QCOMPARE(grid.rowCount(), 7);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(landed.size(), 1);
+
+    // Closing the grid mid-read frees the file at once.
+    auto closing = std::make_unique<common::ReportGrid>();
+    closing->setQuery(QString::fromUtf8(kEndlessSql));
+    QTRY_VERIFY_WITH_TIMEOUT(probe.othersHoldFile(), testing::kHangGuardMs);
+    closing.reset();
+    QVERIFY(!probe.othersHoldFile());
+}
+
+void ReportGridReadTest::failedReadKeepsWhatWasShown_data()
+{
+    QTest::addColumn<QString>("sql");
+    // abs() of the smallest integer is an error, raised as the row is read.
+    QTest::newRow("first page fails") << QStringLiteral("SELECT 收衣单号, abs(id - id - 9223372036854775807 - 1) AS 价格 FROM 收衣明细");
+    QTest::newRow("count and sums fail after the first page")
+        << QStringLiteral("SELECT 收衣单号, CASE WHEN id > 600 THEN abs(id - id - 9223372036854775807 - 1) ELSE 1 END AS 价格 "
+                          "FROM 收衣明细 ORDER BY id");
+}
+
+void ReportGridReadTest::failedReadKeepsWhatWasShown()
+{
+    QFETCH(QString, sql);
+    testing::TestShop shop;
+    addLines(shop.db(), 3000);
+    common::ReportGrid grid;
+    prepareGrid(grid);
+    const QString shown = QStringLiteral("SELECT 收衣单号, 价格 FROM 收衣明细 WHERE id <= 700 ORDER BY id");
+    grid.setQuery(shown);
+    QVERIFY(grid.waitForFooter());
+    const QString sum = grid.footerText(QStringLiteral("价格"));
+    const QVariant last = grid.valueAt(699, QStringLiteral("价格"));
+    shop.prompts().clear();
+
+    QSignalSpy landed(&grid, &common::ReportGrid::readFinished);
+    QVERIFY(grid.setQuery(sql));
+    QVERIFY(landed.wait(testing::kHangGuardMs));
+    QCOMPARE(landed.first().first().toBool(), false);
+    QCOMPARE(shop.prompts().shown.size(), 1);
+    QVERIFY(shop.prompts().shown.first().text.contains(QStringLiteral("读取数据时出错")));
+    // The rows, count and sums shown before, nothing of the failed read.
+    QCOMPARE(grid.rowCount(), 700);
+    QCOMPARE(grid.shownFooterText(QStringLiteral("收衣单号")), QStringLiteral("700"));
+    QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), sum);
+    QCOMPARE(grid.valueAt(699, QStringLiteral("价格")), last);
+    QCOMPARE(grid.valueAt(0, QStringLiteral("价格")), shop.db().scalar(QStringLiteral("SELECT 价格 FROM 收衣明细 WHERE id = 1")));
+}
+
+void ReportGridReadTest::takingsReadTheOperatorsOnce()
+{
+    // The report of every operator's takings over all dates: its grouping
+    // over the ledger runs once, whatever thread reads it.
+    testing::TestShop shop;
+    shop.db().exec(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 3000) "
+                                  "INSERT INTO 收款记录 (日期, 时间, 金额, 经手人, 类别) "
+                                  "SELECT date('2024-01-01', '+' || (i % 300) || ' days'), '10:00:00', i % 90, '000' || (1 + i % 4), '收衣' FROM s"));
+    std::atomic<int> grouped{0};
+    const auto observe = [&](const QString& sql) {
+        if (sql.contains(QStringLiteral("GROUP BY 经手人")))
+            ++grouped;
+    };
+    shop.db().setStatementObserver(observe);
+    common::gridReadObserver() = observe;
+    reports::Tbaobiao window;
+    window.show();
+    QVERIFY(window.DBGridEh1->waitForRead());  // today's, read as it opened
+    window.CheckBox1->setChecked(true);  // every date
+    grouped = 0;
+    QSignalSpy landed(window.DBGridEh1, &common::ReportGrid::readFinished);
+    QVERIFY(window.runQuery());
+    QVERIFY(landed.wait(testing::kHangGuardMs));
+    QVERIFY(window.DBGridEh1->waitForFooter());
+    QCOMPARE(window.DBGridEh1->rowCount(), 4);
+    QCOMPARE(window.DBGridEh1->footerText(QStringLiteral("总金额")),
+             fenText(shop.db().scalar(QStringLiteral("SELECT sum(金额) FROM 收款记录")).toDouble()));
+    QCOMPARE(grouped.load(), 1);
+    shop.db().setStatementObserver({});
+    common::gridReadObserver() = {};
+}
+
+QTEST_MAIN(ReportGridReadTest)
+#include "tst_reportgridread.moc"
