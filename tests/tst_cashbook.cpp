@@ -573,6 +573,7 @@ void CashBookTest::windowsLookRight()
         QVERIFY(!testing::looksBlank(window->grab().toImage()));
     }
     QCOMPARE(entry.Label1->text(), QStringLiteral("支出金额"));
+    QVERIFY(report.DBGridEh2->waitForRead());
     QCOMPARE(report.DBGridEh2->view()->model()->rowCount(), 7);
     const QStringList hidden = testing::hiddenColumns(report.DBGridEh2->view());
     QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(QStringLiteral(", "))));

@@ -266,6 +266,7 @@ void OrderViewsTest::overviewTimesReadAsHhMmSs()
     shop.db().exec(QStringLiteral("INSERT INTO 收衣明细 (id, 顾客姓名, 取走, 撤单标志, 付款情况, 收衣日期, 收衣时间, 取衣日期, 取衣时间) VALUES "
                                   "(1, '张三', 0, '否', '已付款', ?1, '9:05:03', NULL, NULL), (2, '李四', 1, '否', '已付款', ?1, '10:00:00', ?1, '9:59:59')"), {kToday});
     reports::Tyewuyilan window;
+    QVERIFY(window.DBGridEh1->waitForRead() && window.DBGridEh2->waitForRead());
     const auto shown = [](common::ReportGrid* g, const char* f) { return g->view()->model()->index(0, g->visibleFields().indexOf(QString::fromUtf8(f))).data(); };
     QCOMPARE(shown(window.DBGridEh1, "收衣时间").toString(), QStringLiteral("09:05:03"));
     QCOMPARE(shown(window.DBGridEh2, "取衣时间").toString(), QStringLiteral("09:59:59"));

@@ -435,6 +435,7 @@ void ReportGrid::forEachExportRow(const std::function<void(const QVariantList&)>
 
 ReportGrid::ExportSource ReportGrid::exportSource() const
 {
+    settle();
     ExportSource source;
     source.fields = visibleFields();
     if (model_->lazy) {
