@@ -8,6 +8,7 @@
 #include "app/dm1frm.h"
 #include "app/mainfrm.h"
 #include "common/keyfilters.h"
+#include "common/reportgrid.h"
 #include "common/settingkeys.h"
 #include "platform/config.h"
 #include "platform/database.h"
@@ -310,6 +311,19 @@ void HostileTest::logModeFileOpensOnFullDisk()
         QVERIFY2(e.message().startsWith(QStringLiteral("磁盘空间已满")), qPrintable(e.message()));
     }
     QVERIFY_THROWS_EXCEPTION(platform::DbError, shop.db().readOnlyOpener()());
+
+    // The report grids read on this one connection instead, leaving no read
+    // transaction open behind the counter's saves.
+    {
+        common::ReportGrid grid;
+        grid.setFooter(QStringLiteral("n"), common::FooterKind::Sum);
+        QVERIFY(grid.setQuery(QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 2000) "
+                                             "SELECT n FROM s ORDER BY n")));
+        QVERIFY(grid.waitForRead());
+        QCOMPARE(grid.rowCount(), 2000);
+        QCOMPARE(grid.footerText(QStringLiteral("n")), QStringLiteral("2001000"));
+    }
+    QVERIFY(shop.db().autocommit());
 
     // A backup to another disk holds every save.
     const QString copy = shop.path(QStringLiteral("U盘/copy.bak"));

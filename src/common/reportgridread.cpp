@@ -109,7 +109,8 @@ void RowsModel::startPhase(int phase)
         const QString aggregate = aggregateSql(pendingSums.values(), true, &out->summed);
         work = [aggregate, params = params, out](platform::Database& r) {
             out->aggregate = r.selectOne(aggregate, params);
-            r.execScript(QStringLiteral("COMMIT"));
+            if (!r.autocommit())
+                r.execScript(QStringLiteral("COMMIT"));
         };
     }
     readJob = std::make_unique<BackgroundRead>(std::move(reader), platform::db().readOnlyOpener(), std::move(work), [this, ticket] {

@@ -22,6 +22,27 @@ std::function<void(const QString&)>& gridReadObserver()
 BackgroundRead::BackgroundRead(std::shared_ptr<platform::Database> kept, std::function<std::unique_ptr<platform::Database>()> open,
                                Work work, std::function<void()> done)
 {
+    if (!kept && platform::hasDb() && platform::db().logIndexInMemory()) {
+        // A file opened on a full disk keeps its log's index in this
+        // connection's memory and opens on no other: read on it, here, and
+        // leave no read transaction open behind the counter's saves.
+        platform::Database& own = platform::db();
+        try {
+            work(own);
+            ok_ = true;
+        } catch (const std::exception& e) {
+            error_ = QString::fromUtf8(e.what());
+        }
+        if (!own.autocommit() && !own.inTransaction()) {
+            try {
+                own.execScript(QStringLiteral("COMMIT"));
+            } catch (const std::exception&) {
+            }
+        }
+        finished_ = true;
+        done();
+        return;
+    }
     thread_ = std::thread([this, kept = std::move(kept), open = std::move(open), work = std::move(work), done = std::move(done)]() mutable {
         std::shared_ptr<platform::Database> reader = std::move(kept);
         try {

@@ -427,6 +427,8 @@ void Database::runInTransaction(const std::function<void()>& work)
 
 bool Database::fileReplaced() const { return fileMoved(db_); }
 
+bool Database::autocommit() const { return sqlite3_get_autocommit(db_) != 0; }
+
 void Database::refuseWhenReplaced() const
 {
     if (fileReplaced())

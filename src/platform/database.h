@@ -140,6 +140,8 @@ public:
     /// opened (replaced by a rename, or removed).
     bool fileReplaced() const;
     bool inTransaction() const { return depth_ > 0; }
+    /// True when no transaction is open on the connection, whoever began it.
+    bool autocommit() const;
 
     /// Writes a consistent copy of the whole database, encrypted with the
     /// same key, to target, checked before it replaces the target: the log
