@@ -1,6 +1,7 @@
 // Receipt printing: the layout chosen for the paper, the copies, the
 // question, the copies prompt, the print settings window and real renders.
 
+#include "waits.h"
 #include "admin/dayinfenshufrm.h"
 #include "admin/dayinshezhifrm.h"
 #include "admin/printreceipt.h"
@@ -444,7 +445,7 @@ void PrintingTest::longReceiptGoesOnSeveralPages()
     QVERIFY(platform::renderReceiptToPdf(doc, {80, 76, 4}, pdf));
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
-    QVERIFY(info.waitForFinished(30000));
+    QVERIFY(info.waitForFinished(testing::kHangGuardMs));
     const QString out = QString::fromUtf8(info.readAllStandardOutput());
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
     QVERIFY2(pages.hasMatch() && pages.captured(1).toInt() > 1, qPrintable(out));

@@ -1,5 +1,6 @@
 // Start-up: connection failures and the single running instance.
 
+#include "waits.h"
 #include "app/program.h"
 #include "app/startuplist.h"
 #include "app/translations.h"
@@ -77,21 +78,21 @@ void StartupTest::secondInstanceEndsAtOnce()
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(QStringLiteral(LAUNDRY_PROGRAM), {});
-    QVERIFY(second.waitForFinished(10000));
+    QVERIFY(second.waitForFinished(testing::kHangGuardMs));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(first.state() == QProcess::Running);
 
     // A crashed copy leaves its lock behind; the next start is not blocked by it.
     first.kill();
-    QVERIFY(first.waitForFinished(5000));
+    QVERIFY(first.waitForFinished(testing::kHangGuardMs));
     QProcess third;
     third.setProcessEnvironment(env);
     third.start(QStringLiteral(LAUNDRY_PROGRAM), {});
     QVERIFY(third.waitForStarted());
     QVERIFY2(!third.waitForFinished(2500), "a stale lock must not block the next start");
     third.kill();
-    third.waitForFinished(5000);
+    third.waitForFinished(testing::kHangGuardMs);
 }
 
 void StartupTest::longLivedWindowsInTheirFixedOrder()

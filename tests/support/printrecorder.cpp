@@ -1,5 +1,7 @@
 #include "printrecorder.h"
 
+#include "waits.h"
+
 #include <QProcess>
 
 namespace testing {
@@ -50,7 +52,7 @@ QString pdfText(const QString& pdf)
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
                                           QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
+    if (!p.waitForFinished(testing::kHangGuardMs))
         return {};
     // The PDF maps some glyphs back to their Kangxi radical look-alikes
     // (⾐ for 衣); fold those so the text reads as it was written.
