@@ -218,9 +218,9 @@ void ReportGridSumsTest::closingOrRequeryingMidReadIsSafe()
     grid.setQuery(QStringLiteral("SELECT 价格, 价格 AS 累计 FROM 收衣明细 WHERE id <= 3 ORDER BY id"));
     const QString small = sumOfRows(shop.db(), QStringLiteral("SELECT 价格 FROM 收衣明细 WHERE id <= 3"), {}, QStringLiteral("价格"));
     QCOMPARE(grid.footerText(QStringLiteral("累计")), small);
-    // The old worker has stopped by now; whatever it handed to the window
-    // is delivered here.
-    QVERIFY(!probe.othersHoldFile());
+    // The old worker was interrupted, not waited for: it lets go of the file
+    // as soon as it notices; whatever it handed to the window is delivered here.
+    QTRY_VERIFY_WITH_TIMEOUT(!probe.othersHoldFile(), testing::kHangGuardMs);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QCOMPARE(grid.shownFooterText(QStringLiteral("累计")), small);
