@@ -15,6 +15,7 @@ class QSize;
 class QWidget;
 
 namespace common {
+class MainWindow;
 class ReportGrid;
 }
 
@@ -42,5 +43,9 @@ void sizeReportDialog(QDialog* dialog, const QSize& size);
 /// A report child window covers the main window's work area and has a
 /// maximise box.
 void showOverWorkArea(QMdiSubWindow* sub);
+
+/// Brings the open child window with this caption to the front, or makes
+/// one with make() over the whole of the main window's client area.
+void openChildWindow(common::MainWindow& main, const QString& caption, const std::function<QWidget*()>& make);
 
 }  // namespace reports
