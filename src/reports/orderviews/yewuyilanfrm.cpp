@@ -246,12 +246,8 @@ void Tyewuyilan::correctLine(Twanshan* dialog)
     const int row = DBGridEh1->currentRow();
     if (row < 0)
         return;
-    Twanshan* editor = dialog ? dialog : common::startupWindowAs<Twanshan>(QStringLiteral("Twanshan"));
     std::unique_ptr<Twanshan> own;
-    if (!editor) {
-        own = std::make_unique<Twanshan>(this);
-        editor = own.get();
-    }
+    Twanshan* editor = dialog ? dialog : startupOrOwn(QStringLiteral("Twanshan"), own, this);
     const platform::Row line = DBGridEh1->rowAt(row);
     editor->setLine(line);
     editor->exec();
