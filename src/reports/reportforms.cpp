@@ -1,5 +1,6 @@
 #include "reports/reportforms.h"
 
+#include "common/mainwindow.h"
 #include "common/reportgrid.h"
 #include "retail/retailforms.h"
 
@@ -118,6 +119,14 @@ void showOverWorkArea(QMdiSubWindow* sub)
     else
         sub->move(0, 0);
     sub->show();
+}
+
+void openChildWindow(common::MainWindow& main, const QString& caption, const std::function<QWidget*()>& make)
+{
+    if (main.ActivateChildByCaption(caption))
+        return;
+    if (QMdiSubWindow* sub = main.addChild(make(), caption))
+        showOverWorkArea(sub);
 }
 
 void addGridMenuItem(common::ReportGrid* grid, const QString& menuName, const QString& itemName,

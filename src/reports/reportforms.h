@@ -1,11 +1,13 @@
 #pragma once
 // Controls the report windows build alike.
 
+#include "common/mainwindow.h"
 #include "reports/takings/takings.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QDateEdit;
@@ -42,5 +44,20 @@ void sizeReportDialog(QDialog* dialog, const QSize& size);
 /// A report child window covers the main window's work area and has a
 /// maximise box.
 void showOverWorkArea(QMdiSubWindow* sub);
+
+/// A long-lived dialog of the start-up list with this class name, or one of
+/// our own under parent, held by own for the call.
+template <class T>
+T* startupOrOwn(const QString& className, std::unique_ptr<T>& own, QWidget* parent)
+{
+    if (T* window = common::startupWindowAs<T>(className))
+        return window;
+    own = std::make_unique<T>(parent);
+    return own.get();
+}
+
+/// Brings the open child window with this caption to the front, or makes
+/// one with make() over the whole of the main window's client area.
+void openChildWindow(common::MainWindow& main, const QString& caption, const std::function<QWidget*()>& make);
 
 }  // namespace reports

@@ -1,6 +1,7 @@
 #include "reports/orderviews/chedanlishifrm.h"
 
 #include "common/exportgrid.h"
+#include "common/formparts.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
 #include "platform/seams.h"
@@ -84,7 +85,7 @@ Tchedanlishi::Tchedanlishi(QWidget* parent) : QWidget(parent)
     connect(BitBtn1, &QPushButton::clicked, this, &Tchedanlishi::runQuery);
     connect(BitBtn3, &QPushButton::clicked, this, &Tchedanlishi::showEverything);
     connect(BitBtn4, &QPushButton::clicked, this, &Tchedanlishi::exportGrid);
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { common::closeWindowOrChild(this); });
     reset();
 }
 

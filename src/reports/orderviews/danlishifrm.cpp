@@ -1,6 +1,7 @@
 #include "reports/orderviews/danlishifrm.h"
 
 #include "common/exportgrid.h"
+#include "common/formparts.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
 #include "platform/seams.h"
@@ -200,7 +201,7 @@ Tdanlishi::Tdanlishi(QWidget* parent) : QWidget(parent)
         connect(b, &QRadioButton::clicked, this, &Tdanlishi::keepIntakeDateWhileInShop);
     connect(BitBtn1, &QPushButton::clicked, this, &Tdanlishi::runQuery);
     connect(BitBtn3, &QPushButton::clicked, this, &Tdanlishi::exportGrid);
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { common::closeWindowOrChild(this); });
     reset();
 }
 

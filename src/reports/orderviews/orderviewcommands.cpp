@@ -3,8 +3,8 @@
 #include "common/mainwindow.h"
 #include "reports/orderviews/chedanlishifrm.h"
 #include "reports/orderviews/danlishifrm.h"
-#include "reports/orderviews/orderviewparts.h"
 #include "reports/orderviews/yewuyilanfrm.h"
+#include "reports/reportforms.h"
 
 namespace reports {
 

@@ -151,21 +151,4 @@ void QuickSearches::clearQuietly()
         s->clearQuietly();
 }
 
-void closeChildWindow(QWidget* window)
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-        sub->close();
-    else
-        window->close();
-}
-
-void openChildWindow(common::MainWindow& main, const QString& caption, const std::function<QWidget*()>& make)
-{
-    if (main.ActivateChildByCaption(caption))
-        return;
-    QMdiSubWindow* sub = main.addChild(make(), caption);
-    if (sub)
-        showOverWorkArea(sub);
-}
-
 }  // namespace reports

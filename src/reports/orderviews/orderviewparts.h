@@ -87,11 +87,4 @@ struct QuickSearches {
     void clearQuietly();
 };
 
-/// Closes a child window (its frame in the main window, or itself).
-void closeChildWindow(QWidget* window);
-
-/// Brings the open child window with this caption to the front, or makes
-/// one with make() at the top left corner of the main window's client area.
-void openChildWindow(common::MainWindow& main, const QString& caption, const std::function<QWidget*()>& make);
-
 }  // namespace reports

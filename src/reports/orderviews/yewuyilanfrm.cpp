@@ -1,6 +1,7 @@
 #include "reports/orderviews/yewuyilanfrm.h"
 
 #include "common/exportgrid.h"
+#include "common/formparts.h"
 #include "common/mainwindow.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
@@ -199,7 +200,7 @@ Tyewuyilan::Tyewuyilan(QWidget* parent) : QWidget(parent)
     connect(BitBtn1, &QPushButton::clicked, this, &Tyewuyilan::runQuery);
     connect(BitBtn2, &QPushButton::clicked, this, &Tyewuyilan::showEverything);
     connect(BitBtn4, &QPushButton::clicked, this, [this] { correctLine(); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { common::closeWindowOrChild(this); });
     reset();
 }
 
@@ -245,12 +246,8 @@ void Tyewuyilan::correctLine(Twanshan* dialog)
     const int row = DBGridEh1->currentRow();
     if (row < 0)
         return;
-    Twanshan* editor = dialog ? dialog : common::startupWindowAs<Twanshan>(QStringLiteral("Twanshan"));
     std::unique_ptr<Twanshan> own;
-    if (!editor) {
-        own = std::make_unique<Twanshan>(this);
-        editor = own.get();
-    }
+    Twanshan* editor = dialog ? dialog : startupOrOwn(QStringLiteral("Twanshan"), own, this);
     const platform::Row line = DBGridEh1->rowAt(row);
     editor->setLine(line);
     editor->exec();

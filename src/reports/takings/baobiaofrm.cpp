@@ -36,16 +36,6 @@ QLineEdit* totalBox(const QString& name, QWidget* parent)
     return box;
 }
 
-// A long-lived dialog of the start-up list, or one of our own for the call.
-template <class T>
-T* startupOrOwn(const QString& className, std::unique_ptr<T>& own)
-{
-    if (T* window = common::startupWindowAs<T>(className))
-        return window;
-    own = std::make_unique<T>(common::mainFrame());
-    return own.get();
-}
-
 }  // namespace
 
 Tbaobiao::Tbaobiao(QWidget* parent) : QWidget(parent)
@@ -255,7 +245,7 @@ void Tbaobiao::showDetailReport()
 void Tbaobiao::openSettlement()
 {
     std::unique_ptr<Tjiezhangdan> own;
-    Tjiezhangdan* statement = startupOrOwn(QStringLiteral("Tjiezhangdan"), own);
+    Tjiezhangdan* statement = startupOrOwn(QStringLiteral("Tjiezhangdan"), own, common::mainFrame());
     statement->setPeriod(DateTimePicker1->date(), DateTimePicker2->date());
     statement->exec();
 }
@@ -263,7 +253,7 @@ void Tbaobiao::openSettlement()
 void Tbaobiao::openUnpaid()
 {
     std::unique_ptr<Tweifutongji> own;
-    startupOrOwn(QStringLiteral("Tweifutongji"), own)->exec();
+    startupOrOwn(QStringLiteral("Tweifutongji"), own, common::mainFrame())->exec();
 }
 
 void Tbaobiao::exportLines() { common::ExportGrid(*DBGridEh2, QStringLiteral("收款明细")); }

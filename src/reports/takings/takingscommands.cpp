@@ -4,8 +4,6 @@
 #include "reports/takings/baobiaofrm.h"
 #include "reports/reportforms.h"
 
-#include <QMdiSubWindow>
-
 namespace reports {
 
 namespace {
@@ -18,11 +16,7 @@ void installTakingsCommands(common::MainWindow& main)
 {
     // 统计报表 → 操作人员收款报表/结账单, and the tool button 收款(结账)报表.
     main.setCommand(QStringLiteral("N60"), [&main] {
-        if (main.ActivateChildByCaption(kTakingsCaption))
-            return;
-        QMdiSubWindow* sub = main.addChild(new Tbaobiao, kTakingsCaption);
-        if (sub)
-            showOverWorkArea(sub);
+        openChildWindow(main, kTakingsCaption, [] { return new Tbaobiao; });
     });
 }
 
