@@ -126,7 +126,7 @@ void benchPointsHistory(platform::Database& db)
                 window.hide();
             }),
             testing::bestOfMs([&] { runBare(opening, {}, QString()); }, 3));
-    const reports::PointsQuery whole = reports::pointsHistoryQuery({});
+    const platform::BoundQuery whole = reports::pointsHistoryQuery({});
     testing::printComparison(QStringLiteral("  of which the grid's reads (no painting)"),
                              settledMs(settle, [&] { grid.setQuery(whole.sql, whole.params); }),
             testing::bestOfMs([&] { runBare(opening, {}, QString()); }, 3));
@@ -208,7 +208,7 @@ void benchActiveCustomers(platform::Database& db, int lines)
     } ranges[] = {{"one month", QDate(2026, 11, 1), QDate(2026, 11, 30)},
                   {"five years", today.addYears(-5), today.addDays(-1)}};
     for (const auto& range : ranges) {
-        const reports::ActiveCustomersQuery q = reports::activeCustomersQuery(range.from, range.to, 0);
+        const platform::BoundQuery q = reports::activeCustomersQuery(range.from, range.to, 0);
         qint64 rows = 0;
         const double bareMs = testing::bestOfMs([&] { rows = bare.run(q.sql, q.params); }, 3);
         const double programMs = testing::bestOfMs([&] {

@@ -41,7 +41,7 @@ namespace {
 QString withoutOrder(const QString& sql) { return sql.left(sql.lastIndexOf(QStringLiteral(" ORDER BY "))); }
 
 /// The grid's statements through the library alone: count, first page, sums.
-void bareGrid(testing::BareSql& bare, const reports::GridQuery& q)
+void bareGrid(testing::BareSql& bare, const platform::BoundQuery& q)
 {
     bare.run(QStringLiteral("SELECT count(*) FROM (%1)").arg(withoutOrder(q.sql)), q.params);
     bare.run(QStringLiteral("SELECT * FROM (%1) LIMIT 512").arg(q.sql), q.params);
@@ -49,7 +49,7 @@ void bareGrid(testing::BareSql& bare, const reports::GridQuery& q)
 }
 
 /// The search as it was: every line's running number, name and phone tested.
-reports::GridQuery overEveryLine(const QString& text)
+platform::BoundQuery overEveryLine(const QString& text)
 {
     return {QStringLiteral("SELECT * FROM 收衣明细 WHERE (流水号 LIKE ?1 ESCAPE '\\' OR 顾客姓名 LIKE ?1 ESCAPE '\\' "
                            "OR 联系电话 LIKE ?1 ESCAPE '\\') AND 撤单标志 = '否' ORDER BY 收衣日期"),

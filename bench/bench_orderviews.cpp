@@ -39,7 +39,7 @@ namespace {
 // sums; these are the same statements through the library alone.
 QString withoutOrder(const QString& sql) { return sql.left(sql.lastIndexOf(QStringLiteral(" ORDER BY "))); }
 
-void bareGrid(testing::BareSql& bare, const reports::GridQuery& q, const QStringList& sums)
+void bareGrid(testing::BareSql& bare, const platform::BoundQuery& q, const QStringList& sums)
 {
     qint64 count = 0;
     bare.run(QStringLiteral("SELECT count(*) FROM (%1)").arg(withoutOrder(q.sql)), q.params,

@@ -88,7 +88,7 @@ void compare(const QString& name, double program, double bare) { testing::printC
 void bareTotals(testing::BareSql& bare, const PerformanceFilter& f)
 {
     for (PerformanceKind kind : kKinds) {
-        const reports::PerformanceQuery q = reports::summaryQuery(kind, f);
+        const platform::BoundQuery q = reports::summaryQuery(kind, f);
         bare.run(q.sql, q.params);
     }
 }
@@ -97,7 +97,7 @@ void bareTotals(testing::BareSql& bare, const PerformanceFilter& f)
 QString unordered(const QString& sql) { return sql.left(sql.lastIndexOf(QStringLiteral(" ORDER BY "))); }
 
 /// The count and the first page of a list, bare.
-void bareFirstPage(testing::BareSql& bare, const reports::PerformanceQuery& q)
+void bareFirstPage(testing::BareSql& bare, const platform::BoundQuery& q)
 {
     bare.run(QStringLiteral("SELECT count(*) FROM (%1)").arg(unordered(q.sql)), q.params);
     bare.run(q.sql + QStringLiteral(" LIMIT 512"), q.params);
@@ -107,7 +107,7 @@ void bareFirstPage(testing::BareSql& bare, const reports::PerformanceQuery& q)
 /// then its footer sums (over a connection of their own), bare.
 void bareDetail(testing::BareSql& bare, PerformanceKind kind, const PerformanceFilter& f, const QString& sums)
 {
-    const reports::PerformanceQuery q = reports::detailQuery(kind, f);
+    const platform::BoundQuery q = reports::detailQuery(kind, f);
     qint64 rows = 0;
     bare.run(QStringLiteral("SELECT count(*) FROM (%1)").arg(unordered(q.sql)), q.params,
              [&](sqlite3_stmt* st) { rows = sqlite3_column_int64(st, 0); });
@@ -166,7 +166,7 @@ void measure(platform::Database& db, int lines)
     // How the totals read their rows.
     for (const auto& [name, f] : {std::pair{"all dates", allTime}, std::pair{"one month", month}, std::pair{"one salesperson", onePerson}}) {
         for (PerformanceKind kind : kKinds) {
-            const reports::PerformanceQuery q = reports::summaryQuery(kind, f);
+            const platform::BoundQuery q = reports::summaryQuery(kind, f);
             QStringList plan;
             for (const platform::Row& r : db.select(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params))
                 plan << r.text(QStringLiteral("detail"));
@@ -209,7 +209,7 @@ void measure(platform::Database& db, int lines)
             read = std::min(read, testing::bestOfMs([&] { list->DBGridEh1->refresh(); }));
             list->DBGridEh1->waitForFooter();
         }
-        const reports::PerformanceQuery q = reports::detailQuery(PerformanceKind::Intake, f);
+        const platform::BoundQuery q = reports::detailQuery(PerformanceKind::Intake, f);
         const double bareRead = testing::bestOfMs([&] { bareFirstPage(bare, q); }, 3);
         compare(QStringLiteral("intake list, %1: window made, first page (%2 rows)").arg(name).arg(rows), opened, bareRead);
         compare(QStringLiteral("intake list, %1: its grid's read").arg(name), read, bareRead);

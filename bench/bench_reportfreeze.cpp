@@ -168,8 +168,8 @@ void benchTakings(int lines)
     drive([] {}, {window.DBGridEh1, window.DBGridEh2});
     window.CheckBox1->setChecked(true);
     const reports::Period every = reports::Period::everyDay();
-    const reports::Query ops = reports::takingsByOperatorQuery(every);
-    const reports::Query rows = reports::takingsLinesQuery(every);
+    const platform::BoundQuery ops = reports::takingsByOperatorQuery(every);
+    const platform::BoundQuery rows = reports::takingsLinesQuery(every);
     QElapsedTimer clock;
     clock.start();
     bare.run(QStringLiteral("SELECT * FROM (%1) LIMIT 512").arg(ops.sql), ops.params);
@@ -190,7 +190,7 @@ void benchActiveCustomers(int lines)
     window.resize(640, 560);
     window.show();
     const QDate today(2026, 12, 16);
-    const reports::ActiveCustomersQuery q = reports::activeCustomersQuery(today.addYears(-5), today.addDays(-1), 0);
+    const platform::BoundQuery q = reports::activeCustomersQuery(today.addYears(-5), today.addDays(-1), 0);
     QElapsedTimer clock;
     clock.start();
     const qint64 customers = bare.run(q.sql, q.params);

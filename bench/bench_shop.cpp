@@ -293,7 +293,7 @@ int main(int argc, char** argv)
     }
     for (const auto& [column, text] : {std::pair{QStringLiteral("联系电话"), QStringLiteral("1391000123")},
                                        std::pair{QStringLiteral("会员姓名"), QStringLiteral("会员123")}}) {
-        const members::MemberQuery q = members::filteredMembersQuery(column, text);
+        const platform::BoundQuery q = members::filteredMembersQuery(column, text);
         common::ReportGrid list;
         const QByteArray shown = "member list: filter " + column.toUtf8() + " in the grid";
         const QByteArray bare = "member list: filter " + column.toUtf8() + " bare SQL";
@@ -304,7 +304,7 @@ int main(int argc, char** argv)
     }
     {
         common::ReportGrid list;
-        const members::MemberQuery all = members::allMembersQuery();
+        const platform::BoundQuery all = members::allMembersQuery();
         step("member list: all members in the grid", [&] { list.setQuery(all.sql, all.params); });
         step("member list: all members bare SQL", [&] { big.select(all.sql, all.params); });
     }
@@ -364,7 +364,7 @@ int main(int argc, char** argv)
     year.to = QDate(2024, 12, 31);
     platform::Rows found;
     step("sales records query over a year, with profit", [&] {
-        const retail::Query q = retail::salesQuery(year);
+        const platform::BoundQuery q = retail::salesQuery(year);
         found = big.select(q.sql, q.params);
         retail::salesProfit(big, year);
     });
@@ -374,7 +374,7 @@ int main(int argc, char** argv)
         big.select(QStringLiteral("SELECT sum(总进价), sum(总售价) FROM 商品销售记录 WHERE 日期 BETWEEN ? AND ?"), {year.from, year.to});
     });
     step("stock-in records query over a year", [&] {
-        const retail::Query q = retail::stockInQuery(year);
+        const platform::BoundQuery q = retail::stockInQuery(year);
         big.select(q.sql, q.params);
     });
     step("  the same statement bare", [&] {

@@ -241,7 +241,7 @@ void benchShop(int lines)
                 window.DateTimePicker1->setDate(period.from);
                 window.DateTimePicker2->setDate(period.to);
             }
-            const reports::Query list = reports::takingsLinesQuery(period);
+            const platform::BoundQuery list = reports::takingsLinesQuery(period);
             compareWindow(
                 big, bare, name,
                 [&] {
@@ -267,7 +267,7 @@ void benchShop(int lines)
     // The unpaid statistics as the window opens them (all dates, every customer).
     {
         reports::Tweifutongji window;
-        const reports::Query all = reports::unpaidQuery(every, reports::CustomerType::All);
+        const platform::BoundQuery all = reports::unpaidQuery(every, reports::CustomerType::All);
         compareWindow(
             big, bare, QStringLiteral("unpaid statistics window, all dates"),
             [&] {
@@ -296,7 +296,7 @@ void benchShop(int lines)
     // The cash-book report: 显示全部 with its total and count.
     {
         reports::Tzhichubaobiao window;
-        const reports::CashBookQuery all = reports::cashBookQuery(reports::CashBookFilter{});
+        const platform::BoundQuery all = reports::cashBookQuery(reports::CashBookFilter{});
         compareWindow(
             big, bare, QStringLiteral("cash-book report, 显示全部"),
             [&] {

@@ -265,7 +265,7 @@ void KeptPairsTest::searchesFindTheTextAnywhere()
     QCOMPARE(listed, walkIns);
     // Both ways of reading the order history's lines list the same lines.
     for (const auto plan : {reports::ContainsPlan::ByPairs, reports::ContainsPlan::ByDate}) {
-        const reports::GridQuery q = reports::linesContaining(reports::LineSet::NotCancelled, text, plan);
+        const platform::BoundQuery q = reports::linesContaining(reports::LineSet::NotCancelled, text, plan);
         QStringList found;
         for (const platform::Row& r : shop.db().select(q.sql, q.params))
             found << r.text(QStringLiteral("流水号"));

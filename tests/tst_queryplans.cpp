@@ -383,9 +383,9 @@ const QVector<WindowAction>& windowActions()
                              reports::takingsSummary(db, reports::Period::days(day, day));
                              for (auto type : {reports::CustomerType::All, reports::CustomerType::Member,
                                                reports::CustomerType::WalkIn}) {
-                                 const reports::Query all = reports::unpaidQuery(reports::Period::everyDay(), type);
+                                 const platform::BoundQuery all = reports::unpaidQuery(reports::Period::everyDay(), type);
                                  db.select(all.sql + QStringLiteral(" LIMIT 512"), all.params);
-                                 const reports::Query some = reports::unpaidQuery(reports::Period::days(from, day), type);
+                                 const platform::BoundQuery some = reports::unpaidQuery(reports::Period::days(from, day), type);
                                  db.select(some.sql + QStringLiteral(" LIMIT 512"), some.params);
                              }
                          }};
@@ -400,7 +400,7 @@ const QVector<WindowAction>& windowActions()
     list << WindowAction{QStringLiteral("reports: takings lists"), [day, from](Database& db, const Sample&) {
                              for (const reports::Period& p : {reports::Period::days(day, day), reports::Period::days(from, day)}) {
                                  reports::takingsSummary(db, p);
-                                 const reports::Query lines = reports::takingsLinesQuery(p);
+                                 const platform::BoundQuery lines = reports::takingsLinesQuery(p);
                                  firstPage(db, lines.sql, lines.params);
                              }
                          }};
@@ -411,7 +411,7 @@ const QVector<WindowAction>& windowActions()
                              f.to = day;
                              for (const auto kind : {reports::CashBookFilter::Kind::All, reports::CashBookFilter::Kind::Expense}) {
                                  f.kind = kind;
-                                 const reports::CashBookQuery q = reports::cashBookQuery(f);
+                                 const platform::BoundQuery q = reports::cashBookQuery(f);
                                  firstPage(db, q.sql, q.params);
                              }
                          }};
@@ -423,7 +423,7 @@ const QVector<WindowAction>& windowActions()
                                      for (const bool everyone : {true, false}) {
                                          const reports::PerformanceFilter f{allDates, from, day, everyone, QStringLiteral("业务员3")};
                                          reports::salespersonTotals(db, kind, f);
-                                         const reports::PerformanceQuery rows = reports::detailQuery(kind, f);
+                                         const platform::BoundQuery rows = reports::detailQuery(kind, f);
                                          firstPage(db, rows.sql, rows.params);
                                      }
                                  }
@@ -433,13 +433,13 @@ const QVector<WindowAction>& windowActions()
                              reports::PointsFilter f;
                              f.from = from;
                              f.to = day;
-                             const reports::PointsQuery q = reports::pointsHistoryQuery(f);
+                             const platform::BoundQuery q = reports::pointsHistoryQuery(f);
                              firstPage(db, q.sql, q.params);
                          }};
     list << WindowAction{QStringLiteral("reports: the overview's other lists and cancelled lines of a period"),
                          [day, from](Database& db, const Sample&) {
                              const reports::DayRange period{from, day};
-                             for (const reports::GridQuery& q :
+                             for (const platform::BoundQuery& q :
                                   {reports::overviewRechargeQuery(true, period), reports::overviewRechargeQuery(false, period),
                                    reports::overviewGoodsSaleQuery(period), reports::cancelledQuery(period),
                                    reports::overviewInShopQuery(reports::OverviewFilter{period, reports::PaymentState::All, std::nullopt}),
@@ -452,7 +452,7 @@ const QVector<WindowAction>& windowActions()
                              f.allDates = false;
                              f.from = from;
                              f.to = day;
-                             for (const retail::Query& q : {retail::salesQuery(f), retail::salesSumsQuery(f), retail::stockInQuery(f)})
+                             for (const platform::BoundQuery& q : {retail::salesQuery(f), retail::salesSumsQuery(f), retail::stockInQuery(f)})
                                  firstPage(db, q.sql, q.params);
                              retail::salesProfit(db, f);
                          }};

@@ -146,10 +146,10 @@ void TakingsTest::takings()
     QCOMPARE(s.totals.recharge, recharge);
     QCOMPARE(s.totals.total, total);
 
-    const reports::Query q = reports::takingsLinesQuery(p);
+    const platform::BoundQuery q = reports::takingsLinesQuery(p);
     QCOMPARE(int(shop.db().select(q.sql, q.params).size()), lines);
     // The per-operator statement the grid shows gives the same sums.
-    const reports::Query byOperator = reports::takingsByOperatorQuery(p);
+    const platform::BoundQuery byOperator = reports::takingsByOperatorQuery(p);
     double sum = 0;
     for (const platform::Row& r : shop.db().select(byOperator.sql, byOperator.params))
         sum += r.number(QStringLiteral("总金额"));
@@ -227,7 +227,7 @@ void TakingsTest::unpaid()
     QFETCH(QStringList, items);
     testing::TestShop shop;
     testing::fillLedgerFixture(shop.db());
-    const reports::Query q = reports::unpaidQuery(periodNamed(period), reports::CustomerType(type));
+    const platform::BoundQuery q = reports::unpaidQuery(periodNamed(period), reports::CustomerType(type));
     QStringList got;
     for (const platform::Row& r : shop.db().select(q.sql, q.params))
         got << r.text(QStringLiteral("收衣单号")) + QLatin1Char('=') + reports::moneyText(r.number(QStringLiteral("总价格")));

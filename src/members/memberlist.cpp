@@ -22,12 +22,12 @@ QStringList memberFilterColumns()
             QStringLiteral("联系电话")};
 }
 
-MemberQuery allMembersQuery(bool storedOrder)
+platform::BoundQuery allMembersQuery(bool storedOrder)
 {
     return {kListColumns + (storedOrder ? QStringLiteral(" ORDER BY rowid") : kListOrder), {}};
 }
 
-MemberQuery filteredMembersQuery(const QString& column, const QString& text)
+platform::BoundQuery filteredMembersQuery(const QString& column, const QString& text)
 {
     // The column name comes only from the fixed list; the text is bound.
     if (!memberFilterColumns().contains(column))
@@ -38,7 +38,7 @@ MemberQuery filteredMembersQuery(const QString& column, const QString& text)
             {platform::containsPattern(text)}};
 }
 
-void MemberListData::load(const MemberQuery& query)
+void MemberListData::load(const platform::BoundQuery& query)
 {
     query_ = query;
     emit changed();

@@ -16,25 +16,20 @@ namespace members {
 /// The columns the quick filter offers, in the list's order.
 QStringList memberFilterColumns();
 
-/// One load of the member list: a statement with its bound values.
-struct MemberQuery {
-    QString sql;
-    platform::Params params;
-};
 /// Every member ordered by 起用日期, then 会员卡号 (storedOrder: as stored).
-MemberQuery allMembersQuery(bool storedOrder = false);
+platform::BoundQuery allMembersQuery(bool storedOrder = false);
 /// The quick filter: 会员卡号 equal to the text, any other column of the
 /// fixed list containing it literally. An unknown column lists everyone.
-MemberQuery filteredMembersQuery(const QString& column, const QString& text);
+platform::BoundQuery filteredMembersQuery(const QString& column, const QString& text);
 
 /// The data set both member lists show: loading it in one window changes the
 /// rows of the other.
 class MemberListData : public QObject {
     Q_OBJECT
 public:
-    const MemberQuery& query() const { return query_; }
+    const platform::BoundQuery& query() const { return query_; }
     /// Loads a new query; every open list rereads.
-    void load(const MemberQuery& query);
+    void load(const platform::BoundQuery& query);
     /// Rereads the current query.
     void reload();
 
@@ -42,7 +37,7 @@ signals:
     void changed();
 
 private:
-    MemberQuery query_ = allMembersQuery();
+    platform::BoundQuery query_ = allMembersQuery();
 };
 MemberListData& memberListData();
 

@@ -140,7 +140,7 @@ Txinhuiyuan::Txinhuiyuan(QWidget* parent) : QWidget(parent)
 
     // Both lists show one data set: whoever loads it, every list rereads.
     connect(&memberListData(), &MemberListData::changed, this, [this] {
-        const MemberQuery& q = memberListData().query();
+        const platform::BoundQuery& q = memberListData().query();
         try {
             grid_->setQuery(q.sql, q.params);
         } catch (const std::exception& e) {

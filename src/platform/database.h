@@ -236,6 +236,12 @@ private:
 };
 
 /// The application's one connection (the data module sets it).
+/// A statement with its bound values, as a window hands it to a grid.
+struct BoundQuery {
+    QString sql;
+    Params params;
+};
+
 Database& db();
 bool hasDb();
 void setDb(std::unique_ptr<Database> database);

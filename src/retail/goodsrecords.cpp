@@ -12,10 +12,10 @@ namespace {
 
 // The WHERE clause of a record filter, conditions in the order date,
 // product, customer, payment.
-Query conditions(const RecordFilter& f, bool sales)
+platform::BoundQuery conditions(const RecordFilter& f, bool sales)
 {
     QStringList where;
-    Query q;
+    platform::BoundQuery q;
     if (!f.allDates) {
         where << QStringLiteral("日期 BETWEEN ? AND ?");
         q.params << f.from << f.to;
@@ -57,32 +57,32 @@ bool addToStock(platform::Database& db, const QString& code, double delta)
 
 }  // namespace
 
-Query salesQuery(const RecordFilter& filter)
+platform::BoundQuery salesQuery(const RecordFilter& filter)
 {
-    Query q = conditions(filter, true);
+    platform::BoundQuery q = conditions(filter, true);
     q.sql = QStringLiteral("SELECT rowid AS 行号, * FROM 商品销售记录") + q.sql + QStringLiteral(" ORDER BY 日期");
     return q;
 }
 
-Query salesSumsQuery(const RecordFilter& filter)
+platform::BoundQuery salesSumsQuery(const RecordFilter& filter)
 {
-    Query q = conditions(filter, true);
+    platform::BoundQuery q = conditions(filter, true);
     q.sql = QStringLiteral("SELECT sum(总进价) AS zongjinjia, sum(总售价) AS zongshoujia FROM 商品销售记录") + q.sql;
     return q;
 }
 
 QString salesProfit(platform::Database& db, const RecordFilter& filter)
 {
-    const Query q = salesSumsQuery(filter);
+    const platform::BoundQuery q = salesSumsQuery(filter);
     const platform::Row sums = db.selectOne(q.sql, q.params);
     const double cost = sums.number(QStringLiteral("zongjinjia"));
     const double takings = sums.number(QStringLiteral("zongshoujia"));
     return platform::formatNumber(platform::roundToFen(takings - cost));
 }
 
-Query stockInQuery(const RecordFilter& filter)
+platform::BoundQuery stockInQuery(const RecordFilter& filter)
 {
-    Query q = conditions(filter, false);
+    platform::BoundQuery q = conditions(filter, false);
     q.sql = QStringLiteral("SELECT rowid AS 行号, * FROM 商品入库记录") + q.sql + QStringLiteral(" ORDER BY 日期");
     return q;
 }

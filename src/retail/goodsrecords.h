@@ -22,20 +22,14 @@ struct RecordFilter {
     enum class Payment { All, Cash, Card } payment = Payment::All;  ///< sales only
 };
 
-/// A statement and its parameters.
-struct Query {
-    QString sql;
-    platform::Params params;
-};
-
 /// Every column of the matching sale lines (rowid as 行号), by 日期.
-Query salesQuery(const RecordFilter& filter);
+platform::BoundQuery salesQuery(const RecordFilter& filter);
 /// The sums of 总进价 (zongjinjia) and 总售价 (zongshoujia) under the same conditions.
-Query salesSumsQuery(const RecordFilter& filter);
+platform::BoundQuery salesSumsQuery(const RecordFilter& filter);
 /// The profit text: the sum of 总售价 less the sum of 总进价, empty when not numbers.
 QString salesProfit(platform::Database& db, const RecordFilter& filter);
 /// Every column of the matching stock-in rows (rowid as 行号), by 日期.
-Query stockInQuery(const RecordFilter& filter);
+platform::BoundQuery stockInQuery(const RecordFilter& filter);
 
 /// The distinct 商品名称 and 会员姓名 of the sales, and 商品名称 of the stock-ins, ascending.
 QStringList soldProductNames(platform::Database& db);

@@ -83,7 +83,7 @@ RecordFilter Tpeijianrukuchaxun::filter() const
 
 void Tpeijianrukuchaxun::runQuery()
 {
-    const Query q = stockInQuery(filter());
+    const platform::BoundQuery q = stockInQuery(filter());
     DBGridEh1->setQuery(q.sql, q.params);
 }
 

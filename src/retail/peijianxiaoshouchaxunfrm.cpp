@@ -122,7 +122,7 @@ RecordFilter Tpeijianxiaoshouchaxun::filter() const
 void Tpeijianxiaoshouchaxun::runQuery()
 {
     const RecordFilter f = filter();
-    const Query q = salesQuery(f);
+    const platform::BoundQuery q = salesQuery(f);
     DBGridEh1->setQuery(q.sql, q.params);
     Edit1->setText(salesProfit(platform::db(), f));
 }

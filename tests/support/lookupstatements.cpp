@@ -70,11 +70,11 @@ QVector<LookUp> performanceLookUps(const QDate& from, const QDate& to)
             const reports::PerformanceFilter f{allDates, from, to, allSalespeople, QStringLiteral("业务员3")};
             const QString state = QStringLiteral("%1, %2").arg(allDates ? QStringLiteral("all dates") : QStringLiteral("a quarter"),
                                                                 allSalespeople ? QStringLiteral("everyone") : QStringLiteral("one salesperson"));
-            const reports::PerformanceQuery totals = reports::summaryQuery(reports::PerformanceKind::Intake, f);
+            const platform::BoundQuery totals = reports::summaryQuery(reports::PerformanceKind::Intake, f);
             list << LookUp{QStringLiteral("salesperson totals: ") + state, totals.sql, totals.params};
             if (allDates && allSalespeople)
                 continue;
-            const reports::PerformanceQuery rows = reports::detailQuery(reports::PerformanceKind::Intake, f);
+            const platform::BoundQuery rows = reports::detailQuery(reports::PerformanceKind::Intake, f);
             list << LookUp{QStringLiteral("salesperson intake rows: ") + state, rows.sql, rows.params};
         }
     }
@@ -181,10 +181,10 @@ const QVector<LookUp>& counterLookUps()
     return list;
 }
 
-QVector<std::pair<QString, reports::GridQuery>> orderViewQueries(const QDate& from, const QDate& to)
+QVector<std::pair<QString, platform::BoundQuery>> orderViewQueries(const QDate& from, const QDate& to)
 {
     using namespace reports;
-    QVector<std::pair<QString, GridQuery>> list;
+    QVector<std::pair<QString, platform::BoundQuery>> list;
     const DayRange period{from, to};
     OverviewFilter filtered;
     filtered.period = period;

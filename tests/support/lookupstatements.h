@@ -22,7 +22,7 @@ struct LookUp {
 const QVector<LookUp>& counterLookUps();
 
 /// The statements the order views give their grids, named, over a period.
-QVector<std::pair<QString, reports::GridQuery>> orderViewQueries(const QDate& from, const QDate& to);
+QVector<std::pair<QString, platform::BoundQuery>> orderViewQueries(const QDate& from, const QDate& to);
 
 /// A small shop shaped like an old one: nearly every line handed over and
 /// paid, a few still in the shop, unpaid or cancelled.

@@ -57,10 +57,10 @@ QStringList cashBookValues(platform::Database& db, CashBookColumn column)
     return values;
 }
 
-CashBookQuery cashBookQuery(const CashBookFilter& f)
+platform::BoundQuery cashBookQuery(const CashBookFilter& f)
 {
     QStringList where;
-    CashBookQuery q;
+    platform::BoundQuery q;
     if (!f.allDates) {
         where << QStringLiteral("日期 BETWEEN ? AND ?");
         q.params << f.from << f.to;

@@ -60,15 +60,9 @@ struct CashBookFilter {
     std::optional<QString> payer;
 };
 
-/// A statement and its parameters.
-struct CashBookQuery {
-    QString sql;
-    platform::Params params;
-};
-
 /// Every column of the matching book rows (rowid as 行号), by 提款人 then 日期; the
 /// texts compare without regard to ASCII letter case.
-CashBookQuery cashBookQuery(const CashBookFilter& filter);
+platform::BoundQuery cashBookQuery(const CashBookFilter& filter);
 
 /// The administrator's deletion of one book row (by rowid), in one
 /// transaction: the 收款记录 row "收入/支出记录删除" of the opposite amount,

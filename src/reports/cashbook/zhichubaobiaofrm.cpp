@@ -226,7 +226,7 @@ void Tzhichubaobiao::runQuery()
     Edit2->setText(f.allDates ? kAllDates : platform::shortDate(f.to));
 }
 
-void Tzhichubaobiao::showRows(const CashBookQuery& query)
+void Tzhichubaobiao::showRows(const platform::BoundQuery& query)
 {
     DBGridEh2->setQuery(query.sql, query.params);
     DBGridEh2->view()->horizontalHeader()->setToolTip(QStringLiteral("单击列头可实现排序"));

@@ -64,7 +64,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showRows(const CashBookQuery& query);
+    void showRows(const platform::BoundQuery& query);
 };
 
 }  // namespace reports

@@ -12,7 +12,7 @@ std::optional<double> activeThreshold(const QString& typed)
     return platform::parseAmount(text);
 }
 
-ActiveCustomersQuery activeCustomersQuery(const QDate& from, const QDate& to, double threshold)
+platform::BoundQuery activeCustomersQuery(const QDate& from, const QDate& to, double threshold)
 {
     // The total is compared once rounded to fen, so a total that only differs
     // from the threshold in the binary digits counts as equal, and stays out.
@@ -24,7 +24,7 @@ ActiveCustomersQuery activeCustomersQuery(const QDate& from, const QDate& to, do
 
 platform::Rows activeCustomers(platform::Database& db, const QDate& from, const QDate& to, double threshold)
 {
-    const ActiveCustomersQuery q = activeCustomersQuery(from, to, threshold);
+    const platform::BoundQuery q = activeCustomersQuery(from, to, threshold);
     return db.select(q.sql, q.params);
 }
 

@@ -11,11 +11,6 @@
 
 namespace reports {
 
-struct ActiveCustomersQuery {
-    QString sql;  ///< 会员卡号, 顾客姓名, 联系电话, 消费总金额 (rounded to fen)
-    platform::Params params;
-};
-
 /// The threshold as typed: blanks at the ends removed, empty reading as 0;
 /// nothing when it is not a number.
 std::optional<double> activeThreshold(const QString& typed);
@@ -24,7 +19,7 @@ std::optional<double> activeThreshold(const QString& typed);
 /// from..to (both days included) sum, in 价格 and rounded to fen, to more
 /// than threshold. Every line counts: members and walk-ins, paid or not,
 /// taken or not, cancelled or not. Ordered by card, name and phone.
-ActiveCustomersQuery activeCustomersQuery(const QDate& from, const QDate& to, double threshold);
+platform::BoundQuery activeCustomersQuery(const QDate& from, const QDate& to, double threshold);
 
 /// Reads the rows of activeCustomersQuery.
 platform::Rows activeCustomers(platform::Database& db, const QDate& from, const QDate& to, double threshold);

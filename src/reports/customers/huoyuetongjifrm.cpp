@@ -123,7 +123,7 @@ bool Thuoyuetongji::count()
         return false;
     }
     // A count still under way is interrupted by the next.
-    const ActiveCustomersQuery q = activeCustomersQuery(DateTimePicker1->date(), DateTimePicker2->date(), *threshold);
+    const platform::BoundQuery q = activeCustomersQuery(DateTimePicker1->date(), DateTimePicker2->date(), *threshold);
     return DBGridEh1->setQuery(q.sql, q.params);
 }
 

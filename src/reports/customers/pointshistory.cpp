@@ -12,9 +12,9 @@ const QStringList& pointsSearchColumns()
     return columns;
 }
 
-PointsQuery pointsHistoryQuery(const PointsFilter& filter)
+platform::BoundQuery pointsHistoryQuery(const PointsFilter& filter)
 {
-    PointsQuery q;
+    platform::BoundQuery q;
     QStringList where;
     if (filter.column) {
         // Only a column the box offers is ever named in the statement.

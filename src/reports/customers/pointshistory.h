@@ -26,14 +26,9 @@ struct PointsFilter {
     std::optional<QDate> to;
 };
 
-struct PointsQuery {
-    QString sql;  ///< every field of the ledger and its rowid as 行号, in the history's order
-    platform::Params params;
-};
-
 /// The history's query. Throws DbError for a column the box does not offer:
 /// no statement names it.
-PointsQuery pointsHistoryQuery(const PointsFilter& filter);
+platform::BoundQuery pointsHistoryQuery(const PointsFilter& filter);
 
 /// The message refusing the deletion of a row written by an intake, a goods
 /// sale, a goods return or a cancellation (reason compared without blanks

@@ -157,7 +157,7 @@ bool Txiangxijilu::runQuery()
         ComboBox1->setFocus();
         return false;
     }
-    const PointsQuery q = pointsHistoryQuery(*f);
+    const platform::BoundQuery q = pointsHistoryQuery(*f);
     DBGridEh1->setQuery(q.sql, q.params);
     return true;
 }

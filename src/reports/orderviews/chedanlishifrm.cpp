@@ -104,14 +104,14 @@ void Tchedanlishi::runQuery()
     std::optional<DayRange> period;
     if (!CheckBox2->isChecked())
         period = DayRange{DateTimePicker1->date(), DateTimePicker2->date()};
-    const GridQuery q = cancelledQuery(period);
+    const platform::BoundQuery q = cancelledQuery(period);
     DBGridEh1->setQuery(q.sql, q.params);
 }
 
 void Tchedanlishi::showEverything()
 {
     searches.cancel();
-    const GridQuery q = cancelledQuery(std::nullopt);
+    const platform::BoundQuery q = cancelledQuery(std::nullopt);
     DBGridEh1->setQuery(q.sql, q.params);
 }
 

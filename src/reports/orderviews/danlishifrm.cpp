@@ -225,7 +225,7 @@ void Tdanlishi::reset()
     // Emptying the three boxes leaves the last of their searches in force:
     // every line not cancelled with a running number, name or phone.
     searches.clearQuietly();
-    const GridQuery q = linesContaining(LineSet::NotCancelled, QString(), ContainsPlan::ByDate);
+    const platform::BoundQuery q = linesContaining(LineSet::NotCancelled, QString(), ContainsPlan::ByDate);
     DBGridEh1->setQuery(q.sql, q.params);
 }
 
@@ -253,7 +253,7 @@ void Tdanlishi::runQuery()
     searches.cancel();
     const HistoryFilter f = filter();
     showPickupColumns(f.pickup);
-    const GridQuery q = historyQuery(f);
+    const platform::BoundQuery q = historyQuery(f);
     DBGridEh1->setQuery(q.sql, q.params);
 }
 

@@ -128,7 +128,7 @@ QWidget* quickSearchGroup(QWidget* parent, const QStringList& labels, bool stack
 
 void QuickSearches::install(QLineEdit* ticketBox, QLineEdit* cardBox, QLineEdit* textBox, common::ReportGrid* grid, LineSet set)
 {
-    const auto show = [grid](const GridQuery& q) { grid->setQuery(q.sql, q.params); };
+    const auto show = [grid](const platform::BoundQuery& q) { grid->setQuery(q.sql, q.params); };
     ticket = new LiveSearch(ticketBox, [grid, set, show](const QString& typed) {
         if (const auto q = linesOfTicket(set, typed))
             show(*q);

@@ -30,7 +30,7 @@ struct Conditions {
         if (period)
             add(column + QStringLiteral(" BETWEEN ? AND ?"), {period->first, period->second});
     }
-    GridQuery select(const QString& table, const QString& order) const
+    platform::BoundQuery select(const QString& table, const QString& order) const
     {
         QString sql = QStringLiteral("SELECT * FROM ") + table;
         if (!terms.isEmpty())
@@ -52,7 +52,7 @@ void addPaymentState(Conditions& c, PaymentState payment)
 // the count and sums read the index alone. The index is named: a shop's file
 // has no planner statistics, and without them the planner may take a larger
 // index serving the same condition and sort the whole result.
-GridQuery overviewLines(const QString& state, const QString& index, const QString& dateColumn, const OverviewFilter& filter)
+platform::BoundQuery overviewLines(const QString& state, const QString& index, const QString& dateColumn, const OverviewFilter& filter)
 {
     Conditions c;
     c.addPeriod(dateColumn, filter.period);
@@ -74,7 +74,7 @@ const QString& stateOf(LineSet set) { return set == LineSet::Cancelled ? kCancel
 
 }  // namespace
 
-std::optional<GridQuery> linesOfTicket(LineSet set, const QString& text)
+std::optional<platform::BoundQuery> linesOfTicket(LineSet set, const QString& text)
 {
     const auto ticket = wholeNumber(text);
     if (!ticket)
@@ -85,7 +85,7 @@ std::optional<GridQuery> linesOfTicket(LineSet set, const QString& text)
     return c.select(QStringLiteral("收衣明细"), QStringLiteral("收衣日期"));
 }
 
-GridQuery linesOfCard(LineSet set, const QString& text)
+platform::BoundQuery linesOfCard(LineSet set, const QString& text)
 {
     Conditions c;
     c.add(QStringLiteral("会员卡号 = ?"), {text.trimmed()});
@@ -93,7 +93,7 @@ GridQuery linesOfCard(LineSet set, const QString& text)
     return c.select(QStringLiteral("收衣明细"), QStringLiteral("收衣日期"));
 }
 
-GridQuery linesContaining(LineSet set, const QString& text, ContainsPlan plan)
+platform::BoundQuery linesContaining(LineSet set, const QString& text, ContainsPlan plan)
 {
     const QString pattern = platform::containsPattern(text.trimmed());
     if (set == LineSet::NotCancelled && plan == ContainsPlan::ByPairs) {
@@ -150,7 +150,7 @@ ContainsPlan containsPlan(platform::Database& db, LineSet set, const QString& te
     return sampled > 0 && hits / sampled * lines > kManyLines ? ContainsPlan::ByDate : ContainsPlan::ByPairs;
 }
 
-GridQuery linesContaining(platform::Database& db, LineSet set, const QString& text)
+platform::BoundQuery linesContaining(platform::Database& db, LineSet set, const QString& text)
 {
     return linesContaining(set, text, containsPlan(db, set, text));
 }
@@ -170,17 +170,17 @@ QStringList distinctLineValues(platform::Database& db, const QString& column)
     return values;
 }
 
-GridQuery overviewInShopQuery(const OverviewFilter& filter)
+platform::BoundQuery overviewInShopQuery(const OverviewFilter& filter)
 {
     return overviewLines(common::kItemInShop, QStringLiteral("收衣明细_在店_收衣日期"), QStringLiteral("收衣日期"), filter);
 }
 
-GridQuery overviewHandedOverQuery(const OverviewFilter& filter)
+platform::BoundQuery overviewHandedOverQuery(const OverviewFilter& filter)
 {
     return overviewLines(kHandedOver, QStringLiteral("收衣明细_已取"), QStringLiteral("取衣日期"), filter);
 }
 
-GridQuery overviewRechargeQuery(bool newCard, const std::optional<DayRange>& period)
+platform::BoundQuery overviewRechargeQuery(bool newCard, const std::optional<DayRange>& period)
 {
     Conditions c;
     c.addPeriod(QStringLiteral("日期"), period);
@@ -188,7 +188,7 @@ GridQuery overviewRechargeQuery(bool newCard, const std::optional<DayRange>& per
     return c.select(QStringLiteral("充值记录"), QStringLiteral("日期"));
 }
 
-GridQuery overviewGoodsSaleQuery(const std::optional<DayRange>& period)
+platform::BoundQuery overviewGoodsSaleQuery(const std::optional<DayRange>& period)
 {
     Conditions c;
     c.addPeriod(QStringLiteral("日期"), period);
@@ -206,7 +206,7 @@ bool correctInShopLine(platform::Database& db, qint64 id, const LineCorrection& 
                     correction.defects.trimmed(), correction.name.trimmed(), correction.phone.trimmed(), id}) > 0;
 }
 
-GridQuery cancelledQuery(const std::optional<DayRange>& intakePeriod)
+platform::BoundQuery cancelledQuery(const std::optional<DayRange>& intakePeriod)
 {
     Conditions c;
     c.addPeriod(QStringLiteral("收衣日期"), intakePeriod);
@@ -214,7 +214,7 @@ GridQuery cancelledQuery(const std::optional<DayRange>& intakePeriod)
     return c.select(QStringLiteral("收衣明细"), QStringLiteral("收衣日期"));
 }
 
-GridQuery historyQuery(const HistoryFilter& f)
+platform::BoundQuery historyQuery(const HistoryFilter& f)
 {
     using H = HistoryFilter;
     // A payment method lists paid lines only.

@@ -14,12 +14,6 @@
 
 namespace reports {
 
-/// A grid's statement with its bound values.
-struct GridQuery {
-    QString sql;
-    platform::Params params;
-};
-
 /// A period of days, both included.
 using DayRange = std::pair<QDate, QDate>;
 
@@ -41,13 +35,13 @@ struct OverviewFilter {
 };
 
 /// 收件: lines still in the shop, by intake date.
-GridQuery overviewInShopQuery(const OverviewFilter& filter);
+platform::BoundQuery overviewInShopQuery(const OverviewFilter& filter);
 /// 付件: lines handed over and not cancelled, by pickup date.
-GridQuery overviewHandedOverQuery(const OverviewFilter& filter);
+platform::BoundQuery overviewHandedOverQuery(const OverviewFilter& filter);
 /// 新卡充值 (newCard) or 旧卡充值: recharges by day.
-GridQuery overviewRechargeQuery(bool newCard, const std::optional<DayRange>& period);
+platform::BoundQuery overviewRechargeQuery(bool newCard, const std::optional<DayRange>& period);
 /// 商品销售: goods sale lines by day.
-GridQuery overviewGoodsSaleQuery(const std::optional<DayRange>& period);
+platform::BoundQuery overviewGoodsSaleQuery(const std::optional<DayRange>& period);
 
 // --- 修改/完善收件信息 -----------------------------------------------------
 
@@ -71,7 +65,7 @@ bool correctInShopLine(platform::Database& db, qint64 id, const LineCorrection& 
 // --- 顾客撤单历史记录 -------------------------------------------------------
 
 /// "查询" with a period, "显示全部" (and a ticked "显示全部日期") without.
-GridQuery cancelledQuery(const std::optional<DayRange>& intakePeriod);
+platform::BoundQuery cancelledQuery(const std::optional<DayRange>& intakePeriod);
 
 // --- 顾客收/付件消费记录查询 -----------------------------------------------
 
@@ -93,16 +87,16 @@ struct HistoryFilter {
 };
 
 /// "查询": a payment method implies the paid lines.
-GridQuery historyQuery(const HistoryFilter& filter);
+platform::BoundQuery historyQuery(const HistoryFilter& filter);
 // --- The quick searches of both windows -----------------------------------
 
 /// The lines a window lists: those not cancelled, or the cancelled ones.
 enum class LineSet { NotCancelled, Cancelled };
 
 /// The lines of a ticket; nothing when the text is not a whole number.
-std::optional<GridQuery> linesOfTicket(LineSet set, const QString& text);
+std::optional<platform::BoundQuery> linesOfTicket(LineSet set, const QString& text);
 /// The lines whose card number is the trimmed text (an empty text: no card).
-GridQuery linesOfCard(LineSet set, const QString& text);
+platform::BoundQuery linesOfCard(LineSet set, const QString& text);
 /// How the lines whose running number, name or phone contains a text are read.
 enum class ContainsPlan {
     /// The names and phones from the kept pairs, their lines by the indexes of
@@ -116,7 +110,7 @@ enum class ContainsPlan {
 
 /// The lines whose running number, name or phone contains the trimmed text
 /// ("%" and "_" typed match themselves), read as plan says.
-GridQuery linesContaining(LineSet set, const QString& text, ContainsPlan plan);
+platform::BoundQuery linesContaining(LineSet set, const QString& text, ContainsPlan plan);
 
 /// The plan for a text: by date for an empty text, for the cancelled lines
 /// (few in all) and when the newest lines show that many lines hold the
@@ -125,6 +119,6 @@ GridQuery linesContaining(LineSet set, const QString& text, ContainsPlan plan);
 ContainsPlan containsPlan(platform::Database& db, LineSet set, const QString& text);
 
 /// The lines containing the text, read by the plan containsPlan picks.
-GridQuery linesContaining(platform::Database& db, LineSet set, const QString& text);
+platform::BoundQuery linesContaining(platform::Database& db, LineSet set, const QString& text);
 
 }  // namespace reports

@@ -232,7 +232,7 @@ void Tyewuyilan::showEverything() { load(OverviewFilter{}); }
 
 void Tyewuyilan::load(const OverviewFilter& filter)
 {
-    const auto show = [](common::ReportGrid* grid, const GridQuery& q) { grid->setQuery(q.sql, q.params); };
+    const auto show = [](common::ReportGrid* grid, const platform::BoundQuery& q) { grid->setQuery(q.sql, q.params); };
     show(DBGridEh1, overviewInShopQuery(filter));
     show(DBGridEh2, overviewHandedOverQuery(filter));
     show(DBGridEh3, overviewRechargeQuery(true, filter.period));

@@ -51,10 +51,10 @@ QString whereClause(const KindTable& t, const PerformanceFilter& filter, platfor
 
 }  // namespace
 
-PerformanceQuery summaryQuery(PerformanceKind kind, const PerformanceFilter& filter)
+platform::BoundQuery summaryQuery(PerformanceKind kind, const PerformanceFilter& filter)
 {
     const KindTable t = tableOf(kind);
-    PerformanceQuery q;
+    platform::BoundQuery q;
     const QString where = whereClause(t, filter, q.params);
     q.sql = t.recharge ? QStringLiteral("SELECT 新卡, 业务员, sum(%1) AS 总金额 FROM %2%3 GROUP BY 业务员, 新卡")
                        : QStringLiteral("SELECT 业务员, sum(%1) AS 总金额 FROM %2%3 GROUP BY 业务员");
@@ -62,10 +62,10 @@ PerformanceQuery summaryQuery(PerformanceKind kind, const PerformanceFilter& fil
     return q;
 }
 
-PerformanceQuery detailQuery(PerformanceKind kind, const PerformanceFilter& filter)
+platform::BoundQuery detailQuery(PerformanceKind kind, const PerformanceFilter& filter)
 {
     const KindTable t = tableOf(kind);
-    PerformanceQuery q;
+    platform::BoundQuery q;
     const QString where = whereClause(t, filter, q.params);
     // Rows of one day keep the order they were written in.
     q.sql = QStringLiteral("SELECT * FROM %1%2 ORDER BY %3, rowid").arg(t.table, where, t.dateColumn);
@@ -74,7 +74,7 @@ PerformanceQuery detailQuery(PerformanceKind kind, const PerformanceFilter& filt
 
 platform::Rows salespersonTotals(platform::Database& db, PerformanceKind kind, const PerformanceFilter& filter)
 {
-    const PerformanceQuery q = summaryQuery(kind, filter);
+    const platform::BoundQuery q = summaryQuery(kind, filter);
     platform::Rows totals = db.select(q.sql, q.params);
     if (totals.isEmpty())
         return totals;

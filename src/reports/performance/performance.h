@@ -29,17 +29,11 @@ struct PerformanceFilter {
     QString salesperson;
 };
 
-/// A statement with its bound values.
-struct PerformanceQuery {
-    QString sql;
-    platform::Params params;
-};
-
 /// The totals per salesperson: one row per salesperson with 业务员 and
 /// 总金额 (and 新卡 for the recharges), in the order the database returns.
-PerformanceQuery summaryQuery(PerformanceKind kind, const PerformanceFilter& filter);
+platform::BoundQuery summaryQuery(PerformanceKind kind, const PerformanceFilter& filter);
 /// The rows behind the totals, every column, by date.
-PerformanceQuery detailQuery(PerformanceKind kind, const PerformanceFilter& filter);
+platform::BoundQuery detailQuery(PerformanceKind kind, const PerformanceFilter& filter);
 
 /// One kind's totals as the report shows them: 业务员 and 总金额 rounded to
 /// fen (新卡 too for the recharges).

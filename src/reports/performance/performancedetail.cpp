@@ -138,7 +138,7 @@ PerformanceDetail::PerformanceDetail(PerformanceKind kind, const PerformanceFilt
     connect(DBGridEh1, &common::ReportGrid::rowActivated, this, &PerformanceDetail::exportGrid);
 
     // The rows are read now, with the filter of the report's last summary.
-    const PerformanceQuery q = detailQuery(kind, filter);
+    const platform::BoundQuery q = detailQuery(kind, filter);
     DBGridEh1->setQuery(q.sql, q.params);
 }
 

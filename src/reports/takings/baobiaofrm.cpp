@@ -176,10 +176,10 @@ bool Tbaobiao::runQuery()
     // The window holds a period only once every statement of the query ran.
     Edit1->clear();
     Edit2->clear();
-    const Query sums = takingsByOperatorQuery(period);
+    const platform::BoundQuery sums = takingsByOperatorQuery(period);
     if (!DBGridEh1->setQuery(sums.sql, sums.params))
         return false;
-    const Query lines = takingsLinesQuery(period);
+    const platform::BoundQuery lines = takingsLinesQuery(period);
     if (!DBGridEh2->setQuery(lines.sql, lines.params))
         return false;
     TakingsTotals totals;

@@ -29,17 +29,17 @@ QString moneyText(double amount) { return platform::formatNumber(platform::round
 
 // ---- Operators' takings ----
 
-Query takingsByOperatorQuery(const Period& period)
+platform::BoundQuery takingsByOperatorQuery(const Period& period)
 {
-    Query q;
+    platform::BoundQuery q;
     q.sql = QStringLiteral("SELECT 经手人, round(sum(金额), 2) AS 总金额 FROM 收款记录")
             + dateCondition(period, QStringLiteral("日期"), false, q.params) + QStringLiteral(" GROUP BY 经手人");
     return q;
 }
 
-Query takingsLinesQuery(const Period& period)
+platform::BoundQuery takingsLinesQuery(const Period& period)
 {
-    Query q;
+    platform::BoundQuery q;
     q.sql = QStringLiteral("SELECT * FROM 收款记录") + dateCondition(period, QStringLiteral("日期"), false, q.params);
     return q;
 }
@@ -63,7 +63,7 @@ TakingsTotals takingsTotals(platform::Database& db, const Period& period)
 TakingsSummary takingsSummary(platform::Database& db, const Period& period)
 {
     TakingsSummary s;
-    Query q = takingsByOperatorQuery(period);
+    platform::BoundQuery q = takingsByOperatorQuery(period);
     q.sql += QStringLiteral(" ORDER BY 经手人");
     for (const platform::Row& row : db.select(q.sql, q.params))
         s.operators.append({row.text(QStringLiteral("经手人")), fen(row.value(QStringLiteral("总金额")))});
@@ -244,9 +244,9 @@ platform::ReceiptDocument settlementStrip(const admin::ReceiptTemplate& layout, 
 
 // ---- Unpaid statistics ----
 
-Query unpaidQuery(const Period& period, CustomerType type)
+platform::BoundQuery unpaidQuery(const Period& period, CustomerType type)
 {
-    Query q;
+    platform::BoundQuery q;
     q.sql = QStringLiteral("SELECT * FROM 收衣明细 WHERE 付款情况 = '未付款'");
     if (type != CustomerType::All) {
         q.sql += QStringLiteral(" AND 顾客类型 = ?");

@@ -25,12 +25,6 @@ struct Period {
     static Period everyDay() { return {true, {}, {}}; }
 };
 
-/// A statement and its parameters.
-struct Query {
-    QString sql;
-    platform::Params params;
-};
-
 /// A sum of amounts as shown and printed: rounded to fen, general format ("0", "87.5", "120").
 QString moneyText(double amount);
 
@@ -55,9 +49,9 @@ struct TakingsSummary {
 };
 
 /// 经手人 and 总金额 (sum of 金额) per operator over the period; no order.
-Query takingsByOperatorQuery(const Period& period);
+platform::BoundQuery takingsByOperatorQuery(const Period& period);
 /// Every column of the period's ledger rows; no order.
-Query takingsLinesQuery(const Period& period);
+platform::BoundQuery takingsLinesQuery(const Period& period);
 /// The three totals in one pass, each rounded to fen.
 TakingsTotals takingsTotals(platform::Database& db, const Period& period);
 /// The per-operator sums (by 经手人) and the totals.
@@ -113,6 +107,6 @@ enum class CustomerType { All, Member, WalkIn };
 
 /// Every column of the unpaid items (cancelled ones too) of the customer type
 /// and period, by 收衣日期.
-Query unpaidQuery(const Period& period, CustomerType type);
+platform::BoundQuery unpaidQuery(const Period& period, CustomerType type);
 
 }  // namespace reports

@@ -108,7 +108,7 @@ CustomerType Tweifutongji::customerType() const
 
 bool Tweifutongji::runQuery()
 {
-    const Query q = unpaidQuery(periodOf(DateTimePicker1, DateTimePicker2, CheckBox1), customerType());
+    const platform::BoundQuery q = unpaidQuery(periodOf(DateTimePicker1, DateTimePicker2, CheckBox1), customerType());
     return DBGridEh1->setQuery(q.sql, q.params);
 }
 
