@@ -181,6 +181,8 @@ private:
     void landFirstPage();
     void landCount();
     void failRead(const QString& error);
+    /// After a read that ended without its count: what was shown before it, again.
+    void showBeforeAgain();
     void retireRead();
     const platform::Rows* pageOf(int page) const;
 

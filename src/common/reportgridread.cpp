@@ -48,11 +48,10 @@ void RowsModel::dropReadJob()
     std::erase_if(retired, [](const std::unique_ptr<BackgroundRead>& job) { return job->finished(); });
 }
 
-void RowsModel::retireRead()
+void RowsModel::showBeforeAgain()
 {
-    dropReadJob();
     if (readPhase == 2 && before) {
-        // The count never came: show what was there before it.
+        // The count never came: show what was there before the read.
         beginResetModel();
         cancelSums();
         swapShown(*before);
@@ -62,6 +61,12 @@ void RowsModel::retireRead()
     }
     before.reset();
     readPhase = 0;
+}
+
+void RowsModel::retireRead()
+{
+    dropReadJob();
+    showBeforeAgain();
 }
 
 void RowsModel::startPhase(int phase)
@@ -219,16 +224,7 @@ void RowsModel::landCount()
 void RowsModel::failRead(const QString& error)
 {
     landed.reset();
-    if (readPhase == 2 && before) {
-        beginResetModel();
-        cancelSums();
-        swapShown(*before);
-        endResetModel();
-        if (lazy && !pendingSums.isEmpty())
-            startSums();
-    }
-    before.reset();
-    readPhase = 0;
+    showBeforeAgain();
     if (readLanded)
         readLanded(false, error);
 }
