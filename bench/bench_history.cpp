@@ -148,12 +148,12 @@ void benchShop(int lines)
 
     // 查询 with a quarter by either date, then with every date.
     reports::HistoryFilter quarter;
-    quarter.period = reports::DayRange{today.addDays(-91), today.addDays(-1)};
+    quarter.period = common::Period::days(today.addDays(-91), today.addDays(-1));
     {
         const auto [frozen, ready] = timeWindow(*history, [&] {
             history->CheckBox1->setChecked(false);
-            history->DateTimePicker1->setDate(quarter.period->first);
-            history->DateTimePicker2->setDate(quarter.period->second);
+            history->DateTimePicker1->setDate(quarter.period.from);
+            history->DateTimePicker2->setDate(quarter.period.to);
             history->BitBtn1->click();
         });
         row(QStringLiteral("查询 a quarter, either date (%1 rows)").arg(history->DBGridEh1->rowCount()), frozen, ready,

@@ -148,7 +148,7 @@ void benchShop(int lines)
                                           overview->DBGridEh4};
     };
     reports::OverviewFilter todays;
-    todays.period = reports::DayRange{today, today};
+    todays.period = common::Period::days(today, today);
     compare(QStringLiteral("业务一览: open (today's five lists)"), testing::bestOfMs([&] {
                 overview = std::make_unique<reports::Tyewuyilan>();
                 overview->show();
@@ -160,10 +160,10 @@ void benchShop(int lines)
             }, 3));
     // 查询 for the last 30 days: each list takes its date index.
     reports::OverviewFilter overviewMonth;
-    overviewMonth.period = reports::DayRange{today.addDays(-30), today.addDays(-1)};
+    overviewMonth.period = common::Period::days(today.addDays(-30), today.addDays(-1));
     compare(QStringLiteral("业务一览: 查询, 30 days"), testing::bestOfMs([&] {
-                overview->DateTimePicker1->setDate(overviewMonth.period->first);
-                overview->DateTimePicker2->setDate(overviewMonth.period->second);
+                overview->DateTimePicker1->setDate(overviewMonth.period.from);
+                overview->DateTimePicker2->setDate(overviewMonth.period.to);
                 overview->BitBtn1->click();
                 ready(overview.get(), overviewGrids());
             }, 3),
@@ -197,7 +197,7 @@ void benchShop(int lines)
                 cancelled->show();
                 ready(cancelled.get(), {cancelled->DBGridEh1});
             }, 3),
-            testing::bestOfMs([&] { bareGrid(bare, reports::cancelledQuery(std::nullopt), kLineSums); }, 3));
+            testing::bestOfMs([&] { bareGrid(bare, reports::cancelledQuery(common::Period::everyDay()), kLineSums); }, 3));
     std::printf("  (%d rows)\n", cancelled->DBGridEh1->rowCount());
     compare(QStringLiteral("顾客撤单历史记录: keystroke in 姓名/电话"), testing::bestOfMs([&] {
                 cancelled->Edit3->setText(QStringLiteral("会员12"));
@@ -228,7 +228,7 @@ void benchShop(int lines)
             }, 3),
             testing::bestOfMs([&] { bareGrid(bare, reports::historyQuery(reports::HistoryFilter{}), kLineSums); }, 3));
     reports::HistoryFilter month;
-    month.period = reports::DayRange{today.addDays(-30), today};
+    month.period = common::Period::days(today.addDays(-30), today);
     month.service = QStringLiteral("干洗");
     compare(QStringLiteral("消费记录查询: 查询 干洗, last 30 days"), testing::bestOfMs([&] {
                 history->CheckBox1->setChecked(false);

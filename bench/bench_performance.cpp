@@ -156,9 +156,7 @@ void measure(platform::Database& db, int lines)
     reports::Tyiji window;  // opens with the totals of all time
     PerformanceFilter allTime;
     PerformanceFilter month;
-    month.allDates = false;
-    month.from = QDate(2026, 11, 1);
-    month.to = QDate(2026, 11, 30);
+    month.period = common::Period::days(QDate(2026, 11, 1), QDate(2026, 11, 30));
     PerformanceFilter onePerson;
     onePerson.allSalespeople = false;
     onePerson.salesperson = QStringLiteral("业务员3");
@@ -175,9 +173,9 @@ void measure(platform::Database& db, int lines)
     }
 
     auto summary = [&](const PerformanceFilter& f) {
-        window.CheckBox1->setChecked(f.allDates);
-        window.DateTimePicker1->setDate(f.from.isValid() ? f.from : QDate(2026, 12, 16));
-        window.DateTimePicker2->setDate(f.to.isValid() ? f.to : QDate(2026, 12, 16));
+        window.CheckBox1->setChecked(f.period.allDates);
+        window.DateTimePicker1->setDate(f.period.from.isValid() ? f.period.from : QDate(2026, 12, 16));
+        window.DateTimePicker2->setDate(f.period.to.isValid() ? f.period.to : QDate(2026, 12, 16));
         window.CheckBox2->setChecked(f.allSalespeople);
         window.ComboBox1->setEditText(f.salesperson);
         window.runSummary();

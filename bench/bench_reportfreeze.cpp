@@ -167,7 +167,7 @@ void benchTakings(int lines)
     window.show();
     drive([] {}, {window.DBGridEh1, window.DBGridEh2});
     window.CheckBox1->setChecked(true);
-    const reports::Period every = reports::Period::everyDay();
+    const common::Period every = common::Period::everyDay();
     const platform::BoundQuery ops = reports::takingsByOperatorQuery(every);
     const platform::BoundQuery rows = reports::takingsLinesQuery(every);
     QElapsedTimer clock;

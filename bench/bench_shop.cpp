@@ -359,9 +359,7 @@ int main(int argc, char** argv)
         });
     });
     retail::RecordFilter year;
-    year.allDates = false;
-    year.from = QDate(2024, 1, 1);
-    year.to = QDate(2024, 12, 31);
+    year.period = common::Period::days(QDate(2024, 1, 1), QDate(2024, 12, 31));
     platform::Rows found;
     step("sales records query over a year, with profit", [&] {
         const platform::BoundQuery q = retail::salesQuery(year);
@@ -370,15 +368,15 @@ int main(int argc, char** argv)
     });
     std::printf("  (%lld rows)\n", static_cast<long long>(found.size()));
     step("  the same statements bare", [&] {
-        big.select(QStringLiteral("SELECT * FROM 商品销售记录 WHERE 日期 BETWEEN ? AND ? ORDER BY 日期"), {year.from, year.to});
-        big.select(QStringLiteral("SELECT sum(总进价), sum(总售价) FROM 商品销售记录 WHERE 日期 BETWEEN ? AND ?"), {year.from, year.to});
+        big.select(QStringLiteral("SELECT * FROM 商品销售记录 WHERE 日期 BETWEEN ? AND ? ORDER BY 日期"), {year.period.from, year.period.to});
+        big.select(QStringLiteral("SELECT sum(总进价), sum(总售价) FROM 商品销售记录 WHERE 日期 BETWEEN ? AND ?"), {year.period.from, year.period.to});
     });
     step("stock-in records query over a year", [&] {
         const platform::BoundQuery q = retail::stockInQuery(year);
         big.select(q.sql, q.params);
     });
     step("  the same statement bare", [&] {
-        big.select(QStringLiteral("SELECT * FROM 商品入库记录 WHERE 日期 BETWEEN ? AND ? ORDER BY 日期"), {year.from, year.to});
+        big.select(QStringLiteral("SELECT * FROM 商品入库记录 WHERE 日期 BETWEEN ? AND ? ORDER BY 日期"), {year.period.from, year.period.to});
     });
     testing::BareSql bare;
 

@@ -153,7 +153,7 @@ Shop generate(platform::Database& db, int lines)
 
 // The parameters of a statement that a period limits: the period's two days
 // for each pair of places.
-platform::Params periodParams(const QString& sql, const reports::Period& period)
+platform::Params periodParams(const QString& sql, const common::Period& period)
 {
     platform::Params params;
     for (int i = 0; i + 1 < sql.count(QLatin1Char('?')); i += 2)
@@ -216,9 +216,9 @@ void benchShop(int lines)
     std::printf("%-52s %13s %13s %8s\n", "", "program", "bare SQL", "ratio");
     BareConnection bare;
 
-    const reports::Period oneDay = reports::Period::days(shop.last, shop.last);
-    const reports::Period every = reports::Period::everyDay();
-    const reports::Period month = reports::Period::days(shop.last.addDays(-29), shop.last);
+    const common::Period oneDay = common::Period::days(shop.last, shop.last);
+    const common::Period every = common::Period::everyDay();
+    const common::Period month = common::Period::days(shop.last.addDays(-29), shop.last);
 
     // The takings figures: the sums by operator and the totals.
     for (const auto& [name, period] : {std::pair{QStringLiteral("takings summary, one day"), oneDay},

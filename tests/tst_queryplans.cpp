@@ -343,7 +343,8 @@ const QVector<WindowAction>& windowActions()
                              for (const bool allDates : {true, false}) {
                                  for (const bool allSalespeople : {true, false})
                                      reports::salespersonTotals(db, reports::PerformanceKind::Intake,
-                                                                {allDates, from, day, allSalespeople, QStringLiteral("业务员3")});
+                                                                {allDates ? common::Period::everyDay() : common::Period::days(from, day),
+                                                                 allSalespeople, QStringLiteral("业务员3")});
                              }
                          }};
     // The order views: their drop-down lists, the correction, and what their grids read.
@@ -379,13 +380,13 @@ const QVector<WindowAction>& windowActions()
                          }};
     // Takings report, settlement statement, unpaid statistics.
     list << WindowAction{QStringLiteral("reports: settlement and unpaid"), [day, from](Database& db, const Sample&) {
-                             reports::settlementFigures(db, reports::Period::days(from, day));
-                             reports::takingsSummary(db, reports::Period::days(day, day));
+                             reports::settlementFigures(db, common::Period::days(from, day));
+                             reports::takingsSummary(db, common::Period::days(day, day));
                              for (auto type : {reports::CustomerType::All, reports::CustomerType::Member,
                                                reports::CustomerType::WalkIn}) {
-                                 const platform::BoundQuery all = reports::unpaidQuery(reports::Period::everyDay(), type);
+                                 const platform::BoundQuery all = reports::unpaidQuery(common::Period::everyDay(), type);
                                  db.select(all.sql + QStringLiteral(" LIMIT 512"), all.params);
-                                 const platform::BoundQuery some = reports::unpaidQuery(reports::Period::days(from, day), type);
+                                 const platform::BoundQuery some = reports::unpaidQuery(common::Period::days(from, day), type);
                                  db.select(some.sql + QStringLiteral(" LIMIT 512"), some.params);
                              }
                          }};
@@ -398,7 +399,7 @@ const QVector<WindowAction>& windowActions()
                              reports::activeCustomers(db, day, day, -1);
                          }};
     list << WindowAction{QStringLiteral("reports: takings lists"), [day, from](Database& db, const Sample&) {
-                             for (const reports::Period& p : {reports::Period::days(day, day), reports::Period::days(from, day)}) {
+                             for (const common::Period& p : {common::Period::days(day, day), common::Period::days(from, day)}) {
                                  reports::takingsSummary(db, p);
                                  const platform::BoundQuery lines = reports::takingsLinesQuery(p);
                                  firstPage(db, lines.sql, lines.params);
@@ -406,9 +407,7 @@ const QVector<WindowAction>& windowActions()
                          }};
     list << WindowAction{QStringLiteral("reports: cash book of a period"), [day, from](Database& db, const Sample&) {
                              reports::CashBookFilter f;
-                             f.allDates = false;
-                             f.from = from;
-                             f.to = day;
+                             f.period = common::Period::days(from, day);
                              for (const auto kind : {reports::CashBookFilter::Kind::All, reports::CashBookFilter::Kind::Expense}) {
                                  f.kind = kind;
                                  const platform::BoundQuery q = reports::cashBookQuery(f);
@@ -421,7 +420,9 @@ const QVector<WindowAction>& windowActions()
                                   {PerformanceKind::Intake, PerformanceKind::NewCards, PerformanceKind::OldCards, PerformanceKind::Goods}) {
                                  for (const bool allDates : {true, false}) {
                                      for (const bool everyone : {true, false}) {
-                                         const reports::PerformanceFilter f{allDates, from, day, everyone, QStringLiteral("业务员3")};
+                                         const reports::PerformanceFilter f{
+                                             allDates ? common::Period::everyDay() : common::Period::days(from, day), everyone,
+                                             QStringLiteral("业务员3")};
                                          reports::salespersonTotals(db, kind, f);
                                          const platform::BoundQuery rows = reports::detailQuery(kind, f);
                                          firstPage(db, rows.sql, rows.params);
@@ -431,14 +432,13 @@ const QVector<WindowAction>& windowActions()
                          }};
     list << WindowAction{QStringLiteral("reports: points history of a period"), [day, from](Database& db, const Sample&) {
                              reports::PointsFilter f;
-                             f.from = from;
-                             f.to = day;
+                             f.period = common::Period::days(from, day);
                              const platform::BoundQuery q = reports::pointsHistoryQuery(f);
                              firstPage(db, q.sql, q.params);
                          }};
     list << WindowAction{QStringLiteral("reports: the overview's other lists and cancelled lines of a period"),
                          [day, from](Database& db, const Sample&) {
-                             const reports::DayRange period{from, day};
+                             const common::Period period = common::Period::days(from, day);
                              for (const platform::BoundQuery& q :
                                   {reports::overviewRechargeQuery(true, period), reports::overviewRechargeQuery(false, period),
                                    reports::overviewGoodsSaleQuery(period), reports::cancelledQuery(period),
@@ -449,17 +449,14 @@ const QVector<WindowAction>& windowActions()
     // Goods records and card histories.
     list << WindowAction{QStringLiteral("retail: goods records of a period"), [day, from](Database& db, const Sample&) {
                              retail::RecordFilter f;
-                             f.allDates = false;
-                             f.from = from;
-                             f.to = day;
+                             f.period = common::Period::days(from, day);
                              for (const platform::BoundQuery& q : {retail::salesQuery(f), retail::salesSumsQuery(f), retail::stockInQuery(f)})
                                  firstPage(db, q.sql, q.params);
                              retail::salesProfit(db, f);
                          }};
     list << WindowAction{QStringLiteral("members: card histories of a period"), [day, from](Database& db, const Sample&) {
                              members::CardHistoryFilter f;
-                             f.from = from;
-                             f.to = day;
+                             f.period = common::Period::days(from, day);
                              for (const auto kind : {members::RechargeKind::All, members::RechargeKind::NewCard}) {
                                  f.kind = kind;
                                  const members::HistoryQuery q = members::rechargeHistoryQuery(f);

@@ -32,7 +32,7 @@
 #include <QTimer>
 #include <QtTest>
 
-using reports::Period;
+using common::Period;
 
 namespace {
 

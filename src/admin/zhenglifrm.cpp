@@ -36,11 +36,7 @@ Tzhengli::Tzhengli(QWidget* parent) : QWidget(parent)
     wf.setBold(true);
     warning->setFont(wf);
 
-    DateTimePicker1 = new QDateEdit(seams::today(), this);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setCalendarPopup(true);
-    // The workstation's short date format.
-    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), this);
     DateTimePicker1->setMinimumWidth(130);
 
     auto* line = new QHBoxLayout;

@@ -3,6 +3,8 @@
 #include "common/windowhelpers.h"
 #include "platform/seams.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
@@ -49,6 +51,74 @@ void closeWindowOrChild(QWidget* window)
         frame->close();
     else
         window->close();
+}
+
+QDateEdit* datePicker(const QString& objectName, QWidget* parent, DateShown shown)
+{
+    auto* picker = new QDateEdit(seams::today(), parent);
+    picker->setObjectName(objectName);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(shown == DateShown::Short ? QStringLiteral("yyyy-M-d") : QStringLiteral("yyyy-MM-dd"));
+    return picker;
+}
+
+Period periodOf(const QDateEdit* from, const QDateEdit* to, const QCheckBox* allDates)
+{
+    return allDates && allDates->isChecked() ? Period::everyDay() : Period::days(from->date(), to->date());
+}
+
+QComboBox* editableCombo(const QString& objectName, QWidget* parent, int minimumWidth)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(objectName);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    if (minimumWidth > 0)
+        box->setMinimumWidth(minimumWidth);
+    return box;
+}
+
+RefillingCombo::RefillingCombo(const QString& objectName, QWidget* parent, std::function<QStringList()> source)
+    : QComboBox(parent)
+{
+    setObjectName(objectName);
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    if (source) {
+        fill = [this, source = std::move(source)] {
+            clear();
+            addItems(source());
+        };
+    }
+}
+
+void RefillingCombo::refill()
+{
+    if (!fill)
+        return;
+    const QString typed = currentText();
+    const QSignalBlocker quiet(this);
+    fill();
+    if (isEditable()) {
+        setCurrentIndex(-1);
+        setEditText(typed);
+    }
+}
+
+void RefillingCombo::showPopup()
+{
+    refill();
+    QComboBox::showPopup();
+}
+
+void setComboItems(QComboBox* box, const QStringList& items)
+{
+    const QString text = box->currentText();
+    const QSignalBlocker quiet(box);
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
 }
 
 }  // namespace common

@@ -1,13 +1,19 @@
 #pragma once
-// Pieces many windows build alike: their push buttons, the
-// centred button row, and closing a window that may sit in the main window's
-// frame.
+// Pieces many windows build alike: their push buttons, the centred button
+// row, date pickers, editable drop-downs, and closing a window that may sit
+// in the main window's frame.
 
+#include "common/period.h"
+
+#include <QComboBox>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
 
+class QCheckBox;
+class QDateEdit;
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
@@ -28,5 +34,33 @@ bool saveAndAccept(QDialog* window, const std::function<void()>& write, const QS
 
 /// Closes a window, or the child window frame that holds it.
 void closeWindowOrChild(QWidget* window);
+
+/// How a date picker shows its date: the workstation's short form
+/// ("2026-3-5") or always two digits ("2026-03-05").
+enum class DateShown { Short, TwoDigit };
+/// A date picker named objectName, with a drop-down calendar, set to today.
+QDateEdit* datePicker(const QString& objectName, QWidget* parent, DateShown shown = DateShown::Short);
+/// The period two pickers and a "查询全部日期" box stand for (no box: the days).
+Period periodOf(const QDateEdit* from, const QDateEdit* to, const QCheckBox* allDates);
+
+/// An editable drop-down named objectName that adds nothing typed to its
+/// list, at least minimumWidth wide.
+QComboBox* editableCombo(const QString& objectName, QWidget* parent, int minimumWidth = 0);
+
+/// An editable drop-down (as editableCombo makes) whose list is filled
+/// afresh each time it opens; what was typed in the box stays.
+class RefillingCombo : public QComboBox {
+public:
+    /// With a source, the list is the source's values.
+    RefillingCombo(const QString& objectName, QWidget* parent, std::function<QStringList()> source = {});
+    /// Fills the list; run before it opens.
+    std::function<void()> fill;
+    /// Runs fill now (what opening the list does), keeping the typed text.
+    void refill();
+    void showPopup() override;
+};
+/// Puts items in the box's list and leaves its text as it was, without
+/// signalling a change.
+void setComboItems(QComboBox* box, const QStringList& items);
 
 }  // namespace common

@@ -14,6 +14,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -573,6 +574,18 @@ QString ReportGrid::cutTextTip(int row, int column) const
     const int margin = view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
     const int room = view_->columnWidth(column) - 2 * margin;
     return view_->fontMetrics().horizontalAdvance(text) > room ? text : QString();
+}
+
+QMenu* ReportGrid::contextMenu(const QString& objectName)
+{
+    if (!contextMenu_) {
+        contextMenu_ = new QMenu(this);
+        contextMenu_->setObjectName(objectName);
+        view_->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view_, &QWidget::customContextMenuRequested, contextMenu_,
+                [this](const QPoint& at) { contextMenu_->popup(view_->viewport()->mapToGlobal(at)); });
+    }
+    return contextMenu_;
 }
 
 }  // namespace common

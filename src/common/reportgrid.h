@@ -14,6 +14,7 @@
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 namespace common {
 
@@ -147,6 +148,9 @@ public:
     QString cutTextTip(int row, int column) const;
 
     QTableView* view() const { return view_; }
+    /// The menu the right mouse button opens over the rows, named objectName;
+    /// made by the first call, returned by the later ones. Callers add its items.
+    QMenu* contextMenu(const QString& objectName = QString());
 
 signals:
     /// A query's read has ended: its rows, count and footer are shown (ok),
@@ -181,6 +185,7 @@ private:
     QLineEdit* findEdit_;
     QLabel* findResult_;
     QLabel* reading_;
+    QMenu* contextMenu_ = nullptr;
     int keepRow_ = -1;
     int keepRecord_ = -1;
     bool lastReadOk_ = true;

@@ -13,10 +13,10 @@ HistoryQuery build(const QString& table, const QString& dateColumn, const CardHi
         where << QStringLiteral("会员卡号 = ?");
         q.params << *filter.card;
     }
-    if (filter.from && filter.to) {
+    if (!filter.period.allDates) {
         // ISO day text compares in day order.
         where << QStringLiteral("%1 BETWEEN ? AND ?").arg(dateColumn);
-        q.params << *filter.from << *filter.to;
+        q.params << filter.period.from << filter.period.to;
     }
     const QString condition = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     q.list = QStringLiteral("SELECT * FROM %1%2 ORDER BY %3, rowid").arg(table, condition, dateColumn);

@@ -2,6 +2,7 @@
 // The two card histories: recharges (充值记录) and card payments and
 // reversals (会员刷卡记录), filtered by card, days and (recharges) kind.
 
+#include "common/period.h"
 #include "platform/database.h"
 
 #include <QDate>
@@ -15,8 +16,7 @@ enum class RechargeKind { All, NewCard, LaterRecharge };
 
 struct CardHistoryFilter {
     std::optional<QString> card;  ///< compared exactly as typed; nothing: every card
-    std::optional<QDate> from;    ///< both days included; nothing: every day
-    std::optional<QDate> to;
+    common::Period period = common::Period::everyDay();
     RechargeKind kind = RechargeKind::All;  ///< recharges only
 };
 

@@ -29,15 +29,8 @@ CardHistoryForm::CardHistoryForm(const QString& caption, const QString& gridTitl
     Edit1 = new QLineEdit(filterBox_);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setFixedWidth(130);
-    auto date = [this](const char* name) {
-        auto* d = new QDateEdit(filterBox_);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-        return d;
-    };
-    DateTimePicker1 = date("DateTimePicker1");
-    DateTimePicker2 = date("DateTimePicker2");
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), filterBox_, common::DateShown::TwoDigit);
+    DateTimePicker2 = common::datePicker(QStringLiteral("DateTimePicker2"), filterBox_, common::DateShown::TwoDigit);
     CheckBox1 = new QCheckBox(QStringLiteral("显示全部会员"), filterBox_);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox2 = new QCheckBox(QStringLiteral("显示全部日期"), filterBox_);
@@ -108,10 +101,7 @@ CardHistoryFilter CardHistoryForm::filter() const
     CardHistoryFilter f;
     if (!CheckBox1->isChecked())
         f.card = Edit1->text();
-    if (!CheckBox2->isChecked()) {
-        f.from = DateTimePicker1->date();
-        f.to = DateTimePicker2->date();
-    }
+    f.period = common::periodOf(DateTimePicker1, DateTimePicker2, CheckBox2);
     return f;
 }
 

@@ -6,7 +6,6 @@
 #include "common/session.h"
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
-#include "members/fillcombobox.h"
 #include "members/membercard.h"
 #include "members/membernotice.h"
 #include "members/memberquicksearch.h"
@@ -46,21 +45,16 @@ Tchongzhi::Tchongzhi(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("会员充值"));
 
     card_ = lineEdit(QStringLiteral("Edit2"), this);
-    date_ = new QDateEdit(this);
-    date_->setObjectName(QStringLiteral("DateTimePicker1"));
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    date_ = common::datePicker(QStringLiteral("DateTimePicker1"), this, common::DateShown::TwoDigit);
     searchButton_ = new QToolButton(this);
     searchButton_->setObjectName(QStringLiteral("SpeedButton2"));
     searchButton_->setText(QStringLiteral("模糊查找会员"));
     name_ = lineEdit(QStringLiteral("Edit3"), this, true);
     phone_ = lineEdit(QStringLiteral("Edit11"), this, true);
     balance_ = lineEdit(QStringLiteral("Edit8"), this, true);
-    memberType_ = new FillOnDropDown(this);
-    memberType_->setObjectName(QStringLiteral("ComboBox2"));
-    discount_ = new FillOnDropDown(this);
-    discount_->setObjectName(QStringLiteral("ComboBox3"));
-    discount_->setEditable(true);
+    memberType_ = new common::RefillingCombo(QStringLiteral("ComboBox2"), this);
+    memberType_->setEditable(false);
+    discount_ = new common::RefillingCombo(QStringLiteral("ComboBox3"), this, rechargeDiscountChoices);
     common::NoInlineCompletion(discount_);
     amount_ = lineEdit(QStringLiteral("Edit4"), this);
     received_ = lineEdit(QStringLiteral("Edit5"), this);
@@ -147,10 +141,6 @@ Tchongzhi::Tchongzhi(QWidget* parent) : QDialog(parent)
     common::EnterClicks(remark_, save_);
 
     memberType_->fill = [this] { fillMemberTypes(); };
-    discount_->fill = [this] {
-        discount_->clear();
-        discount_->addItems(rechargeDiscountChoices());
-    };
     connect(card_, &QLineEdit::editingFinished, this, &Tchongzhi::lookUp);
     connect(memberType_, &QComboBox::activated, this, [this](int index) { chooseMemberType(memberType_->itemText(index)); });
     connect(discount_, &QComboBox::activated, this, [this] { amount_->setFocus(); });

@@ -12,9 +12,12 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
+namespace common {
+class RefillingCombo;
+}
+
 namespace members {
 
-class FillOnDropDown;
 class MemberQuickSearch;
 
 class Tchongzhi : public QDialog {
@@ -58,8 +61,8 @@ private:
     QLineEdit* name_;
     QLineEdit* phone_;
     QLineEdit* balance_;
-    FillOnDropDown* memberType_;
-    FillOnDropDown* discount_;
+    common::RefillingCombo* memberType_;
+    common::RefillingCombo* discount_;
     QLineEdit* amount_;
     QLineEdit* received_;
     QComboBox* salesperson_;

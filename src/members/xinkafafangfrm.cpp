@@ -10,7 +10,6 @@
 #include "common/session.h"
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
-#include "members/fillcombobox.h"
 #include "members/leibiefrm.h"
 #include "members/membernotice.h"
 #include "members/memberlist.h"
@@ -64,9 +63,7 @@ Txinkafafang::Txinkafafang(QWidget* parent) : QWidget(parent, Qt::Window)
     name_ = lineEdit(QStringLiteral("Edit1"), group);
     id_ = lineEdit(QStringLiteral("Edit2"), group);
     phone_ = lineEdit(QStringLiteral("Edit3"), group);
-    address_ = new FillOnDropDown(group);
-    address_->setObjectName(QStringLiteral("ComboBox4"));
-    address_->setEditable(true);
+    address_ = new common::RefillingCombo(QStringLiteral("ComboBox4"), group);
     memberType_ = new QComboBox(group);
     memberType_->setObjectName(QStringLiteral("ComboBox2"));
     discount_ = lineEdit(QStringLiteral("Edit11"), group);
@@ -78,10 +75,7 @@ Txinkafafang::Txinkafafang(QWidget* parent) : QWidget(parent, Qt::Window)
     password_->setEchoMode(QLineEdit::Password);
     confirmation_ = lineEdit(QStringLiteral("Edit8"), group);
     confirmation_->setEchoMode(QLineEdit::Password);
-    date_ = new QDateEdit(group);
-    date_->setObjectName(QStringLiteral("DateTimePicker1"));
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    date_ = common::datePicker(QStringLiteral("DateTimePicker1"), group, common::DateShown::TwoDigit);
     shopName_ = lineEdit(QStringLiteral("Edit9"), this);
     shopName_->hide();
 

@@ -11,9 +11,12 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
+namespace common {
+class RefillingCombo;
+}
+
 namespace members {
 
-class FillOnDropDown;
 
 class Txinkafafang : public QWidget {
     Q_OBJECT
@@ -69,7 +72,7 @@ private:
     QLineEdit* name_;
     QLineEdit* id_;
     QLineEdit* phone_;
-    FillOnDropDown* address_;
+    common::RefillingCombo* address_;
     QComboBox* memberType_;
     QLineEdit* discount_;
     QLineEdit* first_;

@@ -5,7 +5,6 @@
 #include "common/mainwindow.h"
 #include "common/rights.h"
 #include "common/windowhelpers.h"
-#include "members/fillcombobox.h"
 #include "members/leibiefrm.h"
 #include "members/membercard.h"
 #include "members/memberforms.h"
@@ -41,17 +40,12 @@ Txiugaihuiyuan::Txiugaihuiyuan(QWidget* parent) : QDialog(parent)
     id_->setObjectName(QStringLiteral("Edit2"));
     phone_ = new QLineEdit(group);
     phone_->setObjectName(QStringLiteral("Edit3"));
-    address_ = new FillOnDropDown(group);
-    address_->setObjectName(QStringLiteral("ComboBox2"));
-    address_->setEditable(true);
+    address_ = new common::RefillingCombo(QStringLiteral("ComboBox2"), group);
     memberType_ = new QComboBox(group);
     memberType_->setObjectName(QStringLiteral("ComboBox3"));
     discount_ = new QLineEdit(group);
     discount_->setObjectName(QStringLiteral("Edit4"));
-    date_ = new QDateEdit(group);
-    date_->setObjectName(QStringLiteral("DateTimePicker1"));
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    date_ = common::datePicker(QStringLiteral("DateTimePicker1"), group, common::DateShown::TwoDigit);
     types_ = common::formButton(QStringLiteral("设置会员类型"), QStringLiteral("BitBtn4"), this);
     save_ = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
     exit_ = common::formButton(QStringLiteral("退出"), QStringLiteral("BitBtn2"), this);

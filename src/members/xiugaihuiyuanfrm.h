@@ -10,9 +10,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace common {
+class RefillingCombo;
+}
+
 namespace members {
 
-class FillOnDropDown;
 
 class Txiugaihuiyuan : public QDialog {
     Q_OBJECT
@@ -48,7 +51,7 @@ private:
     QLineEdit* name_;
     QLineEdit* id_;
     QLineEdit* phone_;
-    FillOnDropDown* address_;
+    common::RefillingCombo* address_;
     QComboBox* memberType_;
     QLineEdit* discount_;
     QDateEdit* date_;

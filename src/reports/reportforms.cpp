@@ -1,33 +1,46 @@
 #include "reports/reportforms.h"
 
 #include "common/mainwindow.h"
+#include "common/formparts.h"
 #include "common/reportgrid.h"
-#include "retail/retailforms.h"
 
-#include <QCheckBox>
-#include <QDateEdit>
+#include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QScreen>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace reports {
 
-QDateEdit* reportDatePicker(const QString& objectName, QWidget* parent)
+QComboBox* comboInGroup(const QString& objectName, const QString& caption, QWidget* parent, int minimumWidth,
+                        QGroupBox** group)
 {
-    return retail::namedDatePicker(objectName, parent);
+    *group = new QGroupBox(caption, parent);
+    QComboBox* box = common::editableCombo(objectName, *group, minimumWidth);
+    (new QVBoxLayout(*group))->addWidget(box);
+    return box;
 }
 
-Period periodOf(const QDateEdit* from, const QDateEdit* to, const QCheckBox* allDates)
+void fillChoices(QComboBox* box, const QString& every, const QStringList& values)
 {
-    if (allDates && allDates->isChecked())
-        return Period::everyDay();
-    return Period::days(from->date(), to->date());
+    box->clear();
+    box->addItem(every);
+    box->addItems(values);
+    box->setCurrentIndex(0);
+}
+
+std::optional<QString> chosenValue(const QComboBox* box)
+{
+    const QString text = box->currentText().trimmed();
+    if (box->count() > 0 && text == box->itemText(0))
+        return std::nullopt;
+    return text;
 }
 
 namespace {
@@ -127,18 +140,6 @@ void openChildWindow(common::MainWindow& main, const QString& caption, const std
         return;
     if (QMdiSubWindow* sub = main.addChild(make(), caption))
         showOverWorkArea(sub);
-}
-
-void addGridMenuItem(common::ReportGrid* grid, const QString& menuName, const QString& itemName,
-                     const QString& caption, const std::function<void()>& action)
-{
-    grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid->view(), &QWidget::customContextMenuRequested, grid, [=](const QPoint& at) {
-        QMenu menu(grid);
-        menu.setObjectName(menuName);
-        menu.addAction(caption, grid, action)->setObjectName(itemName);
-        menu.exec(grid->view()->viewport()->mapToGlobal(at));
-    });
 }
 
 }  // namespace reports

@@ -2,16 +2,17 @@
 // Controls the report windows build alike.
 
 #include "common/mainwindow.h"
-#include "reports/takings/takings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
-class QCheckBox;
-class QDateEdit;
+class QComboBox;
 class QDialog;
+class QGroupBox;
 class QMdiSubWindow;
 class QSize;
 class QWidget;
@@ -22,14 +23,15 @@ class ReportGrid;
 
 namespace reports {
 
-/// A date picker with a drop-down calendar, named objectName, set to today.
-QDateEdit* reportDatePicker(const QString& objectName, QWidget* parent);
-/// The period two pickers and the "查询全部日期" box stand for.
-Period periodOf(const QDateEdit* from, const QDateEdit* to, const QCheckBox* allDates);
-/// Lets the right mouse button on the grid open a menu with one item
-/// (objectName itemName), which runs action.
-void addGridMenuItem(common::ReportGrid* grid, const QString& menuName, const QString& itemName,
-                     const QString& caption, const std::function<void()>& action);
+/// A condition's editable drop-down alone in its titled group (returned in *group).
+QComboBox* comboInGroup(const QString& objectName, const QString& caption, QWidget* parent, int minimumWidth,
+                        QGroupBox** group);
+/// Fills a condition's drop-down: first the entry that stands for every
+/// value (chosen), then the values.
+void fillChoices(QComboBox* box, const QString& every, const QStringList& values);
+/// The condition's value: the box's trimmed text, or nothing while it reads
+/// its first entry (every value).
+std::optional<QString> chosenValue(const QComboBox* box);
 
 /// The grid's footer row drawn on yellow.
 void yellowFooter(common::ReportGrid* grid);

@@ -16,9 +16,9 @@ platform::BoundQuery conditions(const RecordFilter& f, bool sales)
 {
     QStringList where;
     platform::BoundQuery q;
-    if (!f.allDates) {
+    if (!f.period.allDates) {
         where << QStringLiteral("日期 BETWEEN ? AND ?");
-        q.params << f.from << f.to;
+        q.params << f.period.from << f.period.to;
     }
     if (f.product) {
         where << QStringLiteral("(商品编号 = ? COLLATE NOCASE OR 商品名称 = ? COLLATE NOCASE)");

@@ -3,6 +3,7 @@
 // profit, and the two administrator reversals (a sale line, a stock-in row),
 // each in one transaction on exactly the row chosen.
 
+#include "common/period.h"
 #include "platform/database.h"
 
 #include <QDate>
@@ -14,9 +15,7 @@ namespace retail {
 
 /// A filter text of a drop-down: nullopt while its first ("全部…") entry is chosen.
 struct RecordFilter {
-    bool allDates = true;
-    QDate from;
-    QDate to;
+    common::Period period = common::Period::everyDay();
     std::optional<QString> product;   ///< 商品编号 or 商品名称 equals the trimmed text
     std::optional<QString> customer;  ///< 会员卡号 or 会员姓名 equals the trimmed text (sales only)
     enum class Payment { All, Cash, Card } payment = Payment::All;  ///< sales only

@@ -179,7 +179,7 @@ void Tpeijianxiaoshou::buildCustomerLists()
 QLayout* Tpeijianxiaoshou::buildTotals()
 {
     Edit1 = readOnlyBox(QStringLiteral("Edit1"), this);
-    ComboBox2 = namedCombo(QStringLiteral("ComboBox2"), this);
+    ComboBox2 = common::editableCombo(QStringLiteral("ComboBox2"), this);
     ComboBox2->addItems(discountList());
     common::NoInlineCompletion(ComboBox2);
     Edit8 = readOnlyBox(QStringLiteral("Edit8"), this);
@@ -272,7 +272,7 @@ void Tpeijianxiaoshou::buildSearchBoxes()
 QLayout* Tpeijianxiaoshou::buildBottomRow()
 {
     auto* dateGroup = new QGroupBox(QStringLiteral("销售日期"), this);
-    DateTimePicker1 = namedDatePicker(QStringLiteral("DateTimePicker1"), dateGroup);
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), dateGroup);
     auto* dateLayout = new QHBoxLayout(dateGroup);
     dateLayout->addWidget(DateTimePicker1);
     BitBtn1 = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);

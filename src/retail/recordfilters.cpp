@@ -1,5 +1,6 @@
 #include "retail/recordfilters.h"
 
+#include "common/formparts.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
 #include "platform/seams.h"
@@ -22,8 +23,8 @@ DateGroup makeDateGroup(QWidget* parent, const QString& allCaption)
 {
     DateGroup d;
     d.box = new QGroupBox(QStringLiteral("日期条件"), parent);
-    d.from = namedDatePicker(QStringLiteral("DateTimePicker1"), d.box);
-    d.to = namedDatePicker(QStringLiteral("DateTimePicker2"), d.box);
+    d.from = common::datePicker(QStringLiteral("DateTimePicker1"), d.box);
+    d.to = common::datePicker(QStringLiteral("DateTimePicker2"), d.box);
     d.all = new QCheckBox(allCaption, d.box);
     d.all->setObjectName(QStringLiteral("CheckBox1"));
     auto* grid = new QGridLayout(d.box);
@@ -44,15 +45,13 @@ void resetDateGroup(const DateGroup& dates)
 
 void readDateGroup(const DateGroup& dates, RecordFilter& filter)
 {
-    filter.allDates = dates.all->isChecked();
-    filter.from = dates.from->date();
-    filter.to = dates.to->date();
+    filter.period = common::periodOf(dates.from, dates.to, dates.all);
 }
 
 QComboBox* makeFilterCombo(const QString& objectName, const QString& groupCaption, QWidget* parent, QGroupBox** group)
 {
     *group = new QGroupBox(groupCaption, parent);
-    QComboBox* box = namedCombo(objectName, *group);
+    QComboBox* box = common::editableCombo(objectName, *group);
     box->setMinimumWidth(170);
     auto* layout = new QVBoxLayout(*group);
     layout->addWidget(box);

@@ -21,13 +21,13 @@ Txinshangpin::Txinshangpin(QWidget* parent) : QDialog(parent)
     makeGoodsDialog(this, QStringLiteral("xinshangpin"), QStringLiteral("增加新商品"));
     setModal(true);
     Edit1 = namedEdit(QStringLiteral("Edit1"), this);
-    DateTimePicker1 = namedDatePicker(QStringLiteral("DateTimePicker1"), this);
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), this);
     Edit2 = namedEdit(QStringLiteral("Edit2"), this);
-    ComboBox1 = namedCombo(QStringLiteral("ComboBox1"), this, [] { return productUnits(platform::db()); });
+    ComboBox1 = new common::RefillingCombo(QStringLiteral("ComboBox1"), this, [] { return productUnits(platform::db()); });
     Edit3 = namedEdit(QStringLiteral("Edit3"), this);
     Edit4 = namedEdit(QStringLiteral("Edit4"), this);
     Edit5 = namedEdit(QStringLiteral("Edit5"), this);
-    ComboBox2 = namedCombo(QStringLiteral("ComboBox2"), this, [] { return stockInRemarks(platform::db()); });
+    ComboBox2 = new common::RefillingCombo(QStringLiteral("ComboBox2"), this, [] { return stockInRemarks(platform::db()); });
     for (QLineEdit* e : {Edit3, Edit4, Edit5})
         common::NumericKeyFilter(e);
     BitBtn1 = common::formButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);

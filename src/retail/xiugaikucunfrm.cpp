@@ -21,7 +21,7 @@ Txiugaikucun::Txiugaikucun(QWidget* parent) : QDialog(parent)
     Edit1 = namedEdit(QStringLiteral("Edit1"), this);
     Edit1->setReadOnly(true);
     Edit2 = namedEdit(QStringLiteral("Edit2"), this);
-    ComboBox1 = namedCombo(QStringLiteral("ComboBox1"), this, [] { return productUnits(platform::db()); });
+    ComboBox1 = new common::RefillingCombo(QStringLiteral("ComboBox1"), this, [] { return productUnits(platform::db()); });
     Edit3 = namedEdit(QStringLiteral("Edit3"), this);
     Edit4 = namedEdit(QStringLiteral("Edit4"), this);
     common::NumericKeyFilter(Edit3);

@@ -1,5 +1,6 @@
 #include "retail/zengjiashuliangfrm.h"
 
+#include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
 #include "platform/numbers.h"
@@ -45,7 +46,7 @@ Tzengjiashuliang::Tzengjiashuliang(QWidget* parent) : QDialog(parent)
     auto* product = new QGroupBox(QStringLiteral("商品信息"), this);
     Edit1 = namedEdit(QStringLiteral("Edit1"), product);
     Edit1->setReadOnly(true);
-    ComboBox1 = namedCombo(QStringLiteral("ComboBox1"), product, [] { return productUnits(platform::db()); });
+    ComboBox1 = new common::RefillingCombo(QStringLiteral("ComboBox1"), product, [] { return productUnits(platform::db()); });
     Edit2 = namedEdit(QStringLiteral("Edit2"), product);
     auto* productForm = new QGridLayout(product);
     addFormRow(productForm, 0, QStringLiteral("商品编号(条形码)"), Edit1);
@@ -58,8 +59,8 @@ Tzengjiashuliang::Tzengjiashuliang(QWidget* parent) : QDialog(parent)
     Edit5 = namedEdit(QStringLiteral("Edit5"), stockIn);
     for (QLineEdit* e : {Edit3, Edit4, Edit5})
         common::NumericKeyFilter(e);
-    DateTimePicker1 = namedDatePicker(QStringLiteral("DateTimePicker1"), stockIn);
-    ComboBox2 = namedCombo(QStringLiteral("ComboBox2"), stockIn, [] { return stockInRemarks(platform::db()); });
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), stockIn);
+    ComboBox2 = new common::RefillingCombo(QStringLiteral("ComboBox2"), stockIn, [] { return stockInRemarks(platform::db()); });
     auto* stockForm = new QGridLayout(stockIn);
     addFormRow(stockForm, 0, QStringLiteral("进价"), Edit3, QStringLiteral("元"));
     addFormRow(stockForm, 1, QStringLiteral("售价"), Edit4, QStringLiteral("元"));

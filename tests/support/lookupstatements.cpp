@@ -67,7 +67,8 @@ QVector<LookUp> performanceLookUps(const QDate& from, const QDate& to)
     QVector<LookUp> list;
     for (const bool allDates : {true, false}) {
         for (const bool allSalespeople : {true, false}) {
-            const reports::PerformanceFilter f{allDates, from, to, allSalespeople, QStringLiteral("业务员3")};
+            const reports::PerformanceFilter f{allDates ? common::Period::everyDay() : common::Period::days(from, to), allSalespeople,
+                                               QStringLiteral("业务员3")};
             const QString state = QStringLiteral("%1, %2").arg(allDates ? QStringLiteral("all dates") : QStringLiteral("a quarter"),
                                                                 allSalespeople ? QStringLiteral("everyone") : QStringLiteral("one salesperson"));
             const platform::BoundQuery totals = reports::summaryQuery(reports::PerformanceKind::Intake, f);
@@ -86,11 +87,11 @@ QVector<LookUp> takingsLookUps(const QDate& from, const QDate& to)
 {
     return {
         {QStringLiteral("unpaid statistics of every day"),
-         reports::unpaidQuery(reports::Period::everyDay(), reports::CustomerType::All).sql, {}},
+         reports::unpaidQuery(common::Period::everyDay(), reports::CustomerType::All).sql, {}},
         {QStringLiteral("unpaid statistics of walk-ins, every day"),
-         reports::unpaidQuery(reports::Period::everyDay(), reports::CustomerType::WalkIn).sql, {QStringLiteral("散客")}},
+         reports::unpaidQuery(common::Period::everyDay(), reports::CustomerType::WalkIn).sql, {QStringLiteral("散客")}},
         {QStringLiteral("unpaid statistics of members in a quarter"),
-         reports::unpaidQuery(reports::Period::days(from, to), reports::CustomerType::Member).sql,
+         reports::unpaidQuery(common::Period::days(from, to), reports::CustomerType::Member).sql,
          {QStringLiteral("会员"), from, to}},
         {QStringLiteral("cancelled of the period"),
          QStringLiteral("SELECT coalesce(sum(总价格), 0) FROM 收衣明细 WHERE 撤单标志 = '是' AND 收衣日期 >= ? AND 收衣日期 <= ?"),
@@ -185,7 +186,7 @@ QVector<std::pair<QString, platform::BoundQuery>> orderViewQueries(const QDate& 
 {
     using namespace reports;
     QVector<std::pair<QString, platform::BoundQuery>> list;
-    const DayRange period{from, to};
+    const common::Period period = common::Period::days(from, to);
     OverviewFilter filtered;
     filtered.period = period;
     filtered.payment = PaymentState::Unpaid;
@@ -197,7 +198,7 @@ QVector<std::pair<QString, platform::BoundQuery>> orderViewQueries(const QDate& 
         list.append({name + QStringLiteral(": handed over"), overviewHandedOverQuery(f)});
     }
     list.append({QStringLiteral("cancelled of a period"), cancelledQuery(period)});
-    list.append({QStringLiteral("cancelled, all"), cancelledQuery(std::nullopt)});
+    list.append({QStringLiteral("cancelled, all"), cancelledQuery(common::Period::everyDay())});
     list.append({QStringLiteral("cancelled of a ticket"), *linesOfTicket(LineSet::Cancelled, QStringLiteral("1234"))});
     list.append({QStringLiteral("cancelled of a card"), linesOfCard(LineSet::Cancelled, QStringLiteral("100123"))});
     list.append({QStringLiteral("cancelled containing"), linesContaining(LineSet::Cancelled, QStringLiteral("12"), ContainsPlan::ByDate)});

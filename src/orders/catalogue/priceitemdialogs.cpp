@@ -1,5 +1,6 @@
 #include "orders/catalogue/priceitemdialogs.h"
 
+#include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
 #include "platform/database.h"
@@ -18,29 +19,22 @@
 
 namespace orders {
 
-RefillingComboBox::RefillingComboBox(QString sql, QWidget* parent) : QComboBox(parent), sql_(std::move(sql))
+namespace {
+
+// The price list's distinct values of a column, read afresh at every opening.
+common::RefillingCombo* priceListCombo(const QString& objectName, const QString& sql, QWidget* parent)
 {
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-    setMaxVisibleItems(20);
+    auto* box = new common::RefillingCombo(objectName, parent, [sql] {
+        QStringList values;
+        for (const platform::Row& r : platform::db().select(sql))
+            values << r.value(0).toString();
+        return values;
+    });
+    box->setMaxVisibleItems(20);
+    return box;
 }
 
-void RefillingComboBox::refill()
-{
-    const QString typed = currentText();
-    const QSignalBlocker block(this);
-    clear();
-    for (const platform::Row& r : platform::db().select(sql_))
-        addItem(r.value(0).toString());
-    setCurrentIndex(-1);
-    setEditText(typed);
-}
-
-void RefillingComboBox::showPopup()
-{
-    refill();
-    QComboBox::showPopup();
-}
+}  // namespace
 
 PriceItemDialog::PriceItemDialog(const QString& objectName, const QString& caption, const QString& saveCaption, QWidget* parent)
     : QDialog(parent)
@@ -51,10 +45,8 @@ PriceItemDialog::PriceItemDialog(const QString& objectName, const QString& capti
 
     auto* box = new QGroupBox(this);
     box->setObjectName(QStringLiteral("GroupBox1"));
-    ComboBox2 = new RefillingComboBox(QStringLiteral("SELECT DISTINCT 服务项目 FROM 服装类型"), box);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox1 = new RefillingComboBox(QStringLiteral("SELECT DISTINCT 服装类型 FROM 服装类型"), box);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox2 = priceListCombo(QStringLiteral("ComboBox2"), QStringLiteral("SELECT DISTINCT 服务项目 FROM 服装类型"), box);
+    ComboBox1 = priceListCombo(QStringLiteral("ComboBox1"), QStringLiteral("SELECT DISTINCT 服装类型 FROM 服装类型"), box);
     Edit3 = new QLineEdit(box);
     Edit3->setObjectName(QStringLiteral("Edit3"));
     Edit4 = new QLineEdit(box);

@@ -2,9 +2,9 @@
 // The two dialogs that write the price list: Txinxiangmu (new row) and
 // Txiugaileixing (edit the current row). They share one layout.
 
+#include "common/formparts.h"
 #include "orders/catalogue/pricelist.h"
 
-#include <QComboBox>
 #include <QDialog>
 
 class QButtonGroup;
@@ -15,18 +15,6 @@ class QRadioButton;
 
 namespace orders {
 
-/// An editable combo box that fills its list afresh from a query each time it opens.
-class RefillingComboBox : public QComboBox {
-    Q_OBJECT
-public:
-    RefillingComboBox(QString sql, QWidget* parent = nullptr);
-    void refill();
-    void showPopup() override;
-
-private:
-    QString sql_;
-};
-
 class PriceItemDialog : public QDialog {
     Q_OBJECT
 public:
@@ -36,9 +24,9 @@ public:
     /// Saves (the 保存 button).
     virtual void save() = 0;
 
-    RefillingComboBox* ComboBox2;  ///< 服务项目
+    common::RefillingCombo* ComboBox2;  ///< 服务项目
     QLineEdit* Edit3;              ///< 服务项目拼音
-    RefillingComboBox* ComboBox1;  ///< 物品名称
+    common::RefillingCombo* ComboBox1;  ///< 物品名称
     QLineEdit* Edit4;              ///< 物品名称拼音
     QLineEdit* Edit2;              ///< 快捷编号
     QLineEdit* Edit1;              ///< 价格

@@ -3,6 +3,7 @@
 
 #include "orders/intake/shouyifrm.h"
 
+#include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/mainwindow.h"
 #include "common/reportgrid.h"
@@ -173,10 +174,7 @@ void Tshouyi::buildBottomRow()
     intakeDateGroup = new QGroupBox(QStringLiteral("收件日期"), this);
     intakeDateGroup->setObjectName(QStringLiteral("intakeDateGroup"));
     intakeDateGroup->setGeometry(540, y, 170, 83);
-    DateTimePicker2 = new QDateEdit(intakeDateGroup);
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    DateTimePicker2->setCalendarPopup(true);
-    DateTimePicker2->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DateTimePicker2 = common::datePicker(QStringLiteral("DateTimePicker2"), intakeDateGroup, common::DateShown::TwoDigit);
     DateTimePicker2->setGeometry(8, 33, 154, 26);
     BitBtn14 = new QPushButton(QStringLiteral("不预览直接打印"), this);
     BitBtn14->setObjectName(QStringLiteral("BitBtn14"));
@@ -185,10 +183,7 @@ void Tshouyi::buildBottomRow()
 
     auto* pickupGroup = new QGroupBox(QStringLiteral("预计取件日期"), this);
     pickupGroup->setGeometry(714, y, 170, 83);
-    DateTimePicker1 = new QDateEdit(pickupGroup);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), pickupGroup, common::DateShown::TwoDigit);
     DateTimePicker1->setGeometry(8, 33, 154, 26);
     BitBtn6 = new QPushButton(QStringLiteral("设置时间间隔"), this);
     BitBtn6->setObjectName(QStringLiteral("BitBtn6"));

@@ -1,5 +1,6 @@
 #include "orders/pickup/qiankuanjiezhangfrm.h"
 
+#include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
@@ -77,8 +78,8 @@ Tqiankuanjiezhang::Tqiankuanjiezhang(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* dateGroup = new QGroupBox(QStringLiteral("收件日期"), this);
-    DateTimePicker2 = makeDatePicker("DateTimePicker2", dateGroup);
-    DateTimePicker3 = makeDatePicker("DateTimePicker3", dateGroup);
+    DateTimePicker2 = common::datePicker(QStringLiteral("DateTimePicker2"), dateGroup);
+    DateTimePicker3 = common::datePicker(QStringLiteral("DateTimePicker3"), dateGroup);
     CheckBox2 = new QCheckBox(QStringLiteral("显示全部日期"), dateGroup);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     auto* dates = new QGridLayout(dateGroup);
@@ -120,7 +121,7 @@ Tqiankuanjiezhang::Tqiankuanjiezhang(QWidget* parent) : QDialog(parent)
     CheckBox1 = new QCheckBox(listGroup);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setToolTip(QStringLiteral("全选/反选"));
-    DateTimePicker1 = makeDatePicker("DateTimePicker1", listGroup);
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), listGroup);
     Label3 = new QLabel(QStringLiteral("0"), listGroup);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));

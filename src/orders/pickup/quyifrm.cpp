@@ -1,5 +1,6 @@
 #include "orders/pickup/quyifrm.h"
 
+#include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/mainwindow.h"
 #include "common/session.h"
@@ -146,7 +147,7 @@ QGroupBox* Tquyi::buildListGroup()
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     Label3->setMinimumWidth(60);
-    DateTimePicker1 = makeDatePicker("DateTimePicker1", listGroup);
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), listGroup);
 
     auto* listBar = new QHBoxLayout;
     listBar->addWidget(CheckBox1);
@@ -162,8 +163,8 @@ QGroupBox* Tquyi::buildListGroup()
 
     GroupBox6 = new QGroupBox(QStringLiteral("收件日期"), listGroup);
     GroupBox6->setObjectName(QStringLiteral("GroupBox6"));
-    DateTimePicker2 = makeDatePicker("DateTimePicker2", GroupBox6);
-    DateTimePicker3 = makeDatePicker("DateTimePicker3", GroupBox6);
+    DateTimePicker2 = common::datePicker(QStringLiteral("DateTimePicker2"), GroupBox6);
+    DateTimePicker3 = common::datePicker(QStringLiteral("DateTimePicker3"), GroupBox6);
     BitBtn12 = button(QStringLiteral("查询"), "BitBtn12", GroupBox6);
     BitBtn13 = button(QStringLiteral("关闭"), "BitBtn13", GroupBox6);
     auto* range = new QHBoxLayout(GroupBox6);

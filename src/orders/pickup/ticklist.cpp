@@ -1,11 +1,11 @@
 #include "orders/pickup/ticklist.h"
 
+#include "common/formparts.h"
 #include "common/settingkeys.h"
 #include "platform/datetext.h"
 #include "platform/numbers.h"
 
 #include <QAbstractTableModel>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -64,15 +64,6 @@ QList<TickColumn> tickColumns(const QString& keyPrefix, std::initializer_list<Co
                               source == QStringLiteral("收衣时间")};
     }
     return columns;
-}
-
-QDateEdit* makeDatePicker(const char* objectName, QWidget* parent)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromUtf8(objectName));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-M-d"));
-    return d;
 }
 
 /// The rows as read, each with its tick; cells become text when shown.

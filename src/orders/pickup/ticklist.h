@@ -13,7 +13,6 @@
 #include <functional>
 #include <initializer_list>
 
-class QDateEdit;
 
 namespace orders {
 
@@ -37,8 +36,6 @@ struct ColumnSpec {
 /// the column 收衣时间 is shown as a time of day.
 QList<TickColumn> tickColumns(const QString& keyPrefix, std::initializer_list<ColumnSpec> specs);
 
-/// A date picker of the pickup windows ("yyyy-M-d", with a calendar).
-QDateEdit* makeDatePicker(const char* objectName, QWidget* parent);
 
 class TickModel;
 

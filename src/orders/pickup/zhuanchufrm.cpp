@@ -1,6 +1,7 @@
 #include "orders/pickup/zhuanchufrm.h"
 
 #include "admin/printreceipt.h"
+#include "common/formparts.h"
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
 #include "orders/pickup/factory.h"
@@ -86,8 +87,8 @@ Tzhuanchu::Tzhuanchu(QWidget* parent) : QDialog(parent)
 
     auto* dateGroup = new QGroupBox(QStringLiteral("按收件日期查找"), this);
     dateGroup->setObjectName(QStringLiteral("GroupBox1"));
-    DateTimePicker1 = makeDatePicker("DateTimePicker1", dateGroup);
-    DateTimePicker2 = makeDatePicker("DateTimePicker2", dateGroup);
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), dateGroup);
+    DateTimePicker2 = common::datePicker(QStringLiteral("DateTimePicker2"), dateGroup);
     BitBtn5 = new QPushButton(QStringLiteral("查找"), dateGroup);
     BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
     auto* dates = new QHBoxLayout(dateGroup);

@@ -61,9 +61,9 @@ platform::BoundQuery cashBookQuery(const CashBookFilter& f)
 {
     QStringList where;
     platform::BoundQuery q;
-    if (!f.allDates) {
+    if (!f.period.allDates) {
         where << QStringLiteral("日期 BETWEEN ? AND ?");
-        q.params << f.from << f.to;
+        q.params << f.period.from << f.period.to;
     }
     // An amount of exactly 0 belongs to both kinds.
     if (f.kind == CashBookFilter::Kind::Income)

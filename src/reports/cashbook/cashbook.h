@@ -3,6 +3,7 @@
 // 收款记录 row, the report's filtered list, the administrator's deletion with
 // its compensating ledger row, and the printed A4 report. No widgets here.
 
+#include "common/period.h"
 #include "platform/database.h"
 
 #include <QDate>
@@ -52,9 +53,7 @@ QStringList cashBookValues(platform::Database& db, CashBookColumn column);
 
 /// The report's conditions; a text filter is nullopt while its box reads "查询全部".
 struct CashBookFilter {
-    bool allDates = true;
-    QDate from;
-    QDate to;
+    common::Period period = common::Period::everyDay();
     enum class Kind { All, Income, Expense } kind = Kind::All;
     std::optional<QString> description;
     std::optional<QString> payer;

@@ -3,7 +3,6 @@
 #include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
-#include "members/fillcombobox.h"
 #include "members/memberledger.h"
 #include "platform/seams.h"
 #include "reports/reportforms.h"
@@ -25,10 +24,7 @@ namespace {
 // An editable drop-down whose list is the column's earlier values, read at every opening.
 QComboBox* bookCombo(const QString& objectName, CashBookColumn column, QWidget* parent)
 {
-    auto* box = new members::FillOnDropDown(parent);
-    box->setObjectName(objectName);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
+    auto* box = new common::RefillingCombo(objectName, parent);
     box->setMinimumWidth(200);
     box->fill = [box, column] {
         common::ReadOrReport([&] {

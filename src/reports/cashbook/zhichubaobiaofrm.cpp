@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -31,37 +32,6 @@ namespace {
 
 const QString kAll = QStringLiteral("查询全部");
 const QString kAllDates = QStringLiteral("全部日期");
-
-// An editable drop-down alone in its titled group.
-QComboBox* filterCombo(const QString& objectName, const QString& caption, QWidget* parent, QGroupBox** group)
-{
-    *group = new QGroupBox(caption, parent);
-    auto* box = new QComboBox(*group);
-    box->setObjectName(objectName);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setMinimumWidth(160);
-    (new QVBoxLayout(*group))->addWidget(box);
-    return box;
-}
-
-void fillFilter(QComboBox* box, const QStringList& values)
-{
-    box->clear();
-    box->addItem(kAll);
-    box->addItems(values);
-    box->setCurrentIndex(0);
-}
-
-// Nothing while the box reads "查询全部"; otherwise its trimmed text, put back into it.
-std::optional<QString> filterText(QComboBox* box)
-{
-    const QString text = box->currentText().trimmed();
-    box->setEditText(text);
-    if (text == kAll)
-        return std::nullopt;
-    return text;
-}
 
 QLineEdit* hiddenField(const QString& objectName, QWidget* parent)
 {
@@ -81,8 +51,8 @@ Tzhichubaobiao::Tzhichubaobiao(QWidget* parent)
     sizeReportDialog(this, QSize(900, 600));
 
     auto* dates = new QGroupBox(QStringLiteral("查询条件"), this);
-    DateTimePicker1 = reportDatePicker(QStringLiteral("DateTimePicker1"), dates);
-    DateTimePicker2 = reportDatePicker(QStringLiteral("DateTimePicker2"), dates);
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), dates);
+    DateTimePicker2 = common::datePicker(QStringLiteral("DateTimePicker2"), dates);
     CheckBox1 = new QCheckBox(QStringLiteral("查询全部日期"), dates);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setStyleSheet(QStringLiteral("color: red;"));
@@ -95,8 +65,8 @@ Tzhichubaobiao::Tzhichubaobiao(QWidget* parent)
 
     QGroupBox* payerGroup = nullptr;
     QGroupBox* descriptionGroup = nullptr;
-    ComboBox2 = filterCombo(QStringLiteral("ComboBox2"), QStringLiteral("提款人/交款人"), this, &payerGroup);
-    ComboBox1 = filterCombo(QStringLiteral("ComboBox1"), QStringLiteral("收入/支出说明"), this, &descriptionGroup);
+    ComboBox2 = comboInGroup(QStringLiteral("ComboBox2"), QStringLiteral("提款人/交款人"), this, 160, &payerGroup);
+    ComboBox1 = comboInGroup(QStringLiteral("ComboBox1"), QStringLiteral("收入/支出说明"), this, 160, &descriptionGroup);
     auto* combos = new QVBoxLayout;
     combos->addWidget(payerGroup);
     combos->addWidget(descriptionGroup);
@@ -167,8 +137,9 @@ Tzhichubaobiao::Tzhichubaobiao(QWidget* parent)
     connect(BitBtn5, &QPushButton::clicked, this, &Tzhichubaobiao::printReport);
     connect(BitBtn4, &QPushButton::clicked, this, &Tzhichubaobiao::exportGrid);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    addGridMenuItem(DBGridEh2, QStringLiteral("PopupMenu1"), QStringLiteral("N1"), QStringLiteral("删除记录"),
-                    [this] { deleteSelected(); });
+    DBGridEh2->contextMenu(QStringLiteral("PopupMenu1"))
+        ->addAction(QStringLiteral("删除记录"), this, [this] { deleteSelected(); })
+        ->setObjectName(QStringLiteral("N1"));
 
     reset();
 }
@@ -183,8 +154,8 @@ void Tzhichubaobiao::reset()
 {
     Edit9->setText(common::setting(QStringLiteral("店铺名称"), QString()) + QStringLiteral("收入/支出报表"));
     common::ReadOrReport([this] {
-        fillFilter(ComboBox2, cashBookValues(platform::db(), CashBookColumn::Payer));
-        fillFilter(ComboBox1, cashBookValues(platform::db(), CashBookColumn::Description));
+        fillChoices(ComboBox2, kAll, cashBookValues(platform::db(), CashBookColumn::Payer));
+        fillChoices(ComboBox1, kAll, cashBookValues(platform::db(), CashBookColumn::Description));
     });
     kindButtons->button(0)->setChecked(true);
     CheckBox1->setChecked(true);
@@ -203,27 +174,24 @@ void Tzhichubaobiao::showAll()
 CashBookFilter Tzhichubaobiao::filter() const
 {
     CashBookFilter f;
-    f.allDates = CheckBox1->isChecked();
-    f.from = DateTimePicker1->date();
-    f.to = DateTimePicker2->date();
+    f.period = common::periodOf(DateTimePicker1, DateTimePicker2, CheckBox1);
     const int kind = kindButtons->checkedId();
     f.kind = kind == 1 ? CashBookFilter::Kind::Income : kind == 2 ? CashBookFilter::Kind::Expense : CashBookFilter::Kind::All;
-    f.description = ComboBox1->currentText().trimmed() == kAll ? std::nullopt
-                                                                : std::optional<QString>(ComboBox1->currentText().trimmed());
-    f.payer = ComboBox2->currentText().trimmed() == kAll ? std::nullopt
-                                                          : std::optional<QString>(ComboBox2->currentText().trimmed());
+    f.description = chosenValue(ComboBox1);
+    f.payer = chosenValue(ComboBox2);
     return f;
 }
 
 void Tzhichubaobiao::runQuery()
 {
-    filterText(ComboBox1);
-    filterText(ComboBox2);
+    // The boxes show the texts searched for.
+    for (QComboBox* box : {ComboBox1, ComboBox2})
+        box->setEditText(box->currentText().trimmed());
     const CashBookFilter f = filter();
     showRows(cashBookQuery(f));
     // The printed period says what the list holds.
-    Edit1->setText(f.allDates ? kAllDates : platform::shortDate(f.from));
-    Edit2->setText(f.allDates ? kAllDates : platform::shortDate(f.to));
+    Edit1->setText(f.period.allDates ? kAllDates : platform::shortDate(f.period.from));
+    Edit2->setText(f.period.allDates ? kAllDates : platform::shortDate(f.period.to));
 }
 
 void Tzhichubaobiao::showRows(const platform::BoundQuery& query)

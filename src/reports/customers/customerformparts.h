@@ -3,7 +3,6 @@
 
 #include <QString>
 
-class QDateEdit;
 class QWidget;
 
 namespace common {
@@ -12,8 +11,6 @@ class ReportGrid;
 
 namespace reports {
 
-/// A date picker named objectName showing ISO days, with its calendar.
-QDateEdit* customerDatePicker(const QString& objectName, QWidget* parent);
 
 /// The grid's footer row drawn on yellow, its columns sharing the grid's
 /// width, and the hint on its titles.

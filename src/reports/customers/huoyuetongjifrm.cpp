@@ -1,6 +1,7 @@
 #include "reports/customers/huoyuetongjifrm.h"
 
 #include "common/exportgrid.h"
+#include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/mainwindow.h"
 #include "common/reportgrid.h"
@@ -30,8 +31,8 @@ Thuoyuetongji::Thuoyuetongji(QWidget* parent)
     sizeReportDialog(this, QSize(640, 560));
 
     auto* dates = new QGroupBox(QStringLiteral("收件日期"), this);
-    DateTimePicker1 = customerDatePicker(QStringLiteral("DateTimePicker1"), dates);
-    DateTimePicker2 = customerDatePicker(QStringLiteral("DateTimePicker2"), dates);
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), dates, common::DateShown::TwoDigit);
+    DateTimePicker2 = common::datePicker(QStringLiteral("DateTimePicker2"), dates, common::DateShown::TwoDigit);
     auto* dateRow = new QHBoxLayout(dates);
     dateRow->addWidget(new QLabel(QStringLiteral("从"), dates));
     dateRow->addWidget(DateTimePicker1);

@@ -23,9 +23,9 @@ platform::BoundQuery pointsHistoryQuery(const PointsFilter& filter)
         where << *filter.column + QStringLiteral(" LIKE ?") + platform::kLikeEscape;
         q.params << platform::containsPattern(filter.text);
     }
-    if (filter.from && filter.to) {
+    if (!filter.period.allDates) {
         where << QStringLiteral("日期 BETWEEN ? AND ?");
-        q.params << *filter.from << *filter.to;
+        q.params << filter.period.from << filter.period.to;
     }
     q.sql = QStringLiteral("SELECT rowid AS 行号, * FROM 流水记录");
     if (!where.isEmpty())

@@ -3,6 +3,7 @@
 // administrator's deletion of one row, which takes its points back. No
 // widgets here.
 
+#include "common/period.h"
 #include "platform/database.h"
 
 #include <QDate>
@@ -21,9 +22,7 @@ struct PointsFilter {
     /// ("%" and "_" match themselves); nothing: every row.
     std::optional<QString> column;
     QString text;
-    /// Both days included; nothing: every day.
-    std::optional<QDate> from;
-    std::optional<QDate> to;
+    common::Period period = common::Period::everyDay();
 };
 
 /// The history's query. Throws DbError for a column the box does not offer:

@@ -1,6 +1,7 @@
 #include "reports/customers/xiangxijilufrm.h"
 
 #include "common/exportgrid.h"
+#include "common/formparts.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
 #include "platform/database.h"
@@ -32,8 +33,8 @@ Txiangxijilu::Txiangxijilu(QWidget* parent)
     sizeReportDialog(this, QSize(980, 620));
 
     auto* dates = new QGroupBox(QStringLiteral("日期条件"), this);
-    DateTimePicker1 = customerDatePicker(QStringLiteral("DateTimePicker1"), dates);
-    DateTimePicker2 = customerDatePicker(QStringLiteral("DateTimePicker2"), dates);
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), dates, common::DateShown::TwoDigit);
+    DateTimePicker2 = common::datePicker(QStringLiteral("DateTimePicker2"), dates, common::DateShown::TwoDigit);
     CheckBox1 = new QCheckBox(QStringLiteral("查询全部日期"), dates);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     auto* dateLayout = new QGridLayout(dates);
@@ -44,11 +45,7 @@ Txiangxijilu::Txiangxijilu(QWidget* parent)
     dateLayout->addWidget(CheckBox1, 1, 1, 1, 3);
 
     auto* others = new QGroupBox(QStringLiteral("其他条件"), this);
-    ComboBox1 = new QComboBox(others);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setMinimumWidth(100);
+    ComboBox1 = common::editableCombo(QStringLiteral("ComboBox1"), others, 100);
     auto* contains = new QLabel(QStringLiteral("包含"), others);
     contains->setStyleSheet(QStringLiteral("color: red;"));
     Edit1 = new QLineEdit(others);
@@ -92,7 +89,6 @@ Txiangxijilu::Txiangxijilu(QWidget* parent)
     DBGridEh1->setFooter(QStringLiteral("会员姓名"), common::FooterKind::Count);
     DBGridEh1->setFooter(QStringLiteral("增减积分"), common::FooterKind::Sum);
     dressCustomerGrid(DBGridEh1);
-    DBGridEh1->view()->setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
@@ -102,12 +98,9 @@ Txiangxijilu::Txiangxijilu(QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, [this] { deleteSelected(); });
     connect(BitBtn6, &QPushButton::clicked, this, [this] { exportGrid(); });
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGridEh1->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        QMenu menu(this);
-        menu.setObjectName(QStringLiteral("PopupMenu1"));
-        menu.addAction(QStringLiteral("删除记录"), this, [this] { deleteSelected(); })->setObjectName(QStringLiteral("N1"));
-        menu.exec(DBGridEh1->view()->viewport()->mapToGlobal(at));
-    });
+    DBGridEh1->contextMenu(QStringLiteral("PopupMenu1"))
+        ->addAction(QStringLiteral("删除记录"), this, [this] { deleteSelected(); })
+        ->setObjectName(QStringLiteral("N1"));
 }
 
 void Txiangxijilu::showEvent(QShowEvent* event)
@@ -142,10 +135,7 @@ std::optional<PointsFilter> Txiangxijilu::filter() const
         f.column = ComboBox1->currentText();
         f.text = Edit1->text();
     }
-    if (!CheckBox1->isChecked()) {
-        f.from = DateTimePicker1->date();
-        f.to = DateTimePicker2->date();
-    }
+    f.period = common::periodOf(DateTimePicker1, DateTimePicker2, CheckBox1);
     return f;
 }
 

@@ -28,8 +28,8 @@ Tchedanlishi::Tchedanlishi(QWidget* parent) : QWidget(parent)
     resize(1200, 620);
 
     auto* dates = new QGroupBox(QStringLiteral("收件日期条件"), this);
-    DateTimePicker1 = datePicker("DateTimePicker1", dates);
-    DateTimePicker2 = datePicker("DateTimePicker2", dates);
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), dates, common::DateShown::TwoDigit);
+    DateTimePicker2 = common::datePicker(QStringLiteral("DateTimePicker2"), dates, common::DateShown::TwoDigit);
     CheckBox2 = new QCheckBox(QStringLiteral("显示全部日期"), dates);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     auto* datesLayout = new QHBoxLayout(dates);
@@ -72,7 +72,7 @@ Tchedanlishi::Tchedanlishi(QWidget* parent) : QWidget(parent)
                     lineColumn("收衣经手人", "收件经手人"),   lineColumn("业务员", "业务员"),         lineColumn("备注1", "录入时间", 120)});
     auto* listLayout = new QVBoxLayout(list);
     listLayout->addWidget(DBGridEh1);
-    gridMenu(DBGridEh1)->addAction(QStringLiteral("查看照片"), this, [this] { showLinePhoto(DBGridEh1); })->setObjectName(QStringLiteral("N1"));
+    DBGridEh1->contextMenu()->addAction(QStringLiteral("查看照片"), this, [this] { showLinePhoto(DBGridEh1); })->setObjectName(QStringLiteral("N1"));
     connect(DBGridEh1, &common::ReportGrid::rowActivated, this, [this] { showLinePhoto(DBGridEh1); });
 
     auto* layout = new QVBoxLayout(this);
@@ -101,17 +101,14 @@ void Tchedanlishi::reset()
 void Tchedanlishi::runQuery()
 {
     searches.cancel();
-    std::optional<DayRange> period;
-    if (!CheckBox2->isChecked())
-        period = DayRange{DateTimePicker1->date(), DateTimePicker2->date()};
-    const platform::BoundQuery q = cancelledQuery(period);
+    const platform::BoundQuery q = cancelledQuery(common::periodOf(DateTimePicker1, DateTimePicker2, CheckBox2));
     DBGridEh1->setQuery(q.sql, q.params);
 }
 
 void Tchedanlishi::showEverything()
 {
     searches.cancel();
-    const platform::BoundQuery q = cancelledQuery(std::nullopt);
+    const platform::BoundQuery q = cancelledQuery(common::Period::everyDay());
     DBGridEh1->setQuery(q.sql, q.params);
 }
 

@@ -6,6 +6,7 @@
 #include "common/windowhelpers.h"
 #include "platform/seams.h"
 #include "reports/orderviews/orderviewparts.h"
+#include "reports/reportforms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,35 +45,6 @@ int checkedIndex(const QList<QRadioButton*>& group)
             return i;
     }
     return 0;
-}
-
-QComboBox* filterCombo(const char* name, const QString& caption, QWidget* parent, QGroupBox** box)
-{
-    *box = new QGroupBox(caption, parent);
-    auto* combo = new QComboBox(*box);
-    combo->setObjectName(QString::fromUtf8(name));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMinimumWidth(140);
-    auto* layout = new QVBoxLayout(*box);
-    layout->addWidget(combo);
-    return combo;
-}
-
-void fillCombo(QComboBox* combo, const QString& first, const QString& column)
-{
-    combo->clear();
-    combo->addItem(first);
-    common::ReadOrReport([&] { combo->addItems(distinctLineValues(platform::db(), column)); });
-    combo->setCurrentIndex(0);
-}
-
-/// The typed value of a combo; nothing while its first entry is chosen.
-std::optional<QString> comboValue(const QComboBox* combo)
-{
-    if (combo->currentIndex() == 0 && combo->currentText() == combo->itemText(0))
-        return std::nullopt;
-    return combo->currentText().trimmed();
 }
 
 QList<common::GridColumn> historyColumns(HistoryFilter::Pickup pickup)
@@ -126,15 +98,15 @@ Tdanlishi::Tdanlishi(QWidget* parent) : QWidget(parent)
 
     QGroupBox* serviceBox = nullptr;
     QGroupBox* itemBox = nullptr;
-    ComboBox1 = filterCombo("ComboBox1", QStringLiteral("服务项目条件"), this, &serviceBox);
-    ComboBox2 = filterCombo("ComboBox2", QStringLiteral("物品名称条件"), this, &itemBox);
+    ComboBox1 = comboInGroup(QStringLiteral("ComboBox1"), QStringLiteral("服务项目条件"), this, 140, &serviceBox);
+    ComboBox2 = comboInGroup(QStringLiteral("ComboBox2"), QStringLiteral("物品名称条件"), this, 140, &itemBox);
     auto* combos = new QVBoxLayout;
     combos->addWidget(serviceBox);
     combos->addWidget(itemBox);
 
     auto* dates = new QGroupBox(QStringLiteral("日期条件"), this);
-    DateTimePicker1 = datePicker("DateTimePicker1", dates);
-    DateTimePicker2 = datePicker("DateTimePicker2", dates);
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), dates, common::DateShown::TwoDigit);
+    DateTimePicker2 = common::datePicker(QStringLiteral("DateTimePicker2"), dates, common::DateShown::TwoDigit);
     CheckBox1 = new QCheckBox(QStringLiteral("查询全部日期"), dates);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     QGroupBox* modeBox = nullptr;
@@ -187,7 +159,7 @@ Tdanlishi::Tdanlishi(QWidget* parent) : QWidget(parent)
     listLayout->setContentsMargins(2, 2, 2, 2);
     listLayout->addWidget(unpaidNote);
     listLayout->addWidget(DBGridEh1);
-    gridMenu(DBGridEh1)->addAction(QStringLiteral("查看照片"), this, [this] { showLinePhoto(DBGridEh1); })->setObjectName(QStringLiteral("N5"));
+    DBGridEh1->contextMenu()->addAction(QStringLiteral("查看照片"), this, [this] { showLinePhoto(DBGridEh1); })->setObjectName(QStringLiteral("N5"));
     connect(DBGridEh1, &common::ReportGrid::rowActivated, this, [this] { showLinePhoto(DBGridEh1); });
 
     auto* layout = new QVBoxLayout(this);
@@ -220,8 +192,14 @@ void Tdanlishi::reset()
     DateTimePicker1->setDate(seams::today());
     DateTimePicker2->setDate(seams::today());
     CheckBox1->setChecked(true);
-    fillCombo(ComboBox1, QStringLiteral("全部服务项目"), QStringLiteral("服务项目"));
-    fillCombo(ComboBox2, QStringLiteral("全部物品名称"), QStringLiteral("服装类型"));
+    QStringList services;
+    QStringList items;
+    common::ReadOrReport([&] {
+        services = distinctLineValues(platform::db(), QStringLiteral("服务项目"));
+        items = distinctLineValues(platform::db(), QStringLiteral("服装类型"));
+    });
+    fillChoices(ComboBox1, QStringLiteral("全部服务项目"), services);
+    fillChoices(ComboBox2, QStringLiteral("全部物品名称"), items);
     // Emptying the three boxes leaves the last of their searches in force:
     // every line not cancelled with a running number, name or phone.
     searches.clearQuietly();
@@ -241,10 +219,9 @@ HistoryFilter Tdanlishi::filter()
     f.method = static_cast<H::Method>(checkedIndex(RadioGroup5));
     f.pickup = static_cast<H::Pickup>(checkedIndex(RadioGroup3));
     f.dateMode = static_cast<H::DateMode>(checkedIndex(RadioGroup4));
-    f.service = comboValue(ComboBox1);
-    f.itemName = comboValue(ComboBox2);
-    if (!CheckBox1->isChecked())
-        f.period = DayRange{DateTimePicker1->date(), DateTimePicker2->date()};
+    f.service = chosenValue(ComboBox1);
+    f.itemName = chosenValue(ComboBox2);
+    f.period = common::periodOf(DateTimePicker1, DateTimePicker2, CheckBox1);
     return f;
 }
 

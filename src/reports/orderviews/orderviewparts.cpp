@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,15 +24,6 @@ bool isDateColumn(const QString& field)
 }
 
 }  // namespace
-
-QDateEdit* datePicker(const char* objectName, QWidget* parent)
-{
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(QString::fromUtf8(objectName));
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return picker;
-}
 
 common::GridColumn lineColumn(const char* field, const char* title, int width)
 {
@@ -70,15 +60,6 @@ void showLinePhoto(const common::ReportGrid* grid)
     // An empty or unsafe folder name, or a folder without a photo, shows nothing.
     if (!folder.isEmpty())
         orders::ShowGarmentPhoto(folder);
-}
-
-QMenu* gridMenu(common::ReportGrid* grid)
-{
-    auto* menu = new QMenu(grid);
-    grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid->view(), &QWidget::customContextMenuRequested, menu,
-                     [grid, menu](const QPoint& at) { menu->popup(grid->view()->viewport()->mapToGlobal(at)); });
-    return menu;
 }
 
 LiveSearch::LiveSearch(QLineEdit* box, std::function<void(const QString&)> run)

@@ -11,9 +11,7 @@
 
 #include <functional>
 
-class QDateEdit;
 class QLineEdit;
-class QMenu;
 class QTimer;
 class QWidget;
 
@@ -23,8 +21,6 @@ class MainWindow;
 
 namespace reports {
 
-/// A date picker named objectName (a drop-down calendar, ISO dates).
-QDateEdit* datePicker(const char* objectName, QWidget* parent);
 
 /// A grid column over a field of 收衣明细 (or another table).
 common::GridColumn lineColumn(const char* field, const char* title, int width = 70);
@@ -39,9 +35,6 @@ void setLineColumns(common::ReportGrid* grid, QList<common::GridColumn> columns)
 /// Shows the photo of the grid's current row (its 照片); nothing for an
 /// empty grid, an empty folder name or a folder without a photo.
 void showLinePhoto(const common::ReportGrid* grid);
-
-/// A pop-up menu on the grid's cells, with the items the caller adds.
-QMenu* gridMenu(common::ReportGrid* grid);
 
 /// A search run a moment after the last change of its box's text, so
 /// typing fast runs only the last text; the grid's new query interrupts the

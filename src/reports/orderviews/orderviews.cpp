@@ -25,10 +25,10 @@ struct Conditions {
         terms << term;
         params << values;
     }
-    void addPeriod(const QString& column, const std::optional<DayRange>& period)
+    void addPeriod(const QString& column, const common::Period& period)
     {
-        if (period)
-            add(column + QStringLiteral(" BETWEEN ? AND ?"), {period->first, period->second});
+        if (!period.allDates)
+            add(column + QStringLiteral(" BETWEEN ? AND ?"), {period.from, period.to});
     }
     platform::BoundQuery select(const QString& table, const QString& order) const
     {
@@ -180,7 +180,7 @@ platform::BoundQuery overviewHandedOverQuery(const OverviewFilter& filter)
     return overviewLines(kHandedOver, QStringLiteral("收衣明细_已取"), QStringLiteral("取衣日期"), filter);
 }
 
-platform::BoundQuery overviewRechargeQuery(bool newCard, const std::optional<DayRange>& period)
+platform::BoundQuery overviewRechargeQuery(bool newCard, const common::Period& period)
 {
     Conditions c;
     c.addPeriod(QStringLiteral("日期"), period);
@@ -188,7 +188,7 @@ platform::BoundQuery overviewRechargeQuery(bool newCard, const std::optional<Day
     return c.select(QStringLiteral("充值记录"), QStringLiteral("日期"));
 }
 
-platform::BoundQuery overviewGoodsSaleQuery(const std::optional<DayRange>& period)
+platform::BoundQuery overviewGoodsSaleQuery(const common::Period& period)
 {
     Conditions c;
     c.addPeriod(QStringLiteral("日期"), period);
@@ -206,7 +206,7 @@ bool correctInShopLine(platform::Database& db, qint64 id, const LineCorrection& 
                     correction.defects.trimmed(), correction.name.trimmed(), correction.phone.trimmed(), id}) > 0;
 }
 
-platform::BoundQuery cancelledQuery(const std::optional<DayRange>& intakePeriod)
+platform::BoundQuery cancelledQuery(const common::Period& intakePeriod)
 {
     Conditions c;
     c.addPeriod(QStringLiteral("收衣日期"), intakePeriod);
@@ -225,16 +225,16 @@ platform::BoundQuery historyQuery(const HistoryFilter& f)
     // unpaid ones, or every line not cancelled), by pickup date that date's
     // index, by either date the rows of the two ranges.
     QString table = QStringLiteral("收衣明细 INDEXED BY 收衣明细_未撤单");
-    if (f.period && f.dateMode == H::DateMode::Pickup)
+    if (!f.period.allDates && f.dateMode == H::DateMode::Pickup)
         table = QStringLiteral("收衣明细 INDEXED BY 收衣明细_取衣日期");
-    else if (f.period && f.dateMode == H::DateMode::Either) {
+    else if (!f.period.allDates && f.dateMode == H::DateMode::Either) {
         table = QStringLiteral("收衣明细 NOT INDEXED");  // by rowid, from the two ranges
     } else if (f.pickup == H::Pickup::InShop)
         table = QStringLiteral("收衣明细 INDEXED BY 收衣明细_在店_收衣日期");
     else if (payment == H::Payment::Unpaid)
         table = QStringLiteral("收衣明细 INDEXED BY 收衣明细_未付款_收衣日期");
     Conditions c;
-    if (f.period) {
+    if (!f.period.allDates) {
         switch (f.dateMode) {
         case H::DateMode::Intake:
             c.addPeriod(QStringLiteral("收衣日期"), f.period);
@@ -245,7 +245,7 @@ platform::BoundQuery historyQuery(const HistoryFilter& f)
         case H::DateMode::Either:
             c.add(QStringLiteral("rowid IN (SELECT rowid FROM 收衣明细 WHERE 收衣日期 BETWEEN ? AND ? "
                                  "UNION ALL SELECT rowid FROM 收衣明细 WHERE 取衣日期 BETWEEN ? AND ?)"),
-                  {f.period->first, f.period->second, f.period->first, f.period->second});
+                  {f.period.from, f.period.to, f.period.from, f.period.to});
             break;
         }
     }

@@ -3,6 +3,7 @@
 // 顾客收/付件消费记录查询) and the correction of a line still in the shop.
 // The windows hand the statements to their grids, which read them lazily.
 
+#include "common/period.h"
 #include "platform/database.h"
 
 #include <QDate>
@@ -10,12 +11,8 @@
 #include <QStringList>
 
 #include <optional>
-#include <utility>
 
 namespace reports {
-
-/// A period of days, both included.
-using DayRange = std::pair<QDate, QDate>;
 
 /// The distinct values of a column of 收衣明细, ascending (empty texts
 /// included, nulls left out). Reads one index entry per value, not the lines.
@@ -29,7 +26,7 @@ enum class PaymentState { All, Unpaid, Paid };
 /// The conditions of the overview; "显示全部" is the default (no period, no
 /// payment state, no item name).
 struct OverviewFilter {
-    std::optional<DayRange> period;
+    common::Period period = common::Period::everyDay();
     PaymentState payment = PaymentState::All;
     std::optional<QString> itemName;
 };
@@ -39,9 +36,9 @@ platform::BoundQuery overviewInShopQuery(const OverviewFilter& filter);
 /// 付件: lines handed over and not cancelled, by pickup date.
 platform::BoundQuery overviewHandedOverQuery(const OverviewFilter& filter);
 /// 新卡充值 (newCard) or 旧卡充值: recharges by day.
-platform::BoundQuery overviewRechargeQuery(bool newCard, const std::optional<DayRange>& period);
+platform::BoundQuery overviewRechargeQuery(bool newCard, const common::Period& period);
 /// 商品销售: goods sale lines by day.
-platform::BoundQuery overviewGoodsSaleQuery(const std::optional<DayRange>& period);
+platform::BoundQuery overviewGoodsSaleQuery(const common::Period& period);
 
 // --- 修改/完善收件信息 -----------------------------------------------------
 
@@ -65,7 +62,7 @@ bool correctInShopLine(platform::Database& db, qint64 id, const LineCorrection& 
 // --- 顾客撤单历史记录 -------------------------------------------------------
 
 /// "查询" with a period, "显示全部" (and a ticked "显示全部日期") without.
-platform::BoundQuery cancelledQuery(const std::optional<DayRange>& intakePeriod);
+platform::BoundQuery cancelledQuery(const common::Period& intakePeriod);
 
 // --- 顾客收/付件消费记录查询 -----------------------------------------------
 
@@ -82,7 +79,7 @@ struct HistoryFilter {
     Pickup pickup = Pickup::All;
     std::optional<QString> service;   ///< 服务项目
     std::optional<QString> itemName;  ///< 服装类型
-    std::optional<DayRange> period;     ///< none: every date
+    common::Period period = common::Period::everyDay();
     DateMode dateMode = DateMode::Either;
 };
 

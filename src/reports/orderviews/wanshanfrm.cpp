@@ -1,5 +1,6 @@
 #include "reports/orderviews/wanshanfrm.h"
 
+#include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
 #include "reports/orderviews/orderviews.h"
@@ -19,15 +20,6 @@
 namespace reports {
 
 namespace {
-
-QComboBox* editableCombo(const char* name, QWidget* parent)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromUtf8(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
 
 void fillList(QComboBox* box, const QStringList& values)
 {
@@ -49,9 +41,9 @@ Twanshan::Twanshan(QWidget* parent)
     Label7->setObjectName(QStringLiteral("Label7"));
     Label8 = new QLabel(this);
     Label8->setObjectName(QStringLiteral("Label8"));
-    ComboBox2 = editableCombo("ComboBox2", this);
-    ComboBox1 = editableCombo("ComboBox1", this);
-    ComboBox3 = editableCombo("ComboBox3", this);
+    ComboBox2 = common::editableCombo(QStringLiteral("ComboBox2"), this);
+    ComboBox1 = common::editableCombo(QStringLiteral("ComboBox1"), this);
+    ComboBox3 = common::editableCombo(QStringLiteral("ComboBox3"), this);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setTabChangesFocus(true);

@@ -102,8 +102,8 @@ Tyewuyilan::Tyewuyilan(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("业务一览"));
     resize(1200, 640);
 
-    DateTimePicker1 = datePicker("DateTimePicker1", this);
-    DateTimePicker2 = datePicker("DateTimePicker2", this);
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), this, common::DateShown::TwoDigit);
+    DateTimePicker2 = common::datePicker(QStringLiteral("DateTimePicker2"), this, common::DateShown::TwoDigit);
     auto* period = new QHBoxLayout;
     period->addWidget(new QLabel(QStringLiteral("开始日期"), this));
     period->addWidget(DateTimePicker1);
@@ -120,11 +120,7 @@ Tyewuyilan::Tyewuyilan(QWidget* parent) : QWidget(parent)
         paymentLayout->addWidget(r);
 
     auto* item = new QGroupBox(QStringLiteral("物品名称条件"), this);
-    ComboBox1 = new QComboBox(item);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setMinimumWidth(140);
+    ComboBox1 = common::editableCombo(QStringLiteral("ComboBox1"), item, 140);
     auto* itemLayout = new QHBoxLayout(item);
     itemLayout->addWidget(ComboBox1);
 
@@ -172,20 +168,20 @@ Tyewuyilan::Tyewuyilan(QWidget* parent) : QWidget(parent)
     layout->addWidget(PageControl1, 1);
 
     // Pop-up menus and double-clicks.
-    QMenu* inShopMenu = gridMenu(DBGridEh1);
+    QMenu* inShopMenu = DBGridEh1->contextMenu();
     inShopMenu->addAction(QStringLiteral("导出到EXCEL"), this, [this] { exportList(DBGridEh1); })->setObjectName(QStringLiteral("EXCEL1"));
     inShopMenu->addSeparator();
     inShopMenu->addAction(QStringLiteral("查看照片"), this, [this] { showLinePhoto(DBGridEh1); })->setObjectName(QStringLiteral("N8"));
     inShopMenu->addSeparator();
     inShopMenu->addAction(QStringLiteral("完善/修改收件物品(顾客)信息"), this, [this] { correctLine(); })
         ->setObjectName(QStringLiteral("N10"));
-    QMenu* handedMenu = gridMenu(DBGridEh2);
+    QMenu* handedMenu = DBGridEh2->contextMenu();
     handedMenu->addAction(QStringLiteral("导出到EXCEL"), this, [this] { exportList(DBGridEh2); })->setObjectName(QStringLiteral("MenuItem1"));
     handedMenu->addSeparator();
     handedMenu->addAction(QStringLiteral("查看照片"), this, [this] { showLinePhoto(DBGridEh2); })->setObjectName(QStringLiteral("N7"));
     for (const auto& [grid, item] : {std::pair{DBGridEh3, "EXCEL2"}, std::pair{DBGridEh5, "MenuItem2"}, std::pair{DBGridEh4, "EXCEL3"}}) {
         common::ReportGrid* g = grid;
-        gridMenu(g)->addAction(QStringLiteral("导出到EXCEL"), this, [this, g] { exportList(g); })->setObjectName(QString::fromUtf8(item));
+        g->contextMenu()->addAction(QStringLiteral("导出到EXCEL"), this, [this, g] { exportList(g); })->setObjectName(QString::fromUtf8(item));
         connect(g, &common::ReportGrid::rowActivated, this, [this, g] { exportList(g); });
     }
     connect(DBGridEh1, &common::ReportGrid::rowActivated, this, [this] { showLinePhoto(DBGridEh1); });
@@ -220,7 +216,7 @@ void Tyewuyilan::reset()
 void Tyewuyilan::runQuery()
 {
     OverviewFilter filter;
-    filter.period = DayRange{DateTimePicker1->date(), DateTimePicker2->date()};
+    filter.period = common::Period::days(DateTimePicker1->date(), DateTimePicker2->date());
     filter.payment = unpaid->isChecked() ? PaymentState::Unpaid : paid->isChecked() ? PaymentState::Paid : PaymentState::All;
     const QString item = ComboBox1->currentText().trimmed();
     if (item != QStringLiteral("全部物品名称"))

@@ -38,9 +38,9 @@ QString whereClause(const KindTable& t, const PerformanceFilter& filter, platfor
     QStringList terms;
     if (!t.fixed.isEmpty())
         terms << t.fixed;
-    if (!filter.allDates) {
+    if (!filter.period.allDates) {
         terms << QStringLiteral("%1 >= ? AND %1 <= ?").arg(t.dateColumn);
-        params << filter.from << filter.to;
+        params << filter.period.from << filter.period.to;
     }
     if (!filter.allSalespeople) {
         terms << QStringLiteral("业务员 = ?");

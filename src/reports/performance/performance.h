@@ -3,6 +3,7 @@
 // in, new cards, recharges of existing cards, goods sold) and the rows behind
 // each, under one filter of dates and salesperson.
 
+#include "common/period.h"
 #include "platform/database.h"
 
 #include <QDate>
@@ -22,9 +23,7 @@ enum class PerformanceKind {
 /// The report's filter: all dates or the days from..to (both included), all
 /// salespeople or the one named exactly.
 struct PerformanceFilter {
-    bool allDates = true;
-    QDate from;
-    QDate to;
+    common::Period period = common::Period::everyDay();
     bool allSalespeople = true;
     QString salesperson;
 };

@@ -1,6 +1,7 @@
 #include "reports/performance/yejifrm.h"
 
 #include "common/exportgrid.h"
+#include "common/formparts.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
 #include "platform/seams.h"
@@ -28,15 +29,6 @@ namespace {
 
 constexpr PerformanceKind kKinds[] = {PerformanceKind::Intake, PerformanceKind::NewCards, PerformanceKind::OldCards,
                                       PerformanceKind::Goods};
-
-QDateEdit* datePicker(const QString& objectName, QWidget* parent)
-{
-    auto* picker = new QDateEdit(seams::today(), parent);
-    picker->setObjectName(objectName);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy-M-d"));
-    return picker;
-}
 
 /// One summary grid in its titled group: 业务员 and 金额 with the footer.
 QGroupBox* summaryGrid(const QString& caption, const QString& objectName, QWidget* parent, common::ReportGrid** grid)
@@ -77,8 +69,8 @@ Tyiji::Tyiji(QWidget* parent)
     sizeReportDialog(this, QSize(960, 600));
 
     auto* dates = new QGroupBox(QStringLiteral("日期条件"), this);
-    DateTimePicker1 = datePicker(QStringLiteral("DateTimePicker1"), dates);
-    DateTimePicker2 = datePicker(QStringLiteral("DateTimePicker2"), dates);
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), dates);
+    DateTimePicker2 = common::datePicker(QStringLiteral("DateTimePicker2"), dates);
     CheckBox1 = new QCheckBox(QStringLiteral("查询全部日期"), dates);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     auto* dateLayout = new QHBoxLayout(dates);
@@ -89,11 +81,7 @@ Tyiji::Tyiji(QWidget* parent)
     dateLayout->addWidget(CheckBox1);
 
     auto* people = new QGroupBox(QStringLiteral("业务员条件"), this);
-    ComboBox1 = new QComboBox(people);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setMinimumWidth(120);
+    ComboBox1 = common::editableCombo(QStringLiteral("ComboBox1"), people, 120);
     CheckBox2 = new QCheckBox(QStringLiteral("查询全部业务员"), people);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     auto* peopleLayout = new QHBoxLayout(people);
@@ -176,9 +164,7 @@ void Tyiji::reset()
 PerformanceFilter Tyiji::controlsFilter() const
 {
     PerformanceFilter f;
-    f.allDates = CheckBox1->isChecked();
-    f.from = DateTimePicker1->date();
-    f.to = DateTimePicker2->date();
+    f.period = common::periodOf(DateTimePicker1, DateTimePicker2, CheckBox1);
     f.allSalespeople = CheckBox2->isChecked();
     f.salesperson = ComboBox1->currentText();
     return f;

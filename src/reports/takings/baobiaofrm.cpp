@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -46,8 +47,8 @@ Tbaobiao::Tbaobiao(QWidget* parent) : QWidget(parent)
     resize(1100, 640);
 
     auto* conditions = new QGroupBox(QStringLiteral("查询条件"), this);
-    DateTimePicker1 = reportDatePicker(QStringLiteral("DateTimePicker1"), conditions);
-    DateTimePicker2 = reportDatePicker(QStringLiteral("DateTimePicker2"), conditions);
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), conditions);
+    DateTimePicker2 = common::datePicker(QStringLiteral("DateTimePicker2"), conditions);
     CheckBox1 = new QCheckBox(QStringLiteral("查询全部日期"), conditions);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
@@ -124,8 +125,9 @@ Tbaobiao::Tbaobiao(QWidget* parent) : QWidget(parent)
     DBGridEh2->setFooter(QStringLiteral("姓名"), common::FooterKind::Text, QStringLiteral("总金额"));
     DBGridEh2->setFooter(QStringLiteral("金额"), common::FooterKind::Sum);
     (new QVBoxLayout(linesBox))->addWidget(DBGridEh2);
-    addGridMenuItem(DBGridEh2, QStringLiteral("PopupMenu2"), QStringLiteral("EXCEL1"), QStringLiteral("导出到EXCEL"),
-                    [this] { exportLines(); });
+    DBGridEh2->contextMenu(QStringLiteral("PopupMenu2"))
+        ->addAction(QStringLiteral("导出到EXCEL"), this, [this] { exportLines(); })
+        ->setObjectName(QStringLiteral("EXCEL1"));
 
     // Both grids share their width out over their columns.
     fitColumnsToWidth(DBGridEh1);
@@ -172,7 +174,7 @@ void Tbaobiao::prepare()
 
 bool Tbaobiao::runQuery()
 {
-    const Period period = periodOf(DateTimePicker1, DateTimePicker2, CheckBox1);
+    const common::Period period = common::periodOf(DateTimePicker1, DateTimePicker2, CheckBox1);
     // The window holds a period only once every statement of the query ran.
     Edit1->clear();
     Edit2->clear();

@@ -1,5 +1,6 @@
 #include "reports/takings/jiezhangdanfrm.h"
 
+#include "common/formparts.h"
 #include "common/session.h"
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
@@ -24,8 +25,8 @@ Tjiezhangdan::Tjiezhangdan(QWidget* parent)
     sizeReportDialog(this, QSize());
 
     auto* dates = new QGroupBox(this);
-    DateTimePicker1 = reportDatePicker(QStringLiteral("DateTimePicker1"), dates);
-    DateTimePicker2 = reportDatePicker(QStringLiteral("DateTimePicker2"), dates);
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), dates);
+    DateTimePicker2 = common::datePicker(QStringLiteral("DateTimePicker2"), dates);
     auto* dateLayout = new QGridLayout(dates);
     dateLayout->addWidget(new QLabel(QStringLiteral("开始日期"), dates), 0, 0);
     dateLayout->addWidget(DateTimePicker1, 0, 1);
@@ -76,7 +77,7 @@ bool Tjiezhangdan::print()
     const admin::PrintSettings settings = admin::PrintSettings::read();
     const QString shop = common::setting(QStringLiteral("店铺名称"), QString());
     Edit6->setText(shop);
-    const Period period = Period::days(DateTimePicker1->date(), DateTimePicker2->date());
+    const common::Period period = common::Period::days(DateTimePicker1->date(), DateTimePicker2->date());
     SettlementFigures f;
     if (!common::ReadOrReport([&] { f = settlementFigures(platform::db(), period); }))
         return false;

@@ -10,7 +10,7 @@ namespace {
 
 // " WHERE <column> >= ? AND <column> <= ?" (or " AND ..." after a condition)
 // and its two days; nothing for every day.
-QString dateCondition(const Period& period, const QString& column, bool afterWhere, platform::Params& params)
+QString dateCondition(const common::Period& period, const QString& column, bool afterWhere, platform::Params& params)
 {
     if (period.allDates)
         return {};
@@ -29,7 +29,7 @@ QString moneyText(double amount) { return platform::formatNumber(platform::round
 
 // ---- Operators' takings ----
 
-platform::BoundQuery takingsByOperatorQuery(const Period& period)
+platform::BoundQuery takingsByOperatorQuery(const common::Period& period)
 {
     platform::BoundQuery q;
     q.sql = QStringLiteral("SELECT 经手人, round(sum(金额), 2) AS 总金额 FROM 收款记录")
@@ -37,14 +37,14 @@ platform::BoundQuery takingsByOperatorQuery(const Period& period)
     return q;
 }
 
-platform::BoundQuery takingsLinesQuery(const Period& period)
+platform::BoundQuery takingsLinesQuery(const common::Period& period)
 {
     platform::BoundQuery q;
     q.sql = QStringLiteral("SELECT * FROM 收款记录") + dateCondition(period, QStringLiteral("日期"), false, q.params);
     return q;
 }
 
-TakingsTotals takingsTotals(platform::Database& db, const Period& period)
+TakingsTotals takingsTotals(platform::Database& db, const common::Period& period)
 {
     // A row of no kind counts as cash, so the two totals always make the whole.
     platform::Params params;
@@ -60,7 +60,7 @@ TakingsTotals takingsTotals(platform::Database& db, const Period& period)
     return t;
 }
 
-TakingsSummary takingsSummary(platform::Database& db, const Period& period)
+TakingsSummary takingsSummary(platform::Database& db, const common::Period& period)
 {
     TakingsSummary s;
     platform::BoundQuery q = takingsByOperatorQuery(period);
@@ -71,7 +71,7 @@ TakingsSummary takingsSummary(platform::Database& db, const Period& period)
     return s;
 }
 
-QPair<QString, QString> periodTexts(const Period& period)
+QPair<QString, QString> periodTexts(const common::Period& period)
 {
     if (period.allDates)
         return {QStringLiteral("全部日期"), QStringLiteral("全部日期")};
@@ -155,7 +155,7 @@ platform::A4Report takingsA4Report(const QPair<QString, QString>& period, const 
 
 // ---- Settlement statement ----
 
-SettlementFigures settlementFigures(platform::Database& db, const Period& period)
+SettlementFigures settlementFigures(platform::Database& db, const common::Period& period)
 {
     SettlementFigures f;
     {
@@ -244,7 +244,7 @@ platform::ReceiptDocument settlementStrip(const admin::ReceiptTemplate& layout, 
 
 // ---- Unpaid statistics ----
 
-platform::BoundQuery unpaidQuery(const Period& period, CustomerType type)
+platform::BoundQuery unpaidQuery(const common::Period& period, CustomerType type)
 {
     platform::BoundQuery q;
     q.sql = QStringLiteral("SELECT * FROM 收衣明细 WHERE 付款情况 = '未付款'");

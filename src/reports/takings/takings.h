@@ -4,6 +4,7 @@
 // connection, and the printouts built from their results. No widgets here.
 
 #include "admin/printreceipt.h"
+#include "common/period.h"
 #include "platform/a4report.h"
 #include "platform/database.h"
 #include "platform/receipt.h"
@@ -14,16 +15,6 @@
 #include <QString>
 
 namespace reports {
-
-/// The days a report covers: from and to both included, or every day.
-struct Period {
-    bool allDates = false;
-    QDate from;
-    QDate to;
-
-    static Period days(const QDate& from, const QDate& to) { return {false, from, to}; }
-    static Period everyDay() { return {true, {}, {}}; }
-};
 
 /// A sum of amounts as shown and printed: rounded to fen, general format ("0", "87.5", "120").
 QString moneyText(double amount);
@@ -49,17 +40,17 @@ struct TakingsSummary {
 };
 
 /// 经手人 and 总金额 (sum of 金额) per operator over the period; no order.
-platform::BoundQuery takingsByOperatorQuery(const Period& period);
+platform::BoundQuery takingsByOperatorQuery(const common::Period& period);
 /// Every column of the period's ledger rows; no order.
-platform::BoundQuery takingsLinesQuery(const Period& period);
+platform::BoundQuery takingsLinesQuery(const common::Period& period);
 /// The three totals in one pass, each rounded to fen.
-TakingsTotals takingsTotals(platform::Database& db, const Period& period);
+TakingsTotals takingsTotals(platform::Database& db, const common::Period& period);
 /// The per-operator sums (by 经手人) and the totals.
-TakingsSummary takingsSummary(platform::Database& db, const Period& period);
+TakingsSummary takingsSummary(platform::Database& db, const common::Period& period);
 
 /// The period as the printed reports say it: both texts "全部日期" for every
 /// day, else the two days in the short date format.
-QPair<QString, QString> periodTexts(const Period& period);
+QPair<QString, QString> periodTexts(const common::Period& period);
 
 /// The takings strip for a receipt template (the shop name from 小票, the
 /// operator sums in the order given, the time of printing from the clock).
@@ -95,7 +86,7 @@ struct SettlementFigures {
     double cancelled = 0;        ///< 撤单合计: items taken in and cancelled, paid or not
 };
 
-SettlementFigures settlementFigures(platform::Database& db, const Period& period);
+SettlementFigures settlementFigures(platform::Database& db, const common::Period& period);
 
 /// The settlement slip for a receipt template; shop is the setting 店铺名称.
 platform::ReceiptDocument settlementStrip(const admin::ReceiptTemplate& layout, const QString& shop,
@@ -107,6 +98,6 @@ enum class CustomerType { All, Member, WalkIn };
 
 /// Every column of the unpaid items (cancelled ones too) of the customer type
 /// and period, by 收衣日期.
-platform::BoundQuery unpaidQuery(const Period& period, CustomerType type);
+platform::BoundQuery unpaidQuery(const common::Period& period, CustomerType type);
 
 }  // namespace reports

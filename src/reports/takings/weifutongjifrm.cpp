@@ -1,6 +1,7 @@
 #include "reports/takings/weifutongjifrm.h"
 
 #include "common/exportgrid.h"
+#include "common/formparts.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
 #include "platform/seams.h"
@@ -26,8 +27,8 @@ Tweifutongji::Tweifutongji(QWidget* parent)
     sizeReportDialog(this, QSize(1340, 680));
 
     auto* dates = new QGroupBox(QStringLiteral("收件日期"), this);
-    DateTimePicker1 = reportDatePicker(QStringLiteral("DateTimePicker1"), dates);
-    DateTimePicker2 = reportDatePicker(QStringLiteral("DateTimePicker2"), dates);
+    DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), dates);
+    DateTimePicker2 = common::datePicker(QStringLiteral("DateTimePicker2"), dates);
     auto* dateLayout = new QHBoxLayout(dates);
     dateLayout->addWidget(new QLabel(QStringLiteral("从"), dates));
     dateLayout->addWidget(DateTimePicker1);
@@ -108,7 +109,7 @@ CustomerType Tweifutongji::customerType() const
 
 bool Tweifutongji::runQuery()
 {
-    const platform::BoundQuery q = unpaidQuery(periodOf(DateTimePicker1, DateTimePicker2, CheckBox1), customerType());
+    const platform::BoundQuery q = unpaidQuery(common::periodOf(DateTimePicker1, DateTimePicker2, CheckBox1), customerType());
     return DBGridEh1->setQuery(q.sql, q.params);
 }
 
