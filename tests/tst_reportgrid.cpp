@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QToolTip>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -83,6 +84,7 @@ private slots:
     void rowColourFollowsSort();
     void timeOfDayShownAndSortedAsTime();
     void tooltipOnlyForCutText();
+    void rightClickOpensTheGridMenu();
     void findBox();
     void largeTable();
     void footerSitsUnderColumns();
@@ -293,6 +295,34 @@ void ReportGridTest::tooltipOnlyForCutText()
 
     grid.view()->setColumnWidth(2, 600);
     QCOMPARE(grid.cutTextTip(0, 2), QString());
+}
+
+void ReportGridTest::rightClickOpensTheGridMenu()
+{
+    ItemsGrid items;
+    common::ReportGrid& grid = items.grid;
+    QMenu* menu = grid.contextMenu(QStringLiteral("PopupMenu1"));
+    QCOMPARE(menu->objectName(), QStringLiteral("PopupMenu1"));
+    QCOMPARE(grid.contextMenu(), menu);  // one menu per grid, whoever asks
+    QString chosen;
+    menu->addAction(QStringLiteral("删除记录"), &grid, [&] { chosen = grid.textAt(grid.currentRow(), QStringLiteral("收衣单号")); });
+    grid.resize(600, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(grid.waitForRead());
+
+    // The right button on the third row opens the menu there, on that row.
+    QWidget* viewport = grid.view()->viewport();
+    const QPoint at = grid.view()->visualRect(grid.view()->model()->index(2, 1)).center();
+    QTest::mousePress(viewport, Qt::RightButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &click);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), testing::kHangGuardMs);
+    QCOMPARE(grid.currentRow(), 2);
+    menu->actions().first()->trigger();
+    menu->hide();
+    QCOMPARE(chosen, QStringLiteral("S003"));
 }
 
 void ReportGridTest::findBox()

@@ -6,9 +6,11 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace common {
@@ -76,6 +78,31 @@ QComboBox* editableCombo(const QString& objectName, QWidget* parent, int minimum
     if (minimumWidth > 0)
         box->setMinimumWidth(minimumWidth);
     return box;
+}
+
+QComboBox* comboInGroup(const QString& objectName, const QString& caption, QWidget* parent, int minimumWidth,
+                        QGroupBox** group)
+{
+    *group = new QGroupBox(caption, parent);
+    QComboBox* box = editableCombo(objectName, *group, minimumWidth);
+    (new QVBoxLayout(*group))->addWidget(box);
+    return box;
+}
+
+void fillChoices(QComboBox* box, const QString& every, const QStringList& values)
+{
+    box->clear();
+    box->addItem(every);
+    box->addItems(values);
+    box->setCurrentIndex(0);
+}
+
+std::optional<QString> chosenValue(const QComboBox* box)
+{
+    const QString text = box->currentText().trimmed();
+    if (box->count() > 0 && text == box->itemText(0))
+        return std::nullopt;
+    return text;
 }
 
 RefillingCombo::RefillingCombo(const QString& objectName, QWidget* parent, std::function<QStringList()> source)

@@ -11,10 +11,12 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 class QCheckBox;
 class QDateEdit;
 class QDialog;
+class QGroupBox;
 class QHBoxLayout;
 class QPushButton;
 class QWidget;
@@ -46,6 +48,16 @@ Period periodOf(const QDateEdit* from, const QDateEdit* to, const QCheckBox* all
 /// An editable drop-down named objectName that adds nothing typed to its
 /// list, at least minimumWidth wide.
 QComboBox* editableCombo(const QString& objectName, QWidget* parent, int minimumWidth = 0);
+
+/// A condition's editable drop-down alone in its titled group (returned in *group).
+QComboBox* comboInGroup(const QString& objectName, const QString& caption, QWidget* parent, int minimumWidth,
+                        QGroupBox** group);
+/// Fills a condition's drop-down: first the entry that stands for every
+/// value (chosen), then the values.
+void fillChoices(QComboBox* box, const QString& every, const QStringList& values);
+/// The condition's value: the box's trimmed text, or nothing while it reads
+/// its first entry (every value).
+std::optional<QString> chosenValue(const QComboBox* box);
 
 /// An editable drop-down (as editableCombo makes) whose list is filled
 /// afresh each time it opens; what was typed in the box stays.

@@ -97,7 +97,7 @@ Txinhuiyuan::Txinhuiyuan(QWidget* parent) : QWidget(parent)
         commandLayout->addWidget(w);
     }
 
-    auto* popup = new QMenu(this);
+    QMenu* popup = grid_->contextMenu();
     QAction* editItem = popup->addAction(QStringLiteral("修改会员"));
     QAction* deleteItem = popup->addAction(QStringLiteral("删除会员"));
     popup->addSeparator();
@@ -105,9 +105,6 @@ Txinhuiyuan::Txinhuiyuan(QWidget* parent) : QWidget(parent)
     QAction* smsManyPopup = popup->addAction(QStringLiteral("多个会员群发短信"));
     popup->addSeparator();
     QAction* reminderPopup = popup->addAction(QStringLiteral("发送提醒充值短信"));
-    grid_->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid_->view(), &QWidget::customContextMenuRequested, this,
-            [this, popup](const QPoint& at) { popup->popup(grid_->view()->viewport()->mapToGlobal(at)); });
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(filterGroup);

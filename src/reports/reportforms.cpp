@@ -4,9 +4,7 @@
 #include "common/formparts.h"
 #include "common/reportgrid.h"
 
-#include <QComboBox>
 #include <QDialog>
-#include <QGroupBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -14,34 +12,8 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace reports {
-
-QComboBox* comboInGroup(const QString& objectName, const QString& caption, QWidget* parent, int minimumWidth,
-                        QGroupBox** group)
-{
-    *group = new QGroupBox(caption, parent);
-    QComboBox* box = common::editableCombo(objectName, *group, minimumWidth);
-    (new QVBoxLayout(*group))->addWidget(box);
-    return box;
-}
-
-void fillChoices(QComboBox* box, const QString& every, const QStringList& values)
-{
-    box->clear();
-    box->addItem(every);
-    box->addItems(values);
-    box->setCurrentIndex(0);
-}
-
-std::optional<QString> chosenValue(const QComboBox* box)
-{
-    const QString text = box->currentText().trimmed();
-    if (box->count() > 0 && text == box->itemText(0))
-        return std::nullopt;
-    return text;
-}
 
 namespace {
 

@@ -4,15 +4,11 @@
 #include "common/mainwindow.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
-class QComboBox;
 class QDialog;
-class QGroupBox;
 class QMdiSubWindow;
 class QSize;
 class QWidget;
@@ -22,16 +18,6 @@ class ReportGrid;
 }
 
 namespace reports {
-
-/// A condition's editable drop-down alone in its titled group (returned in *group).
-QComboBox* comboInGroup(const QString& objectName, const QString& caption, QWidget* parent, int minimumWidth,
-                        QGroupBox** group);
-/// Fills a condition's drop-down: first the entry that stands for every
-/// value (chosen), then the values.
-void fillChoices(QComboBox* box, const QString& every, const QStringList& values);
-/// The condition's value: the box's trimmed text, or nothing while it reads
-/// its first entry (every value).
-std::optional<QString> chosenValue(const QComboBox* box);
 
 /// The grid's footer row drawn on yellow.
 void yellowFooter(common::ReportGrid* grid);

@@ -133,7 +133,6 @@ Tpeijiankucun::Tpeijiankucun(QWidget* parent)
                            {QStringLiteral("数量"), QStringLiteral("数量"), 80, true, Qt::AlignCenter}});
     DBGridEh1->setFooter(QStringLiteral("单位"), common::FooterKind::Text, QStringLiteral("合计"));
     DBGridEh1->setFooter(QStringLiteral("数量"), common::FooterKind::Sum);
-    DBGridEh1->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* listLayout = new QVBoxLayout(listBox);
     listLayout->addWidget(DBGridEh1);
 
@@ -155,20 +154,13 @@ Tpeijiankucun::Tpeijiankucun(QWidget* parent)
         refresh();
     });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGridEh1->view(), &QWidget::customContextMenuRequested, this, &Tpeijiankucun::showPopup);
+    QMenu* popup = DBGridEh1->contextMenu(QStringLiteral("PopupMenu1"));
+    popup->addAction(BitBtn5->text(), this, [this] { runDialog(stockInDialog()); })->setObjectName(QStringLiteral("N1"));
+    popup->addAction(BitBtn8->text(), this, [this] { runDialog(correctionDialog()); })->setObjectName(QStringLiteral("N3"));
+    popup->addAction(BitBtn1->text(), this, &Tpeijiankucun::deleteSelected)->setObjectName(QStringLiteral("N2"));
+    popup->addAction(BitBtn3->text(), this, &Tpeijiankucun::exportList)->setObjectName(QStringLiteral("EXCEL1"));
 
     applyFilter();
-}
-
-void Tpeijiankucun::showPopup(const QPoint& at)
-{
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("PopupMenu1"));
-    menu.addAction(BitBtn5->text(), this, [this] { runDialog(stockInDialog()); })->setObjectName(QStringLiteral("N1"));
-    menu.addAction(BitBtn8->text(), this, [this] { runDialog(correctionDialog()); })->setObjectName(QStringLiteral("N3"));
-    menu.addAction(BitBtn1->text(), this, &Tpeijiankucun::deleteSelected)->setObjectName(QStringLiteral("N2"));
-    menu.addAction(BitBtn3->text(), this, &Tpeijiankucun::exportList)->setObjectName(QStringLiteral("EXCEL1"));
-    menu.exec(DBGridEh1->view()->viewport()->mapToGlobal(at));
 }
 
 template <class Dialog>

@@ -57,7 +57,6 @@ public:
 private:
     template <class Dialog>
     void runDialog(Dialog* dialog);
-    void showPopup(const QPoint& at);
 };
 
 }  // namespace retail

@@ -27,7 +27,7 @@ Tpeijianrukuchaxun::Tpeijianrukuchaxun(QWidget* parent)
     dates = makeDateGroup(this, QStringLiteral("查询全部日期"));
     dates.all->setStyleSheet(QStringLiteral("color: red;"));
     QGroupBox* productGroup = nullptr;
-    ComboBox1 = makeFilterCombo(QStringLiteral("ComboBox1"), QStringLiteral("商品名称(或条形码)条件"), this, &productGroup);
+    ComboBox1 = common::comboInGroup(QStringLiteral("ComboBox1"), QStringLiteral("商品名称(或条形码)条件"), this, 170, &productGroup);
 
     BitBtn4 = common::formButton(QStringLiteral("查询"), QStringLiteral("BitBtn4"), this);
     BitBtn3 = common::formButton(QStringLiteral("导出到EXCEL"), QStringLiteral("BitBtn3"), this);
@@ -69,7 +69,7 @@ void Tpeijianrukuchaxun::showEvent(QShowEvent* event)
 void Tpeijianrukuchaxun::reset()
 {
     resetDateGroup(dates);
-    fillFilterCombo(ComboBox1, QStringLiteral("全部商品名称"), stockedProductNames(platform::db()));
+    common::fillChoices(ComboBox1, QStringLiteral("全部商品名称"), stockedProductNames(platform::db()));
     runQuery();
 }
 
@@ -77,7 +77,7 @@ RecordFilter Tpeijianrukuchaxun::filter() const
 {
     RecordFilter f;
     readDateGroup(dates, f);
-    f.product = filterText(ComboBox1);
+    f.product = common::chosenValue(ComboBox1);
     return f;
 }
 

@@ -29,8 +29,8 @@ Tpeijianxiaoshouchaxun::Tpeijianxiaoshouchaxun(QWidget* parent)
     dates = makeDateGroup(this, QStringLiteral("查询全部日期"));
     QGroupBox* productGroup = nullptr;
     QGroupBox* customerGroup = nullptr;
-    ComboBox1 = makeFilterCombo(QStringLiteral("ComboBox1"), QStringLiteral("商品名称(或条形码)条件"), this, &productGroup);
-    ComboBox2 = makeFilterCombo(QStringLiteral("ComboBox2"), QStringLiteral("顾客姓名(会员卡号)条件"), this, &customerGroup);
+    ComboBox1 = common::comboInGroup(QStringLiteral("ComboBox1"), QStringLiteral("商品名称(或条形码)条件"), this, 170, &productGroup);
+    ComboBox2 = common::comboInGroup(QStringLiteral("ComboBox2"), QStringLiteral("顾客姓名(会员卡号)条件"), this, 170, &customerGroup);
 
     auto* payment = new QGroupBox(QStringLiteral("付款方式"), this);
     payment->setObjectName(QStringLiteral("RadioGroup1"));
@@ -102,8 +102,8 @@ void Tpeijianxiaoshouchaxun::reset()
     allPayments->setChecked(true);
     resetDateGroup(dates);
     Edit1->clear();
-    fillFilterCombo(ComboBox1, QStringLiteral("全部商品名称"), soldProductNames(platform::db()));
-    fillFilterCombo(ComboBox2, QStringLiteral("全部顾客姓名"), saleCustomerNames(platform::db()));
+    common::fillChoices(ComboBox1, QStringLiteral("全部商品名称"), soldProductNames(platform::db()));
+    common::fillChoices(ComboBox2, QStringLiteral("全部顾客姓名"), saleCustomerNames(platform::db()));
     runQuery();
 }
 
@@ -111,8 +111,8 @@ RecordFilter Tpeijianxiaoshouchaxun::filter() const
 {
     RecordFilter f;
     readDateGroup(dates, f);
-    f.product = filterText(ComboBox1);
-    f.customer = filterText(ComboBox2);
+    f.product = common::chosenValue(ComboBox1);
+    f.customer = common::chosenValue(ComboBox2);
     f.payment = cashPayments->isChecked()   ? RecordFilter::Payment::Cash
                 : cardPayments->isChecked() ? RecordFilter::Payment::Card
                                             : RecordFilter::Payment::All;

@@ -48,39 +48,12 @@ void readDateGroup(const DateGroup& dates, RecordFilter& filter)
     filter.period = common::periodOf(dates.from, dates.to, dates.all);
 }
 
-QComboBox* makeFilterCombo(const QString& objectName, const QString& groupCaption, QWidget* parent, QGroupBox** group)
-{
-    *group = new QGroupBox(groupCaption, parent);
-    QComboBox* box = common::editableCombo(objectName, *group);
-    box->setMinimumWidth(170);
-    auto* layout = new QVBoxLayout(*group);
-    layout->addWidget(box);
-    return box;
-}
-
-void fillFilterCombo(QComboBox* box, const QString& first, const QStringList& names)
-{
-    box->clear();
-    box->addItem(first);
-    box->addItems(names);
-    box->setCurrentIndex(0);
-}
-
-std::optional<QString> filterText(const QComboBox* box)
-{
-    const QString text = box->currentText();
-    if (box->count() > 0 && text == box->itemText(0))
-        return std::nullopt;
-    return text.trimmed();
-}
-
 QGroupBox* makeRecordGrid(const QString& caption, QWidget* parent, common::ReportGrid** grid)
 {
     auto* box = new QGroupBox(caption, parent);
     *grid = new common::ReportGrid(box);
     (*grid)->setObjectName(QStringLiteral("DBGridEh1"));
     (*grid)->setToolTip(QStringLiteral("双击表格可导出到EXCEL"));
-    (*grid)->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(*grid);
     return box;
@@ -93,13 +66,7 @@ void wireRecordWindow(QDialog* window, common::ReportGrid* grid, const RecordAct
     QObject::connect(grid, &common::ReportGrid::rowActivated, window, a.exportGrid);
     QObject::connect(a.deleteButton, &QPushButton::clicked, window, a.deleteRow);
     QObject::connect(a.exit, &QPushButton::clicked, window, &QDialog::reject);
-    QObject::connect(grid->view(), &QWidget::customContextMenuRequested, window,
-                     [window, grid, caption = a.deleteCaption, deleteRow = a.deleteRow](const QPoint& at) {
-                         QMenu menu(window);
-                         menu.setObjectName(QStringLiteral("PopupMenu1"));
-                         menu.addAction(caption, window, deleteRow)->setObjectName(QStringLiteral("N1"));
-                         menu.exec(grid->view()->viewport()->mapToGlobal(at));
-                     });
+    grid->contextMenu(QStringLiteral("PopupMenu1"))->addAction(a.deleteCaption, window, a.deleteRow)->setObjectName(QStringLiteral("N1"));
 }
 
 std::optional<Reversal> deleteChosenRecord(common::ReportGrid* grid, const QString& what,

@@ -38,14 +38,6 @@ void resetDateGroup(const DateGroup& dates);
 /// Copies the date group into the filter.
 void readDateGroup(const DateGroup& dates, RecordFilter& filter);
 
-/// An editable drop-down in its own group.
-QComboBox* makeFilterCombo(const QString& objectName, const QString& groupCaption, QWidget* parent, QGroupBox** group);
-/// Empties the box and fills it with the first entry and then the names; selects the first.
-void fillFilterCombo(QComboBox* box, const QString& first, const QStringList& names);
-/// Nothing while the first entry is chosen; else the box's trimmed text
-/// (typed text included, an emptied box filtering on the empty text).
-std::optional<QString> filterText(const QComboBox* box);
-
 /// The records grid in its titled group; grid receives the grid.
 QGroupBox* makeRecordGrid(const QString& caption, QWidget* parent, common::ReportGrid** grid);
 

@@ -92,17 +92,13 @@ Tmeixieleixing::Tmeixieleixing(QWidget* parent) : QDialog(parent)
     deleteMenu->addAction(N1);
     deleteMenu->addAction(N2);
     RzMenuButton1->setMenu(deleteMenu);
-    auto* popup = new QMenu(this);
-    popup->setObjectName(QStringLiteral("PopupMenu1"));
+    QMenu* popup = DBGridEh1->contextMenu(QStringLiteral("PopupMenu1"));
     popup->addAction(N1);
     popup->addAction(N2);
     popup->addSeparator();
     popup->addAction(N4);
     popup->addSeparator();
     popup->addAction(N6);
-    DBGridEh1->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGridEh1->view(), &QWidget::customContextMenuRequested, this,
-            [this, popup](const QPoint& p) { popup->exec(DBGridEh1->view()->viewport()->mapToGlobal(p)); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(searchBox);

@@ -76,12 +76,7 @@ Txiepai::Txiepai(QWidget* parent) : QDialog(parent)
     N1->setObjectName(QStringLiteral("N1"));
     N2 = new QAction(QStringLiteral("删除牌号"), this);
     N2->setObjectName(QStringLiteral("N2"));
-    auto* popup = new QMenu(this);
-    popup->addAction(N1);
-    popup->addAction(N2);
-    DBGridEh1->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGridEh1->view(), &QWidget::customContextMenuRequested, this,
-            [this, popup](const QPoint& p) { popup->exec(DBGridEh1->view()->viewport()->mapToGlobal(p)); });
+    DBGridEh1->contextMenu()->addActions({N1, N2});
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {BitBtn1, RzMenuButton1, BitBtn4, BitBtn2}) {

@@ -46,12 +46,8 @@ RephotoList::RephotoList(QWidget* parent) : QGroupBox(parent)
 
     N4 = new QAction(QStringLiteral("补拍照片"), this);
     N4->setObjectName(QStringLiteral("N4"));
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    PopupMenu3 = DBGridEh2->contextMenu(QStringLiteral("PopupMenu3"));
     PopupMenu3->addAction(N4);
-    DBGridEh2->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGridEh2->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenu3->exec(DBGridEh2->view()->viewport()->mapToGlobal(p)); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBGridEh2, 1);

@@ -65,8 +65,8 @@ Tzhichubaobiao::Tzhichubaobiao(QWidget* parent)
 
     QGroupBox* payerGroup = nullptr;
     QGroupBox* descriptionGroup = nullptr;
-    ComboBox2 = comboInGroup(QStringLiteral("ComboBox2"), QStringLiteral("提款人/交款人"), this, 160, &payerGroup);
-    ComboBox1 = comboInGroup(QStringLiteral("ComboBox1"), QStringLiteral("收入/支出说明"), this, 160, &descriptionGroup);
+    ComboBox2 = common::comboInGroup(QStringLiteral("ComboBox2"), QStringLiteral("提款人/交款人"), this, 160, &payerGroup);
+    ComboBox1 = common::comboInGroup(QStringLiteral("ComboBox1"), QStringLiteral("收入/支出说明"), this, 160, &descriptionGroup);
     auto* combos = new QVBoxLayout;
     combos->addWidget(payerGroup);
     combos->addWidget(descriptionGroup);
@@ -154,8 +154,8 @@ void Tzhichubaobiao::reset()
 {
     Edit9->setText(common::setting(QStringLiteral("店铺名称"), QString()) + QStringLiteral("收入/支出报表"));
     common::ReadOrReport([this] {
-        fillChoices(ComboBox2, kAll, cashBookValues(platform::db(), CashBookColumn::Payer));
-        fillChoices(ComboBox1, kAll, cashBookValues(platform::db(), CashBookColumn::Description));
+        common::fillChoices(ComboBox2, kAll, cashBookValues(platform::db(), CashBookColumn::Payer));
+        common::fillChoices(ComboBox1, kAll, cashBookValues(platform::db(), CashBookColumn::Description));
     });
     kindButtons->button(0)->setChecked(true);
     CheckBox1->setChecked(true);
@@ -177,8 +177,8 @@ CashBookFilter Tzhichubaobiao::filter() const
     f.period = common::periodOf(DateTimePicker1, DateTimePicker2, CheckBox1);
     const int kind = kindButtons->checkedId();
     f.kind = kind == 1 ? CashBookFilter::Kind::Income : kind == 2 ? CashBookFilter::Kind::Expense : CashBookFilter::Kind::All;
-    f.description = chosenValue(ComboBox1);
-    f.payer = chosenValue(ComboBox2);
+    f.description = common::chosenValue(ComboBox1);
+    f.payer = common::chosenValue(ComboBox2);
     return f;
 }
 

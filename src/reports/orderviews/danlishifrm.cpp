@@ -98,8 +98,8 @@ Tdanlishi::Tdanlishi(QWidget* parent) : QWidget(parent)
 
     QGroupBox* serviceBox = nullptr;
     QGroupBox* itemBox = nullptr;
-    ComboBox1 = comboInGroup(QStringLiteral("ComboBox1"), QStringLiteral("服务项目条件"), this, 140, &serviceBox);
-    ComboBox2 = comboInGroup(QStringLiteral("ComboBox2"), QStringLiteral("物品名称条件"), this, 140, &itemBox);
+    ComboBox1 = common::comboInGroup(QStringLiteral("ComboBox1"), QStringLiteral("服务项目条件"), this, 140, &serviceBox);
+    ComboBox2 = common::comboInGroup(QStringLiteral("ComboBox2"), QStringLiteral("物品名称条件"), this, 140, &itemBox);
     auto* combos = new QVBoxLayout;
     combos->addWidget(serviceBox);
     combos->addWidget(itemBox);
@@ -198,8 +198,8 @@ void Tdanlishi::reset()
         services = distinctLineValues(platform::db(), QStringLiteral("服务项目"));
         items = distinctLineValues(platform::db(), QStringLiteral("服装类型"));
     });
-    fillChoices(ComboBox1, QStringLiteral("全部服务项目"), services);
-    fillChoices(ComboBox2, QStringLiteral("全部物品名称"), items);
+    common::fillChoices(ComboBox1, QStringLiteral("全部服务项目"), services);
+    common::fillChoices(ComboBox2, QStringLiteral("全部物品名称"), items);
     // Emptying the three boxes leaves the last of their searches in force:
     // every line not cancelled with a running number, name or phone.
     searches.clearQuietly();
@@ -219,8 +219,8 @@ HistoryFilter Tdanlishi::filter()
     f.method = static_cast<H::Method>(checkedIndex(RadioGroup5));
     f.pickup = static_cast<H::Pickup>(checkedIndex(RadioGroup3));
     f.dateMode = static_cast<H::DateMode>(checkedIndex(RadioGroup4));
-    f.service = chosenValue(ComboBox1);
-    f.itemName = chosenValue(ComboBox2);
+    f.service = common::chosenValue(ComboBox1);
+    f.itemName = common::chosenValue(ComboBox2);
     f.period = common::periodOf(DateTimePicker1, DateTimePicker2, CheckBox1);
     return f;
 }
