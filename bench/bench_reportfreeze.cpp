@@ -150,12 +150,15 @@ void benchOverview(int lines)
     const QList<common::ReportGrid*> grids{window.DBGridEh1, window.DBGridEh2, window.DBGridEh3, window.DBGridEh5, window.DBGridEh4};
     Timing opened = drive([] {}, grids);  // the window read today's lists as it was made
     (void)opened;
+    const Timing t = drive([&] { window.BitBtn2->click(); }, grids);
+    const Timing again = drive([&] { window.BitBtn2->click(); }, grids);
+    // The bare statements run after the window's reads: run on this thread
+    // before them, they would leave their freed memory to the window's next
+    // allocation and charge the window for it.
     const reports::OverviewFilter all;
     QPair<double, double> b1 = bareGrid(bare, reports::overviewInShopQuery(all).sql, {}, sums);
     QPair<double, double> b2 = bareGrid(bare, reports::overviewHandedOverQuery(all).sql, {}, sums);
-    const Timing t = drive([&] { window.BitBtn2->click(); }, grids);
     printTiming(QStringLiteral("业务一览 显示全部 (%1 lines)").arg(lines), t, b1.first + b2.first, b1.second + b2.second);
-    const Timing again = drive([&] { window.BitBtn2->click(); }, grids);
     printTiming(QStringLiteral("  again, warm"), again, b1.first + b2.first, b1.second + b2.second);
 }
 
@@ -170,15 +173,15 @@ void benchTakings(int lines)
     const common::Period every = common::Period::everyDay();
     const platform::BoundQuery ops = reports::takingsByOperatorQuery(every);
     const platform::BoundQuery rows = reports::takingsLinesQuery(every);
+    const Timing t = drive([&] { window.runQuery(); }, {window.DBGridEh1, window.DBGridEh2});
     QElapsedTimer clock;
     clock.start();
+    reports::takingsTotals(platform::db(), every);
+    const double totals = clock.nsecsElapsed() / 1e6;
+    clock.restart();
     bare.run(QStringLiteral("SELECT * FROM (%1) LIMIT 512").arg(ops.sql), ops.params);
     const double bareOps = clock.nsecsElapsed() / 1e6;
     const QPair<double, double> b = bareGrid(bare, rows.sql, rows.params, {});
-    clock.restart();
-    reports::takingsTotals(platform::db(), every);
-    const double totals = clock.nsecsElapsed() / 1e6;
-    const Timing t = drive([&] { window.runQuery(); }, {window.DBGridEh1, window.DBGridEh2});
     printTiming(QStringLiteral("操作人员收款报表 all dates (%1 lines)").arg(lines), t, bareOps + b.first, bareOps + b.second);
     std::printf("  of which the takings totals on the window's thread: %.1f ms\n", totals);
 }
@@ -191,15 +194,18 @@ void benchActiveCustomers(int lines)
     window.show();
     const QDate today(2026, 12, 16);
     const platform::BoundQuery q = reports::activeCustomersQuery(today.addYears(-5), today.addDays(-1), 0);
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 customers = bare.run(q.sql, q.params);
-    const double bareMs = clock.nsecsElapsed() / 1e6;
     window.DateTimePicker1->setDate(today.addYears(-5));
     window.DateTimePicker2->setDate(today.addDays(-1));
     window.Edit1->setText(QStringLiteral("0"));
     const Timing t = drive([&] { window.count(); }, {window.DBGridEh1});
+    // Counted again: the rows shown are let go as the new ones land.
+    const Timing again = drive([&] { window.count(); }, {window.DBGridEh1});
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 customers = bare.run(q.sql, q.params);
+    const double bareMs = clock.nsecsElapsed() / 1e6;
     printTiming(QStringLiteral("活跃客户统计 five years (%1 customers)").arg(customers), t, bareMs, bareMs);
+    printTiming(QStringLiteral("  again"), again, bareMs, bareMs);
 }
 
 }  // namespace
