@@ -7,6 +7,7 @@
 #include "admin/dayinshezhifrm.h"
 #include "app/dm1frm.h"
 #include "app/mainfrm.h"
+#include "common/exportgrid.h"
 #include "common/keyfilters.h"
 #include "common/reportgrid.h"
 #include "common/settingkeys.h"
@@ -322,6 +323,23 @@ void HostileTest::logModeFileOpensOnFullDisk()
         QVERIFY(grid.waitForRead());
         QCOMPARE(grid.rowCount(), 2000);
         QCOMPARE(grid.footerText(QStringLiteral("n")), QStringLiteral("2001000"));
+    }
+    QVERIFY(shop.db().autocommit());
+
+    // A list exported to another disk holds every row, read on this connection too.
+    QVERIFY(QDir().mkpath(shop.path(QStringLiteral("U盘"))));
+    {
+        common::ReportGrid grid;
+        QVERIFY(grid.setQuery(QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 2000) "
+                                             "SELECT n FROM s ORDER BY n")));
+        QVERIFY(grid.waitForRead());
+        shop.files().choices.enqueue({shop.path(QStringLiteral("U盘/列表")), 2});
+        QVERIFY(common::ExportGrid(grid, QStringLiteral("列表")));
+        QFile exported(shop.path(QStringLiteral("U盘/列表.csv")));
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = exported.readAll().trimmed().split('\n');
+        QCOMPARE(lines.size(), 2001);  // the title and the 2000 rows
+        QCOMPARE(lines.last().trimmed(), QByteArray("2000"));
     }
     QVERIFY(shop.db().autocommit());
 

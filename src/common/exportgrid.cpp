@@ -114,8 +114,14 @@ bool ExportGrid(ReportGrid& grid, const QString& defaultFileName, bool openAfter
                             take(cells);
                         return;
                     }
-                    // A long job may use the application's connection: here
-                    // only to open the reader (rows asked for, not refused).
+                    // A long job may use the application's connection. A file
+                    // opened on a full disk opens on no other, so the rows are
+                    // read on it (an export to another disk still works);
+                    // otherwise it only opens the reader.
+                    if (platform::db().logIndexInMemory()) {
+                        readExportRows(platform::db(), source, take);
+                        return;
+                    }
                     const std::unique_ptr<platform::Database> reader = platform::db().readOnlyOpener()();
                     readExportRows(*reader, source, take);
                 },
