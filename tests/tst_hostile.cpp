@@ -5,6 +5,7 @@
 #include "admin/backup.h"
 #include "admin/changyongcaozuofrm.h"
 #include "admin/dayinshezhifrm.h"
+#include "app/beijingfrm.h"
 #include "app/dm1frm.h"
 #include "app/mainfrm.h"
 #include "common/exportgrid.h"
@@ -212,17 +213,25 @@ void HostileTest::backupOnFullDiskKeepsOldCopy()
 void HostileTest::receiptSettingsChangeFileAndRowTogether_data()
 {
     QTest::addColumn<QString>("failure");
-    QTest::newRow("nothing fails") << QString();
-    QTest::newRow("the database refuses the row") << QStringLiteral("database");
-    QTest::newRow("the disk is full for the settings file") << QStringLiteral("disk");
-    QTest::newRow("the new settings file cannot be written") << QStringLiteral("staged");
-    QTest::newRow("the disk fills before the row is committed") << QStringLiteral("commit");
-    QTest::newRow("the new settings file cannot be renamed in") << QStringLiteral("rename");
+    QTest::addColumn<bool>("display");  // the shop display window, not the print settings
+    const std::pair<const char*, QString> failures[] = {
+        {"nothing fails", QString()},
+        {"the database refuses the row", QStringLiteral("database")},
+        {"the disk is full for the settings file", QStringLiteral("disk")},
+        {"the new settings file cannot be written", QStringLiteral("staged")},
+        {"the disk fills before the row is committed", QStringLiteral("commit")},
+        {"the new settings file cannot be renamed in", QStringLiteral("rename")},
+    };
+    for (const bool display : {false, true}) {
+        for (const auto& [name, failure] : failures)
+            QTest::addRow("%s: %s", display ? "店铺显示" : "打印设置", name) << failure << display;
+    }
 }
 
 void HostileTest::receiptSettingsChangeFileAndRowTogether()
 {
     QFETCH(QString, failure);
+    QFETCH(bool, display);
     testing::TestShop shop;
     shop.setSetting(QStringLiteral("店铺名称"), QStringLiteral("老店"));
     const QString file = platform::Settings::filePath();
@@ -254,29 +263,45 @@ void HostileTest::receiptSettingsChangeFileAndRowTogether()
         });
     }
 
-    admin::Tdayinshezhi window;
+    admin::Tdayinshezhi printSettings;
+    app::Tbeijing shopDisplay;
+    QWidget& window = display ? static_cast<QWidget&>(shopDisplay) : printSettings;
     window.show();
-    window.Edit1->setText(QStringLiteral("新店"));
-    window.Memo2->setPlainText(QStringLiteral("欢迎再来"));
+    printSettings.Edit1->setText(QStringLiteral("新店"));
+    printSettings.Memo2->setPlainText(QStringLiteral("欢迎再来"));
+    shopDisplay.Edit5->setText(QStringLiteral("新店"));
+    shopDisplay.Edit4->setText(QStringLiteral("今日八折"));
     {
         std::optional<FileSizeLimit> limit;
         if (failure == QLatin1String("disk"))
             limit.emplace(64);
         if (disk)
             disk->setFull(true);
-        window.save();
+        if (display)
+            shopDisplay.save();
+        else
+            printSettings.save();
         if (disk)
             disk->setFull(false);
     }
     platform::setDiskFault({});
 
     if (failure.isEmpty()) {
-        QVERIFY(shop.prompts().texts().value(0).startsWith(QStringLiteral("保存成功！")));
         QCOMPARE(shop.setting(QStringLiteral("店铺名称")), QStringLiteral("新店"));
-        QCOMPARE(receiptRow(shop.db()), (QStringList{QStringLiteral("新店"), QStringLiteral("欢迎再来")}));
+        if (display) {
+            QVERIFY(shop.prompts().shown.isEmpty());
+            QCOMPARE(shop.setting(QStringLiteral("广告语")), QStringLiteral("今日八折"));
+            QCOMPARE(receiptRow(shop.db()), (QStringList{QStringLiteral("新店"), rowBefore.value(1)}));
+        } else {
+            QVERIFY(shop.prompts().texts().value(0).startsWith(QStringLiteral("保存成功！")));
+            QCOMPARE(receiptRow(shop.db()), (QStringList{QStringLiteral("新店"), QStringLiteral("欢迎再来")}));
+        }
         return;
     }
-    QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("保存失败！")});
+    if (display)
+        QCOMPARE(shop.prompts().shown.size(), 1);  // why it failed, in SQLite's or the file's words
+    else
+        QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("保存失败！")});
     QCOMPARE(readAll(file), fileBefore);
     QCOMPARE(receiptRow(shop.db()), rowBefore);
     QVERIFY(!QFile::exists(file + QStringLiteral(".part")));

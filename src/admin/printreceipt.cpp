@@ -102,7 +102,7 @@ void ReceiptRow::write(const QString& shop, const std::optional<QString>& footer
         db.exec(QStringLiteral("insert into 小票 (店铺, 票尾) values (?, ?)"), {shop, footer.value_or(QString())});
 }
 
-void SaveReceiptSettings(const QList<QPair<QString, QString>>& keys, const QString& shop, const QString& footer)
+void SaveReceiptSettings(const QList<QPair<QString, QString>>& keys, const QString& shop, const std::optional<QString>& footer)
 {
     // The new settings file is written whole beside the old one before the
     // row changes, and renamed over it only once the row is committed: a

@@ -57,13 +57,13 @@ struct ReceiptRow {
     static void write(const QString& shop, const std::optional<QString>& footer = std::nullopt);
 };
 
-/// Saves the print settings: the keys into myini.ini and the shop name and
-/// footer into the 小票 row, both or neither. The new settings file is
+/// Saves the print or shop display settings: the keys into myini.ini and the
+/// shop name (and footer, when given) into the 小票 row, both or neither. The new settings file is
 /// written to disk beside the old one (myini.ini.part) first, the row is
 /// committed, then the new file is renamed over the old one; on any failure
 /// the staged file goes and both keep their former content. Throws on any
 /// failure.
-void SaveReceiptSettings(const QList<QPair<QString, QString>>& keys, const QString& shop, const QString& footer);
+void SaveReceiptSettings(const QList<QPair<QString, QString>>& keys, const QString& shop, const std::optional<QString>& footer);
 
 /// Shows the copies prompt Tdayinfenshu with DefaultCopies and returns its CopyCount.
 QString AskCopyCount(int defaultCopies);

@@ -197,22 +197,19 @@ bool Tbeijing::save()
     const bool factory = factoryOn->isChecked();
     TMAIN* main = TMAIN::instance();
     try {
-        // Each key is written at once, as typed; a later failure keeps the
-        // keys already written.
-        common::writeSetting(QStringLiteral("广告语"), Edit4->text());
-        common::writeSetting(QStringLiteral("店铺名称"), Edit5->text());
-        common::writeSetting(QStringLiteral("背景"), Edit1->text());
-        common::writeSetting(QStringLiteral("工具文字颜色"), Edit2->text());
-        common::writeSetting(QStringLiteral("中部文字颜色"), Edit3->text());
-        common::writeSetting(QStringLiteral("显示中部文字"), captionOn ? QStringLiteral("是") : QStringLiteral("否"));
-        common::writeSetting(QStringLiteral("启用送工厂"), factory ? QStringLiteral("是") : QStringLiteral("否"));
-        if (main)
-            main->setFactoryVisible(factory);
-
+        // The settings file and the receipt's shop name change together or
+        // not at all: a full disk or a refused row keeps both as they were.
         const QString shopName = Edit5->text().trimmed();
-        platform::db().runInTransaction([&] { admin::ReceiptRow::write(shopName); });
-
+        admin::SaveReceiptSettings({{QStringLiteral("广告语"), Edit4->text()},
+                                    {QStringLiteral("店铺名称"), Edit5->text()},
+                                    {QStringLiteral("背景"), Edit1->text()},
+                                    {QStringLiteral("工具文字颜色"), Edit2->text()},
+                                    {QStringLiteral("中部文字颜色"), Edit3->text()},
+                                    {QStringLiteral("显示中部文字"), captionOn ? QStringLiteral("是") : QStringLiteral("否")},
+                                    {QStringLiteral("启用送工厂"), factory ? QStringLiteral("是") : QStringLiteral("否")}},
+                                   shopName, std::nullopt);
         if (main) {
+            main->setFactoryVisible(factory);
             main->setShopName(shopName);
             main->setMarqueeText(Edit4->text().trimmed());
             main->loadBackground(common::backgroundPicturePath(Edit1->text().trimmed()));
