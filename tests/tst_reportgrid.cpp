@@ -85,6 +85,7 @@ private slots:
     void timeOfDayShownAndSortedAsTime();
     void tooltipOnlyForCutText();
     void rightClickOpensTheGridMenu();
+    void readingNoteStaysInTheMiddle();
     void findBox();
     void largeTable();
     void footerSitsUnderColumns();
@@ -323,6 +324,30 @@ void ReportGridTest::rightClickOpensTheGridMenu()
     menu->actions().first()->trigger();
     menu->hide();
     QCOMPARE(chosen, QStringLiteral("S003"));
+}
+
+void ReportGridTest::readingNoteStaysInTheMiddle()
+{
+    // A window lays its grid out after the grid started reading: the note
+    // moves with the rows' area instead of staying in its first corner.
+    testing::TestShop shop;
+    addItems(shop.db());
+    common::ReportGrid grid;
+    grid.resize(120, 80);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setQuery(QString::fromUtf8(kItemsSql));
+    auto* note = grid.view()->viewport()->findChild<QLabel*>(QStringLiteral("reading"));
+    QVERIFY(note);
+    QVERIFY(note->isVisible());  // the rows land only when the event loop turns
+    grid.resize(700, 400);
+    const QRect area = grid.view()->viewport()->rect();
+    QVERIFY(area.width() > 500);
+    QVERIFY2(qAbs(note->geometry().center().x() - area.center().x()) <= 1
+                 && qAbs(note->geometry().center().y() - area.center().y()) <= 1,
+             qPrintable(QStringLiteral("note at %1,%2 in %3x%4").arg(note->x()).arg(note->y()).arg(area.width()).arg(area.height())));
+    QVERIFY(grid.waitForRead());
+    QVERIFY(!note->isVisible());
 }
 
 void ReportGridTest::findBox()

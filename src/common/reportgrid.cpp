@@ -98,6 +98,7 @@ ReportGrid::ReportGrid(QWidget* parent) : QWidget(parent)
     reading_->setAutoFillBackground(true);
     reading_->setFrameShape(QFrame::Box);
     reading_->hide();
+    view_->viewport()->installEventFilter(this);
 
     findBar_ = new QWidget(this);
     findBar_->setObjectName(QStringLiteral("findBar"));
@@ -161,6 +162,9 @@ bool ReportGrid::eventFilter(QObject* watched, QEvent* event)
     if (watched == view_->horizontalHeader()->viewport()
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
         clickModifiers_ = static_cast<QMouseEvent*>(event)->modifiers();
+    // "正在查询…" stays in the middle of the rows' area as the grid is laid out.
+    if (watched == view_->viewport() && event->type() == QEvent::Resize && reading_->isVisible())
+        placeReadingNote();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -263,7 +267,7 @@ void ReportGrid::showReading(bool reading)
 {
     if (reading) {
         reading_->adjustSize();
-        reading_->move((view_->viewport()->width() - reading_->width()) / 2, (view_->viewport()->height() - reading_->height()) / 2);
+        placeReadingNote();
         reading_->show();
         reading_->raise();
         view_->viewport()->setCursor(Qt::BusyCursor);
@@ -272,6 +276,12 @@ void ReportGrid::showReading(bool reading)
         view_->viewport()->unsetCursor();
     }
     footer_->update();
+}
+
+void ReportGrid::placeReadingNote()
+{
+    reading_->move(qMax(0, (view_->viewport()->width() - reading_->width()) / 2),
+                   qMax(0, (view_->viewport()->height() - reading_->height()) / 2));
 }
 
 void ReportGrid::pageLanded()

@@ -170,6 +170,7 @@ private:
     /// The width a column needs to show its title and footer caption whole.
     int wholeTextWidth(int column) const;
     void showReading(bool reading);
+    void placeReadingNote();
     void pageLanded();
     void readLanded(bool ok, const QString& error);
     /// Waits for a read under way (the accessors call it): for all of it,
