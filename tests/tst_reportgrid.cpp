@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <mutex>
+
 namespace {
 
 void addItems(platform::Database& db)
@@ -532,6 +534,26 @@ void ReportGridTest::largeQueryReadAsTheViewScrolls()
     const int bottom = grid.view()->rowAt(grid.view()->viewport()->height() - 2);
     QVERIFY(bottom > 299000);
     QCOMPARE(grid.view()->model()->index(bottom, 0).data().toString(), QString::number(bottom + 1));
+
+    // A jump to a page never read (the scroll bar dragged far down) does not
+    // count the rows out on the window's thread: the cells stay empty till
+    // a worker has read the page, then the view shows it.
+    QStringList workerStatements;
+    std::mutex statementsLock;
+    common::gridReadObserver() = [&](const QString& sql) {
+        const std::lock_guard<std::mutex> hold(statementsLock);
+        workerStatements << sql;
+    };
+    const QModelIndex far = grid.view()->model()->index(250000, 0);
+    grid.view()->scrollTo(far, QAbstractItemView::PositionAtTop);
+    QVERIFY(!far.data().isValid());
+    QTRY_COMPARE_WITH_TIMEOUT(far.data().toString(), QStringLiteral("250001"), testing::kHangGuardMs);
+    QCOMPARE(grid.view()->model()->index(250367, 1).data().toString(), QStringLiteral("0.68"));  // the page's last row
+    common::gridReadObserver() = {};
+    {
+        const std::lock_guard<std::mutex> hold(statementsLock);
+        QVERIFY2(workerStatements.filter(QStringLiteral("OFFSET 249856")).size() == 1, qPrintable(workerStatements.join(u'\n')));
+    }
 
     // Find runs through rows never shown.
     grid.setCurrentRow(0);

@@ -191,6 +191,7 @@ RowsModel::~RowsModel()
     liveModels().remove(this);
     cancelSums();
     retireRead();
+    dropPageRead();
     retired.clear();
 }
 
@@ -219,7 +220,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
         return {};
     if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole && role != Qt::ForegroundRole)
         return {};
-    const platform::Row* r = rowAt(index.row());
+    const platform::Row* r = shownRowAt(index.row());
     if (!r)
         return {};
     const QString& field = columns.at(index.column()).field;
@@ -404,6 +405,7 @@ void RowsModel::dropQuery()
     used.clear();
     orderFields.clear();
     resume.clear();
+    dropPageRead();
     querySums.clear();
     sumsFor.clear();
     queryFields.clear();
@@ -442,17 +444,36 @@ const platform::Rows* RowsModel::pageOf(int page) const
         } catch (const platform::DbError&) {
             // Shown as empty cells; the next refresh reads again.
         }
-        // Keep the pages used last; the one just read and the one used
-        // before it stay, so two rows held at once remain valid.
-        while (used.size() >= kKeptPages) {
-            pages.remove(used.takeFirst());
-        }
-        it = pages.insert(page, std::move(read));
-    } else {
-        used.removeOne(page);
+        return &keepPage(page, std::move(read));
     }
+    used.removeOne(page);
     used.append(page);
     return &it.value();
+}
+
+const platform::Rows& RowsModel::keepPage(int page, platform::Rows read) const
+{
+    // Keep the pages used last; the one just read and the one used before
+    // it stay, so two rows held at once remain valid.
+    used.removeOne(page);
+    while (used.size() >= kKeptPages)
+        pages.remove(used.takeFirst());
+    used.append(page);
+    return pages.insert(page, std::move(read)).value();
+}
+
+const platform::Row* RowsModel::shownRowAt(int row) const
+{
+    if (!lazy || row < 0 || row >= rowCount())
+        return rowAt(row);
+    const int page = row / kPageRows;
+    // A page next to one read goes on from where that one ended, at once;
+    // any other would be counted out from the start of the result.
+    if (!pages.contains(page) && page > 0 && (orderFields.isEmpty() || !resume.contains(page - 1)) && !LongJobRunning()) {
+        startPageRead(page);
+        return nullptr;
+    }
+    return rowAt(row);
 }
 
 QVariantList RowsModel::orderKey(const platform::Row& row) const

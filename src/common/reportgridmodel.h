@@ -185,6 +185,15 @@ private:
     void showBeforeAgain();
     void retireRead();
     const platform::Rows* pageOf(int page) const;
+    /// Keeps a page read, dropping the one used longest ago when full.
+    const platform::Rows& keepPage(int page, platform::Rows read) const;
+    /// The row at a shown position for the view: a page that only a jump
+    /// by position could read is read on a worker instead (the cells stay
+    /// empty till it lands and the view is told); null meanwhile.
+    const platform::Row* shownRowAt(int row) const;
+    void startPageRead(int page) const;
+    void landPage(quint64 ticket);
+    void dropPageRead() const;
 
     /// Where the rows after a page begin, in the query's order: the order's
     /// fields of its last row, and the rows up to there tied on them (their
@@ -231,7 +240,14 @@ private:
     QStringList readSumFields;
     QList<SortKey> readKeys;
     std::unique_ptr<BackgroundRead> readJob;
-    std::vector<std::unique_ptr<BackgroundRead>> retired;
+    mutable std::vector<std::unique_ptr<BackgroundRead>> retired;
+    // A page the view jumped to, read on a worker over a connection of its
+    // own (kept between pages): its number and rows, one at a time.
+    mutable std::unique_ptr<BackgroundRead> pageJob;
+    mutable int pageJobPage = -1;
+    mutable quint64 pageTicket = 0;
+    mutable std::shared_ptr<platform::Rows> pageLanded_;
+    mutable std::shared_ptr<platform::Database> pageReader;
     /// What a read hands over: the first phase the query's fields and its
     /// first page (or every row, with their order); the second its count
     /// and the sums of summed, in one row.

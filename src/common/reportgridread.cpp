@@ -17,6 +17,7 @@ namespace common {
 
 void RowsModel::swapShown(Shown& other)
 {
+    dropPageRead();
     std::swap(rows, other.rows);
     std::swap(order, other.order);
     if (!fixedColumns)
@@ -34,6 +35,60 @@ void RowsModel::swapShown(Shown& other)
     std::swap(used, other.used);
     std::swap(orderFields, other.orderFields);
     std::swap(resume, other.resume);
+}
+
+void RowsModel::startPageRead(int page) const
+{
+    if (pageJob && pageJobPage == page)
+        return;  // on its way
+    if (pageJob)
+        return;  // one at a time: the view asks again when that one lands
+    if (pageReader && pageReader->path() != platform::db().path())
+        pageReader.reset();
+    const quint64 ticket = ++pageTicket;
+    auto out = std::make_shared<platform::Rows>();
+    pageLanded_ = out;
+    pageJobPage = page;
+    const QString sql = wrapped(QStringLiteral(" LIMIT %1 OFFSET %2").arg(kPageRows).arg(qint64(page) * kPageRows));
+    BackgroundRead::Work work = [sql, params = params, out](platform::Database& r) { *out = r.select(sql, params); };
+    auto* self = const_cast<RowsModel*>(this);
+    pageJob = std::make_unique<BackgroundRead>(std::move(pageReader), platform::db().readOnlyOpener(), std::move(work), [self, ticket] {
+        QMetaObject::invokeMethod(self, [self, ticket] { self->landPage(ticket); }, Qt::QueuedConnection);
+    });
+}
+
+void RowsModel::landPage(quint64 ticket)
+{
+    if (ticket != pageTicket || !pageJob)
+        return;
+    const std::unique_ptr<BackgroundRead> job = std::move(pageJob);
+    const int page = pageJobPage;
+    pageJobPage = -1;
+    const std::shared_ptr<platform::Rows> out = std::move(pageLanded_);
+    const bool ok = job->wait();
+    if (ok)
+        pageReader = job->takeReader();
+    // A page that could not be read is left to the next asking, which
+    // reads it where it stands.
+    if (ok && lazy) {
+        noteResumePoint(page, *out);
+        keepPage(page, std::move(*out));
+    }
+    // The view asks again for what it shows: this page's cells, and a
+    // page it moved on to meanwhile.
+    if (rowCount() > 0 && !columns.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, int(columns.size()) - 1));
+}
+
+void RowsModel::dropPageRead() const
+{
+    ++pageTicket;
+    pageLanded_.reset();
+    pageJobPage = -1;
+    if (pageJob) {
+        pageJob->interrupt();
+        retired.push_back(std::move(pageJob));
+    }
 }
 
 void RowsModel::dropReadJob()

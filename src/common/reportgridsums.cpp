@@ -114,6 +114,8 @@ void releaseGridReaders()
 void RowsModel::releaseReader()
 {
     reader.reset();
+    dropPageRead();
+    pageReader.reset();
     if (readJob) {
         // Read again from where it was once the long work is over.
         const int phase = readPhase;
