@@ -559,6 +559,24 @@ void ReportGridTest::largeQueryReadAsTheViewScrolls()
     grid.setCurrentRow(0);
     QVERIFY(grid.findNext(QStringLiteral("299990")));
     QCOMPARE(grid.currentRow(), 299989);
+    // From the find box the rows are looked through on a worker: the window
+    // goes on meanwhile, and the cursor moves when the row is found.
+    auto* findResult = grid.findChild<QLabel*>(QStringLiteral("findResult"));
+    grid.setCurrentRow(0);
+    grid.startFind(QStringLiteral("299991"));
+    QCOMPARE(findResult->text(), QStringLiteral("正在查找…"));
+    QCOMPARE(grid.view()->currentIndex().row(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(grid.view()->currentIndex().row(), 299990, testing::kHangGuardMs);
+    QVERIFY(findResult->text().isEmpty());
+    grid.startFind(QStringLiteral("不在表里"));
+    QTRY_COMPARE_WITH_TIMEOUT(findResult->text(), QStringLiteral("找不到“不在表里”"), testing::kHangGuardMs);
+    QCOMPARE(grid.view()->currentIndex().row(), 299990);
+    // A new query stops a find under way; it moves nothing afterwards.
+    grid.startFind(QStringLiteral("1"));
+    grid.setQuery(sql, {1000});
+    QVERIFY(grid.waitForRead());
+    QVERIFY(findResult->text().isEmpty());
+    QCOMPARE(grid.currentRow(), 0);
 
     // Sums over a query ordered by a bound value, and by text that holds
     // the words themselves.

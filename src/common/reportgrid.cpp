@@ -4,6 +4,7 @@
 
 #include "common/reportgrid.h"
 
+#include "common/longjob.h"
 #include "common/reportgridmodel.h"
 #include "common/windowhelpers.h"
 #include "platform/export.h"
@@ -136,7 +137,7 @@ ReportGrid::ReportGrid(QWidget* parent) : QWidget(parent)
         findBar_->hide();
         view_->setFocus();
     });
-    auto runFind = [this] { findNext(findEdit_->text()); };
+    auto runFind = [this] { startFind(findEdit_->text()); };
     connect(findEdit_, &QLineEdit::returnPressed, this, runFind);
     connect(next, &QPushButton::clicked, this, runFind);
     connect(close, &QToolButton::clicked, this, [this] {
@@ -217,8 +218,11 @@ bool ReportGrid::setQuery(const QString& sql, const platform::Params& params)
     return refresh();
 }
 
+ReportGrid::~ReportGrid() { dropFind(); }
+
 bool ReportGrid::refresh()
 {
+    dropFind();
     if (!isReading())
         keepRow_ = currentRow();
     QStringList sums;
@@ -517,59 +521,149 @@ void ReportGrid::showFindBar()
     findEdit_->selectAll();
 }
 
-bool ReportGrid::findNext(const QString& text)
-{
-    findResult_->clear();
-    const int rows = rowCount();
-    if (text.isEmpty() || rows == 0)
-        return false;
-    const int start = currentRow();
-    QList<int> shown;
-    for (int c = 0; c < model_->columns.size(); ++c) {
-        if (!view_->isColumnHidden(c))
-            shown << c;
+namespace {
+
+// Looks through rows in the order shown for the first whose text in one of
+// the shown columns contains the text: the first after the cursor, else the
+// first from the top (wrapping round to the cursor's own row).
+class RowSearch {
+public:
+    RowSearch(QString text, int start, QList<QPair<int, QString>> shown)
+        : text_(std::move(text)), start_(start), shown_(std::move(shown))
+    {
     }
-    auto matchIn = [&](const platform::Row& r) {
-        for (int c : shown) {
-            const QString& field = model_->columns.at(c).field;
-            if (r.has(field) && r.text(field).contains(text, Qt::CaseInsensitive))
-                return c;
+    /// Looks at one row; false once the search is over.
+    bool take(int row, const platform::Row& r)
+    {
+        if (row <= start_ && wrapRow_ >= 0)
+            return true;
+        int column = -1;
+        for (const auto& [c, field] : shown_) {
+            if (r.has(field) && r.text(field).contains(text_, Qt::CaseInsensitive)) {
+                column = c;
+                break;
+            }
         }
-        return -1;
-    };
-    // One pass in the order shown: the first match after the cursor, else
-    // the first from the top (wrapping round to the cursor's own row).
-    int foundRow = -1;
-    int foundColumn = -1;
-    int wrapRow = -1;
-    int wrapColumn = -1;
-    model_->scanRows([&](int row, const platform::Row& r) {
-        if (row <= start && wrapRow >= 0)
+        if (column < 0)
             return true;
-        const int c = matchIn(r);
-        if (c < 0)
-            return true;
-        if (row > start) {
-            foundRow = row;
-            foundColumn = c;
+        if (row > start_) {
+            row_ = row;
+            column_ = column;
             return false;
         }
-        wrapRow = row;
-        wrapColumn = c;
+        wrapRow_ = row;
+        wrapColumn_ = column;
         return true;
+    }
+    /// The row and column found; -1 when none.
+    QPair<int, int> found() const { return row_ >= 0 ? qMakePair(row_, column_) : qMakePair(wrapRow_, wrapColumn_); }
+
+private:
+    QString text_;
+    int start_;
+    QList<QPair<int, QString>> shown_;
+    int row_ = -1;
+    int column_ = -1;
+    int wrapRow_ = -1;
+    int wrapColumn_ = -1;
+};
+
+}  // namespace
+
+struct ReportGrid::Find {
+    QString text;
+    std::unique_ptr<BackgroundRead> read;
+    std::shared_ptr<QPair<int, int>> found;
+};
+
+void ReportGrid::startFind(const QString& text)
+{
+    dropFind();
+    findResult_->clear();
+    lastFindFound_ = false;
+    const int rows = rowCount();
+    if (text.isEmpty() || rows == 0)
+        return;
+    const int start = currentRow();
+    QList<QPair<int, QString>> shown;
+    for (int c = 0; c < model_->columns.size(); ++c) {
+        if (!view_->isColumnHidden(c))
+            shown << qMakePair(c, model_->columns.at(c).field);
+    }
+    if (!model_->lazy) {
+        RowSearch search(text, start, shown);
+        model_->scanRows([&](int row, const platform::Row& r) { return search.take(row, r); });
+        showFound(text, search.found().first, search.found().second);
+        return;
+    }
+    if (LongJobRunning())
+        return;
+    // The rows of a query are read again, one at a time, on a worker.
+    find_ = std::make_unique<Find>();
+    find_->text = text;
+    find_->found = std::make_shared<QPair<int, int>>(-1, -1);
+    const quint64 ticket = ++findTicket_;
+    BackgroundRead::Work work = [sql = model_->scanSql(), params = model_->params, search = RowSearch(text, start, shown),
+                                 found = find_->found](platform::Database& r) mutable {
+        auto st = r.prepare(sql);
+        st->bindAll(params);
+        for (int i = 0; st->next(); ++i) {
+            if (!search.take(i, st->row()))
+                break;
+        }
+        *found = search.found();
+    };
+    findResult_->setText(QStringLiteral("正在查找…"));
+    find_->read = std::make_unique<BackgroundRead>(nullptr, platform::db().readOnlyOpener(), std::move(work), [this, ticket] {
+        QMetaObject::invokeMethod(this, [this, ticket] { landFind(ticket); }, Qt::QueuedConnection);
     });
-    if (foundRow < 0) {
-        foundRow = wrapRow;
-        foundColumn = wrapColumn;
+}
+
+bool ReportGrid::findNext(const QString& text)
+{
+    startFind(text);
+    if (find_)
+        landFind(findTicket_);
+    return lastFindFound_;
+}
+
+void ReportGrid::landFind(quint64 ticket)
+{
+    if (ticket != findTicket_ || !find_)
+        return;
+    const std::unique_ptr<Find> done = std::move(find_);
+    if (!done->read->wait()) {
+        findResult_->clear();
+        ReportReadError(done->read->error());
+        return;
     }
-    if (foundRow >= 0 && foundRow < rows) {
-        const QModelIndex i = model_->index(foundRow, foundColumn);
-        view_->setCurrentIndex(i);
-        view_->scrollTo(i);
-        return true;
+    showFound(done->text, done->found->first, done->found->second);
+}
+
+void ReportGrid::showFound(const QString& text, int row, int column)
+{
+    lastFindFound_ = row >= 0 && row < model_->rowCount();
+    if (!lastFindFound_) {
+        findResult_->setText(QStringLiteral("找不到“%1”").arg(text));
+        return;
     }
-    findResult_->setText(QStringLiteral("找不到“%1”").arg(text));
-    return false;
+    findResult_->clear();
+    const QModelIndex i = model_->index(row, column);
+    view_->setCurrentIndex(i);
+    view_->scrollTo(i);
+}
+
+void ReportGrid::dropFind()
+{
+    ++findTicket_;
+    if (find_) {
+        // Interrupted, not waited for: it ends on its own in a moment.
+        find_->read->interrupt();
+        retiredFinds_.push_back(std::move(find_->read));
+        find_.reset();
+        findResult_->clear();
+    }
+    std::erase_if(retiredFinds_, [](const std::unique_ptr<BackgroundRead>& read) { return read->finished(); });
 }
 
 QString ReportGrid::cutTextTip(int row, int column) const

@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -19,6 +21,7 @@ class QMenu;
 namespace common {
 
 class RowsModel;
+class BackgroundRead;
 class GridFooter;
 
 /// One shown column: the query's field, its title and width.
@@ -52,6 +55,7 @@ class ReportGrid : public QWidget {
     Q_OBJECT
 public:
     explicit ReportGrid(QWidget* parent = nullptr);
+    ~ReportGrid() override;
 
     /// Sets the columns to show; without this every field is shown under its own name.
     void setColumns(const QList<GridColumn>& columns);
@@ -139,8 +143,13 @@ public:
 
     /// Shows the find box (Ctrl+F) and puts the cursor in it.
     void showFindBar();
-    /// Finds the next row after the current one whose shown text contains
-    /// text (ignoring case), wrapping at the end; moves the cursor there.
+    /// Looks for the next row after the current one whose shown text
+    /// contains text (ignoring case), wrapping at the end, and moves the
+    /// cursor there. The rows of a query read page by page are looked
+    /// through on a worker while the window goes on ("正在查找…" in the find
+    /// box); a new find or a new query stops it.
+    void startFind(const QString& text);
+    /// startFind, waiting for its end. True when a row was found.
     bool findNext(const QString& text);
 
     /// The whole text of a cell when its column is too narrow to show it
@@ -170,6 +179,10 @@ private:
     /// The width a column needs to show its title and footer caption whole.
     int wholeTextWidth(int column) const;
     void showReading(bool reading);
+    struct Find;
+    void landFind(quint64 ticket);
+    void showFound(const QString& text, int row, int column);
+    void dropFind();
     void placeReadingNote();
     void pageLanded();
     void readLanded(bool ok, const QString& error);
@@ -187,6 +200,10 @@ private:
     QLabel* findResult_;
     QLabel* reading_;
     QMenu* contextMenu_ = nullptr;
+    std::unique_ptr<Find> find_;
+    std::vector<std::unique_ptr<BackgroundRead>> retiredFinds_;
+    quint64 findTicket_ = 0;
+    bool lastFindFound_ = false;
     int keepRow_ = -1;
     int keepRecord_ = -1;
     bool lastReadOk_ = true;
