@@ -71,6 +71,11 @@ ReportGrid::ReportGrid(QWidget* parent) : QWidget(parent)
     view_->setObjectName(QStringLiteral("view"));
     model_ = new RowsModel(this);
     model_->sumsArrived = [this] { updateFooter(); };
+    model_->readersReleased = [this] {
+        // A find under way ends before long work takes the file.
+        dropFind();
+        retiredFinds_.clear();
+    };
     model_->pageLanded = [this] { pageLanded(); };
     model_->readLanded = [this](bool ok, const QString& error) { readLanded(ok, error); };
     view_->setModel(model_);

@@ -152,6 +152,9 @@ public:
 
     /// Called when sums read in the background have arrived.
     std::function<void()> sumsArrived;
+    /// Called as the connections are released: what else the grid reads
+    /// in the background stops there too.
+    std::function<void()> readersReleased;
 
     platform::Rows rows;
     QVector<int> order;  // shown position -> row read

@@ -116,6 +116,8 @@ void RowsModel::releaseReader()
     reader.reset();
     dropPageRead();
     pageReader.reset();
+    if (readersReleased)
+        readersReleased();
     if (readJob) {
         // Read again from where it was once the long work is over.
         const int phase = readPhase;
