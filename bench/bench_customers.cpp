@@ -237,23 +237,16 @@ int main(int argc, char** argv)
     for (int k = 0; k < sizes.size(); ++k) {
         const int lines = sizes.at(k);
         QTemporaryDir dir;
-        if (!testing::copyTree(testing::TestShop::shippedFolder(), dir.path())) {
-            std::fprintf(stderr, "cannot copy the shipped program folder\n");
-            return 1;
-        }
-        qputenv("LAUNDRY_HOME", QFile::encodeName(dir.path()));
-        platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
         const bool withLedger = k == 0;
-        const double made = testing::bestOfMs([&] {
-            platform::db().runInTransaction([&] {
-                testing::generateLargeShop(platform::db(), lines);
-                if (withLedger) {
-                    generateLedger(platform::db(), kLedgerRows);
-                }
-            });
-        });
-        // Reopened, as the program finds it at start.
-        platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
+        double made = 0;
+        if (!testing::openGeneratedShop(dir.path(), [&](platform::Database& db) {
+                made = testing::bestOfMs([&] {
+                    testing::generateLargeShop(db, lines);
+                    if (withLedger)
+                        generateLedger(db, kLedgerRows);
+                });
+            }))
+            return 1;
         std::printf("\nshop of %d intake lines over %d days%s: generated in %.0f ms, file %lld MiB\n", lines, testing::largeShopSpanDays(lines),
                     withLedger ? " and 500 000 points rows" : "", made,
                     static_cast<long long>(QFileInfo(platform::databasePath()).size() >> 20));

@@ -82,13 +82,8 @@ std::pair<double, double> timeWindow(reports::Tdanlishi& w, const std::function<
 void benchShop(int lines)
 {
     QTemporaryDir dir;
-    testing::copyTree(testing::TestShop::shippedFolder(), dir.path());
-    qputenv("LAUNDRY_HOME", QFile::encodeName(dir.path()));
-    platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
-    platform::db().runInTransaction([&] { testing::generateLargeShop(platform::db(), lines); });
-    // A shop's file has no statistics: the planner must find its way without them.
-    platform::db().execScript(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"));
-    platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
+    if (!testing::openGeneratedShop(dir.path(), [&](platform::Database& db) { testing::generateLargeShop(db, lines); }))
+        return;
     platform::Database& db = platform::db();
     testing::BareSql bare;
     const QDate today = seams::today();

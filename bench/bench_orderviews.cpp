@@ -126,12 +126,11 @@ void addVariety(platform::Database& db, int lines)
 void benchShop(int lines)
 {
     QTemporaryDir dir;
-    testing::copyTree(testing::TestShop::shippedFolder(), dir.path());
-    qputenv("LAUNDRY_HOME", QFile::encodeName(dir.path()));
-    platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
-    platform::db().runInTransaction([&] { testing::generateLargeShop(platform::db(), lines); });
-    addVariety(platform::db(), lines);
-    platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
+    if (!testing::openGeneratedShop(dir.path(), [&](platform::Database& db) {
+            testing::generateLargeShop(db, lines);
+            addVariety(db, lines);
+        }))
+        return;
     platform::Database& db = platform::db();
     testing::BareSql bare;
     const QDate today = seams::today();

@@ -128,17 +128,11 @@ void measure(platform::Database& db, int lines);
 void runShop(int lines)
 {
     QTemporaryDir dir;
-    if (!testing::copyTree(testing::TestShop::shippedFolder(), dir.path())) {
-        std::fprintf(stderr, "cannot copy the shipped program folder\n");
+    if (!testing::openGeneratedShop(dir.path(), [&](platform::Database& db) {
+            testing::generateLargeShop(db, lines);
+            generateBusiness(db, lines);
+        }))
         return;
-    }
-    qputenv("LAUNDRY_HOME", QFile::encodeName(dir.path()));
-    platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
-    platform::db().runInTransaction([&] {
-        testing::generateLargeShop(platform::db(), lines);
-        generateBusiness(platform::db(), lines);
-    });
-    platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
     platform::Database& db = platform::db();
     std::printf("\nshop of %d intake lines, %lld recharges, %lld goods sale lines over %d days (%lld MiB)\n", lines,
                 db.scalar(QStringLiteral("SELECT count(*) FROM 充值记录")).toLongLong(),

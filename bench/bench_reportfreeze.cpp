@@ -218,16 +218,8 @@ int main(int argc, char** argv)
     common::setCurrentOperator(QStringLiteral("0001"), QString());
     for (const int lines : sizes) {
         QTemporaryDir dir;
-        if (!testing::copyTree(testing::TestShop::shippedFolder(), dir.path())) {
-            std::fprintf(stderr, "cannot copy the shipped program folder\n");
+        if (!testing::openGeneratedShop(dir.path(), [&](platform::Database& db) { testing::generateLargeShop(db, lines); }))
             return 1;
-        }
-        qputenv("LAUNDRY_HOME", QFile::encodeName(dir.path()));
-        platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
-        platform::db().runInTransaction([&] { testing::generateLargeShop(platform::db(), lines); });
-        // A shop's file has no planner statistics: time it without them.
-        platform::db().execScript(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1; DROP TABLE IF EXISTS sqlite_stat4"));
-        platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
         std::printf("\nshop of %d lines, no planner statistics (%lld MiB)\n", lines,
                     static_cast<long long>(QFileInfo(platform::databasePath()).size() >> 20));
         // Both sides start warm: the pages read once.

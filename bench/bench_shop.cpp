@@ -35,10 +35,10 @@
 #include "platform/xls.h"
 #include "retail/goodsrecords.h"
 #include "retail/goodssale.h"
+#include "testshop.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -155,21 +155,6 @@ void longJob(const char* name, const std::function<void()>& work)
     std::fflush(stdout);
 }
 
-bool copyTree(const QString& from, const QString& to)
-{
-    QDir source(from);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString item = it.next();
-        const QString target = to + QLatin1Char('/') + source.relativeFilePath(item);
-        if (QFileInfo(item).isDir())
-            QDir().mkpath(target);
-        else if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(item, target))
-            return false;
-    }
-    return true;
-}
-
 /// The member import of a 10 000-row workbook, step by step, next to a bare
 /// insert of the same rows through the database layer in one transaction.
 void benchMemberImport(platform::Database& db, const QString& folder)
@@ -253,7 +238,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const int lines = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
-    if (!copyTree(QStringLiteral(LAUNDRY_SHIPPED_DEFAULT), dir.path())) {
+    if (!testing::copyTree(QStringLiteral(LAUNDRY_SHIPPED_DEFAULT), dir.path())) {
         std::fprintf(stderr, "cannot copy the shipped program folder\n");
         return 1;
     }
@@ -267,12 +252,7 @@ int main(int argc, char** argv)
         platform::db().runInTransaction([&] { testing::generateLargeShop(platform::db(), lines); });
     });
     // A shop's own file has no planner statistics: time it as it is.
-    step("forget the planner statistics (a shop's file has none)", [] {
-        for (const QString& table : {QStringLiteral("sqlite_stat1"), QStringLiteral("sqlite_stat4")}) {
-            if (platform::db().scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {table}).toInt() > 0)
-                platform::db().execScript(QStringLiteral("DELETE FROM %1").arg(table));
-        }
-    });
+    step("forget the planner statistics (a shop's file has none)", [] { testing::forgetPlannerStatistics(platform::db()); });
     step("reopen the large database", [] {
         platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
     });

@@ -204,10 +204,7 @@ void benchShop(int lines)
         return s;
     }();
     // A shop's own file has no planner statistics: time it as it is.
-    for (const QString& table : {QStringLiteral("sqlite_stat1"), QStringLiteral("sqlite_stat4")}) {
-        if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {table}).toInt() > 0)
-            db.execScript(QStringLiteral("DELETE FROM %1").arg(table));
-    }
+    testing::forgetPlannerStatistics(db);
     folder.reopenDatabase();
     auto& big = folder.db();
     std::printf("\nshop of %d intake lines, %lld ledger rows, %lld cash-book rows (made in %.1f s)\n", lines,

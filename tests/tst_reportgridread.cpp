@@ -7,6 +7,7 @@
 #include "platform/numbers.h"
 #include "readlockprobe.h"
 #include "reports/takings/baobiaofrm.h"
+#include "shoprows.h"
 #include "testshop.h"
 #include "waits.h"
 
@@ -18,16 +19,6 @@
 #include <atomic>
 
 namespace {
-
-// n garment lines over 2024, with prices in fen (some negative: refunds).
-void addLines(platform::Database& db, int n)
-{
-    db.exec(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < ?) "
-                           "INSERT INTO 收衣明细 (id, 收衣单号, 顾客姓名, 价格, 数量, 总价格, 收衣日期) "
-                           "SELECT i, i / 3, '客户' || (i % 53), ((i * 37) % 5000) / 100.0 - 3, 1 + i % 3, "
-                           "(((i * 37) % 5000) / 100.0 - 3) * (1 + i % 3), date('2024-01-01', '+' || (i % 366) || ' days') FROM s"),
-            {n});
-}
 
 QString fenText(double sum) { return platform::formatNumber(platform::roundToFen(sum)); }
 
@@ -77,7 +68,7 @@ void ReportGridReadTest::landsTheRowsAndFootersOfTheQuery()
     QFETCH(QVariantList, params);
     QFETCH(bool, sorted);
     testing::TestShop shop;
-    addLines(shop.db(), 20000);
+    testing::addGarmentLines(shop.db(), 20000);
     platform::Rows expected = shop.db().select(sql, params);
     if (sorted) {
         std::stable_sort(expected.begin(), expected.end(),
@@ -121,7 +112,7 @@ void ReportGridReadTest::landsTheRowsAndFootersOfTheQuery()
 void ReportGridReadTest::newerReadInterruptsAndWins()
 {
     testing::TestShop shop;
-    addLines(shop.db(), 3000);
+    testing::addGarmentLines(shop.db(), 3000);
     testing::ReadLockProbe probe;
     common::ReportGrid grid;
     prepareGrid(grid);
@@ -175,7 +166,7 @@ void ReportGridReadTest::failedReadKeepsWhatWasShown()
 {
     QFETCH(QString, sql);
     testing::TestShop shop;
-    addLines(shop.db(), 3000);
+    testing::addGarmentLines(shop.db(), 3000);
     common::ReportGrid grid;
     prepareGrid(grid);
     const QString shown = QStringLiteral("SELECT 收衣单号, 价格 FROM 收衣明细 WHERE id <= 700 ORDER BY id");

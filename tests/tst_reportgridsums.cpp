@@ -7,6 +7,7 @@
 #include "common/reportgrid.h"
 #include "platform/numbers.h"
 #include "readlockprobe.h"
+#include "shoprows.h"
 #include "testshop.h"
 #include "waits.h"
 
@@ -17,16 +18,6 @@
 #include <thread>
 
 namespace {
-
-// n garment lines over 2024, with prices in fen (some negative: refunds).
-void addLines(platform::Database& db, int n)
-{
-    db.exec(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < ?) "
-                           "INSERT INTO 收衣明细 (id, 收衣单号, 顾客姓名, 价格, 数量, 总价格, 收衣日期) "
-                           "SELECT i, i / 3, '客户' || (i % 53), ((i * 37) % 5000) / 100.0 - 3, 1 + i % 3, "
-                           "(((i * 37) % 5000) / 100.0 - 3) * (1 + i % 3), date('2024-01-01', '+' || (i % 366) || ' days') FROM s"),
-            {n});
-}
 
 // The sum of a field over the rows of a query, added up here row by row.
 QString sumOfRows(platform::Database& db, const QString& sql, const platform::Params& params, const QString& field)
@@ -112,7 +103,7 @@ void ReportGridSumsTest::backgroundSumsEqualRowSums()
     QFETCH(QString, sql);
     QFETCH(QVariantList, params);
     testing::TestShop shop;
-    addLines(shop.db(), 40000);
+    testing::addGarmentLines(shop.db(), 40000);
 
     const int rows = int(shop.db().select(sql, params).size());
     const QString price = sumOfRows(shop.db(), sql, params, QStringLiteral("价格"));
@@ -156,7 +147,7 @@ void ReportGridSumsTest::saveGoesThroughBackgroundRead()
     // (the read keeps its own snapshot of the log); the sums are those of the
     // data as it was when the read began.
     testing::TestShop shop;
-    addLines(shop.db(), 6000);
+    testing::addGarmentLines(shop.db(), 6000);
     const int lines = shop.db().scalar(QStringLiteral("SELECT count(*) FROM 收衣明细")).toInt();
     const QString sql = QString::fromUtf8(kSlowSql);
     const QString before = sumOfRows(shop.db(), sql, {}, QStringLiteral("累计"));
@@ -190,7 +181,7 @@ void ReportGridSumsTest::saveGoesThroughBackgroundRead()
 void ReportGridSumsTest::closingOrRequeryingMidReadIsSafe()
 {
     testing::TestShop shop;
-    addLines(shop.db(), 6000);
+    testing::addGarmentLines(shop.db(), 6000);
     const QString sql = QString::fromUtf8(kEndlessSql);
     testing::ReadLockProbe probe;
 
@@ -242,7 +233,7 @@ void ReportGridSumsTest::noBackgroundReadDuringLongJob()
     // While a long job holds the database no read starts; the sums are read
     // once it is done.
     testing::TestShop shop;
-    addLines(shop.db(), 20000);
+    testing::addGarmentLines(shop.db(), 20000);
     const QString sql = QStringLiteral("SELECT * FROM 收衣明细");
     const QString expected = sumOfRows(shop.db(), sql, {}, QStringLiteral("价格"));
     common::ReportGrid grid;

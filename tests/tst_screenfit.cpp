@@ -143,6 +143,16 @@ QString describe(const QString& name, const QRect& r)
     return QStringLiteral("%1: %2,%3 %4x%5").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// "name too large" with the frame and its caption bar when they do not fit
+// the work area; empty when they do.
+QString tooLarge(const QString& name, const QRect& frame)
+{
+    const QRect withCaption(frame.x(), frame.y() - kCaptionBar, frame.width(), frame.height() + kCaptionBar);
+    if (withCaption.width() > kWorkArea.width() || withCaption.height() > kWorkArea.height())
+        return describe(name + QStringLiteral(" too large"), withCaption);
+    return {};
+}
+
 // Push buttons of a window narrower than their caption needs, as "Caption (w < needed)".
 QStringList cutButtons(QWidget* window)
 {
@@ -296,9 +306,8 @@ void ScreenFitTest::checkWindow(app::TMAIN& main, const QString& name, QWidget* 
             window->show();
         QCoreApplication::processEvents();
         const QRect frame = window->frameGeometry();
-        const QRect withCaption(frame.x(), frame.y() - kCaptionBar, frame.width(), frame.height() + kCaptionBar);
-        if (withCaption.width() > kWorkArea.width() || withCaption.height() > kWorkArea.height())
-            faults << describe(name + QStringLiteral(" too large"), withCaption);
+        if (const QString fault = tooLarge(name, frame); !fault.isEmpty())
+            faults << fault;
         else if (window->testAttribute(Qt::WA_Moved) && !kWorkArea.contains(frame))
             faults << describe(name + QStringLiteral(" placed off the work area"), frame);
     } else {
@@ -702,9 +711,8 @@ void ScreenFitTest::reportWindowsShowCaptionsMoneyAndFooters()
         window->show();
         QCoreApplication::processEvents();
         const QRect frame = window->frameGeometry();
-        const QRect withCaption(frame.x(), frame.y() - kCaptionBar, frame.width(), frame.height() + kCaptionBar);
-        if (withCaption.width() > kWorkArea.width() || withCaption.height() > kWorkArea.height())
-            faults << describe(name + QStringLiteral(" too large"), withCaption);
+        if (const QString fault = tooLarge(name, frame); !fault.isEmpty())
+            faults << fault;
         if (!(window->windowFlags() & Qt::WindowMaximizeButtonHint))
             faults << name + QStringLiteral(" has no maximise box");
     }

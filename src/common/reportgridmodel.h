@@ -249,7 +249,7 @@ private:
     mutable std::unique_ptr<BackgroundRead> pageJob;
     mutable int pageJobPage = -1;
     mutable quint64 pageTicket = 0;
-    mutable std::shared_ptr<platform::Rows> pageLanded_;
+    mutable std::shared_ptr<platform::Rows> pageRows;
     mutable std::shared_ptr<platform::Database> pageReader;
     /// What a read hands over: the first phase the query's fields and its
     /// first page (or every row, with their order); the second its count

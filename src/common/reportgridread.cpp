@@ -39,15 +39,14 @@ void RowsModel::swapShown(Shown& other)
 
 void RowsModel::startPageRead(int page) const
 {
-    if (pageJob && pageJobPage == page)
-        return;  // on its way
+    // One at a time: when that one lands the view asks again for what it shows.
     if (pageJob)
-        return;  // one at a time: the view asks again when that one lands
+        return;
     if (pageReader && pageReader->path() != platform::db().path())
         pageReader.reset();
     const quint64 ticket = ++pageTicket;
     auto out = std::make_shared<platform::Rows>();
-    pageLanded_ = out;
+    pageRows = out;
     pageJobPage = page;
     const QString sql = wrapped(QStringLiteral(" LIMIT %1 OFFSET %2").arg(kPageRows).arg(qint64(page) * kPageRows));
     BackgroundRead::Work work = [sql, params = params, out](platform::Database& r) { *out = r.select(sql, params); };
@@ -64,15 +63,16 @@ void RowsModel::landPage(quint64 ticket)
     const std::unique_ptr<BackgroundRead> job = std::move(pageJob);
     const int page = pageJobPage;
     pageJobPage = -1;
-    const std::shared_ptr<platform::Rows> out = std::move(pageLanded_);
+    const std::shared_ptr<platform::Rows> out = std::move(pageRows);
     const bool ok = job->wait();
     if (ok)
         pageReader = job->takeReader();
-    // A page that could not be read is left to the next asking, which
-    // reads it where it stands.
-    if (ok && lazy) {
-        noteResumePoint(page, *out);
-        keepPage(page, std::move(*out));
+    // A page that could not be read shows empty cells, as one read at once
+    // does; the next refresh reads it again.
+    if (lazy) {
+        if (ok)
+            noteResumePoint(page, *out);
+        keepPage(page, ok ? std::move(*out) : platform::Rows());
     }
     // The view asks again for what it shows: this page's cells, and a
     // page it moved on to meanwhile.
@@ -83,7 +83,7 @@ void RowsModel::landPage(quint64 ticket)
 void RowsModel::dropPageRead() const
 {
     ++pageTicket;
-    pageLanded_.reset();
+    pageRows.reset();
     pageJobPage = -1;
     if (pageJob) {
         pageJob->interrupt();

@@ -2,6 +2,7 @@
 
 #include "platform/config.h"
 #include "platform/paths.h"
+#include "testshop.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -126,6 +127,28 @@ void fillGoodsSales(platform::Database& db, int saleLines)
                        QStringLiteral("12")});
         line->execute();
     }
+}
+
+void forgetPlannerStatistics(platform::Database& db)
+{
+    for (const QString& table : {QStringLiteral("sqlite_stat1"), QStringLiteral("sqlite_stat4")}) {
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {table}).toInt() > 0)
+            db.execScript(QStringLiteral("DELETE FROM %1").arg(table));
+    }
+}
+
+bool openGeneratedShop(const QString& folder, const std::function<void(platform::Database&)>& fill)
+{
+    if (!copyTree(TestShop::shippedFolder(), folder)) {
+        std::fprintf(stderr, "cannot copy the shipped program folder\n");
+        return false;
+    }
+    qputenv("LAUNDRY_HOME", QFile::encodeName(folder));
+    platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
+    platform::db().runInTransaction([&] { fill(platform::db()); });
+    forgetPlannerStatistics(platform::db());
+    platform::setDb(platform::Database::open(platform::databasePath(), platform::databasePassword()));
+    return true;
 }
 
 double bestOfMs(const std::function<void()>& work, int runs)

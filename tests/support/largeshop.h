@@ -30,6 +30,14 @@ QDate largeShopFirstDay(int lines);
 /// ANALYZE: a shop's file has no planner statistics. Runs in the caller's
 /// transaction.
 void generateLargeShop(platform::Database& db, int lines);
+/// Removes the planner's statistics from the file: a shop's own file has none.
+void forgetPlannerStatistics(platform::Database& db);
+/// Makes folder the program's folder (LAUNDRY_HOME) with the shipped files,
+/// opens its database as the application's, runs fill in one transaction,
+/// forgets the planner's statistics and opens the file again, as the
+/// program finds it at start. False (said on stderr) when the shipped folder
+/// cannot be copied.
+bool openGeneratedShop(const QString& folder, const std::function<void(platform::Database&)>& fill);
 /// A year of goods over 2024: 200 products with monthly stock-ins and
 /// saleLines goods sale lines.
 void fillGoodsSales(platform::Database& db, int saleLines);

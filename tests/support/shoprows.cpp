@@ -10,6 +10,15 @@ void addMember(platform::Database& db, const Member& m)
              m.referrer});
 }
 
+void addGarmentLines(platform::Database& db, int n)
+{
+    db.exec(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < ?) "
+                           "INSERT INTO 收衣明细 (id, 收衣单号, 顾客姓名, 价格, 数量, 总价格, 收衣日期) "
+                           "SELECT i, i / 3, '客户' || (i % 53), ((i * 37) % 5000) / 100.0 - 3, 1 + i % 3, "
+                           "(((i * 37) % 5000) / 100.0 - 3) * (1 + i % 3), date('2024-01-01', '+' || (i % 366) || ' days') FROM s"),
+            {n});
+}
+
 void addTag(platform::Database& db, const QString& tag, bool occupied)
 {
     db.exec(QStringLiteral("INSERT INTO 鞋牌 (鞋牌, 状态1, 状态2) VALUES (?, ?, ?)"), {tag, occupied ? 1 : 0, occupied ? 1 : 0});

@@ -27,6 +27,10 @@ struct Member {
 };
 void addMember(platform::Database& db, const Member& member);
 
+/// n garment lines over 2024 (ids 1..n), with prices in fen, some negative
+/// (refunds), and quantities of 1 to 3: many rows with known sums.
+void addGarmentLines(platform::Database& db, int n);
+
 /// A tag of the tag pool, free or occupied (both of its flags set).
 void addTag(platform::Database& db, const QString& tag, bool occupied);
 
