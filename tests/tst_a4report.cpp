@@ -10,12 +10,9 @@
 #include "fakespooler.h"
 #include "printrecorder.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 using platform::A4Column;
@@ -65,7 +62,6 @@ private slots:
     void emptyTableStillHasHeaderAndSums();
     void unwritablePathSaysWhy();
     void previewGoesThroughTheSeam();
-    void previewPrintCommandIsOurs();
     void printFromPreview_data();
     void printFromPreview();
     void printToFileWritesTheFile();
@@ -161,32 +157,6 @@ void A4ReportTest::previewGoesThroughTheSeam()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().tables.first().rows.size(), 5);
     QCOMPARE(shown.first().title, QStringLiteral("操作人员收款报表"));
-}
-
-void A4ReportTest::previewPrintCommandIsOurs()
-{
-    // Qt's own print command would open its print dialog and hand the job over
-    // unchecked; after the take-over the command runs ours and opens nothing.
-    QPrinter printer;
-    QPrintPreviewDialog dialog(&printer);
-    int ours = 0;
-    QVERIFY(platform::takeOverPreviewPrint(dialog, [&ours] { ++ours; }));
-    QAction* print = nullptr;
-    for (QAction* a : dialog.findChildren<QAction*>())
-        if (a->text() == QPrintPreviewDialog::tr("Print"))
-            print = a;
-    QVERIFY(print);
-    int modalSeen = 0;
-    QTimer::singleShot(0, [&modalSeen] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            ++modalSeen;
-            modal->close();
-        }
-    });
-    print->trigger();
-    QCoreApplication::processEvents();
-    QCOMPARE(ours, 1);
-    QCOMPARE(modalSeen, 0);
 }
 
 void A4ReportTest::printFromPreview_data()

@@ -1,24 +1,23 @@
 #include "platform/a4report.h"
 
-#include "platform/printing.h"
+#include "platform/durablefile.h"
 #include "platform/printqueue.h"
-#include "platform/seams.h"
+#include "platform/reportpdf.h"
+#include "platform/reportpreview.h"
+#include "platform/reportsheet.h"
 
-#include <QApplication>
+#include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
+#include <QPdfWriter>
 #include <QPrinter>
-#include <QScreen>
 #include <QTemporaryFile>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -42,15 +41,15 @@ QFont reportFont(qreal points, bool bold = false)
 // one it draws them, numbering them out of totalPages.
 class A4Layout {
 public:
-    A4Layout(const A4Report& report, QPrinter& printer)
+    A4Layout(const A4Report& report, QPagedPaintDevice& printer, bool fullPage)
         : report_(report), printer_(printer),
           titleFont_(reportFont(16, true)), headerFont_(reportFont(10)), captionFont_(reportFont(10, true)),
           tableFont_(reportFont(9)), tableBold_(reportFont(9, true)), pageFont_(reportFont(8))
     {
-        area_ = printer.pageLayout().paintRectPixels(printer.resolution());
-        if (!printer.fullPage())
+        area_ = printer.pageLayout().paintRectPixels(printer.logicalDpiX());
+        if (!fullPage)
             area_.moveTo(0, 0);
-        const qreal pxPerMm = printer.resolution() / kMmPerInch;
+        const qreal pxPerMm = printer.logicalDpiX() / kMmPerInch;
         padding_ = 1.2 * pxPerMm;
         const QFontMetricsF table(tableFont_, &printer);
         rowHeight_ = table.height() + 2 * padding_;
@@ -240,7 +239,7 @@ private:
             const QFontMetricsF fm(font, &printer_);
             painter_->setFont(font);
             QPen pen(Qt::black);
-            pen.setWidthF(printer_.resolution() / 300.0);
+            pen.setWidthF(printer_.logicalDpiX() / 300.0);
             for (qsizetype c = 0; c < columnX_.size(); ++c) {
                 const QRectF cell(columnX_.at(c), y_, columnW_.at(c), rowHeight_);
                 if (shaded)
@@ -258,7 +257,7 @@ private:
     }
 
     const A4Report& report_;
-    QPrinter& printer_;
+    QPagedPaintDevice& printer_;
     QFont titleFont_, headerFont_, captionFont_, tableFont_, tableBold_, pageFont_;
     QRectF area_;
     QList<qreal> columnX_, columnW_;
@@ -271,18 +270,9 @@ private:
     qreal y_ = 0;
 };
 
-void setUpA4(QPrinter& printer, const A4Report& report)
+bool draw(const A4Report& report, QPagedPaintDevice& printer, bool fullPage, QString* error)
 {
-    printer.setFullPage(false);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                                      QPageLayout::Millimeter));
-    printer.setDocName(report.title);
-}
-
-bool draw(const A4Report& report, QPrinter& printer, QString* error)
-{
-    A4Layout layout(report, printer);
+    A4Layout layout(report, printer, fullPage);
     const int pages = layout.run(nullptr, 0);
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -302,9 +292,13 @@ bool draw(const A4Report& report, QPrinter& printer, QString* error)
 }
 
 // The job's options as the print system names them.
-PrintOptions jobOptions(const A4PrintTarget& target)
+// The job's options as the print system names them; the paper is the report's own.
+PrintOptions jobOptions(const A4PrintTarget& target, const QSizeF& pageMm)
 {
-    PrintOptions options{{QStringLiteral("media"), QStringLiteral("A4")}};
+    const bool a4 = qAbs(pageMm.width() - 210) < 1 && qAbs(pageMm.height() - 297) < 1;
+    PrintOptions options{{QStringLiteral("media"),
+                          a4 ? QStringLiteral("A4")
+                             : QStringLiteral("Custom.%1x%2mm").arg(qRound(pageMm.width())).arg(qCeil(pageMm.height()))}};
     if (target.copies > 1) {
         options.append({QStringLiteral("copies"), QString::number(target.copies)});
         options.append({QStringLiteral("collate"), target.collate ? QStringLiteral("true") : QStringLiteral("false")});
@@ -317,34 +311,6 @@ PrintOptions jobOptions(const A4PrintTarget& target)
     return options;
 }
 
-void qtPreview(const A4Report& report, QWidget* parent)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    setUpA4(printer, report);
-    QPrintPreviewDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
-    dialog.setWindowTitle(report.title.isEmpty() ? QStringLiteral("打印预览") : report.title);
-    QSize size(900, 1000);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
-    dialog.resize(size);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&report](QPrinter* target) { renderA4Report(report, *target); });
-    // Print as a checked job: a queue that refuses it is said, and the preview
-    // stays open so that another printer can be chosen.
-    takeOverPreviewPrint(dialog, [&] {
-        QPrintDialog choose(&printer, &dialog);
-        if (choose.exec() != QDialog::Accepted)
-            return;
-        const QString why = printA4Report(report, A4PrintTarget::of(printer));
-        if (!why.isEmpty()) {
-            seams::warning(QStringLiteral("打印失败：") + why);
-            return;
-        }
-        dialog.accept();
-    });
-    dialog.exec();
-}
-
 A4Previewer& previewerSlot()
 {
     static A4Previewer previewer;
@@ -353,29 +319,32 @@ A4Previewer& previewerSlot()
 
 }  // namespace
 
+QPageLayout a4PageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
+}
+
 QString a4PageNumber(int page, int pages) { return QStringLiteral("%1 of %2").arg(page).arg(pages); }
 
-bool renderA4Report(const A4Report& report, QPrinter& printer, QString* error)
+QByteArray a4ReportPdf(const A4Report& report, const QPageLayout& layout, QString* error)
 {
-    return draw(report, printer, error);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        startReportPdf(writer, report.title, layout);
+        if (!draw(report, writer, false, error))
+            return {};
+    }
+    return bytes;
 }
 
 bool writeA4ReportPdf(const A4Report& report, const QString& path, QString* error)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setResolution(600);
-    setUpA4(printer, report);
-    if (!draw(report, printer, error))
-        return false;
-    const QFileInfo written(path);
-    if (!written.exists() || written.size() == 0) {
-        if (error)
-            *error = QStringLiteral("无法写入文件 %1").arg(path);
-        return false;
-    }
-    return true;
+    const QByteArray pdf = a4ReportPdf(report, a4PageLayout(), error);
+    return !pdf.isEmpty() && writeFileDurably(path, pdf, error);
 }
 
 A4PrintTarget A4PrintTarget::of(const QPrinter& printer)
@@ -400,26 +369,49 @@ A4PrintTarget A4PrintTarget::of(const QPrinter& printer)
     return t;
 }
 
-QString printA4Report(const A4Report& report, const A4PrintTarget& target)
+QString printReportPdf(const QByteArray& pdf, const QString& title, const QSizeF& pageMm, const A4PrintTarget& target)
 {
     QString error;
     if (!target.file.isEmpty())  // "print to file": the file is the print
-        return writeA4ReportPdf(report, target.file, &error) ? QString() : error;
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/laundry-a4-XXXXXX.pdf"));
+        return writeFileDurably(target.file, pdf, &error) ? QString() : error;
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/laundry-report-XXXXXX.pdf"));
     if (!file.open())
         return QStringLiteral("无法建立打印文件：%1").arg(file.errorString());
+    if (file.write(pdf) != pdf.size() || !file.flush())
+        return QStringLiteral("无法写入打印文件：%1").arg(file.errorString());
     file.close();
-    if (!writeA4ReportPdf(report, file.fileName(), &error))
+    return printPdfFile(target.queue, file.fileName(), title, jobOptions(target, pageMm));
+}
+
+QString printA4Report(const A4Report& report, const A4PrintTarget& target)
+{
+    QString error;
+    const QPageLayout layout = a4PageLayout();
+    const QByteArray pdf = a4ReportPdf(report, layout, &error);
+    if (pdf.isEmpty())
         return error;
-    return printPdfFile(target.queue, file.fileName(), report.title, jobOptions(target));
+    return printReportPdf(pdf, report.title, layout.fullRect(QPageLayout::Millimeter).size(), target);
 }
 
 void showA4Preview(const A4Report& report, QWidget* parent)
 {
-    if (const A4Previewer& previewer = previewerSlot())
+    if (const A4Previewer& previewer = previewerSlot()) {
         previewer(report, parent);
-    else
-        qtPreview(report, parent);
+        return;
+    }
+    ReportPreview preview(a4PreviewSource(report), parent);
+    preview.exec();
+}
+
+PreviewSource a4PreviewSource(const A4Report& report)
+{
+    PreviewSource source;
+    source.title = report.title;
+    source.layout = a4PageLayout();
+    source.pageSetup = true;
+    source.pdf = [report](const QPageLayout& layout, QString* error) { return a4ReportPdf(report, layout, error); };
+    source.sheet = a4ReportSheet(report);
+    return source;
 }
 
 void setA4Previewer(A4Previewer previewer) { previewerSlot() = std::move(previewer); }

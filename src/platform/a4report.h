@@ -2,14 +2,19 @@
 // A4 reports: a title, a few header lines, framed tables that break across
 // pages with their column header repeated on every page, sums rows, closing
 // lines, and on every page a header (the period) and a foot (the time of
-// printing at the left, "N of M" at the right). Drawn on Qt's print support;
-// shown to the operator only in a print preview, from which a print goes to
-// the print system's queue as a job that is checked (platform/printqueue.h).
+// printing at the left, "N of M" at the right). Drawn into a PDF document;
+// shown to the operator only in the report preview (platform/reportpreview.h),
+// from which a print goes to the print system's queue as a job that is
+// checked (platform/printqueue.h).
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <Qt>
+
+#include <QByteArray>
+#include <QPageLayout>
+#include <QSizeF>
 
 #include <functional>
 
@@ -46,11 +51,14 @@ struct A4Report {
 /// The right side of a page's foot: the page number, "of" and the number of pages.
 QString a4PageNumber(int page, int pages);
 
-/// Draws the report on the printer's pages (A4 portrait, 15 mm margins). False
-/// with a reason when the printer could not start or add a page.
-bool renderA4Report(const A4Report& report, QPrinter& printer, QString* error = nullptr);
+/// The page an A4 report is laid out on: A4 portrait, 15 mm margins.
+QPageLayout a4PageLayout();
 
-/// Writes the report as a PDF file (A4 portrait); false with a reason on failure.
+/// The report as a PDF document laid out on layout (a4PageLayout() unless the
+/// operator chose another in the preview's page setup); empty with a reason on failure.
+QByteArray a4ReportPdf(const A4Report& report, const QPageLayout& layout, QString* error = nullptr);
+
+/// Writes the report as a PDF file (A4 portrait), whole or not at all; false with a reason on failure.
 bool writeA4ReportPdf(const A4Report& report, const QString& path, QString* error = nullptr);
 
 /// Where a print from the preview goes, as the print dialog left the printer.
@@ -66,14 +74,22 @@ struct A4PrintTarget {
     static A4PrintTarget of(const QPrinter& printer);
 };
 
-/// Prints the report: drawn into a PDF file and handed to the target's queue,
-/// which is asked first whether it accepts jobs; a target file gets the PDF.
-/// Empty when the job was taken, otherwise why not.
+/// Prints a prepared PDF document whose pages are pageMm large: handed to the
+/// target's queue, which is asked first whether it accepts jobs; a target file
+/// gets the PDF. Empty when the job was taken, otherwise why not.
+QString printReportPdf(const QByteArray& pdf, const QString& title, const QSizeF& pageMm, const A4PrintTarget& target);
+
+/// Prints the report: drawn into a PDF file and handed on as printReportPdf does.
 QString printA4Report(const A4Report& report, const A4PrintTarget& target);
 
-/// Shows the report in a modal print preview (QPrintPreviewDialog) — the only way an A4
-/// report is printed. A print from the preview that the print system does not take
-/// says "打印失败：" and why. Tests replace the preview with setA4Previewer.
+struct PreviewSource;
+/// What the report preview shows of the report: its pages, laid out anew after
+/// a page setup, and its tables for a workbook.
+PreviewSource a4PreviewSource(const A4Report& report);
+
+/// Shows the report in the modal report preview — the only way an A4 report is
+/// printed. A print from the preview that the print system does not take says
+/// "打印失败：" and why. Tests replace the preview with setA4Previewer.
 void showA4Preview(const A4Report& report, QWidget* parent);
 
 using A4Previewer = std::function<void(const A4Report&, QWidget*)>;

@@ -4,18 +4,20 @@
 // program prints through receiptPrinter(); tests install their own printer
 // (for instance one that renders every print to a PDF file). The program's
 // printer draws the receipt into a PDF file and hands it to the default
-// queue of the print system (platform/printqueue.h), which must take it.
+// queue of the print system (platform/printqueue.h), which must take it;
+// its preview is the report preview (platform/reportpreview.h).
 
 #include "platform/receipt.h"
 
+#include <QByteArray>
+#include <QSizeF>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QImage;
-class QPrinter;
-class QPrintPreviewDialog;
+class QPagedPaintDevice;
+class QPaintDevice;
 
 namespace platform {
 
@@ -36,15 +38,25 @@ struct PaperLayout {
 /// (a receipt is cut to its content). Measured on device.
 qreal receiptPageHeightMm(const ReceiptDocument& document, const PaperLayout& paper, QPaintDevice* device);
 
-/// Gives printer a page that fits the document and draws it. False when the
-/// printer could not be started or a page could not be added.
-bool renderReceipt(QPrinter& printer, const ReceiptDocument& document, const PaperLayout& paper);
+/// Gives device a page that fits the document and draws it. False when the
+/// device could not be started or a page could not be added.
+bool renderReceipt(QPagedPaintDevice& device, const ReceiptDocument& document, const PaperLayout& paper);
+
+/// The size of the receipt's page as it is printed.
+QSizeF receiptPageMm(const ReceiptDocument& document, const PaperLayout& paper);
+
+/// The receipt as a PDF document; empty (with a reason) when it could not be drawn.
+QByteArray receiptPdf(const ReceiptDocument& document, const PaperLayout& paper, QString* error = nullptr);
+
+struct PreviewSource;
+/// What the report preview shows of a receipt: its page and its lines for a workbook.
+PreviewSource receiptPreviewSource(const ReceiptDocument& document, const PaperLayout& paper);
 
 /// Renders a document onto a white image at dpi dots per inch, the page
 /// sized as a printer's would be (tests, previews of single receipts).
 QImage renderReceiptToImage(const ReceiptDocument& document, const PaperLayout& paper, int dpi);
 
-/// Renders a document to a PDF file (tests, archives).
+/// Renders a document to a PDF file, whole or not at all (tests, archives).
 bool renderReceiptToPdf(const ReceiptDocument& document, const PaperLayout& paper, const QString& path);
 
 class ReceiptPrinter {
@@ -66,10 +78,5 @@ std::unique_ptr<ReceiptPrinter> makeSystemReceiptPrinter();
 ReceiptPrinter& receiptPrinter();
 /// Replaces the printer; returns the one it replaced. Tests use this.
 std::unique_ptr<ReceiptPrinter> setReceiptPrinter(std::unique_ptr<ReceiptPrinter> printer);
-
-/// Makes a print preview's print command run print instead of Qt's own printing,
-/// which hands the job to the print system without looking at its answer.
-/// False when the dialog has no print command to take over.
-bool takeOverPreviewPrint(QPrintPreviewDialog& dialog, std::function<void()> print);
 
 }  // namespace platform

@@ -251,8 +251,11 @@ XlsBuilder::XlsBuilder(const ExportTable& head) : d_(std::make_unique<Parts>())
     d_->columns = int(qMin<qsizetype>(head.titles.size(), kXlsMaxColumns));
     d_->widths = head.widths;
     d_->titles = head.titles;
-    for (int c = 0; c < d_->columns; ++c)
-        put(d_->cells, kLabelSst, labelSst(0, c, kTitleXf, d_->strings.add(head.titles.at(c))));
+    for (int c = 0; c < d_->columns; ++c) {
+        // An empty title leaves its cell empty, as an empty text in a row does.
+        if (!head.titles.at(c).isEmpty())
+            put(d_->cells, kLabelSst, labelSst(0, c, kTitleXf, d_->strings.add(head.titles.at(c))));
+    }
 }
 
 XlsBuilder::~XlsBuilder() = default;

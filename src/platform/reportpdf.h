@@ -1,0 +1,84 @@
+#pragma once
+// Reports as PDF documents: how we write them (one mark, one resolution) and
+// how we read them back (poppler's Qt binding): pages drawn as pictures, the
+// text of each page with where every character stands, and finding a text
+// across the pages. A ReportPdf belongs to the thread that loaded it.
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QPageLayout;
+class QPdfWriter;
+
+namespace Poppler {
+class Document;
+}
+
+namespace platform {
+
+/// The resolution reports are drawn at (a printer's, not the screen's).
+inline constexpr int kReportPdfDpi = 600;
+
+/// The mark (the document's creator) that every report saved by the program
+/// carries; a file without it is no report of ours.
+QString reportPdfCreator();
+
+/// Sets up writer for a report: its title, the mark, the resolution and the
+/// page layout (a default-made layout keeps the writer's own).
+void startReportPdf(QPdfWriter& writer, const QString& title, const QPageLayout& layout);
+
+/// The text of one page as read back: each character (whitespace left out,
+/// look-alike radicals folded to the ideographs they stand for, letters in
+/// lower case) with the box it stands in, in points from the page's top left.
+struct PdfPageText {
+    QString text;
+    QList<QRectF> boxes;  ///< one per character of text
+};
+
+/// Where a text was found: the page, the first character and how many.
+struct PdfMatch {
+    int page = -1;
+    int at = 0;
+    int length = 0;
+    bool wrapped = false;  ///< found only after going round from the end to the start
+
+    bool found() const { return page >= 0; }
+};
+
+/// The text as the page texts hold it: without whitespace, radicals folded, lower case.
+QString foldedForFind(const QString& text);
+
+/// The next match of what (as typed) after the match after (none: from the
+/// start), going round to the start once when the end is reached.
+PdfMatch findInPages(const QList<PdfPageText>& pages, const QString& what, const PdfMatch& after);
+
+class ReportPdf {
+public:
+    /// Reads a PDF document. Nothing (with why, in Chinese) when it is damaged,
+    /// locked, has no page, or (requireMark) is no report saved by the program.
+    static std::unique_ptr<ReportPdf> load(const QByteArray& pdf, bool requireMark, QString* why = nullptr);
+    ~ReportPdf();
+
+    int pageCount() const;
+    /// A page's size in points (1/72 inch).
+    QSizeF pageSize(int page) const;
+    /// The page drawn at scale (1: one point a pixel) on white.
+    QImage render(int page, qreal scale) const;
+    PdfPageText text(int page) const;
+    QString title() const;
+    const QByteArray& bytes() const { return bytes_; }
+
+private:
+    ReportPdf() = default;
+    QByteArray bytes_;
+    std::unique_ptr<Poppler::Document> doc_;
+};
+
+}  // namespace platform

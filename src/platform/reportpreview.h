@@ -1,0 +1,174 @@
+#pragma once
+// The report preview: every report and receipt the operator sees before it is
+// printed. It shows the prepared pages and offers zoom, open, save (a PDF
+// file), print, find, page setup, close and save as an Excel workbook. The
+// pages are drawn into a PDF document on a worker thread and shown page by
+// page as a second worker draws them, so a long report never holds up the
+// window; a report saved as PDF opens again here without the database.
+//
+// Files are chosen through the file dialogs seam, questions and failures go
+// through the prompts seam, and where a print goes (the print dialog) and the
+// page setup are seams of their own, so tests drive the whole window.
+
+#include "platform/a4report.h"
+#include "platform/export.h"
+#include "platform/reportpdf.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPageLayout>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QSpinBox;
+
+namespace platform {
+
+/// What a preview shows: the prepared report, drawn again when the page changes.
+struct PreviewSource {
+    QString title;
+    /// The page the report is laid out on (not valid: the report's own page).
+    QPageLayout layout;
+    /// The operator may lay the report out on another page (page setup).
+    bool pageSetup = false;
+    /// Draws the report as a PDF document on the given page; runs on a worker
+    /// thread, so it must hold its own copy of the report. Empty with why on failure.
+    std::function<QByteArray(const QPageLayout& layout, QString* error)> pdf;
+    /// The report's tables, for "save as Excel".
+    ExportTable sheet;
+};
+
+/// Asks where a print of pages pages goes (the print dialog); nothing when cancelled.
+using PrintTargetChooser = std::function<std::optional<A4PrintTarget>(QWidget* parent, int pages)>;
+/// Replaces the print dialog (tests); an empty function restores it. Returns the one replaced.
+PrintTargetChooser setPrintTargetChooser(PrintTargetChooser chooser);
+
+/// Asks for another page layout (the page setup dialog); nothing when cancelled.
+using PageSetupChooser = std::function<std::optional<QPageLayout>(QWidget* parent, const QPageLayout& current)>;
+/// Replaces the page setup dialog (tests); an empty function restores it. Returns the one replaced.
+PageSetupChooser setPageSetupChooser(PageSetupChooser chooser);
+
+/// Writes a report's PDF to path whole or not at all; false with why.
+bool saveReportPdf(const QByteArray& pdf, const QString& path, QString* error = nullptr);
+/// Reads a report saved earlier; nothing with why (in Chinese) when the file
+/// cannot be read, is damaged or is no report saved by the program.
+std::unique_ptr<ReportPdf> openReportPdf(const QString& path, QString* why = nullptr);
+/// Writes the report's tables as an Excel workbook; false with why (a sheet
+/// too long for the format is refused before anything is written).
+bool saveReportWorkbook(const ExportTable& sheet, const QString& path, QString* error = nullptr);
+
+class PreviewPages;
+class PageRenderThread;
+
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReportPreview(PreviewSource source, QWidget* parent = nullptr);
+    ~ReportPreview() override;
+
+    /// True once a document is in hand (the prepared report, or a file opened).
+    bool isReady() const { return ready_; }
+    /// True while the window shows a file opened, not the prepared report.
+    bool showsOpenedFile() const { return opened_; }
+    int pageCount() const { return int(texts_.size()); }
+    /// The page in view, from 1.
+    int currentPage() const;
+    /// The document shown, as it is saved and printed.
+    const QByteArray& pdf() const { return pdf_; }
+    /// The last match of the find (none when nothing was found).
+    const PdfMatch& match() const { return match_; }
+    /// What the find last said (the end went round, nothing found); empty when it found.
+    QString findNote() const;
+    /// The zoom: 1 is the paper's size on the screen.
+    qreal zoom() const { return zoom_; }
+    /// Pages drawn for the view at the present zoom.
+    int pagesDrawn() const;
+    /// True when page (from 1) is drawn for the view at the present zoom.
+    bool pageIsDrawn(int page) const { return images_.contains(page - 1); }
+
+    // The tool bar's commands.
+    void saveReport();
+    void openReport();
+    void printReport();
+    void pageSetup();
+    void saveWorkbook();
+    void findNext(const QString& what);
+    void zoomWholePage();
+    void zoomPageWidth();
+    void zoomTo(qreal zoom);
+    void showPage(int page);
+
+signals:
+    /// A document was put in the window (prepared, laid out again, or opened).
+    void documentShown();
+    /// Preparing or opening ended without a document; why in Chinese.
+    void documentFailed(const QString& why);
+    /// A page was drawn for the view.
+    void pageDrawn(int page);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Loaded;
+    enum class Fit { None, Width, Page };
+
+    void buildTools();
+    void prepare(const QPageLayout& layout);
+    void load(std::function<Loaded()> work, bool opened);
+    void take(Loaded loaded, bool opened);
+    void setBusy(bool busy);
+    void updateActions();
+    void layoutPages();
+    void requestVisiblePages();
+    void pageImage(int generation, int page, const QImage& image);
+    void updatePageLabel();
+    void applyFit();
+    qreal screenScale() const;
+    QString chooseSavePath(const QString& caption, const QString& filter, const QString& extension);
+
+    PreviewSource source_;
+    QPageLayout layout_;
+    QByteArray pdf_;
+    QString title_;
+    QList<QSizeF> pageSizes_;
+    QList<PdfPageText> texts_;
+    bool ready_ = false;
+    bool busy_ = false;
+    bool opened_ = false;
+    PdfMatch match_;
+    QString lastFind_;
+    QString openingPath_;
+    qreal zoom_ = 1;
+    Fit fit_ = Fit::Width;
+    int generation_ = 0;
+    QHash<int, QImage> images_;
+
+    QScrollArea* scroll_ = nullptr;
+    PreviewPages* pages_ = nullptr;
+    QLabel* pageCountLabel_ = nullptr;
+    QSpinBox* pageBox_ = nullptr;
+    QLabel* zoomLabel_ = nullptr;
+    QLineEdit* findBox_ = nullptr;
+    QLabel* findNote_ = nullptr;
+    QAction* open_ = nullptr;
+    QAction* save_ = nullptr;
+    QAction* print_ = nullptr;
+    QAction* find_ = nullptr;
+    QAction* setup_ = nullptr;
+    QAction* excel_ = nullptr;
+    QList<QAction*> zoomActions_;
+    std::unique_ptr<PageRenderThread> renderer_;
+    std::unique_ptr<QThread> loader_;
+
+    friend class PreviewPages;
+    friend class PageRenderThread;
+};
+
+}  // namespace platform

@@ -1,0 +1,552 @@
+// The report preview: a prepared report saved as PDF and opened again without
+// the database, found in across pages, printed from an opened file, its table
+// saved as a workbook, a failed save leaving nothing, a damaged file refused,
+// and every preview of the program opening this window.
+
+#include "platform/a4report.h"
+#include "platform/durablefile.h"
+#include "platform/numbers.h"
+#include "platform/printing.h"
+#include "platform/reportpdf.h"
+#include "platform/reportpreview.h"
+#include "platform/reportsheet.h"
+#include "platform/xls.h"
+#include "reports/cashbook/cashbookprint.h"
+#include "a4pages.h"
+#include "fakespooler.h"
+#include "keepshots.h"
+#include "printrecorder.h"
+#include "testshop.h"
+#include "waits.h"
+#include "xlsread.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <cerrno>
+
+using platform::A4Report;
+using platform::ReportPreview;
+
+namespace {
+
+const QDateTime kPrintedAt(QDate(2026, 12, 16), QTime(9, 5, 3));
+// Rows of the cash book that fill its first page and part of a second.
+constexpr int kTwoPages = 45;
+
+// The cash book's own A4 report of rows book rows; the payer of the last row
+// is 欧阳娜娜, who therefore stands on the last page.
+A4Report cashBook(int rows)
+{
+    auto columns = std::make_shared<const QStringList>(
+        QStringList{QStringLiteral("日期"), QStringLiteral("时间"), QStringLiteral("支出金额"), QStringLiteral("提款人"),
+                    QStringLiteral("经手人"), QStringLiteral("支出说明")});
+    QList<platform::Row> book;
+    for (int i = 1; i <= rows; ++i) {
+        const QString payer = i == rows ? QStringLiteral("欧阳娜娜") : QStringLiteral("交款人%1").arg(i);
+        book << platform::Row(columns, {QStringLiteral("2026-12-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                                        QStringLiteral("9:%1:00").arg(i % 60, 2, 10, QLatin1Char('0')),
+                                        i % 3 ? 12.5 * i : -8.25 * i, payer, QStringLiteral("系统管理员"),
+                                        QStringLiteral("收衣押金第%1笔").arg(i)});
+    }
+    return reports::cashBookReport(book, QStringLiteral("日常收入/支出报表"), QStringLiteral("2026-12-1"),
+                                   QStringLiteral("2026-12-16"), kPrintedAt);
+}
+
+// A preview shown as the program shows it, waited for until its pages are in hand.
+struct ShownPreview {
+    explicit ShownPreview(platform::PreviewSource source) : window(std::move(source))
+    {
+        window.resize(900, 800);
+        window.show();
+    }
+    bool ready() { return QTest::qWaitFor([this] { return window.isReady(); }, testing::kHangGuardMs); }
+    ReportPreview window;
+};
+
+QAction* action(ReportPreview& w, const char* name) { return w.findChild<QAction*>(QLatin1String(name)); }
+
+// The page (from 0) of the opened or prepared report on which the preview's match stands.
+int matchPage(ReportPreview& w) { return w.match().page; }
+
+void typeFind(ReportPreview& w, const QString& text)
+{
+    auto* box = w.findChild<QLineEdit*>(QStringLiteral("findBox"));
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+}  // namespace
+
+class ReportPreviewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        platform::setPrintTargetChooser({});
+        platform::setPageSetupChooser({});
+        platform::setDiskFault({});
+    }
+    void saveThenOpenAnotherDay();
+    void findGoesAcrossPagesAndRound();
+    void findInPagesTable_data();
+    void findInPagesTable();
+    void workbookHoldsTheTable();
+    void workbookOfAStrip();
+    void tooLongForAWorkbookIsRefused();
+    void failedSaveLeavesNothing_data();
+    void failedSaveLeavesNothing();
+    void damagedFileIsRefused_data();
+    void damagedFileIsRefused();
+    void printFromAnOpenedFile();
+    void refusedPrintKeepsThePreviewOpen();
+    void pageSetupLaysTheReportOutAgain();
+    void everyPreviewOpensThisWindow();
+};
+
+void ReportPreviewTest::saveThenOpenAnotherDay()
+{
+    testing::TestShop shop;
+    QString saved = shop.path(QStringLiteral("报表/十二月"));
+    QVERIFY(QDir().mkpath(saved));
+    saved += QStringLiteral("/收支.pdf");
+    int pages = 0;
+    {
+        ShownPreview preview(platform::a4PreviewSource(cashBook(kTwoPages)));
+        QVERIFY(preview.ready());
+        pages = preview.window.pageCount();
+        QCOMPARE(pages, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(preview.window.pageIsDrawn(1), testing::kHangGuardMs);
+        testing::keepGrab(&preview.window, QStringLiteral("a4"));
+        shop.files().choices.enqueue({saved.left(saved.size() - 4), 1});  // the extension is added
+        action(preview.window, "actSave")->trigger();
+        QVERIFY(QFileInfo::exists(saved));
+        QCOMPARE(shop.files().askedDefaults.last(), QDir::homePath() + QStringLiteral("/日常收入_支出报表.pdf"));
+    }
+    // The file is the report as printed: selectable text on its two pages, page feet and all.
+    const QStringList text = testing::pdfPagesCompact(saved);
+    QCOMPARE(text.size(), 2);
+    QVERIFY(text[1].contains(QStringLiteral("欧阳娜娜")));
+    QVERIFY(text[1].endsWith(testing::a4PageFoot(QStringLiteral("打印日期：2026-12-16 9:05:03"), 2, 2)));
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {saved});
+    QVERIFY(fonts.waitForFinished(testing::kHangGuardMs));
+    const QString fontList = QString::fromUtf8(fonts.readAllStandardOutput());
+    // Every face embedded (the "emb" column, fifth from the right).
+    const QStringList fontLines = fontList.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    QVERIFY2(!fontLines.isEmpty() && fontList.contains(QStringLiteral("NotoSansCJK")), qPrintable(fontList));
+    for (const QString& line : fontLines)
+        QVERIFY2(line.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(line.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() - 5)
+                     == QStringLiteral("yes"),
+                 qPrintable(line));
+
+    // Another day, with no database: a receipt's preview opens the saved report.
+    shop.closeDatabase();
+    platform::ReceiptDocument strip(QStringLiteral("收款报表"));
+    strip.heading(QStringLiteral("收款报表")).pair(QStringLiteral("合计"), QStringLiteral("12"));
+    ShownPreview other(platform::receiptPreviewSource(strip, {58, 58, 4}));
+    QVERIFY(other.ready());
+    QCOMPARE(other.window.pageCount(), 1);
+    shop.files().choices.enqueue({saved, 1});
+    QSignalSpy shown(&other.window, &ReportPreview::documentShown);
+    action(other.window, "actOpen")->trigger();
+    QVERIFY(shown.wait(testing::kHangGuardMs));
+    QVERIFY(other.window.showsOpenedFile());
+    QCOMPARE(other.window.pageCount(), pages);
+    QCOMPARE(other.window.windowTitle(), QStringLiteral("日常收入/支出报表"));
+    typeFind(other.window, QStringLiteral("欧阳娜娜"));
+    QCOMPARE(matchPage(other.window), 1);
+    QCOMPARE(other.window.currentPage(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(other.window.pageIsDrawn(2), testing::kHangGuardMs);
+    testing::keepGrab(&other.window, QStringLiteral("opened-found"));
+    // An opened file has no table of rows to save as a workbook, nor a layout to change.
+    QVERIFY(!action(other.window, "actSaveExcel")->isEnabled());
+    QVERIFY(!action(other.window, "actPageSetup")->isEnabled());
+    QVERIFY(action(other.window, "actPrint")->isEnabled());
+    // The next save starts in the folder used last.
+    shop.files().choices.clear();
+    action(other.window, "actSave")->trigger();
+    QCOMPARE(QFileInfo(shop.files().askedDefaults.last()).absolutePath(), QFileInfo(saved).absolutePath());
+}
+
+void ReportPreviewTest::findGoesAcrossPagesAndRound()
+{
+    testing::TestShop shop;
+    ShownPreview preview(platform::a4PreviewSource(cashBook(200)));
+    QVERIFY(preview.ready());
+    QVERIFY(preview.window.pageCount() >= 4);
+    // "收衣押金第3笔" and "…第13笔" … stand on several pages; 第150笔 on a later one only.
+    typeFind(preview.window, QStringLiteral("收衣押金第150笔"));
+    const int page150 = matchPage(preview.window);
+    QVERIFY(page150 >= 2);
+    QCOMPARE(preview.window.currentPage(), page150 + 1);
+    QVERIFY(preview.window.findNote().isEmpty());
+    // Enter again: no other match, so it goes round to the same one and says so.
+    typeFind(preview.window, QStringLiteral("收衣押金第150笔"));
+    QCOMPARE(matchPage(preview.window), page150);
+    QCOMPARE(preview.window.findNote(), QStringLiteral("已查到报表末尾，从头继续查找"));
+
+    // A date as printed, on every page: each Enter goes on to a later page, then round.
+    QList<int> seen;
+    for (int i = 0; i < 400 && (seen.isEmpty() || !preview.window.match().wrapped); ++i) {
+        typeFind(preview.window, QStringLiteral("2026-12-05"));
+        seen << matchPage(preview.window);
+    }
+    QVERIFY(preview.window.match().wrapped);
+    QCOMPARE(seen.last(), 0);
+    QVERIFY(std::is_sorted(seen.begin(), seen.end() - 1));
+    QVERIFY(seen[seen.size() - 2] >= preview.window.pageCount() - 2);
+
+    // A figure as printed, and a name not in the report.
+    typeFind(preview.window, QStringLiteral("-1633.5"));  // 第198笔: -8.25 x 198
+    QCOMPARE(matchPage(preview.window), preview.window.pageCount() - 1);
+    shop.prompts().clear();
+    typeFind(preview.window, QStringLiteral("诸葛亮"));
+    QVERIFY(!preview.window.match().found());
+    QVERIFY(shop.prompts().sawText(QStringLiteral("报表中找不到“诸葛亮”。")));
+    QCOMPARE(preview.window.findNote(), QStringLiteral("找不到“诸葛亮”"));
+}
+
+void ReportPreviewTest::findInPagesTable_data()
+{
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("afterPage");  // -1: a new find
+    QTest::addColumn<int>("afterAt");
+    QTest::addColumn<int>("page");       // -1: not found
+    QTest::addColumn<int>("at");
+    QTest::addColumn<bool>("wrapped");
+    const QStringList three{QStringLiteral("张三李四"), QStringLiteral("王五"), QStringLiteral("张三")};
+    QTest::newRow("first") << three << "张三" << -1 << 0 << 0 << 0 << false;
+    QTest::newRow("next page") << three << "张三" << 0 << 0 << 2 << 0 << false;
+    QTest::newRow("round") << three << "张三" << 2 << 0 << 0 << 0 << true;
+    QTest::newRow("only one, round to itself") << three << "王五" << 1 << 0 << 1 << 0 << true;
+    QTest::newRow("spaces typed") << three << " 李 四 " << -1 << 0 << 0 << 2 << false;
+    QTest::newRow("radical folded") << QStringList{QStringLiteral("收\u2F90单")} << "收衣" << -1 << 0 << 0 << 0 << false;
+    QTest::newRow("letters in any case") << QStringList{QStringLiteral("vip会员")} << "VIP" << -1 << 0 << 0 << 0 << false;
+    QTest::newRow("none") << three << "赵六" << -1 << 0 << -1 << 0 << false;
+    QTest::newRow("blank") << three << "  " << -1 << 0 << -1 << 0 << false;
+}
+
+void ReportPreviewTest::findInPagesTable()
+{
+    QFETCH(QStringList, pages);
+    QFETCH(QString, what);
+    QFETCH(int, afterPage);
+    QFETCH(int, afterAt);
+    QFETCH(int, page);
+    QFETCH(int, at);
+    QFETCH(bool, wrapped);
+    QList<platform::PdfPageText> texts;
+    for (const QString& p : pages)
+        texts.append({platform::foldedForFind(p), {}});
+    platform::PdfMatch after;
+    if (afterPage >= 0)
+        after = {afterPage, afterAt, 2, false};
+    const platform::PdfMatch m = platform::findInPages(texts, what, after);
+    QCOMPARE(m.page, page);
+    if (page >= 0) {
+        QCOMPARE(m.at, at);
+        QCOMPARE(m.wrapped, wrapped);
+    }
+}
+
+void ReportPreviewTest::workbookHoldsTheTable()
+{
+    testing::TestShop shop;
+    const A4Report report = cashBook(kTwoPages);
+    ShownPreview preview(platform::a4PreviewSource(report));
+    QVERIFY(preview.ready());
+    const QString path = shop.path(QStringLiteral("收支.xls"));
+    shop.files().choices.enqueue({path, 1});
+    action(preview.window, "actSaveExcel")->trigger();
+    bool ok = false;
+    const auto sheet = testing::readXls(path, &ok);
+    QVERIFY(ok);
+    const platform::A4Table& book = report.tables.first();
+    QCOMPARE(sheet.size(), 1 + book.rows.size() + 1);  // head, rows, sums
+    for (int c = 0; c < book.columns.size(); ++c)
+        QCOMPARE(sheet[0][c].text, book.columns[c].title);
+    double sum = 0;
+    for (int r = 0; r < book.rows.size(); ++r) {
+        const auto& cells = sheet[r + 1];
+        QCOMPARE(cells[1].text, book.rows[r][1]);       // the date as text
+        QCOMPARE(cells[4].text, book.rows[r][4]);       // the payer
+        QCOMPARE(cells[3].type, int(FREEXL_CELL_DOUBLE));  // the amount as a number
+        QCOMPARE(cells[3].number, book.rows[r][3].toDouble());
+        sum += cells[3].number;
+    }
+    const auto& sums = sheet.last();
+    QCOMPARE(sums[2].text, QStringLiteral("合计："));
+    QCOMPARE(sums[3].type, int(FREEXL_CELL_DOUBLE));
+    QCOMPARE(sums[3].number, platform::roundToFen(sum));
+    QCOMPARE(sums[3].number, book.footer[3].toDouble());
+}
+
+void ReportPreviewTest::workbookOfAStrip()
+{
+    // A strip's lines as rows: the title, a line of text, each label with its value.
+    platform::ReceiptDocument strip(QStringLiteral("收款报表"));
+    strip.heading(QStringLiteral("收款报表"))
+        .text(QStringLiteral("开始日期：2026-12-1\n结束日期：2026-12-16"))
+        .rule()
+        .pair(QStringLiteral("0001 系统管理员"), QStringLiteral("1280.5"))
+        .pair(QStringLiteral("0002 收银员"), QStringLiteral("0.3"))
+        .columns({{QStringLiteral("合计"), 1}, {QStringLiteral("1280.8"), 1, platform::ReceiptAlign::Right}}, true);
+    testing::TestShop shop;
+    ShownPreview preview(platform::receiptPreviewSource(strip, {58, 58, 4}));
+    QVERIFY(preview.ready());
+    const QString path = shop.path(QStringLiteral("收款报表.xls"));
+    shop.files().choices.enqueue({path, 1});
+    action(preview.window, "actSaveExcel")->trigger();
+    bool ok = false;
+    const auto sheet = testing::readXls(path, &ok);
+    QVERIFY2(ok, qPrintable(shop.prompts().texts().join(QChar('|')) + QString::number(QFileInfo(path).size())));
+    QStringList firsts;
+    for (const auto& row : sheet)
+        firsts << row[0].text;
+    QCOMPARE(firsts, (QStringList{QStringLiteral("收款报表"), QStringLiteral("收款报表"),
+                                  QStringLiteral("开始日期：2026-12-1"), QStringLiteral("结束日期：2026-12-16"),
+                                  QStringLiteral("0001 系统管理员"), QStringLiteral("0002 收银员"),
+                                  QStringLiteral("合计")}));
+    QCOMPARE(sheet[4][1].type, int(FREEXL_CELL_DOUBLE));
+    QCOMPARE(sheet[4][1].number, 1280.5);
+    QCOMPARE(sheet[6][1].number, 1280.8);
+}
+
+void ReportPreviewTest::tooLongForAWorkbookIsRefused()
+{
+    testing::TestShop shop;
+    platform::ReceiptDocument small(QStringLiteral("长报表"));
+    small.text(QStringLiteral("一行"));
+    platform::PreviewSource source = platform::receiptPreviewSource(small, {58, 58, 4});
+    source.sheet.rows.clear();
+    for (int i = 0; i < platform::kXlsMaxRows; ++i)
+        source.sheet.rows.append(QVariantList{i});
+    ShownPreview preview(source);
+    QVERIFY(preview.ready());
+    shop.files().choices.enqueue({shop.path(QStringLiteral("长.xls")), 1});
+    action(preview.window, "actSaveExcel")->trigger();
+    QVERIFY(shop.prompts().sawText(platform::xlsTooManyRowsText(platform::kXlsMaxRows)));
+    QVERIFY(shop.files().askedFilters.isEmpty());  // refused before a file is asked for
+    QVERIFY(!QFileInfo::exists(shop.path(QStringLiteral("长.xls"))));
+}
+
+void ReportPreviewTest::failedSaveLeavesNothing_data()
+{
+    QTest::addColumn<int>("fault");      // what the disk says to the write
+    QTest::addColumn<QString>("folder"); // where the file goes, under the shop
+    QTest::addColumn<bool>("earlier");   // a report of that name was saved before
+    QTest::newRow("full disk") << ENOSPC << "报表" << false;
+    QTest::newRow("full disk, earlier file kept") << ENOSPC << "报表" << true;
+    QTest::newRow("read-only folder") << EROFS << "报表" << false;
+    QTest::newRow("no such folder") << 0 << "没有这个文件夹" << false;
+}
+
+void ReportPreviewTest::failedSaveLeavesNothing()
+{
+    QFETCH(int, fault);
+    QFETCH(QString, folder);
+    QFETCH(bool, earlier);
+    testing::TestShop shop;
+    QVERIFY(QDir().mkpath(shop.path(QStringLiteral("报表"))));
+    const QString path = shop.path(folder + QStringLiteral("/收支.pdf"));
+    if (earlier) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("%PDF-1.4 the earlier report");
+    }
+    ShownPreview preview(platform::a4PreviewSource(cashBook(kTwoPages)));
+    QVERIFY(preview.ready());
+    if (fault)
+        platform::setDiskFault([fault](platform::DiskStep, const QString&) { return fault; });
+    shop.prompts().answers.enqueue(seams::Answer::Yes);  // replace the earlier one
+    shop.files().choices.enqueue({path, 1});
+    action(preview.window, "actSave")->trigger();
+    platform::setDiskFault({});
+    QVERIFY2(shop.prompts().texts().join(QChar('|')).contains(QStringLiteral("保存报表失败：")),
+             qPrintable(shop.prompts().texts().join(QChar('|'))));
+    if (earlier) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("%PDF-1.4 the earlier report"));
+    }
+    // Nothing else is left in the folder: no cut file, no temporary one.
+    QCOMPARE(QDir(shop.path(QStringLiteral("报表"))).entryList(QDir::Files | QDir::Hidden),
+             earlier ? QStringList{QStringLiteral("收支.pdf")} : QStringList());
+    QVERIFY(!QFileInfo::exists(shop.path(QStringLiteral("没有这个文件夹"))));
+}
+
+void ReportPreviewTest::damagedFileIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a picture") << "picture" << "该文件不是报表文件。";
+    QTest::newRow("cut short") << "cut" << "该报表文件已损坏，无法打开。";
+    QTest::newRow("another program's PDF") << "foreign" << "该文件不是本软件保存的报表。";
+    QTest::newRow("gone") << "gone" << "无法读取文件";
+}
+
+void ReportPreviewTest::damagedFileIsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    testing::TestShop shop;
+    const QString path = shop.path(QStringLiteral("坏.pdf"));
+    QByteArray bytes;
+    if (kind == QStringLiteral("picture")) {
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(path, "PNG"));
+    } else if (kind == QStringLiteral("cut")) {
+        const QByteArray whole = platform::a4ReportPdf(cashBook(kTwoPages), platform::a4PageLayout());
+        bytes = whole.left(whole.size() / 3);
+    } else if (kind == QStringLiteral("foreign")) {
+        QPdfWriter writer(path);
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("别人的文件"));
+    }
+    if (!bytes.isEmpty()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    ShownPreview preview(platform::a4PreviewSource(cashBook(kTwoPages)));
+    QVERIFY(preview.ready());
+    const QByteArray shown = preview.window.pdf();
+    QSignalSpy failed(&preview.window, &ReportPreview::documentFailed);
+    shop.files().choices.enqueue({path, 1});
+    action(preview.window, "actOpen")->trigger();
+    QVERIFY(failed.wait(testing::kHangGuardMs));
+    QVERIFY2(failed.first().first().toString().startsWith(why), qPrintable(failed.first().first().toString()));
+    QVERIFY(shop.prompts().texts().join(QChar('|')).contains(why));
+    // The preview is as it was.
+    QVERIFY(!preview.window.showsOpenedFile());
+    QCOMPARE(preview.window.pdf(), shown);
+    QCOMPARE(preview.window.pageCount(), 2);
+    QVERIFY(action(preview.window, "actSaveExcel")->isEnabled());
+}
+
+void ReportPreviewTest::printFromAnOpenedFile()
+{
+    testing::TestShop shop;
+    testing::SpoolerScope spooler;
+    spooler.queue(QStringLiteral("office"));
+    const QString saved = shop.path(QStringLiteral("收支.pdf"));
+    QVERIFY(platform::writeA4ReportPdf(cashBook(kTwoPages), saved));
+    platform::ReceiptDocument strip(QStringLiteral("结账单"));
+    strip.text(QStringLiteral("结账单"));
+    ShownPreview preview(platform::receiptPreviewSource(strip, {58, 58, 4}));
+    QVERIFY(preview.ready());
+    shop.files().choices.enqueue({saved, 1});
+    QSignalSpy shown(&preview.window, &ReportPreview::documentShown);
+    action(preview.window, "actOpen")->trigger();
+    QVERIFY(shown.wait(testing::kHangGuardMs));
+    int asked = 0;
+    platform::setPrintTargetChooser([&asked](QWidget*, int pages) {
+        asked = pages;
+        platform::A4PrintTarget t;
+        t.queue = QStringLiteral("office");
+        t.copies = 2;
+        return std::optional<platform::A4PrintTarget>(t);
+    });
+    action(preview.window, "actPrint")->trigger();
+    QCOMPARE(asked, 2);
+    QCOMPARE(spooler->jobs.size(), 1);
+    const testing::SpooledJob& job = spooler->jobs.first();
+    QCOMPARE(job.queue, QStringLiteral("office"));
+    QCOMPARE(job.title, QStringLiteral("日常收入/支出报表"));
+    QVERIFY(job.options.contains(qMakePair(QStringLiteral("media"), QStringLiteral("A4"))));
+    QVERIFY(job.options.contains(qMakePair(QStringLiteral("copies"), QStringLiteral("2"))));
+    QCOMPARE(testing::pdfPagesCompact(job.pdf), testing::pdfPagesCompact(saved));
+    QVERIFY(!preview.window.isVisible());  // a print taken closes the preview, as before
+}
+
+void ReportPreviewTest::refusedPrintKeepsThePreviewOpen()
+{
+    testing::TestShop shop;
+    testing::SpoolerScope spooler;
+    platform::PrintQueue& office = spooler.queue(QStringLiteral("office"));
+    office.acceptingJobs = false;
+    office.stateMessage = QStringLiteral("Rejecting Jobs");
+    platform::ReceiptDocument strip(QStringLiteral("收款报表"));
+    strip.heading(QStringLiteral("收款报表")).pair(QStringLiteral("合计"), QStringLiteral("12"));
+    ShownPreview preview(platform::receiptPreviewSource(strip, {58, 58, 4}));
+    QVERIFY(preview.ready());
+    platform::setPrintTargetChooser([](QWidget*, int) {
+        platform::A4PrintTarget t;
+        t.queue = QStringLiteral("office");
+        return std::optional<platform::A4PrintTarget>(t);
+    });
+    action(preview.window, "actPrint")->trigger();
+    QVERIFY(shop.prompts().sawText(QStringLiteral("打印失败：打印机“office”不接受打印任务（Rejecting Jobs）")));
+    QVERIFY(preview.window.isVisible());
+    QCOMPARE(spooler->submissions, 0);
+    // Another queue takes it, on the strip's own paper.
+    office.acceptingJobs = true;
+    action(preview.window, "actPrint")->trigger();
+    QCOMPARE(spooler->jobs.size(), 1);
+    const QString media = spooler->jobs.first().options.first().second;
+    QVERIFY2(media.startsWith(QStringLiteral("Custom.58x")), qPrintable(media));
+}
+
+void ReportPreviewTest::pageSetupLaysTheReportOutAgain()
+{
+    testing::TestShop shop;
+    ShownPreview preview(platform::a4PreviewSource(cashBook(kTwoPages)));
+    QVERIFY(preview.ready());
+    QCOMPARE(preview.window.pageCount(), 2);
+    platform::setPageSetupChooser([](QWidget*, const QPageLayout& current) {
+        QPageLayout turned = current;
+        turned.setOrientation(QPageLayout::Landscape);
+        return std::optional<QPageLayout>(turned);
+    });
+    QSignalSpy shown(&preview.window, &ReportPreview::documentShown);
+    action(preview.window, "actPageSetup")->trigger();
+    QVERIFY(shown.wait(testing::kHangGuardMs));
+    QVERIFY(preview.window.pageCount() > 2);  // fewer rows to a page across
+    const QString path = shop.path(QStringLiteral("横向.pdf"));
+    shop.files().choices.enqueue({path, 1});
+    action(preview.window, "actSave")->trigger();
+    const auto doc = platform::openReportPdf(path);
+    QVERIFY(doc);
+    QVERIFY(doc->pageSize(0).width() > doc->pageSize(0).height());
+    QCOMPARE(doc->pageCount(), preview.window.pageCount());
+}
+
+void ReportPreviewTest::everyPreviewOpensThisWindow()
+{
+    // The A4 reports and the receipts with 预览 "是" both open the report preview, modal.
+    testing::TestShop shop;
+    QStringList seen;
+    auto closeWhenShown = [&seen] {
+        QTimer* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen] {
+            auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+            if (!preview || !preview->isReady())
+                return;
+            seen << QStringLiteral("%1:%2").arg(preview->windowTitle()).arg(preview->pageCount());
+            QTest::keyClick(preview, Qt::Key_Escape);
+            poll->deleteLater();
+        });
+        poll->start(20);
+    };
+    closeWhenShown();
+    platform::showA4Preview(cashBook(kTwoPages), nullptr);
+    closeWhenShown();
+    platform::ReceiptDocument receipt(QStringLiteral("商品销售单"));
+    receipt.heading(QStringLiteral("商品销售单")).pair(QStringLiteral("合计"), QStringLiteral("30"));
+    platform::makeSystemReceiptPrinter()->preview(receipt, {58, 58, 4});
+    QCOMPARE(seen, (QStringList{QStringLiteral("日常收入/支出报表:2"), QStringLiteral("商品销售单:1")}));
+}
+
+QTEST_MAIN(ReportPreviewTest)
+#include "tst_reportpreview.moc"
