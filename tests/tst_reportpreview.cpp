@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTimer>
@@ -110,6 +111,7 @@ private slots:
     void refusedPrintKeepsThePreviewOpen();
     void pageSetupLaysTheReportOutAgain();
     void everyPreviewOpensThisWindow();
+    void closedWhilePreparing();
 };
 
 void ReportPreviewTest::saveThenOpenAnotherDay()
@@ -546,6 +548,26 @@ void ReportPreviewTest::everyPreviewOpensThisWindow()
     receipt.heading(QStringLiteral("商品销售单")).pair(QStringLiteral("合计"), QStringLiteral("30"));
     platform::makeSystemReceiptPrinter()->preview(receipt, {58, 58, 4});
     QCOMPARE(seen, (QStringList{QStringLiteral("日常收入/支出报表:2"), QStringLiteral("商品销售单:1")}));
+}
+
+void ReportPreviewTest::closedWhilePreparing()
+{
+    // Closing a long report before its pages are ready neither waits for them
+    // nor hands them to a window that is gone.
+    testing::TestShop shop;
+    QPointer<ReportPreview> gone;
+    {
+        auto* preview = new ReportPreview(platform::a4PreviewSource(cashBook(600)));
+        gone = preview;
+        preview->show();
+        QVERIFY(!preview->isReady());
+        preview->reject();
+        delete preview;
+    }
+    QVERIFY(!gone);
+    ShownPreview next(platform::a4PreviewSource(cashBook(600)));
+    QVERIFY(next.ready());
+    QVERIFY(next.window.pageCount() > 10);
 }
 
 QTEST_MAIN(ReportPreviewTest)

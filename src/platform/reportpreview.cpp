@@ -19,6 +19,7 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -352,8 +353,7 @@ ReportPreview::ReportPreview(PreviewSource source, QWidget* parent)
 
 ReportPreview::~ReportPreview()
 {
-    if (loader_)
-        loader_->wait();
+    // A report still being prepared is let go: its result finds no window.
     renderer_.reset();
 }
 
@@ -475,18 +475,26 @@ void ReportPreview::prepare(const QPageLayout& layout)
 
 void ReportPreview::load(std::function<Loaded()> work, bool opened)
 {
-    if (loader_) {
-        loader_->wait();
-        loader_.reset();
-    }
     setBusy(true);
-    loader_.reset(QThread::create([this, work = std::move(work), opened] {
+    // The work runs on a thread of its own that outlives a window closed
+    // meanwhile; its result is handed over on the window's thread, and only to
+    // the window still waiting for that very load.
+    const int serial = ++loadSerial_;
+    QPointer<ReportPreview> self(this);
+    auto* relay = new QObject;
+    QThread* thread = QThread::create([relay, self, serial, work = std::move(work), opened] {
         Loaded loaded = work();
         QMetaObject::invokeMethod(
-            this, [this, loaded = std::move(loaded), opened]() mutable { take(std::move(loaded), opened); },
+            relay,
+            [self, serial, loaded = std::move(loaded), opened]() mutable {
+                if (self && self->loadSerial_ == serial)
+                    self->take(std::move(loaded), opened);
+            },
             Qt::QueuedConnection);
-    }));
-    loader_->start();
+    });
+    connect(thread, &QThread::finished, relay, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
 }
 
 void ReportPreview::take(Loaded loaded, bool opened)

@@ -165,7 +165,7 @@ private:
     QAction* excel_ = nullptr;
     QList<QAction*> zoomActions_;
     std::unique_ptr<PageRenderThread> renderer_;
-    std::unique_ptr<QThread> loader_;
+    int loadSerial_ = 0;
 
     friend class PreviewPages;
     friend class PageRenderThread;
