@@ -10,6 +10,7 @@
 #include "platform/reportpreview.h"
 #include "reports/cashbook/cashbookprint.h"
 #include "freezemeter.h"
+#include "largeshop.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,19 +40,6 @@ platform::A4Report cashBook(int rows)
                                    QStringLiteral("全部日期"), QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
 }
 
-template <typename F>
-double bestOf(int runs, F&& f)
-{
-    double best = 1e18;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 void run(int rows)
 {
     const platform::A4Report report = cashBook(rows);
@@ -60,19 +48,19 @@ void run(int rows)
 
     // Bare: the pages drawn for print (what a print from the old preview drew).
     QByteArray pdf;
-    const double draw = bestOf(3, [&] { pdf = platform::a4ReportPdf(report, platform::a4PageLayout()); });
+    const double draw = testing::bestOfMs([&] { pdf = platform::a4ReportPdf(report, platform::a4PageLayout()); }, 3);
     // Save: the prepared pages written whole to the disk.
-    const double save = bestOf(3, [&] { platform::saveReportPdf(pdf, path); });
+    const double save = testing::bestOfMs([&] { platform::saveReportPdf(pdf, path); }, 3);
     // Open: read back, every page's size and text in hand for the find.
     int pages = 0;
-    const double open = bestOf(3, [&] {
+    const double open = testing::bestOfMs([&] {
         const auto doc = platform::openReportPdf(path);
         pages = doc->pageCount();
         for (int i = 0; i < pages; ++i) {
             doc->pageSize(i);
             doc->text(i);
         }
-    });
+    }, 3);
     std::printf("%d rows, %d pages, %lld KiB\n", rows, pages, static_cast<long long>(pdf.size() / 1024));
     std::printf("  draw for print (bare)       %8.1f ms\n", draw);
     std::printf("  save as PDF                 %8.1f ms  (%.2fx the drawing)\n", save, save / draw);

@@ -305,6 +305,19 @@ struct ReportPreview::Loaded {
     QList<QSizeF> sizes;
     QList<PdfPageText> texts;
     QString error;
+
+    // Everything the window needs of a document read: its bytes, every page's size and text.
+    static Loaded of(const ReportPdf& doc, const QString& title)
+    {
+        Loaded l;
+        l.pdf = doc.bytes();
+        l.title = title;
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            l.sizes.append(doc.pageSize(i));
+            l.texts.append(doc.text(i));
+        }
+        return l;
+    }
 };
 
 ReportPreview::ReportPreview(PreviewSource source, QWidget* parent)
@@ -459,16 +472,8 @@ void ReportPreview::prepare(const QPageLayout& layout)
                     l.error = QStringLiteral("无法生成报表");
                 return l;
             }
-            std::unique_ptr<ReportPdf> doc = ReportPdf::load(pdf, false, &l.error);
-            if (!doc)
-                return l;
-            l.pdf = pdf;
-            l.title = title;
-            for (int i = 0; i < doc->pageCount(); ++i) {
-                l.sizes.append(doc->pageSize(i));
-                l.texts.append(doc->text(i));
-            }
-            return l;
+            const std::unique_ptr<ReportPdf> doc = ReportPdf::load(pdf, false, &l.error);
+            return doc ? Loaded::of(*doc, title) : l;
         },
         false);
 }
@@ -773,16 +778,10 @@ void ReportPreview::openReport()
     load(
         [path]() {
             Loaded l;
-            std::unique_ptr<ReportPdf> doc = openReportPdf(path, &l.error);
+            const std::unique_ptr<ReportPdf> doc = openReportPdf(path, &l.error);
             if (!doc)
                 return l;
-            l.pdf = doc->bytes();
-            l.title = doc->title().isEmpty() ? QFileInfo(path).completeBaseName() : doc->title();
-            for (int i = 0; i < doc->pageCount(); ++i) {
-                l.sizes.append(doc->pageSize(i));
-                l.texts.append(doc->text(i));
-            }
-            return l;
+            return Loaded::of(*doc, doc->title().isEmpty() ? QFileInfo(path).completeBaseName() : doc->title());
         },
         true);
     openingPath_ = path;
