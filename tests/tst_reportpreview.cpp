@@ -306,6 +306,8 @@ void ReportPreviewTest::workbookOfAStrip()
     testing::TestShop shop;
     ShownPreview preview(platform::receiptPreviewSource(strip, {58, 58, 4}));
     QVERIFY(preview.ready());
+    QTRY_VERIFY_WITH_TIMEOUT(preview.window.pageIsDrawn(1), testing::kHangGuardMs);
+    testing::keepGrab(&preview.window, QStringLiteral("strip"));
     const QString path = shop.path(QStringLiteral("收款报表.xls"));
     shop.files().choices.enqueue({path, 1});
     action(preview.window, "actSaveExcel")->trigger();

@@ -612,7 +612,7 @@ void ReportPreview::layoutPages()
     for (QRect& r : rects)
         r.moveLeft((width - r.width()) / 2);
     pages_->rects = rects;
-    pages_->resize(std::max(width, scroll_->viewport()->width()), y);
+    pages_->resize(std::max(width, scroll_->viewport()->width()), std::max(y, scroll_->viewport()->height()));
     for (QRect& r : pages_->rects)
         r.moveLeft((pages_->width() - r.width()) / 2);
     images_.clear();
