@@ -2,9 +2,10 @@
 // walk-in search on generated shops of 100 000 and 1 000 000 lines, on a file
 // without the planner's statistics (as a shop's file is): the window opened,
 // a name pasted, each key of a phone typed, a quarter, 查询全部日期, and the
-// walk-in search per key. Each figure stands next to its statements run bare
-// (count, first page and sums, as the grid reads them); for the searches the
-// same search over every line is timed bare as well.
+// walk-in search per key (an empty box too) with the next page as its list
+// scrolls. Each figure stands next to its statements run bare (count, first
+// page and sums, as the grid reads them); for the order history's searches
+// the same search over every line is timed bare as well.
 //
 // "frozen" is the time the window's thread spends before it can paint again,
 // "ready" the time until the first page and the footer are there.
@@ -34,6 +35,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -164,27 +166,73 @@ void benchShop(int lines)
     }
     keep.reset();
 
-    // The intake screen's walk-in search, per key, into the list it fills.
-    std::printf("%-46s %12s %12s %12s\n", "walk-in search (per key)", "program", "pairs bare", "lines bare");
+    // The intake screen's walk-in search, per key, into the list it fills:
+    // the window's thread, the first page shown, the list complete (its count
+    // read); bare, the grid's first page and its count, then the page after
+    // the first one, read by its key as the list scrolls on.
+    std::printf("%-46s %12s %12s %12s %12s %12s\n", "walk-in search (per key)", "frozen", "first page", "complete",
+                "bare page", "bare count");
     common::ReportGrid list;
+    list.setColumns({{QStringLiteral("顾客姓名"), QStringLiteral("顾客姓名"), 65}, {QStringLiteral("联系电话"), QStringLiteral("联系电话"), 120}});
     list.resize(283, 300);
     list.show();
-    const QString overLines = QStringLiteral(
-        "SELECT DISTINCT 顾客姓名, 联系电话 FROM 收衣明细 WHERE 顾客姓名 LIKE ?1 ESCAPE '\\' OR 联系电话 LIKE ?1 ESCAPE '\\' "
-        "ORDER BY 顾客姓名, 联系电话 LIMIT ?2");
-    const QString overPairs = QStringLiteral(
-        "SELECT DISTINCT 顾客姓名, 联系电话 FROM 顾客姓名电话 WHERE 顾客姓名 LIKE ?1 ESCAPE '\\' OR 联系电话 LIKE ?1 ESCAPE '\\' "
-        "ORDER BY 顾客姓名, 联系电话 LIMIT ?2");
-    for (const QString& key : {QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("1391"), QStringLiteral("2468"),
-                               QStringLiteral("02468"), QStringLiteral("客12"), QStringLiteral("散客12345"), QStringLiteral("无此人")}) {
-        const platform::Params params{platform::containsPattern(key), orders::kWalkInListRows};
-        const double program = testing::bestOfMs([&] {
-            list.setRows(orders::searchWalkIns(db, key));
+    for (const QString& key : {QString(), QStringLiteral("1"), QStringLiteral("王"), QStringLiteral("13"), QStringLiteral("1391"),
+                               QStringLiteral("2468"), QStringLiteral("02468"), QStringLiteral("客12"), QStringLiteral("散客12345"),
+                               QStringLiteral("无此人")}) {
+        double frozen = 1e300;
+        double firstPage = 1e300;
+        double complete = 1e300;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer t;
+            bool done = false;
+            double shownAt = 0;
+            double doneAt = 0;
+            const auto shownNote = QObject::connect(&list, &common::ReportGrid::pageShown, [&] {
+                list.repaint();
+                if (shownAt == 0)
+                    shownAt = t.nsecsElapsed() / 1e6;
+            });
+            const auto doneNote = QObject::connect(&list, &common::ReportGrid::readFinished, [&](bool) {
+                list.repaint();
+                doneAt = t.nsecsElapsed() / 1e6;
+                done = true;
+            });
+            t.start();
+            const platform::BoundQuery q = orders::walkInSearch(db, key);
+            list.setQuery(q.sql, q.params);
             list.repaint();
-        }, 3);
-        std::printf("%-46s %9.1f ms %9.1f ms %9.1f ms\n", qPrintable(QStringLiteral("key \"%1\" (%2 rows)").arg(key).arg(list.rowCount())),
-                    program, testing::bestOfMs([&] { bare.run(overPairs, params); }, 3),
-                    testing::bestOfMs([&] { bare.run(overLines, params); }, 3));
+            frozen = std::min(frozen, t.nsecsElapsed() / 1e6);
+            while (!done)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QObject::disconnect(shownNote);
+            QObject::disconnect(doneNote);
+            firstPage = std::min(firstPage, shownAt > 0 ? shownAt : doneAt);
+            complete = std::min(complete, doneAt);
+        }
+        const platform::BoundQuery q = orders::walkInSearch(db, key);
+        const QString unordered = q.sql.left(q.sql.lastIndexOf(QStringLiteral(" ORDER BY ")));
+        qint64 pageRows = 0;
+        const double barePage = testing::bestOfMs([&] { pageRows = bare.run(QStringLiteral("SELECT * FROM (%1) LIMIT 512").arg(q.sql), q.params); }, 3);
+        const double bareCount = pageRows < 512 ? 0.0 : testing::bestOfMs([&] {
+            bare.run(QStringLiteral("SELECT count(*) FROM (%1)").arg(unordered), q.params); }, 3);
+        std::printf("%-46s %9.1f ms %9.1f ms %9.1f ms %9.1f ms %9.1f ms\n",
+                    qPrintable(QStringLiteral("key \"%1\" (%2 pairs)").arg(key).arg(list.rowCount())), frozen, firstPage, complete,
+                    barePage, bareCount);
+        if (list.rowCount() > 512) {
+            // The next page as the list scrolls on: after the first page's last pair.
+            const platform::Row last = list.rowAt(511);
+            double next = 1e300;
+            for (int run = 0; run < 3; ++run) {
+                list.setQuery(q.sql, q.params);
+                list.waitForRead();
+                next = std::min(next, testing::bestOfMs([&] { list.rowAt(512); }));
+            }
+            platform::Params after = q.params;
+            after << last.value(QStringLiteral("顾客姓名")) << last.value(QStringLiteral("联系电话"));
+            const double bareNext = testing::bestOfMs([&] {
+                bare.run(QStringLiteral("SELECT * FROM (%1) WHERE (顾客姓名, 联系电话) >= (?, ?) LIMIT 513").arg(q.sql), after); }, 3);
+            std::printf("%-46s %12s %9.1f ms %12s %9.1f ms\n", "  the next page, by key", "", next, "", bareNext);
+        }
         std::fflush(stdout);
     }
     platform::setDb(nullptr);

@@ -18,7 +18,6 @@
 #include "members/recharge.h"
 #include "largeshop.h"
 #include "lookupstatements.h"
-#include "orders/intake/intakecustomer.h"
 #include "orders/intake/numbering.h"
 #include "orders/pickup/pickup.h"
 #include "orders/pickup/qiankuanjiezhangfrm.h"
@@ -436,39 +435,7 @@ int main(int argc, char** argv)
         pickup.close();
     }
 
-    // The intake screen's walk-in search as it runs per key (the function
-    // and the list it fills), next to its statement bare.
-    {
-        common::ReportGrid walkIns;
-        walkIns.resize(283, 300);
-        walkIns.show();
-        auto perKey = [&](const QString& name, const std::function<platform::Rows()>& run, const platform::Params& params) {
-            QString sql;
-            big.setStatementObserver([&](const QString& text) { sql = text; });
-            run();
-            big.setStatementObserver({});
-            const double shown = testing::bestOfMs([&] {
-                walkIns.setRows(run());
-                walkIns.repaint();
-            }, 3);
-            compare(QStringLiteral("%1 (%2 rows)").arg(name).arg(walkIns.rowCount()), shown, testing::bestOfMs([&] { bare.run(sql, params); }, 3));
-        };
-        // Every key searches anywhere in the kept pairs; the same search over
-        // the whole history's lines is timed bare beside it.
-        const QString overLines = QStringLiteral(
-            "SELECT DISTINCT 顾客姓名, 联系电话 FROM 收衣明细 WHERE 顾客姓名 LIKE ?1 ESCAPE '\\' OR 联系电话 LIKE ?1 ESCAPE '\\' "
-            "ORDER BY 顾客姓名, 联系电话 LIMIT ?2");
-        for (const QString& key : {QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("1391"), QStringLiteral("2468"),
-                                   QStringLiteral("散客12"), QStringLiteral("客12"), QStringLiteral("无此人")}) {
-            const platform::Params params{platform::containsPattern(key), orders::kWalkInListRows};
-            perKey(QStringLiteral("walk-in search: key \"%1\"").arg(key), [&] { return orders::searchWalkIns(big, key); }, params);
-            // Left: the search over every line, bare; right: over the kept pairs, bare.
-            compare(QStringLiteral("  over the lines | over the pairs, both bare"), testing::bestOfMs([&] { bare.run(overLines, params); }, 3),
-                    testing::bestOfMs([&] { bare.run(QStringLiteral("SELECT DISTINCT 顾客姓名, 联系电话 FROM 顾客姓名电话 WHERE 顾客姓名 LIKE ?1 "
-                                                                   "ESCAPE '\\' OR 联系电话 LIKE ?1 ESCAPE '\\' ORDER BY 顾客姓名, 联系电话 LIMIT ?2"),
-                                                    params); }, 3));
-        }
-    }
+    // The intake screen's walk-in search per key: bench_history.
 
     // A quarter's report in the grid, and the whole history.
     const QDate quarterEnd = today.addDays(-1);

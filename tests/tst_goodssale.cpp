@@ -117,6 +117,7 @@ private slots:
     void closingWithLinesAsksFirst();
     void walkInSaleFromTheKeyboard();
     void listsFinishedFromTheKeyboard();
+    void searchBoxesStartAfreshWhenEntered();
 };
 
 void GoodsSaleTest::screenOpensEmpty()
@@ -749,6 +750,35 @@ void GoodsSaleTest::listsFinishedFromTheKeyboard()
     QCOMPARE(screen.Edit6->text(), phone);
     QVERIFY(!screen.walkInList->isVisible());
     QCOMPARE(screen.cell(0, Tpeijianxiaoshou::ColCode), QStringLiteral("6902"));
+}
+
+void GoodsSaleTest::searchBoxesStartAfreshWhenEntered()
+{
+    // Going back into a search box empties it: the next search is what is
+    // typed then, not the last one with it added.
+    testing::TestShop shop;
+    auto& db = shop.db();
+    testing::addMember(db, {.card = QStringLiteral("8001"), .name = QStringLiteral("张三"), .phone = QStringLiteral("13918001800")});
+    testing::addMember(db, {.card = QStringLiteral("8002"), .name = QStringLiteral("李四"), .phone = QStringLiteral("13900008000")});
+    db.exec(QStringLiteral("INSERT INTO 商品销售记录 (会员姓名, 备注2) VALUES ('赵六', '13700001800'), ('赵七', '13700008000')"));
+    Tpeijianxiaoshou screen;
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    for (const bool member : {true, false}) {
+        screen.setMemberSale(member);
+        QLineEdit* box = member ? screen.Edit16 : screen.Edit19;
+        common::ReportGrid* list = member ? screen.memberList->grid() : screen.DBGridEh3;
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, QStringLiteral("800"));
+        QCOMPARE(list->rowCount(), 2);
+        screen.AdvStringGrid1->setFocus();
+        QCOMPARE(box->text(), QStringLiteral("800"));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(box->text().isEmpty());
+        QTest::keyClicks(box, QStringLiteral("1800"));
+        QCOMPARE(box->text(), QStringLiteral("1800"));
+        QCOMPARE(list->rowCount(), 1);
+    }
 }
 
 QTEST_MAIN(GoodsSaleTest)

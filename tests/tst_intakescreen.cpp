@@ -7,7 +7,10 @@
 #include "common/session.h"
 #include "orders/intake/intakedialogs.h"
 #include "orders/intake/shouyifrm.h"
+#include "enterprompts.h"
 #include "intakecounter.h"
+#include "keepshots.h"
+#include "waits.h"
 #include "testshop.h"
 
 #include <QApplication>
@@ -23,6 +26,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <mutex>
+#include <optional>
+
 using namespace orders;
 using namespace testing;
 
@@ -37,6 +43,7 @@ private slots:
     void leavingTheCardBoxSkipsALostCard();
     void memberSearchPicksARow();
     void walkInCustomer();
+    void walkInListHoldsEveryPair();
     void reopeningDropsReservations();
     void intakeDateOnlyForAdministrator();
     void pickupIntervalDialog();
@@ -233,21 +240,36 @@ void IntakeScreenTest::walkInCustomer()
     QCOMPARE(s.focusWidget(), s.Edit16);
 
     // Each key finds the names and phones containing the text anywhere (the
-    // end of a phone, a later character of a name); Enter keeps the list; an
-    // emptied box reads nothing and hides the list.
+    // end of a phone, a later character of a name), "%" as typed; Enter moves
+    // into the list; an emptied box lists every pair.
     addPastItem(shop.db(), QString(), QStringLiteral("钱七"), QStringLiteral("13622233"), QStringLiteral("2026-12-02"), "裤子");
+    const QStringList everyPair = {QStringLiteral("赵六 111"), QStringLiteral("赵六 222"), QStringLiteral("钱七 13622233")};
     const QList<std::tuple<QString, bool, QStringList>> searches = {
         {QStringLiteral("1"), false, {QStringLiteral("赵六 111"), QStringLiteral("钱七 13622233")}},
         {QStringLiteral("22"), false, {QStringLiteral("赵六 222"), QStringLiteral("钱七 13622233")}},
         {QStringLiteral("233"), true, {QStringLiteral("钱七 13622233")}},
         {QStringLiteral("六"), false, {QStringLiteral("赵六 111"), QStringLiteral("赵六 222")}},
         {QStringLiteral("%"), false, {}},
+        {QString(), false, everyPair},
     };
-    QStringList ran;
-    shop.db().setStatementObserver([&](const QString& sql) { ran << sql; });
-    s.Edit19->clear();
-    shop.db().setStatementObserver({});
-    QCOMPARE(ran, QStringList());
+    const auto listed = [&] {
+        QStringList out;
+        for (int r = 0; r < s.DBGridEh1->rowCount(); ++r)
+            out << s.DBGridEh1->textAt(r, QStringLiteral("顾客姓名")) + QLatin1Char(' ') + s.DBGridEh1->textAt(r, QStringLiteral("联系电话"));
+        return out;
+    };
+    for (const auto& [text, enter, found] : searches) {
+        s.Edit19->setText(text);
+        QVERIFY(s.GroupBox20->isVisible());
+        QCOMPARE(listed(), found);
+        if (enter) {
+            s.Edit19->setFocus();
+            QTest::keyClick(s.Edit19, Qt::Key_Return);
+            QCOMPARE(s.focusWidget(), s.DBGridEh1->view());
+            QVERIFY(s.GroupBox20->isVisible());
+        }
+    }
+    s.BitBtn11->click();
     QVERIFY(!s.GroupBox20->isVisible());
 
     s.Edit19->setText(QStringLiteral("赵"));
@@ -269,6 +291,63 @@ void IntakeScreenTest::walkInCustomer()
     QVERIFY(t.member);
     QCOMPARE(t.lines.size(), 1);
     QCOMPARE(t.totalAmount, QStringLiteral("15"));
+}
+
+void IntakeScreenTest::walkInListHoldsEveryPair()
+{
+    // An emptied box lists every name and phone, however many, none left
+    // out: the list reads them in the background and then a page at a time
+    // as it scrolls; a key reads nothing of them on the window's connection.
+    testing::TestShop shop;
+    shop.db().exec(QStringLiteral(
+        "INSERT INTO 收衣明细 (id, 顾客姓名, 联系电话, 收衣日期, 撤单标志) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+        "SELECT i + 1 FROM n WHERE i < 3000) SELECT i, '散客' || i, printf('1380000%04d', i), '2026-12-01', '否' FROM n"));
+    QStringList kept;
+    for (const platform::Row& r : shop.db().select(QStringLiteral("SELECT 顾客姓名, 联系电话 FROM 顾客姓名电话 ORDER BY 顾客姓名, 联系电话")))
+        kept << r.text(QStringLiteral("顾客姓名")) + QLatin1Char(' ') + r.text(QStringLiteral("联系电话"));
+    QCOMPARE(kept.size(), 3000);
+    Counter c(shop);
+    Tshouyi& s = c.screen;
+    QVERIFY(QTest::qWaitForWindowActive(&s));
+    s.setCustomerType(1);
+
+    QStringList onWindow;
+    QStringList onWorker;
+    std::mutex workerLock;
+    shop.db().setStatementObserver([&](const QString& sql) { onWindow << sql; });
+    common::gridReadObserver() = [&](const QString& sql) {
+        const std::lock_guard<std::mutex> hold(workerLock);
+        onWorker << sql;
+    };
+    s.Edit19->setText(QStringLiteral("1"));
+    s.Edit19->clear();
+    QVERIFY(s.DBGridEh1->waitForRead());
+    shop.db().setStatementObserver({});
+    common::gridReadObserver() = {};
+    QVERIFY2(onWindow.filter(QStringLiteral("顾客姓名电话")).isEmpty(), qPrintable(onWindow.join(u'\n')));
+    QVERIFY2(!onWorker.filter(QStringLiteral("顾客姓名电话")).isEmpty(), qPrintable(onWorker.join(u'\n')));
+
+    QVERIFY(s.GroupBox20->isVisible());
+    QCOMPARE(s.DBGridEh1->rowCount(), 3000);
+    testing::keepGrab(&s, QStringLiteral("walkin-list"));
+    // Scrolled to the end, the view shows the last pair.
+    QAbstractItemModel* model = s.DBGridEh1->view()->model();
+    s.DBGridEh1->view()->scrollToBottom();
+    const auto lastShown = [&] {
+        return model->index(2999, 0).data().toString() + QLatin1Char(' ') + model->index(2999, 1).data().toString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(lastShown(), kept.last(), testing::kHangGuardMs);
+    QStringList listed;
+    for (int r = 0; r < s.DBGridEh1->rowCount(); ++r)
+        listed << s.DBGridEh1->textAt(r, QStringLiteral("顾客姓名")) + QLatin1Char(' ') + s.DBGridEh1->textAt(r, QStringLiteral("联系电话"));
+    QCOMPARE(listed, kept);
+
+    // The last digits of a phone find the one pair; picking it fills the walk-in boxes.
+    s.Edit19->setText(QStringLiteral("02999"));
+    QCOMPARE(s.DBGridEh1->rowCount(), 1);
+    s.pickWalkInRow(0);
+    QCOMPARE(s.Edit7->text(), QStringLiteral("散客2999"));
+    QCOMPARE(s.Edit9->text(), QStringLiteral("13800002999"));
 }
 
 void IntakeScreenTest::reopeningDropsReservations()
@@ -486,18 +565,21 @@ void IntakeScreenTest::leavingAnEnteredTicketAsksFirst_data()
 {
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("confirm");
+    QTest::addColumn<bool>("hurried");  // the question answered with Enter: its default button
     for (const char* way : {"Esc", "close box", "退出"}) {
-        QTest::addRow("%s, 取消", way) << QString::fromUtf8(way) << false;
-        QTest::addRow("%s, 确定", way) << QString::fromUtf8(way) << true;
+        QTest::addRow("%s, 取消", way) << QString::fromUtf8(way) << false << false;
+        QTest::addRow("%s, 确定", way) << QString::fromUtf8(way) << true << false;
+        QTest::addRow("%s, Enter", way) << QString::fromUtf8(way) << false << true;
     }
 }
 
 void IntakeScreenTest::leavingAnEnteredTicketAsksFirst()
 {
     // A ticket with lines is left only when the operator says so; 取消 keeps
-    // every line where it was.
+    // every line where it was, and so does an Enter pressed in a hurry.
     QFETCH(QString, way);
     QFETCH(bool, confirm);
+    QFETCH(bool, hurried);
     testing::TestShop shop;
     common::installCounterKeys(qApp);
     Counter c(shop);
@@ -507,7 +589,11 @@ void IntakeScreenTest::leavingAnEnteredTicketAsksFirst()
     c.typeLine(QStringLiteral("洗衣服务"), QStringLiteral("西装"), QStringLiteral("30"));
     QCOMPARE(s.lines().usedCount(), 2);
     shop.prompts().clear();
-    shop.prompts().answers.enqueue(confirm ? seams::Answer::Ok : seams::Answer::Cancel);
+    std::optional<testing::HurriedOperator> hurry;
+    if (hurried)
+        hurry.emplace();
+    else
+        shop.prompts().answers.enqueue(confirm ? seams::Answer::Ok : seams::Answer::Cancel);
     if (way == QStringLiteral("Esc")) {
         s.Edit16->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -516,7 +602,8 @@ void IntakeScreenTest::leavingAnEnteredTicketAsksFirst()
     } else {
         s.BitBtn3->click();
     }
-    QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("已录入的衣物尚未保存，确定要关闭吗？")});
+    QCOMPARE(hurried ? hurry->prompts().questions : shop.prompts().texts(),
+             QStringList{QStringLiteral("已录入的衣物尚未保存，确定要关闭吗？")});
     QCOMPARE(s.isVisible(), !confirm);
     if (!confirm) {
         QCOMPARE(s.lines().usedCount(), 2);

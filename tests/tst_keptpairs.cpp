@@ -260,7 +260,8 @@ void KeptPairsTest::searchesFindTheTextAnywhere()
     QFETCH(QStringList, history);
     Shop shop;
     QStringList listed;
-    for (const platform::Row& r : orders::searchWalkIns(shop.db(), text))
+    const platform::BoundQuery search = orders::walkInSearch(shop.db(), text);
+    for (const platform::Row& r : shop.db().select(search.sql, search.params))
         listed << r.text(QStringLiteral("顾客姓名")) + QLatin1Char('|') + r.text(QStringLiteral("联系电话"));
     QCOMPARE(listed, walkIns);
     // Both ways of reading the order history's lines list the same lines.

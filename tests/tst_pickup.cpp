@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +41,7 @@ private slots:
     void searchModes();
     void ticketSearchReportsTakenItems();
     void fuzzyAndLiveFilter();
+    void intakeDatesFromTheKeyboard();
     void cancellations_data();
     void cancellations();
     void cancellationFailureLeavesItemUntouched();
@@ -140,6 +142,31 @@ void PickupTest::fuzzyAndLiveFilter()
     QCOMPARE(window.ListView1->rowCount(), 2);
     QCOMPARE(window.ListView1->tickedRows().size(), 0);
     QCOMPARE(window.Label14->text(), QStringLiteral("选中0行"));
+}
+
+void PickupTest::intakeDatesFromTheKeyboard()
+{
+    // 按收件日期查询: Enter in 从 moves to 到, Enter in 到 presses 查询.
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addItem(db, {.id = 1, .ticket = 1001, .date = QStringLiteral("2026-12-01")});
+    addItem(db, {.id = 2, .ticket = 1002, .date = QStringLiteral("2026-12-05")});
+    addItem(db, {.id = 3, .ticket = 1003, .date = QStringLiteral("2026-12-09")});
+    Tquyi window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.BitBtn11->click();
+    QVERIFY(window.GroupBox6->isVisible());
+    QVERIFY(window.DateTimePicker2->hasFocus());
+    window.DateTimePicker2->setDate(QDate(2026, 12, 2));
+    QTest::keyClick(window.DateTimePicker2, Qt::Key_Return);
+    QVERIFY(window.DateTimePicker3->hasFocus());
+    window.DateTimePicker3->setDate(QDate(2026, 12, 9));
+    QTest::keyClick(window.DateTimePicker3, Qt::Key_Return);
+    QVERIFY(!window.GroupBox6->isVisible());
+    QCOMPARE(window.ListView1->rowCount(), 2);
+    QCOMPARE(window.ListView1->cell(0, QStringLiteral("收衣单号")), QStringLiteral("1003"));
+    QCOMPARE(window.ListView1->cell(1, QStringLiteral("收衣单号")), QStringLiteral("1002"));
 }
 
 void PickupTest::cancellations_data()

@@ -297,9 +297,10 @@ const QVector<WindowAction>& windowActions()
                              orders::NextLineId(db);
                          }};
     list << WindowAction{QStringLiteral("intake: walk-in customers"), [](Database& db, const Sample&) {
-                             orders::searchWalkIns(db, QStringLiteral("12"));
-                             orders::searchWalkIns(db, QStringLiteral("2468"));
-                             orders::searchWalkIns(db, QStringLiteral("员12"));
+                             for (const QString& key : {QStringLiteral("12"), QStringLiteral("2468"), QStringLiteral("员12"), QString()}) {
+                                 const platform::BoundQuery q = orders::walkInSearch(db, key);
+                                 db.select(q.sql, q.params);
+                             }
                              orders::lastPhoneForName(db, QStringLiteral("会员123"));
                              orders::lastNameForPhone(db, QStringLiteral("13910000123"));
                          }};

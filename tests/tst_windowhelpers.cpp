@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -35,6 +36,9 @@ int memberCount() { return platform::db().scalar(QStringLiteral("SELECT COUNT(*)
 
 }  // namespace
 
+Q_DECLARE_METATYPE(seams::Buttons)
+Q_DECLARE_METATYPE(seams::Answer)
+
 class WindowHelpersTest : public QObject {
     Q_OBJECT
 private slots:
@@ -46,6 +50,8 @@ private slots:
     void confirmThreeTimes_data();
     void confirmThreeTimes();
     void selfClosingBoxClosesOnlyItself();
+    void enterAnswersTheDefaultButton_data();
+    void enterAnswersTheDefaultButton();
     void activateChildByCaption();
     void invokeMainCommandOnlyWhenEnabled();
 
@@ -55,7 +61,7 @@ private:
 
 void WindowHelpersTest::initTestCase()
 {
-    // Keep the real message boxes for the one test that needs them.
+    // Keep the real message boxes for the tests that need them.
     realPrompts_ = seams::setPrompts(std::make_unique<NoPrompts>());
 }
 
@@ -216,6 +222,42 @@ void WindowHelpersTest::selfClosingBoxClosesOnlyItself()
     QVERIFY(other.isVisible());
 
     realPrompts_ = seams::setPrompts(std::move(scripted));
+}
+
+void WindowHelpersTest::enterAnswersTheDefaultButton_data()
+{
+    QTest::addColumn<seams::Buttons>("buttons");
+    QTest::addColumn<seams::Answer>("answer");
+    QTest::newRow("确定") << seams::Buttons::Ok << Answer::Ok;
+    QTest::newRow("确定 取消") << seams::Buttons::OkCancel << Answer::Ok;
+    QTest::newRow("确定 取消, 取消 the default") << seams::Buttons::OkCancelDefaultCancel << Answer::Cancel;
+    QTest::newRow("是 否") << seams::Buttons::YesNo << Answer::Yes;
+    QTest::newRow("是 否 取消") << seams::Buttons::YesNoCancel << Answer::Yes;
+}
+
+void WindowHelpersTest::enterAnswersTheDefaultButton()
+{
+    // Enter in the real question box presses its default button, which is
+    // the answer the hurried operator of the tests gives.
+    QFETCH(seams::Buttons, buttons);
+    QFETCH(seams::Answer, answer);
+    QCOMPARE(seams::defaultAnswer(buttons), answer);
+    auto scripted = seams::setPrompts(std::move(realPrompts_));
+    QString pressed;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (box->defaultButton())
+            pressed = box->defaultButton()->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    const Answer given = seams::prompts().ask(QStringLiteral("询问"), QStringLiteral("确定要关闭吗？"), buttons, seams::Icon::Question);
+    realPrompts_ = seams::setPrompts(std::move(scripted));
+    QCOMPARE(given, answer);
+    const QMap<Answer, QString> names = {
+        {Answer::Ok, QStringLiteral("确定")}, {Answer::Cancel, QStringLiteral("取消")}, {Answer::Yes, QStringLiteral("是")}};
+    QCOMPARE(pressed, names.value(answer));
 }
 
 void WindowHelpersTest::activateChildByCaption()

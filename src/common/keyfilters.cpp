@@ -301,6 +301,34 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A search box that starts afresh whenever the operator goes into it.
+class EmptyOnEntry : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            // The window coming back from a message box or a menu is no entering.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                static_cast<QLineEdit*>(watched)->clear();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void EmptiedOnEntering(QLineEdit* box)
+{
+    if (box)
+        box->installEventFilter(new EmptyOnEntry(box));
+}
+
 void FilterLeadsToList(QWidget* filter, QAbstractItemView* list)
 {
     if (filter && list)

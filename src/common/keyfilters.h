@@ -43,6 +43,10 @@ void closeOnEsc(QWidget* window);
 /// and the window stays open.
 void EscapeFirst(QWidget* window, std::function<bool()> handled);
 
+/// A live search box is emptied whenever the focus goes into it (by a click,
+/// Tab or the program), not when its window comes back to the front.
+void EmptiedOnEntering(QLineEdit* box);
+
 /// A picker's filter box above its list: Enter or Down in the box moves the
 /// focus into the list, onto its first row when none is current.
 void FilterLeadsToList(QWidget* filter, QAbstractItemView* list);

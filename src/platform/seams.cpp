@@ -28,6 +28,17 @@ QMessageBox::Icon toQt(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+QMessageBox::StandardButton toQt(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
 void nameButtons(QMessageBox& box)
 {
     const QList<QPair<QMessageBox::StandardButton, QString>> names = {
@@ -56,16 +67,14 @@ public:
         QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
         switch (buttons) {
         case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-        case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case Buttons::OkCancelDefaultCancel:
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            box.setDefaultButton(QMessageBox::Cancel);
-            break;
+        case Buttons::OkCancel:
+        case Buttons::OkCancelDefaultCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
         case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
         case Buttons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
         }
+        box.setDefaultButton(toQt(defaultAnswer(buttons)));
         nameButtons(box);
         switch (box.exec()) {
         case QMessageBox::Ok: return Answer::Ok;
@@ -176,6 +185,18 @@ std::unique_ptr<Shell>& shellSlot()
 }
 
 }  // namespace
+
+Answer defaultAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::OkCancelDefaultCancel: return Answer::Cancel;
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel: return Answer::Yes;
+    case Buttons::Ok:
+    case Buttons::OkCancel: break;
+    }
+    return Answer::Ok;
+}
 
 Prompts& prompts() { return *promptsSlot(); }
 Clock& clock() { return *clockSlot(); }

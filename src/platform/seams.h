@@ -18,6 +18,9 @@ enum class Icon { None, Information, Warning, Error, Question };
 /// before something that cannot be undone).
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, OkCancelDefaultCancel };
 enum class Answer { Ok, Cancel, Yes, No };
+/// What Enter answers, that is the box's default button: Cancel for
+/// OkCancelDefaultCancel, otherwise OK or Yes.
+Answer defaultAnswer(Buttons buttons);
 
 class Prompts {
 public:

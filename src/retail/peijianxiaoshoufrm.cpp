@@ -355,6 +355,10 @@ void Tpeijianxiaoshou::connectLists()
     common::FilterLeadsToList(Edit11, pickerGrid->view());
     common::EnterChoosesRow(pickerGrid->view(), [this](int row) { pickProduct(row); });
 
+    // Each search box starts afresh when the operator goes into it.
+    common::EmptiedOnEntering(Edit16);
+    common::EmptiedOnEntering(Edit19);
+
     // The member list, filtered by the search box below the grid.
     connect(Edit16, &QLineEdit::textChanged, this, [this](const QString& text) {
         memberList->show();

@@ -1,6 +1,7 @@
 #pragma once
 // The operator in a hurry: every question is answered with Enter, that is
-// with the box's default button. Tests install it over the scripted prompts
+// with the box's default button (seams::defaultAnswer, the button the real
+// box makes its default). Tests install it over the scripted prompts
 // for as long as it lives and see which questions came up.
 
 #include "platform/seams.h"
@@ -18,14 +19,7 @@ public:
     seams::Answer ask(const QString&, const QString& text, seams::Buttons buttons, seams::Icon) override
     {
         questions << text;
-        switch (buttons) {
-        case seams::Buttons::OkCancelDefaultCancel: return seams::Answer::Cancel;
-        case seams::Buttons::YesNo:
-        case seams::Buttons::YesNoCancel: return seams::Answer::Yes;
-        case seams::Buttons::Ok:
-        case seams::Buttons::OkCancel: break;
-        }
-        return seams::Answer::Ok;
+        return seams::defaultAnswer(buttons);
     }
     void selfClosingInfo(const QString& text) override { messages << text; }
 

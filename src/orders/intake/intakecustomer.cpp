@@ -18,19 +18,21 @@ platform::Rows searchMemberRows(platform::Database& db, const QString& text)
     return db.select(sql + QStringLiteral(" ORDER BY rowid"), params);
 }
 
-platform::Rows searchWalkIns(platform::Database& db, const QString& text)
+platform::BoundQuery walkInSearch(platform::Database& db, const QString& text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty())
-        return {};
-    // The kept pairs in their index's order: the list stops at its cap, and
-    // a text found nowhere reads the short table once. A file whose pairs
-    // could not be made reads the lines' narrow name-and-phone index.
-    const QString from = platform::hasCustomerPairs(db) ? platform::kCustomerPairs : QStringLiteral("收衣明细");
-    return db.select(QStringLiteral("SELECT DISTINCT 顾客姓名, 联系电话 FROM ") + from + QStringLiteral(" WHERE ")
-                         + platform::anyColumnLike({QStringLiteral("顾客姓名"), QStringLiteral("联系电话")})
-                         + QStringLiteral(" ORDER BY 顾客姓名, 联系电话 LIMIT ?2"),
-                     {platform::containsPattern(t), kWalkInListRows});
+    // The kept pairs in their index's order: a page is a seek past the last
+    // pair shown, and a text found nowhere reads the short table once. A
+    // file whose pairs could not be made reads the lines' narrow name-and-phone index.
+    const bool pairs = platform::hasCustomerPairs(db);
+    QString sql = QStringLiteral("SELECT %1顾客姓名, 联系电话 FROM %2")
+                      .arg(pairs ? QString() : QStringLiteral("DISTINCT "), pairs ? platform::kCustomerPairs : QStringLiteral("收衣明细"));
+    platform::Params params;
+    if (!t.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + platform::anyColumnLike({QStringLiteral("顾客姓名"), QStringLiteral("联系电话")});
+        params << platform::containsPattern(t);
+    }
+    return {sql + QStringLiteral(" ORDER BY 顾客姓名, 联系电话"), params};
 }
 
 QString lastPhoneForName(platform::Database& db, const QString& name)

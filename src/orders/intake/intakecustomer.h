@@ -12,14 +12,12 @@ namespace orders {
 /// trimmed text, in stored order; an empty text lists every member.
 platform::Rows searchMemberRows(platform::Database& db, const QString& text);
 
-/// The most name and phone pairs the walk-in list shows.
-inline constexpr int kWalkInListRows = 100;
-
-/// WalkInQuickSearch, at every key: the distinct name and phone pairs of
-/// 收衣明细 whose name or phone contains the trimmed text anywhere, by name
-/// and phone, at most kWalkInListRows of them; an empty text finds none.
-/// Reads the kept table of pairs, not the lines.
-platform::Rows searchWalkIns(platform::Database& db, const QString& text);
+/// WalkInQuickSearch: the statement of the distinct name and phone pairs of
+/// 收衣明细 whose name or phone contains the trimmed text anywhere (an empty
+/// text: every pair), ordered by name and phone so that a list reads it a
+/// page at a time, each page after the last one by that order. Reads the
+/// kept table of pairs, not the lines.
+platform::BoundQuery walkInSearch(platform::Database& db, const QString& text);
 
 /// The phone of the newest item of a walk-in name ("" when none).
 QString lastPhoneForName(platform::Database& db, const QString& name);

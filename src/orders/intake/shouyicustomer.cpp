@@ -256,16 +256,13 @@ void Tshouyi::pickMemberRow(int row)
 
 void Tshouyi::runWalkInSearch()
 {
-    // Each key lists the names and phones that contain the text anywhere
-    // (from the kept pairs, so a key costs a few milliseconds even on years
-    // of history). An empty box reads nothing.
-    if (Edit19->text().trimmed().isEmpty()) {
-        DBGridEh1->setRows({});
-        GroupBox20->hide();
-        return;
-    }
+    // Each key lists the names and phones that contain the text anywhere,
+    // an empty box every one of them. The list reads the kept pairs in the
+    // background, a page at a time as it scrolls, so no key waits for a
+    // long list.
     try {
-        DBGridEh1->setRows(searchWalkIns(platform::db(), Edit19->text()));
+        const platform::BoundQuery q = walkInSearch(platform::db(), Edit19->text());
+        DBGridEh1->setQuery(q.sql, q.params);
     } catch (const std::exception& e) {
         DBGridEh1->setRows({});
         showDbError(e);

@@ -228,8 +228,8 @@ void Tshouyi::wire()
     Edit1->installEventFilter(this);
     common::EnterRuns(Edit7, [this] { enterWalkInName(); });
     common::EnterRuns(Edit9, [this] { enterWalkInPhone(); });
-    Edit8->installEventFilter(this);
-    Edit19->installEventFilter(this);
+    common::EmptiedOnEntering(Edit8);
+    common::EmptiedOnEntering(Edit19);
     connect(Edit8, &QLineEdit::textChanged, this, &Tshouyi::runMemberSearch);
     connect(Edit19, &QLineEdit::textChanged, this, &Tshouyi::runWalkInSearch);
     common::EnterRuns(Edit8, [this] {
@@ -547,11 +547,6 @@ bool Tshouyi::eventFilter(QObject* watched, QEvent* event)
                          && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
     if (watched == Edit1 && leftBox) {
         leaveCard();
-    } else if ((watched == Edit8 || watched == Edit19) && type == QEvent::FocusIn
-               && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason
-               && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        // Entering a search box empties it.
-        static_cast<QLineEdit*>(watched)->clear();
     } else if (watched == quickSettingsLabel && (type == QEvent::MouseButtonPress || activationKey(event))) {
         common::InvokeMainCommand(QStringLiteral("N38"));
         readQuickPresets();

@@ -229,6 +229,7 @@ void Tquyi::connectCommands()
         if (DateTimePicker2->hasFocus())
             DateTimePicker3->setFocus();
     });
+    common::EnterClicks(DateTimePicker3, BitBtn12);
     connect(BitBtn10, &QPushButton::clicked, this, &Tquyi::showPhoto);
     connect(BitBtn1, &QPushButton::clicked, this, &Tquyi::handOver);
     connect(BitBtn4, &QPushButton::clicked, GroupBox4, &ArrearsPanel::open);
