@@ -247,7 +247,6 @@ private slots:
     void silentPrintServer();
     void silentSpooler_data();
     void silentSpooler();
-    void silentSpoolerReceipt();
     void receiptOnTheDefaultQueue_data();
     void receiptOnTheDefaultQueue();
     void takingsStripOnARejectingQueue();
@@ -315,10 +314,10 @@ void PrintQueueTest::jobHandedToPrintServer()
     QFETCH(bool, taken);
     OneRequestPrinter printer(taken ? IPP_STATUS_OK : IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, "Printer is rejecting jobs.");
     QVERIFY(printer.port > 0);
-    const CupsServerScope server("127.0.0.1:" + QByteArray::number(printer.port));
     QTemporaryDir dir;
     const QString pdf = receiptPdf(dir);
     QVERIFY(!pdf.isEmpty());
+    const CupsServerScope server("127.0.0.1:" + QByteArray::number(printer.port));
     const platform::JobSubmission job = platform::makeCupsSpooler()->submit(
         QStringLiteral("counter"), pdf, QStringLiteral("收件单"),
         {{QStringLiteral("media"), QStringLiteral("Custom.58x80mm")}, {QStringLiteral("copies"), QStringLiteral("2")}});
@@ -352,11 +351,11 @@ void PrintQueueTest::silentPrintServer()
             ++taken;
         }
     });
-    const CupsServerScope server("127.0.0.1:" + QByteArray::number(silent.serverPort()));
-    const auto wait = platform::setPrintSystemWait(std::chrono::seconds(1));
     QTemporaryDir dir;
     const QString pdf = receiptPdf(dir);
     QVERIFY(!pdf.isEmpty());
+    const CupsServerScope server("127.0.0.1:" + QByteArray::number(silent.serverPort()));
+    const auto wait = platform::setPrintSystemWait(std::chrono::seconds(1));
 
     // libcups itself gives up on the spooler's connection, for the queues and for the job.
     const auto spooler = platform::makeCupsSpooler();
@@ -435,47 +434,34 @@ void PrintQueueTest::silentSpooler()
     QCOMPARE(spooler->jobs.size(), jobSilent ? 2 : 1);
 }
 
-void PrintQueueTest::silentSpoolerReceipt()
-{
-    // An intake receipt whose print system does not answer: the operator is told.
-    testing::TestShop shop;
-    testing::SpoolerScope spooler;
-    platform::setPrintSystemWait(std::chrono::seconds(1));
-    spooler->stopAnswering(true, false);
-    auto previous = platform::setReceiptPrinter(platform::makeSystemReceiptPrinter());
-    shop.prompts().answers.enqueue(seams::Answer::Yes);
-    admin::PrintSettings settings;
-    settings.copies = QStringLiteral("2");
-    admin::PrintReceipt(settings, receiptJob());
-    platform::setReceiptPrinter(std::move(previous));
-    QCOMPARE(shop.prompts().texts(),
-             (QStringList{admin::printQuestion(QStringLiteral("收件保存")), QStringLiteral("打印失败：") + kSilent}));
-    spooler->answerAgain();
-    QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
-    QCOMPARE(spooler->jobs.size(), 0);
-}
-
 void PrintQueueTest::receiptOnTheDefaultQueue_data()
 {
     QTest::addColumn<bool>("accepting");
     QTest::addColumn<QString>("submitError");
+    QTest::addColumn<bool>("silent");      // the print system leaves the queue question unanswered
     QTest::addColumn<QString>("message");  // after the print question; "" none
-    QTest::newRow("taken") << true << "" << "";
-    QTest::newRow("queue rejects jobs") << false << "" << "打印失败：打印机“counter”不接受打印任务（Rejecting Jobs）";
-    QTest::newRow("job not created") << true << "Destination \"counter\" is not accepting jobs."
+    QTest::newRow("taken") << true << "" << false << "";
+    QTest::newRow("queue rejects jobs") << false << "" << false << "打印失败：打印机“counter”不接受打印任务（Rejecting Jobs）";
+    QTest::newRow("job not created") << true << "Destination \"counter\" is not accepting jobs." << false
                                      << "打印失败：打印机“counter”没有接下打印任务（Destination \"counter\" is not accepting jobs.）";
+    QTest::newRow("print system does not answer") << true << "" << true << QStringLiteral("打印失败：") + kSilent;
 }
 
 void PrintQueueTest::receiptOnTheDefaultQueue()
 {
     QFETCH(bool, accepting);
     QFETCH(QString, submitError);
+    QFETCH(bool, silent);
     QFETCH(QString, message);
     testing::TestShop shop;
     testing::SpoolerScope spooler;
     spooler.queue(QStringLiteral("counter")).acceptingJobs = accepting;
     spooler.queue(QStringLiteral("counter")).stateMessage = accepting ? QString() : QStringLiteral("Rejecting Jobs");
     spooler->submitError = submitError;
+    if (silent) {
+        platform::setPrintSystemWait(std::chrono::seconds(1));
+        spooler->stopAnswering(true, false);
+    }
     auto previous = platform::setReceiptPrinter(platform::makeSystemReceiptPrinter());
 
     // An intake receipt: other failures of its print stay silent, but one the
@@ -491,7 +477,9 @@ void PrintQueueTest::receiptOnTheDefaultQueue()
         expected << message;
     QCOMPARE(shop.prompts().texts(), expected);
     // The first refused copy ends the print; a taken one is the receipt as drawn.
-    QCOMPARE(spooler->submissions, accepting ? (submitError.isEmpty() ? 2 : 1) : 0);
+    spooler->answerAgain();
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
+    QCOMPARE(spooler->submissions, accepting && !silent ? (submitError.isEmpty() ? 2 : 1) : 0);
     QCOMPARE(spooler->jobs.size(), message.isEmpty() ? 2 : 0);
     if (!message.isEmpty())
         return;

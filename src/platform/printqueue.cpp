@@ -19,6 +19,7 @@
 #include <functional>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -212,15 +213,22 @@ QString ask(std::function<T()> question, T& answer)
         ++questions().underWay;
     }
     auto shared = std::make_shared<Answer<T>>();
-    std::thread([shared, question = std::move(question)] {
-        std::optional<T> value;
-        std::exception_ptr error;
-        try {
-            value = question();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        {
+    std::thread worker;
+    try {
+        worker = std::thread([shared, question = std::move(question)] {
+            std::optional<T> value;
+            std::exception_ptr error;
+            try {
+                value = question();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            // Over before the answer lands, so that the next question may follow at once.
+            {
+                std::lock_guard lock(questions().mutex);
+                --questions().underWay;
+                questions().idle.notify_all();
+            }
             std::lock_guard lock(shared->mutex);
             shared->value = std::move(value);
             shared->error = error;
@@ -228,17 +236,23 @@ QString ask(std::function<T()> question, T& answer)
             if (shared->waiting)
                 QMetaObject::invokeMethod(shared->waiting, &QEventLoop::quit, Qt::QueuedConnection);
             shared->ready.notify_all();
-        }
+        });
+    } catch (const std::system_error& e) {
         std::lock_guard lock(questions().mutex);
         --questions().underWay;
         questions().idle.notify_all();
-    }).detach();
+        return QString::fromLocal8Bit(e.what());
+    }
+    worker.detach();
 
     const std::chrono::milliseconds wait = printSystemWait();
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread()) {
         QEventLoop loop;
         std::unique_lock lock(shared->mutex);
+        // A print system that answers at once is waited for without running
+        // the window's events; only a slow one runs them.
+        shared->ready.wait_for(lock, std::chrono::milliseconds(50), [&] { return shared->done; });
         if (!shared->done) {
             shared->waiting = &loop;
             lock.unlock();
