@@ -31,8 +31,9 @@ namespace {
 std::atomic<int> waitSeconds{5};
 
 // A connection to the print server for one question. libcups's own default
-// connection waits for an answer with no end; this one gives up once the
-// server has said nothing for the print system's wait.
+// connection waits a minute for each answer of a server that never answers,
+// minutes for one list of queues; this one gives up once the server has said
+// nothing for the print system's wait.
 class CupsConnection {
 public:
     CupsConnection() : waitMs_(waitSeconds * 1000)
