@@ -139,6 +139,8 @@ private slots:
     void receiptSettingsChangeFileAndRowTogether_data();
     void receiptSettingsChangeFileAndRowTogether();
     void logModeFileOpensOnFullDisk();
+    void rollbackFileOpensOnNearlyFullDisk_data();
+    void rollbackFileOpensOnNearlyFullDisk();
     void hugeDeclaredJpegIsNoPicture_data();
     void hugeDeclaredJpegIsNoPicture();
     void hugeBackgroundStartsWithoutPicture_data();
@@ -390,6 +392,53 @@ void HostileTest::logModeFileOpensOnFullDisk()
     QVERIFY(shop.prompts().shown.isEmpty());
     QVERIFY(!shop.db().logIndexInMemory());
     QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 业务员 WHERE 业务员 = '清理后'")).toInt(), 1);
+}
+
+void HostileTest::rollbackFileOpensOnNearlyFullDisk_data()
+{
+    QTest::addColumn<int>("freeKiB");
+    QTest::newRow("12 KiB free") << 12;
+    QTest::newRow("24 KiB free") << 24;
+}
+
+void HostileTest::rollbackFileOpensOnNearlyFullDisk()
+{
+    // The shipped file and every restored backup are in the rollback-journal
+    // format and switch to the write-ahead log on their first start. The
+    // switch needs only room for its journal; the log's index needs 32 KiB.
+    QFETCH(int, freeKiB);
+    testing::TestShop shop;
+    shop.db().exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('满盘前')"));
+    shop.db().execScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    QCOMPARE(shop.db().scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    shop.closeDatabase();
+    const QString file = platform::databasePath();
+    QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
+
+    testing::FullDiskVfs disk(shop.path(QStringLiteral("database")));
+    disk.setFreeBytes(qint64(freeKiB) * 1024);
+    app::TDM1 dataModule;
+    QVERIFY(dataModule.connectDatabase());
+    QCOMPARE(shop.prompts().texts(), QStringList{app::TDM1::diskFullText()});
+    QVERIFY(shop.db().openedOnFullDisk());
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 业务员 WHERE 业务员 = '满盘前'")).toInt(), 1);
+    {
+        common::ReportGrid grid;
+        QVERIFY(grid.setQuery(QStringLiteral("SELECT 业务员 FROM 业务员 WHERE 业务员 = '满盘前'")));
+        QVERIFY(grid.waitForRead());
+        QCOMPARE(grid.textAt(0, QStringLiteral("业务员")), QStringLiteral("满盘前"));
+    }
+    QVERIFY(shop.db().autocommit());
+
+    // Once room is made the next start opens the file as usual, in the log.
+    disk.setFull(false);
+    dataModule.closeDatabase();
+    shop.prompts().clear();
+    QVERIFY(dataModule.connectDatabase());
+    QVERIFY(shop.prompts().shown.isEmpty());
+    QVERIFY(!shop.db().logIndexInMemory());
+    QCOMPARE(shop.db().scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 业务员 WHERE 业务员 = '满盘前'")).toInt(), 1);
 }
 
 void HostileTest::hugeDeclaredJpegIsNoPicture_data()

@@ -1,7 +1,8 @@
 // Prints the print system does not take: libcups's destinations read into
 // queues (a list made up with libcups's own functions, no print server), a job
-// handed to a print server that is not there, and the program's receipt
-// printer and the takings strip against a queue that rejects jobs.
+// handed to a print server that is not there or never answers, a print system
+// that leaves a question unanswered, and the program's receipt printer and the
+// takings strip against a queue that rejects jobs.
 
 #include "admin/printreceipt.h"
 #include "common/session.h"
@@ -13,14 +14,26 @@
 #include "ledgerfixture.h"
 #include "printrecorder.h"
 #include "testshop.h"
+#include "waits.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include <cstring>
 #include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +76,163 @@ admin::PrintJob receiptJob()
     return job;
 }
 
+// A receipt drawn into a PDF file in dir, as the printer hands it over.
+QString receiptPdf(const QTemporaryDir& dir)
+{
+    const QString pdf = dir.filePath(QStringLiteral("receipt.pdf"));
+    platform::ReceiptDocument doc(QStringLiteral("收件单"));
+    doc.text(QStringLiteral("单号：1024"));
+    return platform::renderReceiptToPdf(doc, {58, 58, 4}, pdf) ? pdf : QString();
+}
+
+// Points libcups at server: this thread through cupsSetServer, the print
+// system's workers (threads of their own) through CUPS_SERVER.
+class CupsServerScope {
+public:
+    explicit CupsServerScope(const QByteArray& server) : saved_(qgetenv("CUPS_SERVER")), had_(qEnvironmentVariableIsSet("CUPS_SERVER"))
+    {
+        qputenv("CUPS_SERVER", server);
+        cupsSetServer(server.constData());
+    }
+    ~CupsServerScope()
+    {
+        if (had_)
+            qputenv("CUPS_SERVER", saved_);
+        else
+            qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+    }
+
+private:
+    QByteArray saved_;
+    bool had_;
+};
+
+const QString kSilent = QStringLiteral("打印系统在1秒内没有回答");
+
+// A print server that answers one IPP request, on a thread of its own: it
+// keeps what was asked and the document sent, and answers with status (a
+// created job 7 when it is successful, otherwise message).
+class OneRequestPrinter {
+public:
+    OneRequestPrinter(ipp_status_t status, QByteArray message) : status_(status), message_(std::move(message))
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(listener_, 4) == 0
+            && ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            port = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~OneRequestPrinter()
+    {
+        ::shutdown(listener_, SHUT_RDWR);
+        waitDone();
+        ::close(listener_);
+        ippDelete(request);
+    }
+    /// Waits until the request is answered (or the server is shut).
+    void waitDone()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    int port = 0;
+    ipp_t* request = nullptr;  ///< what was asked (read after waitDone)
+    QByteArray path;           ///< the HTTP resource
+    QByteArray document;       ///< the bytes after the request
+
+private:
+    struct Cursor {
+        const QByteArray* data;
+        qsizetype at = 0;
+    };
+    static ssize_t readFrom(void* context, ipp_uchar_t* buffer, size_t bytes)
+    {
+        auto* cursor = static_cast<Cursor*>(context);
+        const qsizetype n = std::min<qsizetype>(qsizetype(bytes), cursor->data->size() - cursor->at);
+        memcpy(buffer, cursor->data->constData() + cursor->at, size_t(n));
+        cursor->at += n;
+        return n;
+    }
+    static ssize_t writeTo(void* context, ipp_uchar_t* buffer, size_t bytes)
+    {
+        static_cast<QByteArray*>(context)->append(reinterpret_cast<const char*>(buffer), qsizetype(bytes));
+        return ssize_t(bytes);
+    }
+
+    void serve()
+    {
+        const int client = ::accept(listener_, nullptr, nullptr);
+        if (client < 0)
+            return;
+        QByteArray received;
+        char buffer[65536];
+        qsizetype headEnd = -1;
+        while ((headEnd = received.indexOf("\r\n\r\n")) < 0) {
+            const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            received.append(buffer, n);
+        }
+        if (headEnd >= 0) {
+            const QByteArray head = received.left(headEnd).toLower();
+            path = received.left(received.indexOf('\r')).split(' ').value(1);
+            qsizetype length = 0;
+            for (const QByteArray& line : head.split('\n')) {
+                if (line.startsWith("content-length:"))
+                    length = line.mid(15).trimmed().toLongLong();
+            }
+            if (head.contains("expect: 100-continue"))
+                ::send(client, "HTTP/1.1 100 Continue\r\n\r\n", 25, MSG_NOSIGNAL);
+            QByteArray body = received.mid(headEnd + 4);
+            while (body.size() < length) {
+                const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                body.append(buffer, n);
+            }
+            Cursor cursor{&body};
+            ipp_t* asked = ippNew();
+            ippReadIO(&cursor, &OneRequestPrinter::readFrom, 1, nullptr, asked);
+            document = body.mid(cursor.at);
+            ipp_t* answer = ippNewResponse(asked);
+            ippSetStatusCode(answer, status_);
+            if (status_ <= IPP_STATUS_OK_CONFLICTING)
+                ippAddInteger(answer, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", 7);
+            else
+                ippAddString(answer, IPP_TAG_OPERATION, IPP_TAG_TEXT, "status-message", nullptr, message_.constData());
+            QByteArray out;
+            ippWriteIO(&out, &OneRequestPrinter::writeTo, 1, nullptr, answer);
+            ippDelete(answer);
+            request = asked;
+            const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: "
+                                     + QByteArray::number(out.size()) + "\r\nConnection: close\r\n\r\n" + out;
+            ::send(client, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
+        }
+        ::close(client);
+    }
+
+    ipp_status_t status_;
+    QByteArray message_;
+    int listener_ = -1;
+    std::thread thread_;
+};
+
+QString attributeText(ipp_t* ipp, const char* name)
+{
+    ipp_attribute_t* attr = ipp ? ippFindAttribute(ipp, name, IPP_TAG_ZERO) : nullptr;
+    if (!attr)
+        return {};
+    if (ippGetValueTag(attr) == IPP_TAG_INTEGER)
+        return QString::number(ippGetInteger(attr, 0));
+    return QString::fromUtf8(ippGetString(attr, 0, nullptr));
+}
+
 }  // namespace
 
 class PrintQueueTest : public QObject {
@@ -72,6 +242,11 @@ private slots:
     void cupsDestinationsRead_data();
     void cupsDestinationsRead();
     void noPrintServerSaysWhy();
+    void jobHandedToPrintServer_data();
+    void jobHandedToPrintServer();
+    void silentPrintServer();
+    void silentSpooler_data();
+    void silentSpooler();
     void receiptOnTheDefaultQueue_data();
     void receiptOnTheDefaultQueue();
     void takingsStripOnARejectingQueue();
@@ -110,13 +285,11 @@ void PrintQueueTest::noPrintServerSaysWhy()
     // libcups pointed at a print server that is not there: no queue, and a
     // job handed over anyway is not created, with libcups's own reason.
     QTemporaryDir dir;
-    cupsSetServer(QFile::encodeName(dir.filePath(QStringLiteral("no-cupsd.sock"))).constData());
+    const CupsServerScope server(QFile::encodeName(dir.filePath(QStringLiteral("no-cupsd.sock"))));
     const auto spooler = platform::makeCupsSpooler();
     QVERIFY(!spooler->queue(QStringLiteral("counter")).has_value());
-    const QString pdf = dir.filePath(QStringLiteral("receipt.pdf"));
-    platform::ReceiptDocument doc(QStringLiteral("收件单"));
-    doc.text(QStringLiteral("单号：1024"));
-    QVERIFY(platform::renderReceiptToPdf(doc, {58, 58, 4}, pdf));
+    const QString pdf = receiptPdf(dir);
+    QVERIFY(!pdf.isEmpty());
     const platform::JobSubmission job = spooler->submit(QStringLiteral("counter"), pdf, QStringLiteral("收件单"), {});
     QCOMPARE(job.jobId, 0);
     QVERIFY(!job.error.isEmpty());
@@ -125,30 +298,170 @@ void PrintQueueTest::noPrintServerSaysWhy()
     QCOMPARE(platform::printPdfFile(QStringLiteral("counter"), pdf, QStringLiteral("收件单"), {}),
              QStringLiteral("找不到打印机“counter”"));
     platform::setPrintSpooler(std::move(previous));
-    cupsSetServer(nullptr);
+}
+
+void PrintQueueTest::jobHandedToPrintServer_data()
+{
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("job created") << true;
+    QTest::newRow("job refused") << false;
+}
+
+void PrintQueueTest::jobHandedToPrintServer()
+{
+    // The job is one IPP Print-Job on the spooler's own connection: the
+    // queue, the title, the options and the file, and the print system's answer.
+    QFETCH(bool, taken);
+    OneRequestPrinter printer(taken ? IPP_STATUS_OK : IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, "Printer is rejecting jobs.");
+    QVERIFY(printer.port > 0);
+    QTemporaryDir dir;
+    const QString pdf = receiptPdf(dir);
+    QVERIFY(!pdf.isEmpty());
+    const CupsServerScope server("127.0.0.1:" + QByteArray::number(printer.port));
+    const platform::JobSubmission job = platform::makeCupsSpooler()->submit(
+        QStringLiteral("counter"), pdf, QStringLiteral("收件单"),
+        {{QStringLiteral("media"), QStringLiteral("Custom.58x80mm")}, {QStringLiteral("copies"), QStringLiteral("2")}});
+    QCOMPARE(job.jobId, taken ? 7 : 0);
+    QCOMPARE(job.error, taken ? QString() : QStringLiteral("Printer is rejecting jobs."));
+
+    printer.waitDone();
+    QVERIFY(printer.request);
+    QCOMPARE(ippGetOperation(printer.request), IPP_OP_PRINT_JOB);
+    QCOMPARE(printer.path, QByteArray("/printers/counter"));
+    QVERIFY2(attributeText(printer.request, "printer-uri").endsWith(QStringLiteral("/printers/counter")),
+             qPrintable(attributeText(printer.request, "printer-uri")));
+    QCOMPARE(attributeText(printer.request, "job-name"), QStringLiteral("收件单"));
+    QVERIFY(!attributeText(printer.request, "requesting-user-name").isEmpty());
+    QCOMPARE(attributeText(printer.request, "copies"), QStringLiteral("2"));
+    QCOMPARE(attributeText(printer.request, "media"), QStringLiteral("Custom.58x80mm"));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(printer.document, file.readAll());
+}
+
+void PrintQueueTest::silentPrintServer()
+{
+    // A print server that takes every connection and never answers.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    int taken = 0;
+    connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+        while (QTcpSocket* socket = silent.nextPendingConnection()) {
+            socket->setParent(&silent);  // held open, never answered
+            ++taken;
+        }
+    });
+    QTemporaryDir dir;
+    const QString pdf = receiptPdf(dir);
+    QVERIFY(!pdf.isEmpty());
+    const CupsServerScope server("127.0.0.1:" + QByteArray::number(silent.serverPort()));
+    const auto wait = platform::setPrintSystemWait(std::chrono::seconds(1));
+
+    // libcups itself gives up on the spooler's connection, for the queues and for the job.
+    const auto spooler = platform::makeCupsSpooler();
+    try {
+        spooler->queue(QStringLiteral("counter"));
+        QFAIL("a print server that never answers has no queues to read");
+    } catch (const std::runtime_error& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), kSilent);
+    }
+    try {
+        spooler->submit(QStringLiteral("counter"), pdf, QStringLiteral("收件单"), {});
+        QFAIL("a print server that never answers takes no job");
+    } catch (const std::runtime_error& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), kSilent);
+    }
+
+    // A print says why after the wait, the window's events going on meanwhile.
+    auto previous = platform::setPrintSpooler(platform::makeCupsSpooler());
+    bool eventsWhileWaiting = false;
+    QTimer::singleShot(0, this, [&] { eventsWhileWaiting = platform::printSystemBusy(); });
+    QCOMPARE(platform::printPdfFile(QStringLiteral("counter"), pdf, QStringLiteral("收件单"), {}), kSilent);
+    QVERIFY(eventsWhileWaiting);
+
+    // The receipt printer: the default queue unanswered counts as one, so the
+    // print itself says why instead of a preview opening.
+    {
+        testing::TestShop shop;
+        auto printer = platform::setReceiptPrinter(platform::makeSystemReceiptPrinter());
+        shop.prompts().answers.enqueue(seams::Answer::Yes);
+        admin::PrintReceipt(admin::PrintSettings{}, receiptJob());
+        platform::setReceiptPrinter(std::move(printer));
+        QCOMPARE(shop.prompts().texts(),
+                 (QStringList{admin::printQuestion(QStringLiteral("收件保存")), QStringLiteral("打印失败：") + kSilent}));
+    }
+
+    // The questions were put to this server, and libcups gave them up on its own.
+    QTRY_VERIFY_WITH_TIMEOUT(taken > 0, testing::kHangGuardMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
+    platform::setPrintSpooler(std::move(previous));
+    platform::setPrintSystemWait(wait);
+}
+
+void PrintQueueTest::silentSpooler_data()
+{
+    QTest::addColumn<bool>("queuesSilent");
+    QTest::addColumn<bool>("jobSilent");
+    QTest::newRow("queues not answered") << true << false;
+    QTest::newRow("job not answered") << false << true;
+}
+
+void PrintQueueTest::silentSpooler()
+{
+    QFETCH(bool, queuesSilent);
+    QFETCH(bool, jobSilent);
+    QTemporaryDir dir;
+    const QString pdf = receiptPdf(dir);
+    QVERIFY(!pdf.isEmpty());
+    testing::SpoolerScope spooler;
+    platform::setPrintSystemWait(std::chrono::seconds(1));
+    spooler->stopAnswering(queuesSilent, jobSilent);
+
+    bool eventsWhileWaiting = false;
+    QTimer::singleShot(0, this, [&] { eventsWhileWaiting = platform::printSystemBusy(); });
+    QCOMPARE(platform::printPdfFile(QString(), pdf, QStringLiteral("收件单"), {}), kSilent);
+    QVERIFY(eventsWhileWaiting);
+    // While that question is under way a new print fails at once, asking nothing.
+    QVERIFY(platform::printSystemBusy());
+    QCOMPARE(platform::printPdfFile(QString(), pdf, QStringLiteral("收件单"), {}), kSilent);
+
+    spooler->answerAgain();
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
+    QCOMPARE(spooler->questions, jobSilent ? 2 : 1);
+    // The job handed over before the wait ran out may still be created late.
+    QCOMPARE(spooler->jobs.size(), jobSilent ? 1 : 0);
+    QCOMPARE(platform::printPdfFile(QString(), pdf, QStringLiteral("收件单"), {}), QString());
+    QCOMPARE(spooler->jobs.size(), jobSilent ? 2 : 1);
 }
 
 void PrintQueueTest::receiptOnTheDefaultQueue_data()
 {
     QTest::addColumn<bool>("accepting");
     QTest::addColumn<QString>("submitError");
+    QTest::addColumn<bool>("silent");      // the print system leaves the queue question unanswered
     QTest::addColumn<QString>("message");  // after the print question; "" none
-    QTest::newRow("taken") << true << "" << "";
-    QTest::newRow("queue rejects jobs") << false << "" << "打印失败：打印机“counter”不接受打印任务（Rejecting Jobs）";
-    QTest::newRow("job not created") << true << "Destination \"counter\" is not accepting jobs."
+    QTest::newRow("taken") << true << "" << false << "";
+    QTest::newRow("queue rejects jobs") << false << "" << false << "打印失败：打印机“counter”不接受打印任务（Rejecting Jobs）";
+    QTest::newRow("job not created") << true << "Destination \"counter\" is not accepting jobs." << false
                                      << "打印失败：打印机“counter”没有接下打印任务（Destination \"counter\" is not accepting jobs.）";
+    QTest::newRow("print system does not answer") << true << "" << true << QStringLiteral("打印失败：") + kSilent;
 }
 
 void PrintQueueTest::receiptOnTheDefaultQueue()
 {
     QFETCH(bool, accepting);
     QFETCH(QString, submitError);
+    QFETCH(bool, silent);
     QFETCH(QString, message);
     testing::TestShop shop;
     testing::SpoolerScope spooler;
     spooler.queue(QStringLiteral("counter")).acceptingJobs = accepting;
     spooler.queue(QStringLiteral("counter")).stateMessage = accepting ? QString() : QStringLiteral("Rejecting Jobs");
     spooler->submitError = submitError;
+    if (silent) {
+        platform::setPrintSystemWait(std::chrono::seconds(1));
+        spooler->stopAnswering(true, false);
+    }
     auto previous = platform::setReceiptPrinter(platform::makeSystemReceiptPrinter());
 
     // An intake receipt: other failures of its print stay silent, but one the
@@ -164,7 +477,9 @@ void PrintQueueTest::receiptOnTheDefaultQueue()
         expected << message;
     QCOMPARE(shop.prompts().texts(), expected);
     // The first refused copy ends the print; a taken one is the receipt as drawn.
-    QCOMPARE(spooler->submissions, accepting ? (submitError.isEmpty() ? 2 : 1) : 0);
+    spooler->answerAgain();
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
+    QCOMPARE(spooler->submissions, accepting && !silent ? (submitError.isEmpty() ? 2 : 1) : 0);
     QCOMPARE(spooler->jobs.size(), message.isEmpty() ? 2 : 0);
     if (!message.isEmpty())
         return;

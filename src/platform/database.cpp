@@ -218,6 +218,19 @@ struct FirstRead {
     int systemError = 0;   ///< errno of the failing system call
 };
 
+// Reads the file once; throws DbError, with how the read failed in why.
+void readOnce(sqlite3* handle, FirstRead* why)
+{
+    char* err = nullptr;
+    if (const int rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err); rc != SQLITE_OK) {
+        why->code = sqlite3_extended_errcode(handle);
+        why->systemError = sqlite3_system_errno(handle);
+        const QString message = chineseErrorText(rc, QString::fromUtf8(err ? err : "unreadable database"));
+        sqlite3_free(err);
+        throw DbError(message);
+    }
+}
+
 // Opens path with the key and reads it once: a wrong key reads as "file is
 // not a database". exclusive: the connection keeps the file to itself, and a
 // file in write-ahead mode keeps its log's index in memory instead of in the
@@ -236,15 +249,7 @@ sqlite3* openKeyed(const QString& path, const QString& key, int flags, int pageS
         sqlite3_busy_timeout(handle, 3000);
         if (exclusive)
             sqlite3_exec(handle, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
-        char* err = nullptr;
-        if (const int rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
-            rc != SQLITE_OK) {
-            why->code = sqlite3_extended_errcode(handle);
-            why->systemError = sqlite3_system_errno(handle);
-            const QString message = chineseErrorText(rc, QString::fromUtf8(err ? err : "unreadable database"));
-            sqlite3_free(err);
-            throw DbError(message);
-        }
+        readOnce(handle, why);
     } catch (...) {
         sqlite3_close_v2(handle);
         throw;
@@ -278,21 +283,36 @@ sqlite3* Database::openHandle(const QString& path, const QString& key, bool crea
                               OpenNotes* notes)
 {
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const bool logged = !readOnly && !create;
     FirstRead first;
     sqlite3* handle = nullptr;
     try {
         handle = openKeyed(path, key, flags, pageSize, false, &first);
+        if (logged) {
+            // A file that has just switched from the rollback journal makes
+            // its log and the log's index on the next read: read it again.
+            useWriteAheadLog(handle);
+            try {
+                readOnce(handle, &first);
+            } catch (...) {
+                sqlite3_close_v2(handle);
+                handle = nullptr;
+                throw;
+            }
+        }
     } catch (const DbError&) {
         // A file in write-ahead mode makes its log's index (-shm, 32 KiB)
         // beside it on its first read. On a full disk it cannot, and the file
-        // would not open at all. With the index in memory and the file kept
+        // would not open at all, also one that only just switched (a rollback
+        // journal needs less room). With the index in memory and the file kept
         // to this connection it reads as before: the counter can look things
         // up and back up to another disk, and a save says the disk is full.
-        if (readOnly || create || !logFilesNotMade(first))
+        if (!logged || !logFilesNotMade(first))
             throw;
         FirstRead again;
         try {
             handle = openKeyed(path, key, flags, pageSize, true, &again);
+            useWriteAheadLog(handle);
         } catch (const DbError&) {
         }
         if (!handle)
@@ -308,8 +328,6 @@ sqlite3* Database::openHandle(const QString& path, const QString& key, bool crea
         // set of a few years of tickets and their indexes in memory.
         sqlite3_exec(handle, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
         sqlite3_exec(handle, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
-        if (!readOnly && !create)
-            useWriteAheadLog(handle);
     } catch (...) {
         sqlite3_close_v2(handle);
         throw;

@@ -54,7 +54,7 @@ QString printReceiptOnQueue(const QString& queue, const ReceiptDocument& documen
 
 class SystemReceiptPrinter : public ReceiptPrinter {
 public:
-    bool hasDefaultPrinter() override { return printSpooler().queue(QString()).has_value(); }
+    bool hasDefaultPrinter() override { return hasDefaultQueue(); }
 
     bool print(const ReceiptDocument& document, const PaperLayout& paper, QString& why) override
     {

@@ -5,6 +5,12 @@
 // Either answer "no" makes the print fail with a reason the operator can act
 // on, instead of a job that the spooler drops without a word.
 //
+// Every question goes to the print system on a worker thread, and the window's
+// thread waits for the answer at most printSystemWait(), painting meanwhile
+// (the operator's clicks and keys wait till it is over): a print server that
+// takes the connection and never answers makes the print fail with
+// printSystemSilentText() instead of freezing the program.
+//
 // The spooler is a seam: tests install one that answers from a list of queues
 // of their own (setPrintSpooler).
 
@@ -12,6 +18,7 @@
 #include <QPair>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -34,6 +41,9 @@ struct JobSubmission {
     QString error;  ///< the print system's own words when none was created
 };
 
+/// The print system's answer. Its methods run on a worker thread, one question
+/// at a time; one that cannot get an answer may throw a std::exception whose
+/// what() (UTF-8) says why, which the print then says.
 class PrintSpooler {
 public:
     virtual ~PrintSpooler() = default;
@@ -46,19 +56,40 @@ public:
 };
 
 PrintSpooler& printSpooler();
-/// Replaces the spooler; returns the one it replaced. Tests use this.
+/// Replaces the spooler; returns the one it replaced, once no question put to
+/// it is still under way. Tests use this.
 std::unique_ptr<PrintSpooler> setPrintSpooler(std::unique_ptr<PrintSpooler> spooler);
+
+/// How long a question to the print system is waited for (5 seconds).
+std::chrono::seconds printSystemWait();
+/// Sets that wait; returns the one it replaced. Tests use this.
+std::chrono::seconds setPrintSystemWait(std::chrono::seconds wait);
+/// Why a print failed when the print system did not answer in time
+/// ("打印系统在5秒内没有回答").
+QString printSystemSilentText();
+/// Whether a question is still under way: one not answered in time goes on in
+/// the background until the print system gives up, and meanwhile a new
+/// question fails at once with printSystemSilentText().
+bool printSystemBusy();
+
+/// Whether the print system has a default queue. A print system that does not
+/// answer in time counts as having one, so that the print that follows says
+/// why it failed instead of a preview opening.
+bool hasDefaultQueue();
 
 /// Why a queue cannot take a job now ("打印机“X”不接受打印任务…"); empty when it can.
 QString queueRefusal(const PrintQueue& queue);
 
 /// Prints a PDF file on a queue (empty name: the default queue): checks that the
 /// queue exists and accepts jobs, hands the file over and checks that a job was
-/// created. Empty when the print system took the job, otherwise why not.
+/// created. Empty when the print system took the job, otherwise why not (also
+/// when it did not answer in time).
 QString printPdfFile(const QString& queueName, const QString& pdfFile, const QString& title,
                      const PrintOptions& options);
 
-/// The CUPS spooler: libcups's destinations and cupsPrintFile2. The default one.
+/// The CUPS spooler: libcups's destinations and an IPP Print-Job, each question
+/// on a connection of its own that gives up after printSystemWait() without an
+/// answer (then it throws printSystemSilentText()). The default one.
 std::unique_ptr<PrintSpooler> makeCupsSpooler();
 
 }  // namespace platform

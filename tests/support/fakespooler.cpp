@@ -1,11 +1,35 @@
 #include "fakespooler.h"
 
+#include "waits.h"
+
 #include <QFile>
 
 namespace testing {
 
+void FakeSpooler::stopAnswering(bool queues, bool submissions)
+{
+    std::lock_guard lock(mutex_);
+    queuesSilent_ = queues;
+    submissionsSilent_ = submissions;
+}
+
+void FakeSpooler::answerAgain()
+{
+    std::lock_guard lock(mutex_);
+    queuesSilent_ = submissionsSilent_ = false;
+    answering_.notify_all();
+}
+
+void FakeSpooler::waitWhileSilent(bool submission)
+{
+    std::unique_lock lock(mutex_);
+    ++questions;
+    answering_.wait(lock, [&] { return !(submission ? submissionsSilent_ : queuesSilent_); });
+}
+
 std::optional<platform::PrintQueue> FakeSpooler::queue(const QString& name)
 {
+    waitWhileSilent(false);
     for (const platform::PrintQueue& q : queues) {
         if (name.isEmpty() ? q.isDefault : q.name == name)
             return q;
@@ -16,6 +40,7 @@ std::optional<platform::PrintQueue> FakeSpooler::queue(const QString& name)
 platform::JobSubmission FakeSpooler::submit(const QString& queue, const QString& pdfFile, const QString& title,
                                             const platform::PrintOptions& options)
 {
+    waitWhileSilent(true);
     ++submissions;
     if (!submitError.isEmpty())
         return {0, submitError};
@@ -33,9 +58,15 @@ SpoolerScope::SpoolerScope()
     spooler->queues << platform::PrintQueue{QStringLiteral("counter"), true, true, {}};
     spooler_ = spooler.get();
     previous_ = platform::setPrintSpooler(std::move(spooler));
+    previousWait_ = platform::setPrintSystemWait(std::chrono::seconds(kHangGuardMs / 1000));
 }
 
-SpoolerScope::~SpoolerScope() { platform::setPrintSpooler(std::move(previous_)); }
+SpoolerScope::~SpoolerScope()
+{
+    spooler_->answerAgain();
+    platform::setPrintSystemWait(previousWait_);
+    platform::setPrintSpooler(std::move(previous_));
+}
 
 platform::PrintQueue& SpoolerScope::queue(const QString& name)
 {

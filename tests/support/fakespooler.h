@@ -1,7 +1,9 @@
 #pragma once
 // A print system for tests: its queues are a list the test writes, and every
 // job handed to it is kept (the PDF file copied, since the printer removes its
-// own file afterwards). Installed for as long as it lives.
+// own file afterwards). It can also take a question and not answer it until
+// the test lets it. Installed for as long as it lives, with the print system's
+// wait as long as a test waits for anything (testing::kHangGuardMs).
 
 #include "platform/printqueue.h"
 
@@ -9,7 +11,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace testing {
 
@@ -31,7 +36,21 @@ public:
     QString submitError;
     QList<SpooledJob> jobs;  ///< the jobs created
     int submissions = 0;     ///< every hand-over, created or not
+    int questions = 0;       ///< every question asked (queue and submit)
     QString folder;
+
+    /// Makes the queue question (or the hand-over) wait without an answer
+    /// until answerAgain(). Set before the print.
+    void stopAnswering(bool queues, bool submissions);
+    void answerAgain();
+
+private:
+    void waitWhileSilent(bool submission);
+
+    std::mutex mutex_;
+    std::condition_variable answering_;
+    bool queuesSilent_ = false;
+    bool submissionsSilent_ = false;
 };
 
 /// Installs a FakeSpooler with one default queue "counter" that accepts jobs.
@@ -48,6 +67,7 @@ private:
     QTemporaryDir dir_;
     FakeSpooler* spooler_;
     std::unique_ptr<platform::PrintSpooler> previous_;
+    std::chrono::seconds previousWait_;
 };
 
 }  // namespace testing

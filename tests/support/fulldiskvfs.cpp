@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -17,7 +19,29 @@ namespace {
 sqlite3_vfs* underlying = nullptr;
 sqlite3_vfs shim;
 QByteArray watchedFolder;  // with a trailing '/'
-std::atomic<bool> diskFull{false};
+// The room left: kRoomless none at all, kRoomy no limit, otherwise the
+// bytes the files under the folder may hold in all.
+constexpr qint64 kRoomless = 0;
+constexpr qint64 kRoomy = -1;
+std::atomic<qint64> capacity{kRoomy};
+
+qint64 bytesUnderFolder()
+{
+    qint64 total = 0;
+    QDirIterator it(QFile::decodeName(watchedFolder), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        total += QFileInfo(it.next()).size();
+    return total;
+}
+
+// Whether a file under the folder may grow by growth bytes.
+bool roomFor(qint64 growth)
+{
+    const qint64 limit = capacity;
+    if (growth <= 0 || limit == kRoomy)
+        return true;
+    return limit != kRoomless && bytesUnderFolder() + growth <= limit;
+}
 
 // The file as SQLite sees it; the underlying VFS's file follows it in the
 // same allocation.
@@ -30,7 +54,7 @@ struct alignas(8) ShimFile {
 
 sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
 
-bool refusing(sqlite3_file* f) { return diskFull && reinterpret_cast<ShimFile*>(f)->watched; }
+bool watched(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->watched; }
 
 int shimClose(sqlite3_file* f)
 {
@@ -46,9 +70,9 @@ int shimRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
 
 int shimWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
 {
-    if (refusing(f)) {
+    if (watched(f) && capacity != kRoomy) {
         sqlite3_int64 size = 0;
-        if (real(f)->pMethods->xFileSize(real(f), &size) != SQLITE_OK || offset + amount > size) {
+        if (real(f)->pMethods->xFileSize(real(f), &size) != SQLITE_OK || !roomFor(offset + amount - size)) {
             errno = ENOSPC;
             return SQLITE_FULL;
         }
@@ -68,11 +92,12 @@ int shimDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDevi
 
 int shimShmMap(sqlite3_file* f, int region, int regionSize, int extend, void volatile** out)
 {
-    if (refusing(f) && extend) {
+    if (watched(f) && extend && capacity != kRoomy) {
         // The index file must be made or grown to hold the region.
         struct stat info {};
         const QByteArray index = QByteArray(reinterpret_cast<ShimFile*>(f)->name) + "-shm";
-        if (::stat(index.constData(), &info) != 0 || info.st_size < sqlite3_int64(region + 1) * regionSize) {
+        const sqlite3_int64 size = ::stat(index.constData(), &info) == 0 ? info.st_size : 0;
+        if (!roomFor(sqlite3_int64(region + 1) * regionSize - size)) {
             *out = nullptr;
             errno = ENOSPC;
             return SQLITE_IOERR_SHMSIZE;
@@ -133,17 +158,22 @@ FullDiskVfs::FullDiskVfs(const QString& folder)
         shim.pNext = nullptr;
     }
     watchedFolder = QFile::encodeName(QDir(folder).absolutePath()) + '/';
-    diskFull = true;
+    capacity = kRoomless;
     sqlite3_vfs_register(&shim, 1);
 }
 
 FullDiskVfs::~FullDiskVfs()
 {
-    diskFull = false;
+    capacity = kRoomy;
     sqlite3_vfs_unregister(&shim);
     sqlite3_vfs_register(underlying, 1);
 }
 
-void FullDiskVfs::setFull(bool full) { diskFull = full; }
+void FullDiskVfs::setFull(bool full) { capacity = full ? kRoomless : kRoomy; }
+
+void FullDiskVfs::setFreeBytes(qint64 bytes)
+{
+    capacity = bytes <= 0 ? kRoomless : bytesUnderFolder() + bytes;
+}
 
 }  // namespace testing

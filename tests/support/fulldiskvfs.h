@@ -6,8 +6,11 @@
 // reports a full disk (SQLITE_FULL), and the log's index (-shm) of a file
 // there can be neither made nor grown (SQLITE_IOERR_SHMSIZE, errno ENOSPC).
 // Writes within a file's present length still go through, as on a real disk.
+// A nearly full disk (setFreeBytes) lets the files there grow by that much in
+// all, a file removed or cut short giving its room back.
 
 #include <QString>
+#include <QtGlobal>
 
 namespace testing {
 
@@ -20,6 +23,8 @@ public:
 
     /// Fills the disk (true) or frees room on it (false). Starts full.
     void setFull(bool full);
+    /// Leaves bytes of room on the disk, counted from the files there now.
+    void setFreeBytes(qint64 bytes);
 };
 
 }  // namespace testing
