@@ -396,6 +396,7 @@ QString RowsModel::scanSql(const QStringList* onlyFields) const
 
 void RowsModel::dropQuery()
 {
+    failed = false;
     cancelSums();
     pendingSums.clear();
     failedSums.clear();
