@@ -176,6 +176,8 @@ public:
 
 private:
     void dropQuery();
+    /// No rows, no query (inside a model reset).
+    void clearShown();
     /// The query as a subquery, with a tail (LIMIT ...) after it.
     QString innerSql() const;
     QString wrapped(const QString& tail) const;

@@ -293,12 +293,7 @@ void RowsModel::showFailed()
     before.reset();
     readPhase = 0;
     beginResetModel();
-    dropQuery();
-    rows.clear();
-    order.clear();
-    sql.clear();
-    params.clear();
-    autoColumns({});
+    clearShown();
     failed = true;
     endResetModel();
 }
