@@ -54,7 +54,8 @@ QStringList cutCaptions(QWidget* window)
         if (!b->isVisibleTo(window) || b->text().isEmpty())
             continue;
         // A push button's caption needs its contents rectangle, inside frame
-        // and padding; other buttons need their size hint.
+        // and padding (a button at its size hint has exactly that); other
+        // buttons need their size hint.
         int needed = b->sizeHint().width();
         int room = b->width();
         if (auto* push = qobject_cast<QPushButton*>(b)) {
@@ -63,7 +64,7 @@ QStringList cutCaptions(QWidget* window)
             option.text = push->text();
             if (push->autoDefault())
                 option.features |= QStyleOptionButton::AutoDefaultButton;
-            needed = widestLine(push->fontMetrics(), push->text()) + 4;
+            needed = widestLine(push->fontMetrics(), push->text());
             room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width();
         }
         if (needed > room)
