@@ -1,7 +1,7 @@
 // The grid reads its query on a worker thread: the window's thread only
 // shows what arrives. What lands must equal the rows and footers of the
 // query read directly; a newer read interrupts the one under way and is the
-// one shown; a read that fails shows its error and leaves the grid as it was.
+// one shown; a read that fails shows its error and leaves the grid empty.
 
 #include "common/reportgrid.h"
 #include "platform/numbers.h"
@@ -41,8 +41,9 @@ private slots:
     void landsTheRowsAndFootersOfTheQuery_data();
     void landsTheRowsAndFootersOfTheQuery();
     void newerReadInterruptsAndWins();
-    void failedReadKeepsWhatWasShown_data();
-    void failedReadKeepsWhatWasShown();
+    void failedReadEmptiesTheGrid_data();
+    void failedReadEmptiesTheGrid();
+    void statementThatCannotBePreparedEmptiesTheGrid();
     void takingsReadTheOperatorsOnce();
 };
 
@@ -152,42 +153,98 @@ void ReportGridReadTest::newerReadInterruptsAndWins()
     QVERIFY(!probe.othersHoldFile());
 }
 
-void ReportGridReadTest::failedReadKeepsWhatWasShown_data()
+void ReportGridReadTest::failedReadEmptiesTheGrid_data()
 {
     QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("sorted");
     // abs() of the smallest integer is an error, raised as the row is read.
-    QTest::newRow("first page fails") << QStringLiteral("SELECT 收衣单号, abs(id - id - 9223372036854775807 - 1) AS 价格 FROM 收衣明细");
+    QTest::newRow("first page fails") << QStringLiteral("SELECT 收衣单号, abs(id - id - 9223372036854775807 - 1) AS 价格 FROM 收衣明细")
+                                      << false;
     QTest::newRow("count and sums fail after the first page")
         << QStringLiteral("SELECT 收衣单号, CASE WHEN id > 600 THEN abs(id - id - 9223372036854775807 - 1) ELSE 1 END AS 价格 "
-                          "FROM 收衣明细 ORDER BY id");
+                          "FROM 收衣明细 ORDER BY id")
+        << false;
+    QTest::newRow("sorted by the operator, read whole")
+        << QStringLiteral("SELECT 收衣单号, CASE WHEN id > 2000 THEN abs(id - id - 9223372036854775807 - 1) ELSE 1 END AS 价格 "
+                          "FROM 收衣明细")
+        << true;
 }
 
-void ReportGridReadTest::failedReadKeepsWhatWasShown()
+void ReportGridReadTest::failedReadEmptiesTheGrid()
 {
+    // The rows of the conditions before are no answer to the new ones: a
+    // read that fails leaves nothing listed and no sums, only its error.
     QFETCH(QString, sql);
+    QFETCH(bool, sorted);
     testing::TestShop shop;
     testing::addGarmentLines(shop.db(), 3000);
     common::ReportGrid grid;
     prepareGrid(grid);
+    if (sorted)
+        grid.setSortKeys({{QStringLiteral("价格"), Qt::DescendingOrder}});
     const QString shown = QStringLiteral("SELECT 收衣单号, 价格 FROM 收衣明细 WHERE id <= 700 ORDER BY id");
     grid.setQuery(shown);
     QVERIFY(grid.waitForFooter());
     const QString sum = grid.footerText(QStringLiteral("价格"));
-    const QVariant last = grid.valueAt(699, QStringLiteral("价格"));
+    grid.setCurrentRow(650);
     shop.prompts().clear();
 
     QSignalSpy landed(&grid, &common::ReportGrid::readFinished);
     QVERIFY(grid.setQuery(sql));
+    // While the new read is under way the rows before stay in view.
+    QCOMPARE(grid.view()->model()->rowCount(), 700);
     QVERIFY(landed.wait(testing::kHangGuardMs));
+    QCOMPARE(landed.size(), 1);
     QCOMPARE(landed.first().first().toBool(), false);
     QCOMPARE(shop.prompts().shown.size(), 1);
     QVERIFY(shop.prompts().shown.first().text.contains(QStringLiteral("读取数据时出错")));
-    // The rows, count and sums shown before, nothing of the failed read.
+    QCOMPARE(grid.rowCount(), 0);
+    QCOMPARE(grid.view()->model()->rowCount(), 0);
+    QCOMPARE(grid.currentRow(), -1);
+    QVERIFY(grid.rowAt(0).columns().isEmpty());
+    QCOMPARE(grid.shownFooterText(QStringLiteral("收衣单号")), QString());
+    QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), QString());
+    QCOMPARE(grid.footerText(QStringLiteral("价格")), QString());
+    QVERIFY(!grid.waitForRead());
+    QVERIFY(grid.exportTable().rows.isEmpty());
+    QVERIFY(!grid.findChild<QLabel*>(QStringLiteral("reading"))->isVisible());
+
+    // The same conditions read again once the database answers: all back.
+    grid.setQuery(shown);
+    QVERIFY(grid.waitForRead());
     QCOMPARE(grid.rowCount(), 700);
     QCOMPARE(grid.shownFooterText(QStringLiteral("收衣单号")), QStringLiteral("700"));
-    QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), sum);
-    QCOMPARE(grid.valueAt(699, QStringLiteral("价格")), last);
-    QCOMPARE(grid.valueAt(0, QStringLiteral("价格")), shop.db().scalar(QStringLiteral("SELECT 价格 FROM 收衣明细 WHERE id = 1")));
+    QCOMPARE(grid.footerText(QStringLiteral("价格")), sum);
+    QCOMPARE(shop.prompts().shown.size(), 1);
+}
+
+void ReportGridReadTest::statementThatCannotBePreparedEmptiesTheGrid()
+{
+    // A table gone under a read under way: the older read is stopped, not
+    // landed, and the grid is empty with the error shown.
+    testing::TestShop shop;
+    testing::addGarmentLines(shop.db(), 3000);
+    testing::ReadLockProbe probe;
+    common::ReportGrid grid;
+    prepareGrid(grid);
+    grid.setQuery(QStringLiteral("SELECT 收衣单号, 价格 FROM 收衣明细 WHERE id <= 700 ORDER BY id"));
+    QVERIFY(grid.waitForFooter());
+    QSignalSpy landed(&grid, &common::ReportGrid::readFinished);
+    QVERIFY(grid.setQuery(QString::fromUtf8(kEndlessSql)));
+    QTRY_VERIFY_WITH_TIMEOUT(probe.othersHoldFile(), testing::kHangGuardMs);
+    shop.prompts().clear();
+    QVERIFY(!grid.setQuery(QStringLiteral("SELECT 收衣单号, 价格 FROM 没有这个表")));
+    QCOMPARE(shop.prompts().shown.size(), 1);
+    QVERIFY(!grid.isReading());
+    QCOMPARE(grid.rowCount(), 0);
+    QCOMPARE(grid.shownFooterText(QStringLiteral("收衣单号")), QString());
+    QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), QString());
+    QVERIFY(!grid.waitForRead());
+    QTRY_VERIFY_WITH_TIMEOUT(!probe.othersHoldFile(), testing::kHangGuardMs);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(landed.isEmpty());
+    QCOMPARE(grid.rowCount(), 0);
 }
 
 void ReportGridReadTest::takingsReadTheOperatorsOnce()

@@ -1,16 +1,20 @@
 // Footer sums of a large result are read on a worker thread over a connection
 // of their own: the grid shows its first page, the count and sums follow.
-// They must equal the sums read at once, let a save through, and never
-// arrive in a grid that was closed or shows another query by then.
+// They must equal the sums read at once, let a save through, never arrive in
+// a grid that was closed or shows another query by then, and show whole.
 
 #include "common/longjob.h"
 #include "common/reportgrid.h"
 #include "platform/numbers.h"
 #include "readlockprobe.h"
+#include "reports/reportforms.h"
 #include "shoprows.h"
 #include "testshop.h"
 #include "waits.h"
 
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QtTest>
 
 #include <atomic>
@@ -82,6 +86,8 @@ private slots:
     void saveGoesThroughBackgroundRead();
     void closingOrRequeryingMidReadIsSafe();
     void noBackgroundReadDuringLongJob();
+    void columnWidensToItsTotal_data();
+    void columnWidensToItsTotal();
 };
 
 void ReportGridSumsTest::backgroundSumsEqualRowSums_data()
@@ -259,6 +265,71 @@ void ReportGridSumsTest::noBackgroundReadDuringLongJob()
     QCOMPARE(seenDuringJob, QStringLiteral("…"));
     QVERIFY(!waitedDuringJob);
     QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("价格")), expected, testing::kHangGuardMs);
+}
+
+void ReportGridSumsTest::columnWidensToItsTotal_data()
+{
+    // later: the sum's footer is set after the query, so it is read on its
+    // own after the count; fitted: the grid shares its width out over the
+    // columns, as the report windows do.
+    QTest::addColumn<bool>("later");
+    QTest::addColumn<bool>("fitted");
+    QTest::newRow("summed with the count") << false << false;
+    QTest::newRow("summed after the count") << true << false;
+    QTest::newRow("columns fitted to the width") << false << true;
+}
+
+void ReportGridSumsTest::columnWidensToItsTotal()
+{
+    // A total of seven digits and a count of five under columns made for
+    // far less: once they land from the worker, both show whole.
+    QFETCH(bool, later);
+    QFETCH(bool, fitted);
+    testing::TestShop shop;
+    testing::addGarmentLines(shop.db(), 40000);
+    const QString sql = QStringLiteral("SELECT * FROM 收衣明细 ORDER BY id");
+    common::ReportGrid grid;
+    QList<common::GridColumn> columns = lineColumns();
+    columns[0].width = 20;
+    columns[3].width = 30;
+    grid.setColumns(columns);
+    grid.setFooter(QStringLiteral("收衣单号"), common::FooterKind::Count);
+    if (!later)
+        grid.setFooter(QStringLiteral("总价格"), common::FooterKind::Sum);
+    if (fitted)
+        reports::fitColumnsToWidth(&grid);
+    // Fitted, the room is little more than the columns were made for: the
+    // total takes its room from the others' shares.
+    grid.resize(fitted ? 440 : 900, 300);
+    grid.show();
+    QSignalSpy widened(&grid, &common::ReportGrid::footerWidened);
+    QSignalSpy landed(&grid, &common::ReportGrid::readFinished);
+    QVERIFY(grid.setQuery(sql));
+    if (later)
+        grid.setFooter(QStringLiteral("总价格"), common::FooterKind::Sum);
+    QVERIFY(landed.wait(testing::kHangGuardMs));
+    QTRY_VERIFY_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("总价格")) != QStringLiteral("…"), testing::kHangGuardMs);
+    QCOMPARE(grid.shownFooterText(QStringLiteral("总价格")), sumOfRows(shop.db(), sql, {}, QStringLiteral("总价格")));
+    QCOMPARE(grid.shownFooterText(QStringLiteral("总价格")).section(QLatin1Char('.'), 0, 0).size(), 7);
+    QVERIFY(!widened.isEmpty());
+
+    QFont bold = grid.font();
+    bold.setBold(true);
+    QTableView* view = grid.view();
+    for (int c : {0, 3}) {
+        const QString text = grid.shownFooterText(columns.at(c).field);
+        QVERIFY2(QFontMetrics(bold).horizontalAdvance(text) + 8 <= view->columnWidth(c), qPrintable(text));
+    }
+    if (fitted) {
+        // Every column at least what it needs, and together the whole width.
+        int total = 0;
+        for (int c = 0; c < columns.size(); ++c) {
+            QVERIFY(view->columnWidth(c) >= qMax(columns.at(c).width, grid.wholeTextWidth(c)));
+            total += view->columnWidth(c);
+        }
+        QCOMPARE(total, view->viewport()->width());
+    }
+    testing::keepGrab(&grid, QStringLiteral("widened-total"));
 }
 
 QTEST_MAIN(ReportGridSumsTest)

@@ -55,7 +55,10 @@
 #include "reports/reportcommands.h"
 #include "reports/takings/baobiaofrm.h"
 #include "reportscreens.h"
+#include "shoprows.h"
 #include "testshop.h"
+#include "waits.h"
+#include "windowlooks.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -68,6 +71,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QMdiArea>
@@ -163,77 +167,6 @@ QStringList cutButtons(QWidget* window)
     return out;
 }
 
-// Column titles wider than their column, as "Title (w < needed)".
-QStringList cutTitles(QHeaderView* header, const QStringList& titles)
-{
-    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    QStringList out;
-    for (int i = 0; i < titles.size() && i < header->count(); ++i) {
-        if (header->isSectionHidden(i) || header->sectionSize(i) == 0)
-            continue;
-        const int needed = header->fontMetrics().horizontalAdvance(titles[i]) + margin;
-        if (header->sectionSize(i) < needed)
-            out << QStringLiteral("%1 (%2 < %3)").arg(titles[i]).arg(header->sectionSize(i)).arg(needed);
-    }
-    return out;
-}
-
-// The counter's own look (style, font, style sheet) for one test; the
-// application's look comes back afterwards.
-class CounterSkin {
-public:
-    CounterSkin()
-        : styleName_(QApplication::style()->name()), font_(QApplication::font()), sheet_(qApp->styleSheet())
-    {
-        app::applySkin(*qApp);
-    }
-    ~CounterSkin()
-    {
-        qApp->setStyleSheet(sheet_);
-        QApplication::setFont(font_);
-        QApplication::setStyle(QStyleFactory::create(styleName_));
-    }
-
-private:
-    QString styleName_;
-    QFont font_;
-    QString sheet_;
-};
-
-int widestLine(const QFontMetrics& metrics, const QString& text)
-{
-    int widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        widest = qMax(widest, metrics.horizontalAdvance(line));
-    return widest;
-}
-
-// Shown buttons whose caption does not fit the room the style gives it, as
-// "name caption (needs n, has m)". A push button's room is its contents
-// rectangle inside frame and padding; other buttons need their size hint.
-QStringList clippedCaptions(QWidget* window)
-{
-    QStringList out;
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-        if (!b->isVisibleTo(window) || b->text().isEmpty())
-            continue;
-        int needed = b->sizeHint().width();
-        int room = b->width();
-        if (auto* push = qobject_cast<QPushButton*>(b)) {
-            QStyleOptionButton option;
-            option.initFrom(push);
-            option.text = push->text();
-            if (push->autoDefault())
-                option.features |= QStyleOptionButton::AutoDefaultButton;
-            needed = widestLine(push->fontMetrics(), push->text()) + 4;
-            room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width();
-        }
-        if (needed > room)
-            out << QStringLiteral("%1 %2 (needs %3, has %4)").arg(b->objectName(), b->text()).arg(needed).arg(room);
-    }
-    return out;
-}
-
 // A box whose text does not fit (frame and margins counted).
 bool textFits(const QLineEdit* box)
 {
@@ -249,28 +182,6 @@ T* childOfType(app::TMAIN& main)
             return t;
     return nullptr;
 }
-
-// Columns of a grid whose title is cut or that lie outside what the grid
-// shows without scrolling, as "title (needs n, has m)" or "title outside".
-// titleOf gives a column's title; the titles stand in the grid's font.
-QStringList hiddenColumnParts(QTableView* grid, const std::function<QString(int)>& titleOf, int padding)
-{
-    QStringList out;
-    const QFontMetrics metrics(grid->font());
-    for (int c = 0; c < grid->model()->columnCount(); ++c) {
-        if (grid->isColumnHidden(c))
-            continue;
-        const QString title = titleOf(c);
-        const int needed = metrics.horizontalAdvance(title) + padding;
-        if (needed > grid->columnWidth(c))
-            out << QStringLiteral("%1 (needs %2, has %3)").arg(title).arg(needed).arg(grid->columnWidth(c));
-        const int left = grid->columnViewportPosition(c);
-        if (left < 0 || left + grid->columnWidth(c) > grid->viewport()->width())
-            out << title + QStringLiteral(" outside");
-    }
-    return out;
-}
-
 
 }  // namespace
 
@@ -478,7 +389,11 @@ void ScreenFitTest::pickupWithArrearsPanelReadable()
     QStringList titles;
     for (int c = 0; c < list->columnCount(); ++c)
         titles << list->caption(c);
-    QVERIFY2(cutTitles(list->header(), titles).isEmpty(), qPrintable(cutTitles(list->header(), titles).join(QStringLiteral(", "))));
+    QStringList cut;
+    for (int c = 0; c < titles.size(); ++c)
+        cut << testing::cutTitle(list->header(), c, titles.at(c));
+    cut.removeAll(QString());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     for (const QString& price : {QStringLiteral("折前价格"), QStringLiteral("价格"), QStringLiteral("总价格")}) {
         const int c = list->columnOf(price);
         QVERIFY2(list->header()->sectionViewportPosition(c) + list->header()->sectionSize(c) <= list->viewport()->width(),
@@ -563,7 +478,7 @@ void ScreenFitTest::intakeScreenShowsWholeCaptionsAndColumns()
 {
     // The counter's screen in its own look, with the prices a shop sets on
     // its quick buttons and the member list open.
-    CounterSkin skin;
+    testing::CounterLook look;
     testing::TestShop shop;
     const QStringList prices = {"15", "120", "8", "1280", "35.5", "9.9", "260", "45", "1000", "18"};
     for (int n = 1; n <= prices.size(); ++n)
@@ -574,13 +489,13 @@ void ScreenFitTest::intakeScreenShowsWholeCaptionsAndColumns()
     QCoreApplication::processEvents();
     QCOMPARE(screen.quickButtons.at(3)->text(), QStringLiteral("1280元"));
 
-    QVERIFY2(clippedCaptions(&screen).isEmpty(), qPrintable(clippedCaptions(&screen).join(QStringLiteral(", "))));
+    QVERIFY2(testing::cutCaptions(&screen).isEmpty(), qPrintable(testing::cutCaptions(&screen).join(QStringLiteral(", "))));
     // Every column of a line, 牌号, 业务员 and 积分 included, shows whole
     // without scrolling; the header row is the grid's second row.
     QTableView* grid = screen.AdvStringGrid1;
     const auto lineTitle = [grid](int column) { return grid->model()->index(1, column).data().toString(); };
     QCOMPARE(lineTitle(orders::ColTag), QStringLiteral("牌号"));
-    QVERIFY2(hiddenColumnParts(grid, lineTitle, 8).isEmpty(), qPrintable(hiddenColumnParts(grid, lineTitle, 8).join(QStringLiteral(", "))));
+    QVERIFY2(testing::hiddenColumns(grid, lineTitle).isEmpty(), qPrintable(testing::hiddenColumns(grid, lineTitle).join(QStringLiteral(", "))));
     QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
 
     screen.Edit8->setText(QStringLiteral("8"));
@@ -589,8 +504,8 @@ void ScreenFitTest::intakeScreenShowsWholeCaptionsAndColumns()
     const auto memberTitle = [members](int column) {
         return members->model()->headerData(column, Qt::Horizontal).toString();
     };
-    QVERIFY2(hiddenColumnParts(members, memberTitle, 8).isEmpty(),
-             qPrintable(hiddenColumnParts(members, memberTitle, 8).join(QStringLiteral(", "))));
+    QVERIFY2(testing::hiddenColumns(members, memberTitle).isEmpty(),
+             qPrintable(testing::hiddenColumns(members, memberTitle).join(QStringLiteral(", "))));
     screen.GroupBox5->hide();
 
     QVERIFY2(controlsOutside(&screen).isEmpty(), qPrintable(controlsOutside(&screen).join(QStringLiteral(", "))));
@@ -601,7 +516,7 @@ void ScreenFitTest::intakeScreenShowsWholeCaptionsAndColumns()
 void ScreenFitTest::intakeScreenTabOrder()
 {
     // Tab from the card box round the whole screen and back to it.
-    CounterSkin skin;
+    testing::CounterLook look;
     testing::TestShop shop;
     common::setCurrentOperator(QStringLiteral("0001"), QString());
     orders::Tshouyi screen;
@@ -662,25 +577,35 @@ void ScreenFitTest::reportWindowsShowCaptionsMoneyAndFooters_data()
 {
     // How the operator opens each window: a menu command of the main window
     // (a child window) or the window made and shown (a dialog).
+    // lines: garment lines of a longer history, so that the totals of the
+    // windows listing every line run to six or seven digits.
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("dialog");
-    QTest::newRow("操作人员收款报表") << "N60" << "";
-    QTest::newRow("业务一览") << "N65" << "";
-    QTest::newRow("顾客收/付件消费记录查询") << "N63" << "";
-    QTest::newRow("顾客撤单历史记录") << "N67" << "";
+    QTest::addColumn<int>("lines");
+    QTest::newRow("操作人员收款报表") << "N60" << "" << 0;
+    QTest::newRow("业务一览") << "N65" << "" << 0;
+    QTest::newRow("顾客收/付件消费记录查询") << "N63" << "" << 0;
+    QTest::newRow("顾客收/付件消费记录查询 六位数合计") << "N63" << "" << 10000;
+    QTest::newRow("顾客收/付件消费记录查询 七位数合计") << "N63" << "" << 100000;
+    QTest::newRow("顾客撤单历史记录") << "N67" << "" << 0;
     for (const char* dialog : {"Tjiezhangdan", "Tweifutongji", "Twanshan", "Tyiji", "Tshouhuomingxi", "Tchongzhimingxi",
                                "Tjiuchongzhimingxi", "Tshangpinmingxi", "Txiangxijilu", "Thuoyuetongji", "Tchichu", "Tzhichubaobiao"})
-        QTest::newRow(dialog) << "" << dialog;
+        QTest::newRow(dialog) << "" << dialog << 0;
+    QTest::newRow("Tshouhuomingxi 六位数合计") << "" << "Tshouhuomingxi" << 10000;
+    QTest::newRow("Tshouhuomingxi 七位数合计") << "" << "Tshouhuomingxi" << 100000;
 }
 
 void ScreenFitTest::reportWindowsShowCaptionsMoneyAndFooters()
 {
     QFETCH(QString, command);
     QFETCH(QString, dialog);
-    CounterSkin skin;
+    QFETCH(int, lines);
+    testing::CounterLook look;
     testing::TestShop shop;
     shop.clock().current = QDateTime(QDate(2026, 12, 16), QTime(18, 0));
     common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x"));
+    if (lines > 0)
+        testing::addGarmentLines(shop.db(), lines);
     testing::fillReportShop(shop.db());
     app::TMAIN main;
     main.setGeometry(kWorkArea.adjusted(0, kCaptionBar, 0, 0));
@@ -726,6 +651,20 @@ void ScreenFitTest::reportWindowsShowCaptionsMoneyAndFooters()
         takings->BitBtn4->click();
     }
     QCoreApplication::processEvents();
+    // The rows and footer sums as they land from the grids' workers.
+    for (common::ReportGrid* grid : window->findChildren<common::ReportGrid*>()) {
+        QSignalSpy landed(grid, &common::ReportGrid::readFinished);
+        if (grid->isReading())
+            QVERIFY(landed.wait(testing::kHangGuardMs));
+        for (const QString& field : grid->visibleFields())
+            QTRY_VERIFY_WITH_TIMEOUT(grid->shownFooterText(field) != QStringLiteral("…"), testing::kHangGuardMs);
+    }
+    if (lines > 0) {
+        // Totals as long as a shop's history makes them: 10 000 lines six
+        // digits, 100 000 lines seven.
+        const QString total = window->findChild<common::ReportGrid*>()->shownFooterText(QStringLiteral("总价格"));
+        QCOMPARE(total.section(QLatin1Char('.'), 0, 0).size(), QString::number(lines).size() + 1);
+    }
     faults << controlsOutside(window);
     faults << cutButtons(window);
 

@@ -362,6 +362,9 @@ void TakingsTest::failedQueryLeavesNoPeriod()
     shop.prompts().clear();
     QVERIFY(!window.runQuery());
     QVERIFY(!shop.prompts().shown.isEmpty());
+    // The list whose statement failed is empty, not the day read before.
+    QCOMPARE(window.DBGridEh1->rowCount(), 0);
+    QCOMPARE(window.DBGridEh1->shownFooterText(QStringLiteral("总金额")), QString());
     QVERIFY(window.Edit1->text().isEmpty());
     QVERIFY(window.Edit2->text().isEmpty());
     QList<platform::A4Report> previews;

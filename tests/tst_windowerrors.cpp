@@ -1,6 +1,6 @@
 // A database error while a window reads (its showing, a refresh, a
 // constructor run from a menu) is shown as a message; the program goes on and
-// the window stays usable.
+// the window stays usable (a grid that could not be read is left empty).
 
 #include "admin/caozuorenyuanfrm.h"
 #include "common/guardedapplication.h"
@@ -32,12 +32,12 @@ bool sawReadError(testing::ScriptedPrompts& prompts)
 class WindowErrorsTest : public QObject {
     Q_OBJECT
 private slots:
-    void refreshFailureKeepsTheGrid();
+    void refreshFailureEmptiesTheGrid();
     void failureWhileMakingAWindow();
     void errorEscapingAnEventHandlerIsShown();
 };
 
-void WindowErrorsTest::refreshFailureKeepsTheGrid()
+void WindowErrorsTest::refreshFailureEmptiesTheGrid()
 {
     testing::TestShop shop;
     platform::Database& db = shop.db();
@@ -53,7 +53,8 @@ void WindowErrorsTest::refreshFailureKeepsTheGrid()
     window.DBGridEh1->refresh();
     QVERIFY(sawReadError(shop.prompts()));
     QVERIFY(window.isVisible());
-    QCOMPARE(window.DBGridEh1->rowCount(), 2);
+    // The rows read before are no answer now: the list is empty.
+    QCOMPARE(window.DBGridEh1->rowCount(), 0);
 
     // Once the database answers again the same window reads as before.
     db.exec(QStringLiteral("ALTER TABLE 鞋牌暂存 RENAME TO 鞋牌"));

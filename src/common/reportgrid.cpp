@@ -198,20 +198,20 @@ void ReportGrid::setFooterColour(const QColor& colour)
 
 int ReportGrid::wholeTextWidth(int column) const
 {
-    // The widths a window gives are those of its design; a title or a footer
-    // caption wider than that in this font widens the column. A column made
-    // zero wide stays out of sight.
+    // The widths a window gives are those of its design; a title, a footer
+    // caption or a footer figure wider than that in this font widens the
+    // column. A column made zero wide stays out of sight.
     const QList<GridColumn>& columns = model_->columns;
     if (column < 0 || column >= columns.size() || columns[column].width <= 0)
         return 0;
     const QHeaderView* header = view_->horizontalHeader();
     const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 6;
     int width = header->fontMetrics().horizontalAdvance(columns[column].title) + margin;
-    const auto footer = footers_.value(columns[column].field, {FooterKind::None, QString()});
-    if (footer.first == FooterKind::Text) {
+    if (footers_.contains(columns[column].field)) {
+        // The footer's text as shown now, in bold, inside the cell's margins.
         QFont bold = font();
         bold.setBold(true);
-        width = qMax(width, QFontMetrics(bold).horizontalAdvance(footer.second) + 10);
+        width = qMax(width, QFontMetrics(bold).horizontalAdvance(shownFooterText(columns[column].field)) + 10);
     }
     return width;
 }
@@ -236,10 +236,16 @@ bool ReportGrid::refresh()
             sums << it.key();
     }
     // A statement that cannot even be prepared (a table gone, a damaged
-    // schema) leaves the grid as it was, and so does a read that fails.
-    // Either way the error is shown and the window stays usable.
-    if (!sql_.isEmpty() && !ReadOrReport([&] { platform::db().prepare(sql_); }))
+    // schema) empties the grid, as a read that fails does: what an earlier
+    // query listed is no answer to this one. Either way the error is shown
+    // and the window stays usable.
+    if (!sql_.isEmpty() && !ReadOrReport([&] { platform::db().prepare(sql_); })) {
+        model_->showFailed();
+        showReading(false);
+        keepRow_ = -1;
+        updateFooter();
         return false;
+    }
     model_->startQuery(sql_, params_, sums);
     if (model_->reading())
         showReading(true);
@@ -252,12 +258,11 @@ bool ReportGrid::isReading() const { return model_->reading(); }
 
 bool ReportGrid::waitForRead()
 {
-    lastReadOk_ = true;
     while (model_->reading()) {
         if (!model_->finishRead())
             return false;
     }
-    return lastReadOk_;
+    return !model_->readFailed();
 }
 
 void ReportGrid::settle(int row) const
@@ -317,10 +322,10 @@ void ReportGrid::readLanded(bool ok, const QString& error)
     showReading(model_->reading());
     if (ok && keepRow_ >= 0 && keepRow_ < model_->rowCount() && currentRow() != keepRow_)
         moveCursor(keepRow_);
-    if (ok)
-        keepRow_ = -1;
+    keepRow_ = -1;
+    if (!ok)
+        keepRecord_ = -1;
     updateFooter();
-    lastReadOk_ = ok;
     if (!ok)
         ReportReadError(error);
     emit readFinished(ok);

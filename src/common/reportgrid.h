@@ -62,9 +62,10 @@ public:
     /// Runs the query and shows its rows (parameters bound, never pasted).
     /// The rows are read on a worker thread: the grid shows "正在查询…" and
     /// keeps what it showed until the first page is there; the count and
-    /// the footer sums follow. False when the statement cannot even be
-    /// prepared (the error has been shown); a read that fails later shows
-    /// its error, and the grid shows what it showed before.
+    /// the footer sums follow. A read that fails shows its error and leaves
+    /// the grid empty, footers too: nothing of an earlier query stands under
+    /// the new conditions. False when the statement cannot even be prepared
+    /// (the error has been shown, the grid emptied).
     bool setQuery(const QString& sql, const platform::Params& params = {});
     /// Runs the last query again, keeping the current row where possible.
     bool refresh();
@@ -75,7 +76,7 @@ public:
     /// True while a query is being read (readFinished follows).
     bool isReading() const;
     /// Waits for the read under way to end and shows it now; false when it
-    /// failed (or a long job holds the database). Every accessor below
+    /// failed, the grid then empty (or a long job holds the database). Every accessor below
     /// waits the same way, so code that reads the grid sees the rows of
     /// the last query set.
     bool waitForRead();
@@ -161,10 +162,17 @@ public:
     /// made by the first call, returned by the later ones. Callers add its items.
     QMenu* contextMenu(const QString& objectName = QString());
 
+    /// The width a column needs to show its title and footer (caption, or
+    /// count or sum as shown now) whole; 0 for a column made zero wide.
+    int wholeTextWidth(int column) const;
+
 signals:
     /// A query's read has ended: its rows, count and footer are shown (ok),
-    /// or it failed and the rows shown before are shown again.
+    /// or it failed and the grid is empty.
     void readFinished(bool ok);
+    /// A column has widened to show its footer's caption or figure whole
+    /// (a window sharing its width out over the columns shares it again).
+    void footerWidened();
     /// The first page of a query is shown (its count and sums may follow).
     void pageShown();
     void rowActivated(int row);
@@ -176,8 +184,6 @@ protected:
 private:
     void updateFooter();
     void applyColumnLayout();
-    /// The width a column needs to show its title and footer caption whole.
-    int wholeTextWidth(int column) const;
     void showReading(bool reading);
     struct Find;
     void landFind(quint64 ticket);
@@ -206,7 +212,6 @@ private:
     bool lastFindFound_ = false;
     int keepRow_ = -1;
     int keepRecord_ = -1;
-    bool lastReadOk_ = true;
     RowsModel* model_;
     QString sql_;
     platform::Params params_;

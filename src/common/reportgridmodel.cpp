@@ -304,13 +304,8 @@ void RowsModel::startQuery(const QString& newSql, const platform::Params& newPar
     readKeys = keys;
     if (newSql.isEmpty()) {
         beginResetModel();
-        dropQuery();
-        rows.clear();
-        order.clear();
-        sql.clear();
-        params.clear();
+        clearShown();
         sumsFor = sumFields;
-        autoColumns({});
         endResetModel();
         if (readLanded)
             readLanded(true, QString());
@@ -396,6 +391,7 @@ QString RowsModel::scanSql(const QStringList* onlyFields) const
 
 void RowsModel::dropQuery()
 {
+    failed = false;
     cancelSums();
     pendingSums.clear();
     failedSums.clear();
@@ -409,6 +405,16 @@ void RowsModel::dropQuery()
     querySums.clear();
     sumsFor.clear();
     queryFields.clear();
+}
+
+void RowsModel::clearShown()
+{
+    dropQuery();
+    rows.clear();
+    order.clear();
+    sql.clear();
+    params.clear();
+    autoColumns({});
 }
 
 QString RowsModel::innerSql() const

@@ -111,13 +111,17 @@ public:
     bool reading() const { return readPhase != 0; }
     /// True while the count is still being read (the first page is shown).
     bool countPending() const { return readPhase == 2; }
+    /// True when the last read failed: the grid shows no rows and no sums.
+    bool readFailed() const { return failed; }
+    /// Stops a read under way and shows nothing, as after a read that failed
+    /// (a statement that could not even be prepared).
+    void showFailed();
     /// Waits for the read under way and takes what it read now; false when
     /// nothing could be waited for (a long job holds the database).
     bool finishRead();
     /// Called with the first page shown (or the rows held whole).
     std::function<void()> pageLanded;
-    /// Called when a read has ended: ok, or the error (what was shown before
-    /// the read is shown again).
+    /// Called when a read has ended: ok, or the error (nothing is shown then).
     std::function<void(bool ok, const QString& error)> readLanded;
 
     void setKeys(const QList<SortKey>& newKeys);
@@ -172,6 +176,8 @@ public:
 
 private:
     void dropQuery();
+    /// No rows, no query (inside a model reset).
+    void clearShown();
     /// The query as a subquery, with a tail (LIMIT ...) after it.
     QString innerSql() const;
     QString wrapped(const QString& tail) const;
@@ -184,7 +190,7 @@ private:
     void landFirstPage();
     void landCount();
     void failRead(const QString& error);
-    /// After a read that ended without its count: what was shown before it, again.
+    /// After a read stopped before its count: what was shown before it, again.
     void showBeforeAgain();
     void retireRead();
     const platform::Rows* pageOf(int page) const;
@@ -235,7 +241,7 @@ private:
 
     // The read of a query under way: 1 its first page (or every row, sorted),
     // 2 its count and sums; what it read; what was shown before it, shown
-    // again if it fails.
+    // again if a newer read stops it before its count.
     int readPhase = 0;
     quint64 readTicket = 0;
     QString readSql;
@@ -282,6 +288,7 @@ private:
         QList<int> used;
         QStringList orderFields;
         QHash<int, ResumePoint> resume;
+        bool failed = false;
     };
     std::unique_ptr<Shown> before;
     void dropReadJob();
@@ -290,6 +297,8 @@ private:
     /// The order's fields when pages can be read by them; empty: by position.
     QStringList orderFields;
     mutable QHash<int, ResumePoint> resume;
+    /// The last read failed: nothing is shown.
+    bool failed = false;
 };
 
 // The footer row: one cell under each visible column, following the

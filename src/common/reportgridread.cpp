@@ -1,8 +1,8 @@
 // The grid reads a query on a worker thread over a read-only connection, so
 // the window never waits for it: first the query's first page (or, sorted,
 // every row, sorted there too), then its count and footer sums in one pass.
-// What the grid showed stays until the first page is there, and comes back
-// when the read fails; a new read interrupts the one under way.
+// What the grid showed stays until the first page is there; a read that
+// fails leaves the grid empty; a new read interrupts the one under way.
 
 #include "common/reportgridmodel.h"
 
@@ -35,6 +35,7 @@ void RowsModel::swapShown(Shown& other)
     std::swap(used, other.used);
     std::swap(orderFields, other.orderFields);
     std::swap(resume, other.resume);
+    std::swap(failed, other.failed);
 }
 
 void RowsModel::startPageRead(int page) const
@@ -279,9 +280,22 @@ void RowsModel::landCount()
 void RowsModel::failRead(const QString& error)
 {
     landed.reset();
-    showBeforeAgain();
+    showFailed();
     if (readLanded)
         readLanded(false, error);
+}
+
+void RowsModel::showFailed()
+{
+    // Neither the rows shown before the read nor a first page without its
+    // count are the answer: the list is empty, its sums too.
+    dropReadJob();
+    before.reset();
+    readPhase = 0;
+    beginResetModel();
+    clearShown();
+    failed = true;
+    endResetModel();
 }
 
 }  // namespace common

@@ -301,13 +301,6 @@ void ReportGrid::setFooter(const QString& field, FooterKind kind, const QString&
         footers_.insert(field, {kind, text});
     if (kind == FooterKind::Sum)
         model_->addSums({field});
-    if (kind == FooterKind::Text) {
-        // The caption shows whole.
-        for (int c = 0; c < model_->columns.size(); ++c) {
-            if (model_->columns.at(c).field == field && view_->columnWidth(c) < wholeTextWidth(c))
-                view_->setColumnWidth(c, wholeTextWidth(c));
-        }
-    }
     updateFooter();
 }
 
@@ -325,11 +318,14 @@ QString ReportGrid::shownFooterText(const QString& field) const
     switch (f.first) {
     case FooterKind::None: return {};
     case FooterKind::Text: return f.second;
-    case FooterKind::Count: return model_->reading() ? QStringLiteral("…") : QString::number(model_->rowCount());
+    case FooterKind::Count:
+        if (model_->reading())
+            return QStringLiteral("…");
+        return model_->readFailed() ? QString() : QString::number(model_->rowCount());
     case FooterKind::Sum:
         if (model_->reading() || model_->sumPending(field))
             return QStringLiteral("…");
-        if (model_->sumFailed(field))
+        if (model_->readFailed() || model_->sumFailed(field))
             return {};
         return platform::formatNumber(platform::roundToFen(model_->sumOf(field)));
     }
@@ -348,7 +344,21 @@ bool ReportGrid::waitForFooter()
 void ReportGrid::updateFooter()
 {
     footer_->setVisible(!footers_.isEmpty());
+    // A caption, a count or a sum wider than its column widens it: a total
+    // shows whole once it is there.
+    bool widened = false;
+    for (int c = 0; c < model_->columns.size(); ++c) {
+        if (view_->isColumnHidden(c) || !footers_.contains(model_->columns.at(c).field))
+            continue;
+        const int whole = wholeTextWidth(c);
+        if (view_->columnWidth(c) < whole) {
+            view_->setColumnWidth(c, whole);
+            widened = true;
+        }
+    }
     footer_->update();
+    if (widened)
+        emit footerWidened();
 }
 
 }  // namespace common

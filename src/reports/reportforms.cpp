@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,12 +18,14 @@ namespace reports {
 
 namespace {
 
-// Shares a grid's width out over its columns whenever the grid's room changes.
+// Shares a grid's width out over its columns whenever the grid's room
+// changes, or a column widens to show its footer whole.
 class ColumnFitter : public QObject {
 public:
-    explicit ColumnFitter(common::ReportGrid* grid) : QObject(grid), view_(grid->view())
+    explicit ColumnFitter(common::ReportGrid* grid) : QObject(grid), grid_(grid), view_(grid->view())
     {
         view_->viewport()->installEventFilter(this);
+        connect(grid, &common::ReportGrid::footerWidened, this, &ColumnFitter::fit);
     }
 
 protected:
@@ -43,27 +46,49 @@ private:
             for (int c = 0; c < count; ++c)
                 designed_ << view_->columnWidth(c);
         }
-        QList<int> shown;
-        int total = 0;
+        // Each column gets its share of the room, but never less than it was
+        // given nor than its title and footer need: a column held at that
+        // leaves the rest of the room to the others.
+        QHash<int, int> width;
+        QList<int> sharing;
         for (int c = 0; c < count; ++c) {
-            if (!view_->isColumnHidden(c) && designed_.at(c) > 0) {
-                shown << c;
+            if (!view_->isColumnHidden(c) && designed_.at(c) > 0)
+                sharing << c;
+        }
+        if (sharing.isEmpty())
+            return;
+        const QList<int> shown = sharing;
+        int room = view_->viewport()->width();
+        for (bool held = true; held && !sharing.isEmpty();) {
+            held = false;
+            qint64 total = 0;
+            for (int c : sharing)
                 total += designed_.at(c);
+            for (int c : sharing) {
+                const int least = qMax(designed_.at(c), grid_->wholeTextWidth(c));
+                if (qint64(designed_.at(c)) * room / total < least) {
+                    width.insert(c, least);
+                    room -= least;
+                    sharing.removeOne(c);
+                    held = true;
+                    break;
+                }
             }
         }
-        if (shown.isEmpty())
-            return;
-        const int room = view_->viewport()->width();
+        qint64 total = 0;
+        for (int c : sharing)
+            total += designed_.at(c);
         int used = 0;
-        for (int c : shown) {
-            int width = designed_.at(c);
-            if (room > total)
-                width = c == shown.last() ? room - used : int(qint64(width) * room / total);
-            view_->setColumnWidth(c, width);
-            used += width;
+        for (int c : sharing) {
+            const int share = c == sharing.last() ? room - used : int(qint64(designed_.at(c)) * room / total);
+            width.insert(c, share);
+            used += share;
         }
+        for (int c : shown)
+            view_->setColumnWidth(c, width.value(c));
     }
 
+    common::ReportGrid* grid_;
     QTableView* view_;
     QList<int> designed_;
 };

@@ -1,5 +1,7 @@
 #include "reportscreens.h"
 
+#include "windowlooks.h"
+
 #include "common/reportgrid.h"
 #include "reports/cashbook/chichufrm.h"
 #include "reports/cashbook/zhichubaobiaofrm.h"
@@ -17,7 +19,6 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTableView>
 
 #include <functional>
@@ -89,7 +90,6 @@ QStringList reportGridFaults(const QString& name, common::ReportGrid* grid)
     QStringList out;
     QTableView* view = grid->view();
     const QHeaderView* header = view->horizontalHeader();
-    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     QFont bold = grid->font();
     bold.setBold(true);
     const QStringList fields = grid->visibleFields();
@@ -103,8 +103,8 @@ QStringList reportGridFaults(const QString& name, common::ReportGrid* grid)
         ++shown;
         const int width = view->columnWidth(c);
         const QString where = name + QStringLiteral(" ") + grid->objectName() + QStringLiteral(" ") + title;
-        if (header->fontMetrics().horizontalAdvance(title) + margin > width)
-            out << where + QStringLiteral(" title cut");
+        if (const QString cut = cutTitle(header, c, title); !cut.isEmpty())
+            out << where + QStringLiteral(" title cut: ") + cut;
         const QString footer = grid->shownFooterText(field);
         if (!footer.isEmpty() && QFontMetrics(bold).horizontalAdvance(footer) + 8 > width)
             out << where + QStringLiteral(" footer \"") + footer + QStringLiteral("\" cut");

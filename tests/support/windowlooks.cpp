@@ -53,15 +53,19 @@ QStringList cutCaptions(QWidget* window)
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         if (!b->isVisibleTo(window) || b->text().isEmpty())
             continue;
-        // A push button's caption is drawn centred inside its frame (into the
-        // padding when it must); other buttons need their size hint.
+        // A push button's caption needs its contents rectangle, inside frame
+        // and padding (a button at its size hint has exactly that); other
+        // buttons need their size hint.
         int needed = b->sizeHint().width();
         int room = b->width();
         if (auto* push = qobject_cast<QPushButton*>(b)) {
             QStyleOptionButton option;
             option.initFrom(push);
+            option.text = push->text();
+            if (push->autoDefault())
+                option.features |= QStyleOptionButton::AutoDefaultButton;
             needed = widestLine(push->fontMetrics(), push->text());
-            room = push->width() - 2 * push->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, push);
+            room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width();
         }
         if (needed > room)
             out << fault(b, b->text(), needed, room);
@@ -89,18 +93,36 @@ QStringList cutCaptions(QWidget* window)
     return out;
 }
 
-QStringList hiddenColumns(QTableView* grid)
+QString cutTitle(const QHeaderView* header, int section, const QString& title)
+{
+    if (header->isSectionHidden(section) || header->sectionSize(section) == 0)
+        return {};
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int needed = header->fontMetrics().horizontalAdvance(title) + margin;
+    if (needed <= header->sectionSize(section))
+        return {};
+    return QStringLiteral("%1 (needs %2, has %3)").arg(title).arg(needed).arg(header->sectionSize(section));
+}
+
+QStringList hiddenColumns(QTableView* grid, const std::function<QString(int)>& titleRow)
 {
     QStringList out;
     QHeaderView* header = grid->horizontalHeader();
-    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int c = 0; c < grid->model()->columnCount(); ++c) {
         if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
             continue;
-        const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
-        const int needed = header->fontMetrics().horizontalAdvance(title) + margin;
-        if (needed > grid->columnWidth(c))
-            out << QStringLiteral("%1 (needs %2, has %3)").arg(title).arg(needed).arg(grid->columnWidth(c));
+        QString title;
+        if (titleRow) {
+            // Drawn as a cell: the grid's font inside the cell's margins.
+            title = titleRow(c);
+            const int needed = grid->fontMetrics().horizontalAdvance(title) + 8;
+            if (needed > grid->columnWidth(c))
+                out << QStringLiteral("%1 (needs %2, has %3)").arg(title).arg(needed).arg(grid->columnWidth(c));
+        } else {
+            title = grid->model()->headerData(c, Qt::Horizontal).toString();
+            if (const QString cut = cutTitle(header, c, title); !cut.isEmpty())
+                out << cut;
+        }
         const int left = grid->columnViewportPosition(c);
         if (left < 0 || left + grid->columnWidth(c) > grid->viewport()->width())
             out << title + QStringLiteral(" outside");

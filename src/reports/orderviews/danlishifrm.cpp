@@ -49,12 +49,14 @@ int checkedIndex(const QList<QRadioButton*>& group)
 
 QList<common::GridColumn> historyColumns(HistoryFilter::Pickup pickup)
 {
+    // Narrow enough before the prices that a seven-digit 总价格 total and a
+    // six-digit 数量 total stay in sight on a 1366-wide screen.
     QList<common::GridColumn> columns = {
-        lineColumn("取走", "取走", 40),           lineColumn("收衣日期", "收件日期", 80), lineColumn("付款情况", "付款情况", 60),
+        lineColumn("取走", "取走", 40),           lineColumn("收衣日期", "收件日期", 76), lineColumn("付款情况", "付款情况", 60),
         lineColumn("收衣单号", "收件单号", 80),   lineColumn("流水号", "流水号", 90),     lineColumn("衣架", "牌号", 50),
-        lineColumn("存放位置", "存放位置", 60),   lineColumn("会员卡号", "会员卡号"),     lineColumn("顾客姓名", "顾客姓名"),
-        lineColumn("联系电话", "联系电话", 100),   lineColumn("服装类型", "物品名称"),     lineColumn("服装颜色", "颜色", 50),
-        lineColumn("服务项目", "服务项目"),       lineColumn("附件", "附件", 60),         lineColumn("备注", "备注(瑕疵)", 90),
+        lineColumn("存放位置", "存放位置", 60),   lineColumn("会员卡号", "会员卡号", 66), lineColumn("顾客姓名", "顾客姓名", 64),
+        lineColumn("联系电话", "联系电话", 90),   lineColumn("服装类型", "物品名称", 64), lineColumn("服装颜色", "颜色", 50),
+        lineColumn("服务项目", "服务项目", 64),   lineColumn("附件", "附件", 60),         lineColumn("备注", "备注(瑕疵)", 90),
         lineColumn("折前价格", "折前价格", 60),   lineColumn("折扣", "折扣", 40),         lineColumn("价格", "折后价格", 60),
         lineColumn("数量", "数量", 40),           lineColumn("总价格", "总价格", 60),     lineColumn("备注4", "本次消费"),
         lineColumn("备注5", "卡内余额"),          lineColumn("收衣时间", "收件时间"),     lineColumn("收衣经手人", "收件经手人"),
