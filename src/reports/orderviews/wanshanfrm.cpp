@@ -4,7 +4,6 @@
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
 #include "reports/orderviews/orderviews.h"
-#include "reports/reportforms.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -35,7 +34,7 @@ Twanshan::Twanshan(QWidget* parent)
 {
     setObjectName(QStringLiteral("wanshan"));
     setWindowTitle(QStringLiteral("修改/完善收件信息"));
-    sizeReportDialog(this, QSize(460, 400));
+    resize(460, 400);
 
     Label7 = new QLabel(this);
     Label7->setObjectName(QStringLiteral("Label7"));
@@ -78,6 +77,7 @@ Twanshan::Twanshan(QWidget* parent)
     common::EnterMovesFocus(ComboBox1, ComboBox3);
     common::EnterMovesFocus(ComboBox3, Memo1);
     common::EnterMovesFocus(Memo1, Edit1);
+    common::CtrlEnterBreaksLine(Memo1);
     common::EnterMovesFocus(Edit1, Edit2);
     common::EnterMovesFocus(Edit2, BitBtn1);
 
