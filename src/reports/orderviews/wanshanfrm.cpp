@@ -46,6 +46,7 @@ Twanshan::Twanshan(QWidget* parent)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setTabChangesFocus(true);
+    Memo1->setToolTip(QStringLiteral("Ctrl+回车换行，回车到下一项"));
     auto* customer = new QGroupBox(QStringLiteral("顾客信息"), this);
     Edit1 = new QLineEdit(customer);
     Edit1->setObjectName(QStringLiteral("Edit1"));
