@@ -348,7 +348,14 @@ void GarmentPhotosTest::previewWindowLooks()
     QCOMPARE(list->DBGridEh2->shownFooterText(QStringLiteral("总价格")), QStringLiteral("24"));
     const QStringList hidden = testing::hiddenColumns(list->DBGridEh2->view());
     QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(QStringLiteral(", "))));
-    QVERIFY(!testing::looksBlank(list->grab().toImage()));
+    const QImage alone = list->grab().toImage();
+    QVERIFY(!testing::looksBlank(alone));
+    // The list hides what lies under it: below its grid the screen shows
+    // what the list draws there on its own, not the line grid underneath.
+    const QImage shown = screen.grab().toImage();
+    const QPoint belowGrid(20, list->DBGridEh2->geometry().bottom() + 8);
+    QVERIFY(list->rect().contains(belowGrid));
+    QCOMPARE(shown.pixelColor(list->mapToParent(belowGrid)), alone.pixelColor(belowGrid));
     QCOMPARE(shop.prompts().shown.size(), 1);  // the number asked, nothing else
 }
 

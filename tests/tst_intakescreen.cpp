@@ -12,6 +12,7 @@
 #include "testshop.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>

@@ -12,6 +12,7 @@
 #include "reports/orderviews/wanshanfrm.h"
 #include "reports/orderviews/yewuyilanfrm.h"
 #include "testshop.h"
+#include "typing.h"
 #include "waits.h"
 
 #include <QCheckBox>
@@ -329,9 +330,9 @@ void OrderViewsTest::correctionWritesTheLineStillInTheShop()
         // The defects typed on two lines: Ctrl+Enter breaks the line, Enter moves on.
         dialog.Memo1->clear();
         dialog.Memo1->setFocus();
-        QTest::keyClicks(dialog.Memo1, QStringLiteral("袖口破"));
+        testing::typeText(dialog.Memo1, QStringLiteral("袖口破"));
         QTest::keyClick(dialog.Memo1, Qt::Key_Return, Qt::ControlModifier);
-        QTest::keyClicks(dialog.Memo1, QStringLiteral("领口脏 "));
+        testing::typeText(dialog.Memo1, QStringLiteral("领口脏 "));
         QTest::keyClick(dialog.Memo1, Qt::Key_Return);
         movedOn = dialog.focusWidget() == dialog.Edit1;
         dialog.Edit1->setText(QStringLiteral("会员丙"));
