@@ -51,9 +51,10 @@ CREATE TABLE 收衣明细 (
   转出打印序号 INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX 收衣明细_id ON 收衣明细(id);
-CREATE INDEX 收衣明细_收衣单号 ON 收衣明细(收衣单号);
+-- A ticket's or a card's lines in the order the order views list them.
+CREATE INDEX 收衣明细_收衣单号_收衣日期 ON 收衣明细(收衣单号, 收衣日期);
+CREATE INDEX 收衣明细_会员卡号_收衣日期 ON 收衣明细(会员卡号, 收衣日期);
 CREATE INDEX 收衣明细_流水号 ON 收衣明细(流水号);
-CREATE INDEX 收衣明细_会员卡号 ON 收衣明细(会员卡号);
 CREATE INDEX 收衣明细_取衣日期 ON 收衣明细(取衣日期);
 CREATE INDEX 收衣明细_联系电话 ON 收衣明细(联系电话);
 -- The pickup screen: its lists scan only the items still in the shop, and its

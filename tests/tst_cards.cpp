@@ -24,8 +24,10 @@
 #include "members/songjifenfrm.h"
 #include "members/zhaohuimimafrm.h"
 #include "paymentscript.h"
+#include "reportscreens.h"
 #include "shoprows.h"
 #include "testshop.h"
+#include "windowlooks.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -38,6 +40,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
@@ -730,19 +733,41 @@ void CardsTest::menuCommands()
 
 void CardsTest::lookOfWindows()
 {
+    // Every card window in the counter's look fits a 1366 x 768 screen with
+    // its captions whole and something drawn; the two card histories show
+    // their rows, every column in sight with its whole title, and a yellow
+    // footer row.
+    testing::CounterLook look;
     testing::TestShop shop;
     addMember(shop.db(), QStringLiteral("A1"), 10, 10);
     addRecharge(shop.db(), QStringLiteral("A1"), QDate(2026, 3, 1), 100, true);
-    QList<QWidget*> windows = {new Tguashi, new Tguashilishi, new Tkamimaxiugai, new Tzhaohuimima, new Tchongzhijilu,
-                               new Tshuakajilu, new Tjifencanshu, new Tdangejifen, new Tduihuan, new Tsongjifen, new Tmima,
-                               new Thuiyuancanshu};
-    for (QWidget* w : windows) {
+    addCardUse(shop.db(), QStringLiteral("A1"), QDate(2026, 3, 2), 20);
+    std::vector<std::unique_ptr<QWidget>> windows;
+    for (QWidget* w : std::initializer_list<QWidget*>{new Tguashi, new Tguashilishi, new Tkamimaxiugai, new Tzhaohuimima,
+                                                     new Tchongzhijilu, new Tshuakajilu, new Tjifencanshu, new Tdangejifen,
+                                                     new Tduihuan, new Tsongjifen, new Tmima, new Thuiyuancanshu})
+        windows.emplace_back(w);
+    for (const std::unique_ptr<QWidget>& w : windows) {
+        const QString name = w->objectName() + QLatin1Char(' ') + w->windowTitle();
         w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY2(w->frameGeometry().width() <= 1366 && w->frameGeometry().height() <= 768, qPrintable(name));
+        for (common::ReportGrid* grid : w->findChildren<common::ReportGrid*>())
+            QVERIFY(grid->waitForRead());
         QCoreApplication::processEvents();
-        // Every window fits a 1366 x 768 screen.
-        QVERIFY2(w->width() <= 1366 && w->height() <= 740, qPrintable(w->windowTitle()));
-        testing::keepGrab(w, w->objectName());
-        delete w;
+        testing::keepGrab(w.get(), w->objectName());
+        const QStringList cut = testing::cutCaptions(w.get());
+        QVERIFY2(cut.isEmpty(), qPrintable(name + QStringLiteral(": ") + cut.join(QStringLiteral(", "))));
+        QVERIFY2(!testing::looksBlank(w->grab().toImage()), qPrintable(name));
+    }
+    for (CardHistoryForm* history : {static_cast<CardHistoryForm*>(windows.at(4).get()),
+                                     static_cast<CardHistoryForm*>(windows.at(5).get())}) {
+        common::ReportGrid* grid = history->grid();
+        QCOMPARE(grid->view()->model()->rowCount(), 1);
+        QCOMPARE(grid->textAt(0, QStringLiteral("会员卡号")), QStringLiteral("A1"));
+        const QStringList hidden = testing::hiddenColumns(grid->view());
+        QVERIFY2(hidden.isEmpty(), qPrintable(history->windowTitle() + QStringLiteral(": ") + hidden.join(QStringLiteral(", "))));
+        QVERIFY2(testing::footerPaintedYellow(grid), qPrintable(history->windowTitle()));
     }
 }
 

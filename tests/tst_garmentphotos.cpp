@@ -8,6 +8,7 @@
 #include "orders/intake/shouyifrm.h"
 #include "platform/jpeg.h"
 #include "fakecamera.h"
+#include "windowlooks.h"
 #include "testshop.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 using namespace orders;
@@ -317,13 +319,44 @@ void GarmentPhotosTest::showGarmentPhoto()
 
 void GarmentPhotosTest::previewWindowLooks()
 {
+    // The re-photo list as the intake screen opens it over its line grid, in
+    // the counter's look: its title whole, every column in sight with its
+    // whole title, the ticket's two items and their sums, something drawn.
+    testing::CounterLook look;
     testing::TestShop shop;
+    common::setCurrentOperator(QStringLiteral("0001"), QString());
+    testing::CameraFake camera;
+    camera->frame = testing::FakeCamera::testCard();
     addSavedItem(shop.db(), 7, QStringLiteral("261216001"), QString());
     addSavedItem(shop.db(), 7, QStringLiteral("261216001"), QString());
-    RephotoList list;
-    list.resize(560, 260);
-    QVERIFY(list.showTicket(QStringLiteral("7")));
-    testing::keepGrab(&list, QStringLiteral("rephotolist"));
+    Tshouyi screen;
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    shop.prompts().textAnswers.enqueue(QStringLiteral("7"));
+    screen.findChild<QAction*>(QStringLiteral("N3"))->trigger();
+    auto* list = screen.findChild<RephotoList*>();
+    QVERIFY(list);
+    QVERIFY(list->isVisible());
+    QVERIFY(screen.rect().contains(list->geometry()));
+    QCoreApplication::processEvents();
+    testing::keepGrab(&screen, QStringLiteral("rephotolist"));
+
+    const QStringList cut = testing::cutCaptions(list);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+    QCOMPARE(list->DBGridEh2->view()->model()->rowCount(), 2);
+    QCOMPARE(list->DBGridEh2->textAt(1, QStringLiteral("服装类型")), QStringLiteral("衬衫"));
+    QCOMPARE(list->DBGridEh2->shownFooterText(QStringLiteral("总价格")), QStringLiteral("24"));
+    const QStringList hidden = testing::hiddenColumns(list->DBGridEh2->view());
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(QStringLiteral(", "))));
+    const QImage alone = list->grab().toImage();
+    QVERIFY(!testing::looksBlank(alone));
+    // The list hides what lies under it: below its grid the screen shows
+    // what the list draws there on its own, not the line grid underneath.
+    const QImage shown = screen.grab().toImage();
+    const QPoint belowGrid(20, list->DBGridEh2->geometry().bottom() + 8);
+    QVERIFY(list->rect().contains(belowGrid));
+    QCOMPARE(shown.pixelColor(list->mapToParent(belowGrid)), alone.pixelColor(belowGrid));
+    QCOMPARE(shop.prompts().shown.size(), 1);  // the number asked, nothing else
 }
 
 void GarmentPhotosTest::screenPreviewRunsWhileShown()

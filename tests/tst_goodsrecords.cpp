@@ -7,6 +7,7 @@
 #include "retail/goodsrecords.h"
 #include "retail/peijianrukuchaxunfrm.h"
 #include "retail/peijianxiaoshouchaxunfrm.h"
+#include "reportscreens.h"
 #include "testshop.h"
 
 #include <QCheckBox>
@@ -66,6 +67,10 @@ void GoodsRecordsTest::salesOpenWithEverything()
     QCOMPARE(window.DBGridEh1->footerText(QStringLiteral("总售价")), QStringLiteral("159.9"));
     QCOMPARE(window.DBGridEh1->footerText(QStringLiteral("折后金额")), QStringLiteral("139.9"));
     QCOMPARE(window.Edit1->text(), QStringLiteral("126.6"));  // 159.9 − 33.3: discounts do not count
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    testing::keepGrab(&window, QStringLiteral("peijianxiaoshouchaxun"));
+    QVERIFY(testing::footerPaintedYellow(window.DBGridEh1));
 }
 
 void GoodsRecordsTest::salesFilters_data()
@@ -127,6 +132,10 @@ void GoodsRecordsTest::stockInQueryAndDeletion()
     retail::Tpeijianrukuchaxun window;
     QCOMPARE(window.DBGridEh1->rowCount(), 2);
     QCOMPARE(window.DBGridEh1->footerText(QStringLiteral("总进价")), QStringLiteral("40"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    testing::keepGrab(&window, QStringLiteral("peijianrukuchaxun"));
+    QVERIFY(testing::footerPaintedYellow(window.DBGridEh1));
     window.dates.all->setChecked(false);
     window.dates.from->setDate(QDate(2026, 12, 2));
     window.dates.to->setDate(QDate(2026, 12, 3));

@@ -9,6 +9,7 @@
 #include "retail/xiugaikucunfrm.h"
 #include "retail/zengjiashuliangfrm.h"
 #include "shoprows.h"
+#include "reportscreens.h"
 #include "testshop.h"
 
 #include <QComboBox>
@@ -227,8 +228,14 @@ void GoodsStockTest::stockListFilterAndTotals()
     list.Edit3->setText(QStringLiteral("盒"));
     QCOMPARE(list.DBGridEh1->rowCount(), 1);
     QCOMPARE(list.Edit1->text(), QStringLiteral("-1"));
-    list.Edit3->setText(QStringLiteral("%"));  // typed wildcards match literally
-    QCOMPARE(list.DBGridEh1->rowCount(), 0);
+    // Typed "%" and "_" are wildcards in this list; a backslash is plain text.
+    const QList<std::pair<QString, int>> wildcards = {
+        {QStringLiteral("%"), 2}, {QStringLiteral("_"), 2}, {QStringLiteral("鞋_"), 1}, {QStringLiteral("衣%盒"), 0},
+        {QStringLiteral("A%"), 1}, {QStringLiteral("\\"), 0}};
+    for (const auto& [typed, rows] : wildcards) {
+        list.Edit3->setText(typed);
+        QVERIFY2(list.DBGridEh1->rowCount() == rows, qPrintable(typed));
+    }
     QCOMPARE(list.Edit1->text(), QStringLiteral("0"));
     list.BitBtn9->click();
     QCOMPARE(list.DBGridEh1->rowCount(), 2);
@@ -292,6 +299,7 @@ void GoodsStockTest::windowsFitTheScreen()
         QVERIFY(w->frameGeometry().height() <= 768);
         testing::keepGrab(w, w->objectName());
     }
+    QVERIFY(testing::footerPaintedYellow(list.DBGridEh1));
 }
 
 QTEST_MAIN(GoodsStockTest)

@@ -2,6 +2,7 @@
 // part: a fresh ticket at every showing, a member by card or search, a
 // walk-in customer, the dates, the settings dialogs, closing and the menus.
 
+#include "admin/dayinshezhifrm.h"
 #include "common/keyfilters.h"
 #include "common/reportgrid.h"
 #include "common/session.h"
@@ -14,6 +15,7 @@
 #include "testshop.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -49,6 +51,7 @@ private slots:
     void pickupIntervalDialog();
     void priceMethodDialog();
     void previewSwitchOff();
+    void photoLabelFollowsPrintSettings();
     void closingWritesPaymentAndWidths();
     void screenFitsAndLooksRight();
     void escHidesTheScreen_data();
@@ -468,6 +471,26 @@ void IntakeScreenTest::previewSwitchOff()
     QCOMPARE(shop.prompts().texts().last(), QStringLiteral("打印预览关闭成功！"));
     QVERIFY(!s.BitBtn14->isVisible());
     QCOMPARE(s.intakeDateGroup->height(), 83);
+}
+
+void IntakeScreenTest::photoLabelFollowsPrintSettings()
+{
+    // The open screen's photo label changes as soon as the print settings
+    // are saved, not at the next ticket.
+    testing::TestShop shop;
+    Counter c(shop, false);
+    Tshouyi& s = c.screen;
+    QCOMPARE(s.Label7->text(), QStringLiteral("拍照功能已开启..."));
+    admin::Tdayinshezhi settings;
+    settings.Edit1->setText(QStringLiteral("小洁洗衣"));
+    for (const bool on : {false, true, false}) {
+        settings.RadioGroup4->button(on ? 0 : 1)->setChecked(true);
+        settings.save();
+        QCOMPARE(shop.setting(QStringLiteral("拍照")), on ? QStringLiteral("是") : QStringLiteral("否"));
+        QCOMPARE(s.Label7->text(), on ? QStringLiteral("拍照功能已开启...") : QStringLiteral("拍照功能已关闭..."));
+        QVERIFY(s.Label7->styleSheet().contains(on ? QStringLiteral("blue") : QStringLiteral("red")));
+    }
+    testing::keepGrab(&s, QStringLiteral("shouyi-photo-off"));
 }
 
 void IntakeScreenTest::closingWritesPaymentAndWidths()

@@ -68,6 +68,7 @@ private slots:
     void pointsReset();
     void helpDocuments_data();
     void helpDocuments();
+    void missingHelpDocumentIsReported_data();
     void missingHelpDocumentIsReported();
     void commandsWithoutWindowStayDisabled();
     void functionKeysDropTheMenus_data();
@@ -423,16 +424,36 @@ void MainWindowTest::helpDocuments()
     }
 }
 
+void MainWindowTest::missingHelpDocumentIsReported_data()
+{
+    // A document that is not there, or one no program on the machine opens:
+    // the operator is told which of the two it is.
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("notSaid");
+    QTest::newRow("file missing") << true << "请检查程序文件夹中是否有这个文件" << "没有可以打开";
+    QTest::newRow("no program opens it") << false << "没有可以打开这类文件的程序" << "是否有这个文件";
+}
+
 void MainWindowTest::missingHelpDocumentIsReported()
 {
+    QFETCH(bool, missing);
+    QFETCH(QString, said);
+    QFETCH(QString, notSaid);
     testing::TestShop shop;
-    QFile::remove(shop.path(common::kFaqDocument));
+    if (missing)
+        QFile::remove(shop.path(common::kFaqDocument));
+    else
+        shop.shell().opens = false;
     TMAIN main;
     app::installMainCommands(main);
     QVERIFY(main.InvokeMainCommand(QStringLiteral("N81")));
-    QVERIFY(shop.shell().opened.isEmpty());
+    QCOMPARE(shop.shell().opened, missing ? QStringList() : QStringList{shop.path(common::kFaqDocument)});
     QCOMPARE(shop.prompts().shown.size(), 1);
     QCOMPARE(shop.prompts().shown.first().icon, seams::Icon::Error);
+    const QString text = shop.prompts().shown.first().text;
+    QVERIFY2(text.contains(said) && !text.contains(notSaid), qPrintable(text));
+    QVERIFY(text.contains(common::kFaqDocument));
 }
 
 void MainWindowTest::commandsWithoutWindowStayDisabled()

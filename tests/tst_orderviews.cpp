@@ -12,6 +12,7 @@
 #include "reports/orderviews/wanshanfrm.h"
 #include "reports/orderviews/yewuyilanfrm.h"
 #include "testshop.h"
+#include "typing.h"
 #include "waits.h"
 
 #include <QCheckBox>
@@ -318,6 +319,7 @@ void OrderViewsTest::correctionWritesTheLineStillInTheShop()
     window.DBGridEh1->setCurrentRow(ids(window.DBGridEh1).indexOf(8));
     reports::Twanshan dialog;
     bool shownRight = false;
+    bool movedOn = false;
     QTimer::singleShot(0, &dialog, [&] {
         shownRight = dialog.Label7->text() == QStringLiteral("外套") && dialog.ComboBox2->currentText() == QStringLiteral("七匹狼") &&
                      dialog.Memo1->toPlainText() == QStringLiteral("破洞") && dialog.Edit1->text() == QStringLiteral("会员乙") &&
@@ -325,13 +327,21 @@ void OrderViewsTest::correctionWritesTheLineStillInTheShop()
         dialog.ComboBox1->setEditText(QStringLiteral(" 藏青 "));
         dialog.ComboBox2->setEditText(QString());
         dialog.ComboBox3->setEditText(QStringLiteral("纽扣"));
-        dialog.Memo1->setPlainText(QStringLiteral("袖口破\n领口脏 "));
+        // The defects typed on two lines: Ctrl+Enter breaks the line, Enter moves on.
+        dialog.Memo1->clear();
+        dialog.Memo1->setFocus();
+        testing::typeText(dialog.Memo1, QStringLiteral("袖口破"));
+        QTest::keyClick(dialog.Memo1, Qt::Key_Return, Qt::ControlModifier);
+        testing::typeText(dialog.Memo1, QStringLiteral("领口脏 "));
+        QTest::keyClick(dialog.Memo1, Qt::Key_Return);
+        movedOn = dialog.focusWidget() == dialog.Edit1;
         dialog.Edit1->setText(QStringLiteral("会员丙"));
         dialog.Edit2->setText(QStringLiteral(" 13800000000"));
         dialog.BitBtn1->click();
     });
     window.correctLine(&dialog);
     QVERIFY(shownRight);
+    QVERIFY(movedOn);
     QCOMPARE(window.PageControl1->currentIndex(), 0);
     const platform::Row line = shop.db().selectOne(QStringLiteral("SELECT * FROM 收衣明细 WHERE id = 8"));
     QCOMPARE(line.text(QStringLiteral("服装颜色")), QStringLiteral("藏青"));

@@ -205,6 +205,9 @@ void PerformanceTest::opensWithAllTimeTotals()
     for (int i = 0; i < intake.DBGridEh1->rowCount(); ++i)
         prices << intake.DBGridEh1->textAt(i, QStringLiteral("价格"));
     QCOMPARE(prices, (QStringList{"5", "10", "11.7325", "20", "8", "7.5"}));
+    // The unpaid lines (11.7325 and 7.5) in red, the paid ones as usual; the other lists are no garment lines.
+    for (int i = 0; i < intake.DBGridEh1->rowCount(); ++i)
+        QCOMPARE(intake.DBGridEh1->rowColour(i), i == 2 || i == 5 ? QColor(Qt::red) : QColor());
     QCOMPARE(intake.DBGridEh1->footerText(QStringLiteral("备注")), QStringLiteral("合计数量/价格"));
     QCOMPARE(intake.DBGridEh1->footerText(QStringLiteral("数量")), QStringLiteral("8"));
     QCOMPARE(intake.DBGridEh1->footerText(QStringLiteral("总价格")), QStringLiteral("82.23"));
@@ -218,6 +221,8 @@ void PerformanceTest::opensWithAllTimeTotals()
     reports::Tshangpinmingxi goods(window.lastFilter());
     QCOMPARE(goods.DBGridEh1->footerText(QStringLiteral("商品名称")), QStringLiteral("合计数量/金额"));
     QCOMPARE(goods.DBGridEh1->footerText(QStringLiteral("总售价")), QStringLiteral("139.9"));
+    for (const common::ReportGrid* grid : {old.DBGridEh1, goods.DBGridEh1})
+        QVERIFY(!grid->rowColour(0).isValid());
 }
 
 void PerformanceTest::filters_data()

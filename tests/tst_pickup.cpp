@@ -51,6 +51,8 @@ private slots:
     void handOverReportsChangedItems();
     void moveToTagInOneTransaction();
     void renameWholeTicket();
+    void ticketEditFailureSaysWhy_data();
+    void ticketEditFailureSaysWhy();
     void factoryLines_data();
     void factoryLines();
     void factoryRoundTrip();
@@ -463,6 +465,46 @@ void PickupTest::renameWholeTicket()
     setTicketPhone(db, 4, QStringLiteral("139"));
     QCOMPARE(rowsOf(db, QStringLiteral("SELECT 顾客姓名, 联系电话 FROM 收衣明细 ORDER BY id")),
              (QStringList{"赵六|13800000000", "赵六|13800000000", "张三|13800000000", "张三|139", "张三|13800000000"}));
+}
+
+void PickupTest::ticketEditFailureSaysWhy_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::newRow("customer name") << QStringLiteral("顾客姓名");
+    QTest::newRow("phone") << QStringLiteral("联系电话");
+}
+
+void PickupTest::ticketEditFailureSaysWhy()
+{
+    // A row is chosen and the write fails (here a trigger stands for a full
+    // disk or a replaced file): the operator reads the database's reason,
+    // not a request to choose a row, and the list keeps the old value.
+    QFETCH(QString, column);
+    testing::TestShop shop;
+    auto& db = shop.db();
+    addItem(db, {.id = 1, .ticket = 1001});
+    Tquyi window;
+    window.show();
+    window.ListView1->fill(listAllAtPickup(db), true);
+    window.ListView1->setCurrentRow(rowWithId(window.ListView1, 1));
+    const QString before = window.ListView1->cell(0, column);
+    db.exec(QStringLiteral("CREATE TRIGGER boom BEFORE UPDATE OF %1 ON 收衣明细 BEGIN SELECT RAISE(ABORT, '磁盘写入失败'); END")
+                .arg(column));
+    shop.prompts().textAnswers.enqueue(QStringLiteral("新的值"));
+    if (column == QStringLiteral("顾客姓名"))
+        window.editCustomerName();
+    else
+        window.editPhone();
+    QCOMPARE(shop.prompts().texts().last(), QStringLiteral("磁盘写入失败"));
+    QCOMPARE(shop.prompts().shown.last().icon, seams::Icon::Error);
+    QCOMPARE(window.ListView1->cell(0, column), before);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT %1 FROM 收衣明细 WHERE id = 1").arg(column)).toString(), before);
+
+    // With no row chosen it still asks for one.
+    shop.prompts().clear();
+    window.ListView1->clearSelection();
+    window.editPhone();
+    QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("请选中要操作的记录，然后按提示操作！")});
 }
 
 void PickupTest::factoryLines_data()

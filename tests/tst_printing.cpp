@@ -151,6 +151,8 @@ private slots:
     void settingsWindowLoads_data();
     void settingsWindowLoads();
     void settingsWindowSaves();
+    void settingsWindowKeepsUntouchedCopies_data();
+    void settingsWindowKeepsUntouchedCopies();
     void settingsWindowRefusesBlankShopName();
     void settingsWindowEnterMovesOn();
     void missingReceiptRowIsWrittenAgain();
@@ -480,6 +482,8 @@ void PrintingTest::settingsWindowLoads_data()
     QTest::newRow("120, 2 mm, 3 copies") << "120" << "2" << "3" << 3 << 0 << 3;
     QTest::newRow("unknown width shows 76, margin 3 shows 0.4") << "100" << "3" << "2" << 1 << 1 << 2;
     QTest::newRow("copies not whole reads 1, rest loads") << "80" << "2" << "abc" << 2 << 0 << 1;
+    QTest::newRow("copies above 99") << "58" << "4" << "150" << 0 << 1 << 150;
+    QTest::newRow("no copies") << "58" << "4" << "0" << 0 << 1 << 0;
 }
 
 void PrintingTest::settingsWindowLoads()
@@ -582,6 +586,39 @@ void PrintingTest::settingsWindowSaves()
     QCOMPARE(again.RadioGroup5->checkedId(), 0);
     QVERIFY(!again.checkBox(2)->isChecked());
     QVERIFY(again.checkBox(9)->isChecked());
+}
+
+void PrintingTest::settingsWindowKeepsUntouchedCopies_data()
+{
+    // What 保存 writes to 份数: the stored text when the operator left the
+    // copies alone (even one the spinner cannot show), else the spinner's value.
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("typed");  // -1: left alone
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("not a whole number, left alone") << "abc" << -1 << "abc";
+    QTest::newRow("above 99, left alone") << "150" << -1 << "150";
+    QTest::newRow("negative, left alone") << "-2" << -1 << "-2";
+    QTest::newRow("not a whole number, changed") << "abc" << 4 << "4";
+    QTest::newRow("changed to none") << "2" << 0 << "0";
+    QTest::newRow("changed to 250") << "2" << 250 << "250";
+}
+
+void PrintingTest::settingsWindowKeepsUntouchedCopies()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, typed);
+    QFETCH(QString, saved);
+    testing::TestShop shop;
+    shop.setSetting(QStringLiteral("份数"), stored);
+    admin::Tdayinshezhi w;
+    w.Edit1->setText(QStringLiteral("小洁洗衣"));
+    if (typed >= 0)
+        w.RzSpinner1->setValue(typed);
+    w.save();
+    QCOMPARE(shop.setting(QStringLiteral("份数")), saved);
+    // Saved twice, the value stays.
+    w.save();
+    QCOMPARE(shop.setting(QStringLiteral("份数")), saved);
 }
 
 void PrintingTest::settingsWindowRefusesBlankShopName()

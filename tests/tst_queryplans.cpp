@@ -39,6 +39,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
 
@@ -103,7 +104,11 @@ QString leadingColumn(platform::Database& db, const QString& index)
 /// - for a statement limited to a range of days, a scan of any table (the day
 ///   indexes are there), partial indexes of few rows aside;
 /// - a seek on yes/no and kind columns alone (撤单标志 = ? holds nearly every
-///   line: without statistics the planner takes an equality for a few rows).
+///   line: without statistics the planner takes an equality for a few rows);
+/// - for a statement over 收衣明细 or 收款记录 read by pages (a report grid's
+///   page of 512 rows), a sort of every row it selects before the first page
+///   comes (the order must come from an index; the small books of a shop,
+///   such as the cash book by payer, may sort a period's rows).
 /// Parameters left out read as null, which does not change the plan.
 QString wrongPlan(platform::Database& db, const QString& sql, const platform::Params& params = {})
 {
@@ -116,6 +121,9 @@ QString wrongPlan(platform::Database& db, const QString& sql, const platform::Pa
     const QStringList small = smallPartialIndexes(db);
     const bool hasWhere = sql.contains(QStringLiteral(" WHERE "));
     const bool ofDays = dayRange.match(sql).hasMatch();
+    static const QRegularExpression page(QStringLiteral("\\bLIMIT 512(?: OFFSET \\d+)?$"));
+    const bool readByPages = page.match(sql.trimmed()).hasMatch();
+    const bool readsLarge = std::any_of(large.begin(), large.end(), [&](const QString& t) { return sql.contains(t); });
     auto explain = db.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
     if (!params.isEmpty())
         explain->bindAll(params);
@@ -124,6 +132,10 @@ QString wrongPlan(platform::Database& db, const QString& sql, const platform::Pa
     while (explain->next()) {
         const QString detail = explain->row().text(QStringLiteral("detail"));
         plan << detail;
+        if (readByPages && readsLarge && detail.startsWith(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) {
+            wrong = QStringLiteral("sorts every row it selects to show a page");
+            continue;
+        }
         if (flagsOnly.match(detail).hasMatch() && !small.contains(seek.match(detail).captured(1))) {
             wrong = QStringLiteral("seeks a yes/no column");
             continue;

@@ -638,7 +638,12 @@ void ScreenFitTest::reportWindowsShowCaptionsMoneyAndFooters()
         const QRect frame = window->frameGeometry();
         if (const QString fault = tooLarge(name, frame); !fault.isEmpty())
             faults << fault;
-        if (!(window->windowFlags() & Qt::WindowMaximizeButtonHint))
+        // The small entry dialogs have the system menu only; the lists a maximise box.
+        const bool small = QStringList{QStringLiteral("Tjiezhangdan"), QStringLiteral("Twanshan"), QStringLiteral("Tchichu")}
+                               .contains(dialog);
+        if (small && (window->windowFlags() & Qt::WindowMaximizeButtonHint))
+            faults << name + QStringLiteral(" has a maximise box");
+        if (!small && !(window->windowFlags() & Qt::WindowMaximizeButtonHint))
             faults << name + QStringLiteral(" has no maximise box");
     }
     // The lists filled as the operator fills them.

@@ -604,6 +604,9 @@ void TakingsTest::unpaidWindow()
     QCOMPARE(window.DBGridEh1->textAt(0, QStringLiteral("收衣单号")), QStringLiteral("1000"));
     QCOMPARE(window.DBGridEh1->footerText(QStringLiteral("数量")), QStringLiteral("6"));
     QCOMPARE(window.DBGridEh1->footerText(QStringLiteral("总价格")), QStringLiteral("188.8"));
+    // Every row is unpaid: every row in red.
+    for (int i = 0; i < window.DBGridEh1->rowCount(); ++i)
+        QCOMPARE(window.DBGridEh1->rowColour(i), QColor(Qt::red));
 
     window.walkIns->setChecked(true);
     window.CheckBox1->setChecked(false);

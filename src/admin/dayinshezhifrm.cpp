@@ -26,6 +26,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace admin {
 
 namespace {
@@ -207,8 +209,10 @@ QWidget* Tdayinshezhi::buildPrintPanel()
     auto* copiesRow = new QHBoxLayout;
     RzSpinner1 = new QSpinBox(panel);
     RzSpinner1->setObjectName(QStringLiteral("RzSpinner1"));
-    RzSpinner1->setRange(1, 99);
+    // Any whole number of copies; 0 prints nothing.
+    RzSpinner1->setRange(0, std::numeric_limits<int>::max());
     RzSpinner1->setMinimumWidth(70);
+    connect(RzSpinner1, &QSpinBox::valueChanged, this, [this] { copiesChanged_ = true; });
     copiesRow->addWidget(new QLabel(QStringLiteral("小票默认一次打印"), panel));
     copiesRow->addWidget(RzSpinner1);
     copiesRow->addWidget(new QLabel(QStringLiteral("份"), panel));
@@ -313,9 +317,11 @@ void Tdayinshezhi::loadSettings()
     Memo1->setPlainText(common::setting(QStringLiteral("广告语"), QString()));
     Edit4->setText(common::setting(QStringLiteral("背景"), QString()));
     // A copies value that is not a whole number reads as one copy.
+    storedCopies_ = common::setting(QStringLiteral("份数"), QStringLiteral("1"));
     bool ok = false;
-    const int copies = common::setting(QStringLiteral("份数"), QStringLiteral("1")).trimmed().toInt(&ok);
+    const int copies = storedCopies_.trimmed().toInt(&ok);
     RzSpinner1->setValue(ok ? copies : 1);
+    copiesChanged_ = false;
 
     const QString width = common::setting(QStringLiteral("宽度"), QStringLiteral("58"));
     check(RadioGroup1, 1);
@@ -376,7 +382,7 @@ void Tdayinshezhi::save()
         {QStringLiteral("店铺名称"), shop},
         {QStringLiteral("广告语"), slogan},
         {QStringLiteral("背景"), Edit4->text()},
-        {QStringLiteral("份数"), QString::number(RzSpinner1->value())},
+        {QStringLiteral("份数"), copiesChanged_ ? QString::number(RzSpinner1->value()) : storedCopies_},
         {QStringLiteral("宽度"), chosenWidth()},
         {QStringLiteral("预览"), yesNo(RadioGroup2->checkedId() != 1)},
         {QStringLiteral("左边距"), chosenMargin()},

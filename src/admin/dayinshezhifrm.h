@@ -72,6 +72,11 @@ private:
     QString chosenMargin() const;
 
     QList<QCheckBox*> checkBoxes_;
+    /// 份数 as the settings file held it when the window loaded, and
+    /// whether the operator has changed the copies since: an untouched
+    /// spinner saves the stored text back unchanged.
+    QString storedCopies_;
+    bool copiesChanged_ = false;
 };
 
 /// Called with the photo switch whenever the settings window saves it, so

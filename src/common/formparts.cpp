@@ -1,5 +1,6 @@
 #include "common/formparts.h"
 
+#include "common/reportgrid.h"
 #include "common/windowhelpers.h"
 #include "platform/seams.h"
 
@@ -147,5 +148,7 @@ void setComboItems(QComboBox* box, const QStringList& items)
     box->setCurrentIndex(-1);
     box->setEditText(text);
 }
+
+void yellowFooter(ReportGrid* grid) { grid->setFooterColour(QColor(255, 255, 0)); }
 
 }  // namespace common

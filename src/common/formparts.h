@@ -1,7 +1,7 @@
 #pragma once
 // Pieces many windows build alike: their push buttons, the centred button
-// row, date pickers, editable drop-downs, and closing a window that may sit
-// in the main window's frame.
+// row, date pickers, editable drop-downs, the yellow footer of a list, and
+// closing a window that may sit in the main window's frame.
 
 #include "common/period.h"
 
@@ -22,6 +22,8 @@ class QPushButton;
 class QWidget;
 
 namespace common {
+
+class ReportGrid;
 
 /// A push button named objectName, at least 90 wide, that Enter does not
 /// press just because it has the focus.
@@ -74,5 +76,9 @@ public:
 /// Puts items in the box's list and leaves its text as it was, without
 /// signalling a change.
 void setComboItems(QComboBox* box, const QStringList& items);
+
+/// The grid's footer row drawn on yellow (the reports, the histories and
+/// the goods lists).
+void yellowFooter(ReportGrid* grid);
 
 }  // namespace common

@@ -17,7 +17,7 @@ inline const QString kExcelFormatDocument = QStringLiteral("转换表格为2003�
 /// The full path of a help document in the program folder.
 QString helpDocumentPath(const QString& name);
 /// Opens a help document of the program folder with the desktop. When it is
-/// missing or cannot be opened the operator is told so; false then.
+/// missing, or no program opens it, the operator is told which; false then.
 bool openHelpDocument(const QString& name);
 
 }  // namespace common

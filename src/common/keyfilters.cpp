@@ -13,6 +13,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QValidator>
 
@@ -54,6 +55,28 @@ void installEnter(QWidget* edit, std::function<void()> action)
     if (auto* combo = qobject_cast<QComboBox*>(edit); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(filter);
 }
+
+// Ctrl+Enter in a multi-line box: a line break typed at the cursor.
+class LineBreakFilter : public QObject {
+public:
+    explicit LineBreakFilter(QPlainTextEdit* memo) : QObject(memo), memo_(memo) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (isEnter(key) && (key->modifiers() & Qt::ControlModifier) && !memo_->isReadOnly()) {
+                memo_->insertPlainText(QStringLiteral("\n"));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPlainTextEdit* memo_;
+};
 
 bool allAllowed(const QString& text, const CharTest& allowed)
 {
@@ -372,6 +395,14 @@ void EnterClicks(QWidget* edit, QAbstractButton* button)
 }
 
 void EnterRuns(QWidget* edit, std::function<void()> action) { installEnter(edit, std::move(action)); }
+
+void CtrlEnterBreaksLine(QPlainTextEdit* memo)
+{
+    if (!memo)
+        return;
+    // Installed last, this filter sees the key before the Enter filters.
+    memo->installEventFilter(new LineBreakFilter(memo));
+}
 
 void NoInlineCompletion(QComboBox* box) { box->setCompleter(nullptr); }
 

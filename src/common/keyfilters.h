@@ -14,6 +14,7 @@ class QAbstractItemView;
 class QComboBox;
 class QObject;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace common {
@@ -27,6 +28,9 @@ void EnterMovesFocus(QWidget* edit, QWidget* next);
 void EnterClicks(QWidget* edit, QAbstractButton* button);
 /// Enter in edit runs action (for windows whose next step is not a control).
 void EnterRuns(QWidget* edit, std::function<void()> action);
+/// Ctrl+Enter in a multi-line box types a line break, while Enter goes on
+/// doing what EnterMovesFocus and the like made it do (call after them).
+void CtrlEnterBreaksLine(QPlainTextEdit* memo);
 
 /// The counter's keys for every window, installed once on the application:
 /// Enter on a focused push or tool button presses it; Tab leaves a read-only

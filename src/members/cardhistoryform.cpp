@@ -64,6 +64,7 @@ CardHistoryForm::CardHistoryForm(const QString& caption, const QString& gridTitl
 
     auto* gridBox = new QGroupBox(gridTitle, this);
     grid_ = new common::ReportGrid(gridBox);
+    common::yellowFooter(grid_);
     (new QVBoxLayout(gridBox))->addWidget(grid_);
 
     auto* layout = new QVBoxLayout(this);

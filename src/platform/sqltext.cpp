@@ -12,11 +12,13 @@ QString containsPattern(const QString& text)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-QString anyColumnLike(const QStringList& columns, const QString& parameter)
+QString wildcardPattern(const QString& text) { return QLatin1Char('%') + text + QLatin1Char('%'); }
+
+QString anyColumnLike(const QStringList& columns, const QString& parameter, const QString& escape)
 {
     QStringList terms;
     for (const QString& column : columns)
-        terms << column + QStringLiteral(" LIKE ") + parameter + kLikeEscape;
+        terms << column + QStringLiteral(" LIKE ") + parameter + escape;
     return terms.join(QStringLiteral(" OR "));
 }
 

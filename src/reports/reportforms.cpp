@@ -95,12 +95,17 @@ private:
 
 }  // namespace
 
-void yellowFooter(common::ReportGrid* grid) { grid->setFooterColour(QColor(255, 255, 0)); }
-
 void yellowFooters(QWidget* window)
 {
     for (common::ReportGrid* grid : window->findChildren<common::ReportGrid*>())
-        yellowFooter(grid);
+        common::yellowFooter(grid);
+}
+
+void unpaidRowsInRed(common::ReportGrid* grid)
+{
+    grid->setRowColour([](const platform::Row& row) {
+        return row.text(QStringLiteral("付款情况")) == QStringLiteral("未付款") ? QColor(Qt::red) : QColor();
+    });
 }
 
 void fitColumnsToWidth(common::ReportGrid* grid)

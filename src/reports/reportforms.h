@@ -19,15 +19,16 @@ class ReportGrid;
 
 namespace reports {
 
-/// The grid's footer row drawn on yellow.
-void yellowFooter(common::ReportGrid* grid);
 /// The footer rows of every grid of a report window drawn on yellow.
 void yellowFooters(QWidget* window);
+/// Every cell of a row of garment lines whose 付款情况 is "未付款" in red.
+void unpaidRowsInRed(common::ReportGrid* grid);
 /// The grid's columns share out the grid's width in proportion to their
 /// widths, never narrower than those (a grid too narrow for them scrolls).
 void fitColumnsToWidth(common::ReportGrid* grid);
 /// A report dialog opens at size, or at the screen's work area where that is
-/// smaller (an invalid size keeps its size), and has a maximise box.
+/// smaller (an invalid size keeps its size), and has a maximise box (the
+/// small entry dialogs have none).
 void sizeReportDialog(QDialog* dialog, const QSize& size);
 /// A report child window covers the main window's work area and has a
 /// maximise box.

@@ -117,11 +117,11 @@ bool DeleteProduct(platform::Database& db, qint64 rowId)
 QString productListSql()
 {
     return QStringLiteral("SELECT %1 FROM 商品管理 WHERE %2 ORDER BY 商品名称, rowid")
-        .arg(kProductColumns,
-             platform::anyColumnLike({QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位")}));
+        .arg(kProductColumns, platform::anyColumnLike({QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位")},
+                                                      QStringLiteral("?1"), QString()));
 }
 
-platform::Params productListParams(const QString& filter) { return {platform::containsPattern(filter.trimmed())}; }
+platform::Params productListParams(const QString& filter) { return {platform::wildcardPattern(filter.trimmed())}; }
 
 std::optional<StockTotals> stockTotals(const platform::Rows& rows)
 {

@@ -77,7 +77,7 @@ void CorrectProduct(platform::Database& db, const QString& code, const QString& 
 bool DeleteProduct(platform::Database& db, qint64 rowId);
 
 /// The goods list statement: every product whose code, name or unit contains
-/// the filter, by name; rowid as 行号.
+/// the filter ("%" and "_" in it are wildcards), by name; rowid as 行号.
 QString productListSql();
 platform::Params productListParams(const QString& filter);
 

@@ -1,6 +1,7 @@
 #include "retail/peijiankucunfrm.h"
 
 #include "common/exportgrid.h"
+#include "common/formparts.h"
 #include "common/mainwindow.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
@@ -133,6 +134,7 @@ Tpeijiankucun::Tpeijiankucun(QWidget* parent)
                            {QStringLiteral("数量"), QStringLiteral("数量"), 80, true, Qt::AlignCenter}});
     DBGridEh1->setFooter(QStringLiteral("单位"), common::FooterKind::Text, QStringLiteral("合计"));
     DBGridEh1->setFooter(QStringLiteral("数量"), common::FooterKind::Sum);
+    common::yellowFooter(DBGridEh1);
     auto* listLayout = new QVBoxLayout(listBox);
     listLayout->addWidget(DBGridEh1);
 

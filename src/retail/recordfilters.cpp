@@ -54,6 +54,7 @@ QGroupBox* makeRecordGrid(const QString& caption, QWidget* parent, common::Repor
     *grid = new common::ReportGrid(box);
     (*grid)->setObjectName(QStringLiteral("DBGridEh1"));
     (*grid)->setToolTip(QStringLiteral("双击表格可导出到EXCEL"));
+    common::yellowFooter(*grid);
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(*grid);
     return box;

@@ -38,7 +38,7 @@ void resetDateGroup(const DateGroup& dates);
 /// Copies the date group into the filter.
 void readDateGroup(const DateGroup& dates, RecordFilter& filter);
 
-/// The records grid in its titled group; grid receives the grid.
+/// The records grid in its titled group, its footer yellow; grid receives the grid.
 QGroupBox* makeRecordGrid(const QString& caption, QWidget* parent, common::ReportGrid** grid);
 
 /// The buttons of a records window and what they run.

@@ -114,13 +114,18 @@ QStringList reportGridFaults(const QString& name, common::ReportGrid* grid)
         if ((kMoneyFields.contains(field) || !footer.isEmpty()) && (left < 0 || left + width > view->viewport()->width()))
             out << where + QStringLiteral(" out of sight (%1 to %2 of %3)").arg(left).arg(left + width).arg(view->viewport()->width());
     }
-    // The footer row as painted, a little way in from its left end.
     auto* footer = grid->findChild<QWidget*>(QStringLiteral("footer"));
-    if (footer && footer->isVisible() && footer->grab().toImage().pixelColor(2, footer->height() / 2) != QColor(255, 255, 0))
+    if (footer && footer->isVisible() && !footerPaintedYellow(grid))
         out << name + QStringLiteral(" ") + grid->objectName() + QStringLiteral(" footer not yellow");
     if (view->horizontalScrollBar()->value() != 0)
         out << name + QStringLiteral(" ") + grid->objectName() + QStringLiteral(" scrolled sideways");
     return out;
+}
+
+bool footerPaintedYellow(common::ReportGrid* grid)
+{
+    auto* footer = grid->findChild<QWidget*>(QStringLiteral("footer"));
+    return footer && footer->grab().toImage().pixelColor(2, footer->height() / 2) == QColor(255, 255, 0);
 }
 
 }  // namespace testing

@@ -28,4 +28,7 @@ QWidget* makeReportDialog(const QString& className, QWidget* parent);
 /// footer cell out of sight, a footer row not painted yellow, a sideways scroll.
 QStringList reportGridFaults(const QString& name, common::ReportGrid* grid);
 
+/// The grid's footer row as painted is yellow (a little way in from its left end).
+bool footerPaintedYellow(common::ReportGrid* grid);
+
 }  // namespace testing

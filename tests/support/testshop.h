@@ -76,9 +76,11 @@ public:
     bool open(const QString& path) override
     {
         opened << path;
-        return true;
+        return opens;
     }
     QStringList opened;
+    /// What the desktop answers: false when no program opens the file.
+    bool opens = true;
 };
 
 class TestShop {

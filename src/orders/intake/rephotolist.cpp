@@ -26,6 +26,8 @@ RephotoList::RephotoList(QWidget* parent) : QGroupBox(parent)
 {
     setObjectName(QStringLiteral("GroupBox28"));
     setTitle(QStringLiteral("请用鼠标右键菜单对要补拍照片的物品进行拍照操作"));
+    // It lies over the screen's line grid: nothing of the screen shows through.
+    setAutoFillBackground(true);
 
     DBGridEh2 = new common::ReportGrid(this);
     DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));

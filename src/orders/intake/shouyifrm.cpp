@@ -3,6 +3,7 @@
 
 #include "orders/intake/shouyifrm.h"
 
+#include "admin/dayinshezhifrm.h"
 #include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/mainwindow.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -115,6 +117,12 @@ Tshouyi::Tshouyi(QWidget* parent) : QWidget(parent, Qt::Window)
     targets.defects = Edit13;
     targets.accessories = Edit21;
     setIntakePickerTargets(targets);
+
+    // Saving the print settings changes the photo label at once.
+    admin::setPhotoSwitchListener([screen = QPointer<Tshouyi>(this)](bool photoOn) {
+        if (screen)
+            screen->showPhotoSwitch(photoOn);
+    });
 }
 
 Tshouyi::~Tshouyi() { stopCamera(); }
@@ -382,6 +390,12 @@ void Tshouyi::setExpectedPickupFromInterval()
     DateTimePicker1->setDate(DateTimePicker2->date().addDays(pickupIntervalDays()));
 }
 
+void Tshouyi::showPhotoSwitch(bool photoOn)
+{
+    Label7->setText(photoOn ? QStringLiteral("拍照功能已开启...") : QStringLiteral("拍照功能已关闭..."));
+    Label7->setStyleSheet(photoOn ? QStringLiteral("color: blue;") : QStringLiteral("color: red;"));
+}
+
 void Tshouyi::startNewTicket()
 {
     // The column widths and the payment state the last closing left.
@@ -392,13 +406,7 @@ void Tshouyi::startNewTicket()
     // The quick buttons' captions, as the presets now stand.
     readQuickPresets();
     // Whether each new line is photographed.
-    if (common::setting(QStringLiteral("拍照")) == QStringLiteral("否")) {
-        Label7->setText(QStringLiteral("拍照功能已关闭..."));
-        Label7->setStyleSheet(QStringLiteral("color: red;"));
-    } else {
-        Label7->setText(QStringLiteral("拍照功能已开启..."));
-        Label7->setStyleSheet(QStringLiteral("color: blue;"));
-    }
+    showPhotoSwitch(common::setting(QStringLiteral("拍照")) != QStringLiteral("否"));
     // The button that turns the print preview off, while it is on.
     setPreviewButtonVisible(common::setting(QStringLiteral("预览")) == QStringLiteral("是"));
     // 正常取件, today's date with the pickup date after it, one piece.

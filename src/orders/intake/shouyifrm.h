@@ -167,6 +167,8 @@ public:
 
     /// What showing the window does: a new, empty ticket.
     void startNewTicket();
+    /// The photo label: "拍照功能已开启..." in blue, or "拍照功能已关闭..." in red.
+    void showPhotoSwitch(bool photoOn);
     /// After a saved ticket: the next numbers, an empty grid and empty customer
     /// boxes, 正常取件 and 已付款; the customer type, the discount box, the
     /// dates and the entry boxes stay as they are.

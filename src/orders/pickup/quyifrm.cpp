@@ -645,8 +645,9 @@ void Tquyi::editTicketField(const QString& source, const QString& prompt, const 
             setTicketPhone(platform::db(), ListView1->rowId(row), *typed);
         setTicketCell(row, source, *typed);
         seams::info(done);
-    } catch (...) {
-        seams::error(kSelectRow);
+    } catch (const std::exception& e) {
+        // The database's own reason (a full disk, a replaced file): the row was chosen.
+        seams::error(QString::fromUtf8(e.what()));
     }
 }
 

@@ -5,7 +5,6 @@
 #include "common/windowhelpers.h"
 #include "members/memberledger.h"
 #include "platform/seams.h"
-#include "reports/reportforms.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -50,7 +49,6 @@ Tchichu::Tchichu(QWidget* parent)
 {
     setObjectName(QStringLiteral("chichu"));
     setWindowTitle(QStringLiteral("日常收支管理"));
-    sizeReportDialog(this, QSize());
     setModal(true);
 
     RadioGroup1 = new QGroupBox(QStringLiteral("请选择"), this);

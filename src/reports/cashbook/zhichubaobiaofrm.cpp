@@ -123,7 +123,7 @@ Tzhichubaobiao::Tzhichubaobiao(QWidget* parent)
     DBGridEh2->setFooter(QStringLiteral("支出说明"), common::FooterKind::Count);
     DBGridEh2->view()->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     fitColumnsToWidth(DBGridEh2);  // the columns fill the grid
-    yellowFooter(DBGridEh2);
+    common::yellowFooter(DBGridEh2);
     (new QVBoxLayout(rows))->addWidget(DBGridEh2);
 
     auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "reports/customers/customerformparts.h"
 
+#include "common/formparts.h"
 #include "common/reportgrid.h"
 #include "reports/reportforms.h"
 
@@ -9,7 +10,7 @@ namespace reports {
 
 void dressCustomerGrid(common::ReportGrid* grid)
 {
-    yellowFooter(grid);
+    common::yellowFooter(grid);
     fitColumnsToWidth(grid);
     grid->view()->horizontalHeader()->setToolTip(QStringLiteral("单击列头可实现排序"));
 }

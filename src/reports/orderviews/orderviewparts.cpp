@@ -1,5 +1,6 @@
 #include "reports/orderviews/orderviewparts.h"
 
+#include "common/formparts.h"
 #include "common/mainwindow.h"
 #include "orders/intake/garmentphotos.h"
 #include "reports/reportforms.h"
@@ -47,10 +48,8 @@ void setLineColumns(common::ReportGrid* grid, QList<common::GridColumn> columns)
     grid->setFooter(QStringLiteral("备注"), common::FooterKind::Text, QStringLiteral("合计数量/价格"));
     grid->setFooter(QStringLiteral("数量"), common::FooterKind::Sum);
     grid->setFooter(QStringLiteral("总价格"), common::FooterKind::Sum);
-    yellowFooter(grid);
-    grid->setRowColour([](const platform::Row& row) {
-        return row.text(QStringLiteral("付款情况")) == QStringLiteral("未付款") ? QColor(Qt::red) : QColor();
-    });
+    common::yellowFooter(grid);
+    unpaidRowsInRed(grid);
 }
 
 void showLinePhoto(const common::ReportGrid* grid)

@@ -4,7 +4,6 @@
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
 #include "reports/orderviews/orderviews.h"
-#include "reports/reportforms.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -35,7 +34,7 @@ Twanshan::Twanshan(QWidget* parent)
 {
     setObjectName(QStringLiteral("wanshan"));
     setWindowTitle(QStringLiteral("修改/完善收件信息"));
-    sizeReportDialog(this, QSize(460, 400));
+    resize(460, 400);
 
     Label7 = new QLabel(this);
     Label7->setObjectName(QStringLiteral("Label7"));
@@ -47,6 +46,7 @@ Twanshan::Twanshan(QWidget* parent)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setTabChangesFocus(true);
+    Memo1->setToolTip(QStringLiteral("Ctrl+回车换行，回车到下一项"));
     auto* customer = new QGroupBox(QStringLiteral("顾客信息"), this);
     Edit1 = new QLineEdit(customer);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -78,6 +78,7 @@ Twanshan::Twanshan(QWidget* parent)
     common::EnterMovesFocus(ComboBox1, ComboBox3);
     common::EnterMovesFocus(ComboBox3, Memo1);
     common::EnterMovesFocus(Memo1, Edit1);
+    common::CtrlEnterBreaksLine(Memo1);
     common::EnterMovesFocus(Edit1, Edit2);
     common::EnterMovesFocus(Edit2, BitBtn1);
 

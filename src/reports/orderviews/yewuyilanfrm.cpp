@@ -67,7 +67,7 @@ void setRechargeColumns(common::ReportGrid* grid)
     grid->setFooter(QStringLiteral("实收金额"), common::FooterKind::Sum);
     // The eight columns share the grid's width.
     fitColumnsToWidth(grid);
-    yellowFooter(grid);
+    common::yellowFooter(grid);
 }
 
 void setGoodsColumns(common::ReportGrid* grid)

@@ -1,6 +1,7 @@
 #include "reports/performance/performancedetail.h"
 
 #include "common/exportgrid.h"
+#include "common/formparts.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
 #include "reports/reportforms.h"
@@ -30,6 +31,8 @@ struct DetailLayout {
     /// The columns keep their widths and scroll sideways; otherwise the
     /// window is as wide as its columns and the last one takes what is left.
     bool scrollSideways = false;
+    /// Rows of garment lines: the unpaid ones in red.
+    bool garmentLines = false;
 };
 
 using common::gridColumn;
@@ -53,6 +56,7 @@ DetailLayout intakeLayout()
                  {QStringLiteral("数量"), common::FooterKind::Sum, {}},
                  {QStringLiteral("总价格"), common::FooterKind::Sum, {}}};
     l.scrollSideways = true;
+    l.garmentLines = true;
     return l;
 }
 
@@ -124,7 +128,9 @@ PerformanceDetail::PerformanceDetail(PerformanceKind kind, const PerformanceFilt
     auto* box = new QVBoxLayout(this);
     box->addWidget(DBGridEh1);
 
-    yellowFooter(DBGridEh1);
+    common::yellowFooter(DBGridEh1);
+    if (layout.garmentLines)
+        unpaidRowsInRed(DBGridEh1);
     // The columns as wide as their titles need, whatever the design said.
     int width = 0;
     for (int c = 0; c < layout.columns.size(); ++c)

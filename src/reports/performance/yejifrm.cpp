@@ -41,7 +41,7 @@ QGroupBox* summaryGrid(const QString& caption, const QString& objectName, QWidge
     g->setFooter(QStringLiteral("业务员"), common::FooterKind::Text, QStringLiteral("合计"));
     g->setFooter(QStringLiteral("总金额"), common::FooterKind::Sum);
     fitColumnsToWidth(g);
-    yellowFooter(g);
+    common::yellowFooter(g);
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(g);
     *grid = g;

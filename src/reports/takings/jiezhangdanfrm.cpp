@@ -4,7 +4,6 @@
 #include "common/session.h"
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
-#include "reports/reportforms.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -22,7 +21,6 @@ Tjiezhangdan::Tjiezhangdan(QWidget* parent)
 {
     setObjectName(QStringLiteral("jiezhangdan"));
     setWindowTitle(QStringLiteral("打印结账单"));
-    sizeReportDialog(this, QSize());
 
     auto* dates = new QGroupBox(this);
     DateTimePicker1 = common::datePicker(QStringLiteral("DateTimePicker1"), dates);

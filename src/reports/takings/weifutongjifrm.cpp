@@ -74,7 +74,8 @@ Tweifutongji::Tweifutongji(QWidget* parent)
     DBGridEh1->setFooter(QStringLiteral("服务项目"), common::FooterKind::Text, QStringLiteral("合计数量/价格"));
     DBGridEh1->setFooter(QStringLiteral("数量"), common::FooterKind::Sum);
     DBGridEh1->setFooter(QStringLiteral("总价格"), common::FooterKind::Sum);
-    yellowFooter(DBGridEh1);
+    common::yellowFooter(DBGridEh1);
+    unpaidRowsInRed(DBGridEh1);
     (new QVBoxLayout(list))->addWidget(DBGridEh1);
 
     auto* layout = new QVBoxLayout(this);
