@@ -724,6 +724,7 @@ void ScreenFitTest::reportWindowsShowCaptionsMoneyAndFooters()
     if (auto* takings = qobject_cast<reports::Tbaobiao*>(window)) {
         takings->CheckBox1->setChecked(true);
         takings->BitBtn4->click();
+        takings->waitForQuery();
     }
     QCoreApplication::processEvents();
     faults << controlsOutside(window);
