@@ -277,13 +277,13 @@ void benchPerformance(int lines)
         },
         [&] { return !gridsBusy(grids); });
     detail.firstPage = detailFirst;
-    // The same statements bare, after the window's reads.
-    clock.start();
-    for (reports::PerformanceKind kind : kinds) {
-        const platform::BoundQuery q = reports::summaryQuery(kind, all);
-        bare.run(q.sql, q.params);
-    }
-    const double bareTotals = clock.nsecsElapsed() / 1e6;
+    // The same statements bare, after the window's reads (best of three).
+    const double bareTotals = testing::bestOfMs([&] {
+        for (reports::PerformanceKind kind : kinds) {
+            const platform::BoundQuery q = reports::summaryQuery(kind, all);
+            bare.run(q.sql, q.params);
+        }
+    }, 3);
     const platform::BoundQuery list = reports::detailQuery(reports::PerformanceKind::Intake, all);
     const QPair<double, double> b = bareGrid(bare, list.sql, list.params, {QStringLiteral("数量"), QStringLiteral("总价格")});
     printTiming(QStringLiteral("业绩 opened, all dates (%1 lines)").arg(lines), opened, bareTotals, bareTotals);
@@ -292,7 +292,10 @@ void benchPerformance(int lines)
     std::printf("  (the list's first page and footers; the totals it runs first, bare: %.1f ms)\n", bareTotals);
 }
 
-void benchPickup(int lines, const QString& how)
+// The pickup list's 显示全部未付物品 on a window of its own; beside it the
+// list's statement bare on a connection of its own: its first run (cold),
+// or the best of three.
+void benchPickup(int lines, const QString& how, bool cold)
 {
     testing::BareSql bare;
     orders::Tquyi window;
@@ -305,10 +308,7 @@ void benchPickup(int lines, const QString& how)
     platform::db().setStatementObserver([&](const QString& text) { sql = text; });
     const int rows = int(orders::listAllAtPickup(platform::db()).size());
     platform::db().setStatementObserver({});
-    QElapsedTimer clock;
-    clock.start();
-    bare.run(sql, {});
-    const double bareMs = clock.nsecsElapsed() / 1e6;
+    const double bareMs = testing::bestOfMs([&] { bare.run(sql, {}); }, cold ? 1 : 3);
     printTiming(QStringLiteral("付件 显示全部未付物品, %1 (%2 rows)").arg(how).arg(rows), t, bareMs, bareMs);
 }
 
@@ -349,8 +349,8 @@ int main(int argc, char** argv)
         std::printf("\nshop of %d lines, no planner statistics (%lld MiB)\n", lines,
                     static_cast<long long>(QFileInfo(platform::databasePath()).size() >> 20));
         // The pickup list first, on the file as the program finds it at start.
-        benchPickup(lines, QStringLiteral("cold"));
-        benchPickup(lines, QStringLiteral("again"));
+        benchPickup(lines, QStringLiteral("cold"), true);
+        benchPickup(lines, QStringLiteral("again"), false);
         // Both sides start warm: the pages read once.
         platform::db().select(QStringLiteral("SELECT count(*), total(总价格) FROM 收衣明细"));
         benchOverview(lines);

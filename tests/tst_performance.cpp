@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <atomic>
@@ -358,6 +359,10 @@ void PerformanceTest::totalsReadOnWorkers()
     std::atomic<int> onWorker{0};
     shop.db().setStatementObserver([&](const QString& sql) { onCounter += sql.contains(grouping) ? 1 : 0; });
     common::gridReadObserver() = [&](const QString& sql) { onWorker += sql.contains(grouping) ? 1 : 0; };
+    const auto unwatch = qScopeGuard([&] {
+        shop.db().setStatementObserver({});
+        common::gridReadObserver() = {};
+    });
     reports::Tyiji window;
     for (PerformanceKind kind : kKinds) {
         common::ReportGrid* grid = window.grid(kind);
@@ -375,8 +380,10 @@ void PerformanceTest::totalsReadOnWorkers()
     QCOMPARE(totalsOf(window.DBGridEh4), QStringList{"张三=200"});
     QCOMPARE(totalsOf(window.DBGridEh2), QStringList{});
     QCOMPARE(window.DBGridEh1->footerText(QStringLiteral("总金额")), QStringLiteral("11.73"));
-    for (PerformanceKind kind : kKinds)
+    for (PerformanceKind kind : kKinds) {
+        QVERIFY(window.grid(kind)->waitForRead());
         QVERIFY(window.grid(kind)->view()->viewport()->findChild<QLabel*>(QStringLiteral("reading"))->isHidden());
+    }
 
     // 查询收件情况明细 over all dates: the list opens while its totals are read.
     window.CheckBox1->setChecked(true);
@@ -396,8 +403,6 @@ void PerformanceTest::totalsReadOnWorkers()
     QCOMPARE(totalsOf(window.DBGridEh1), QStringList{"张三=21.73"});
     QCOMPARE(onCounter.load(), 0);
     QVERIFY(onWorker.load() >= 8);
-    shop.db().setStatementObserver({});
-    common::gridReadObserver() = {};
 }
 
 void PerformanceTest::exportsForTheAdministratorOnly()

@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <atomic>
@@ -354,6 +355,10 @@ void PickupTest::allItemsReadOnAWorker()
     std::atomic<int> onWorker{0};
     db.setStatementObserver([&](const QString& sql) { onCounter += sql.contains(listing) ? 1 : 0; });
     common::gridReadObserver() = [&](const QString& sql) { onWorker += sql.contains(listing) ? 1 : 0; };
+    const auto unwatch = qScopeGuard([&] {
+        db.setStatementObserver({});
+        common::gridReadObserver() = {};
+    });
     Tquyi window;
     window.show();
     auto* note = window.ListView1->viewport()->findChild<QLabel*>(QStringLiteral("reading"));
@@ -385,7 +390,7 @@ void PickupTest::allItemsReadOnAWorker()
     window.BitBtn9->click();
     shop.prompts().answers << seams::Answer::Ok;
     window.BitBtn1->click();
-    QCOMPARE(intOf(db, QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 取走 = 1")), 5);
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 取走 = 1")), 5);
 
     // A read that fails: the reason is shown, the list stays empty.
     addItem(db, {.id = 6, .ticket = 1006});
@@ -398,8 +403,6 @@ void PickupTest::allItemsReadOnAWorker()
     QCOMPARE(shop.prompts().texts().size(), 1);
     QVERIFY(shop.prompts().texts().first().startsWith(QStringLiteral("读取数据时出错，请稍后重试！")));
     db.exec(QStringLiteral("ALTER TABLE 收衣明细旧 RENAME TO 收衣明细"));
-    db.setStatementObserver({});
-    common::gridReadObserver() = {};
 }
 
 void PickupTest::tagReleasedWithLastItem()

@@ -30,6 +30,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <atomic>
@@ -395,6 +396,10 @@ void TakingsTest::totalsReadOnAWorker()
     std::atomic<int> onWorker{0};
     shop.db().setStatementObserver([&](const QString& sql) { onCounter += sql.contains(totalling) ? 1 : 0; });
     common::gridReadObserver() = [&](const QString& sql) { onWorker += sql.contains(totalling) ? 1 : 0; };
+    const auto unwatch = qScopeGuard([&] {
+        shop.db().setStatementObserver({});
+        common::gridReadObserver() = {};
+    });
     QList<platform::A4Report> previews;
     platform::setA4Previewer([&](const platform::A4Report& r, QWidget*) { previews << r; });
     reports::Tbaobiao window;
@@ -435,8 +440,6 @@ void TakingsTest::totalsReadOnAWorker()
     QCOMPARE(window.DBGridEh1->footerText(QStringLiteral("总金额")), reports::moneyText(second.total));
     QCOMPARE(onCounter.load(), 1);  // the check just above
     QVERIFY(onWorker.load() >= 2);
-    shop.db().setStatementObserver({});
-    common::gridReadObserver() = {};
 }
 
 // ---- Printing ----
