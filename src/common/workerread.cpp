@@ -104,10 +104,21 @@ QSet<WorkerRead*>& liveWorkerReads()
     return reads;
 }
 
+// The connections of WorkerReads gone with their windows, for the next
+// window's read: opening one derives the key, which takes longer than many
+// a read (the pickup list, opened again and again at the counter).
+constexpr size_t kIdleReaders = 2;
+std::vector<std::shared_ptr<platform::Database>>& idleReaders()
+{
+    static std::vector<std::shared_ptr<platform::Database>> readers;
+    return readers;
+}
+
 }  // namespace
 
 void releaseWorkerReads()
 {
+    idleReaders().clear();
     for (WorkerRead* read : liveWorkerReads())
         read->release();
 }
@@ -119,6 +130,12 @@ WorkerRead::~WorkerRead()
     liveWorkerReads().remove(this);
     drop();
     retired_.clear();
+    if (reader_) {
+        auto& idle = idleReaders();
+        idle.push_back(std::move(reader_));
+        if (idle.size() > kIdleReaders)
+            idle.erase(idle.begin());
+    }
 }
 
 void WorkerRead::start(BackgroundRead::Work read, Landed landed)
@@ -139,6 +156,10 @@ void WorkerRead::begin()
                 begin();
         });
         return;
+    }
+    if (!reader_ && !idleReaders().empty()) {
+        reader_ = std::move(idleReaders().back());
+        idleReaders().pop_back();
     }
     // A connection kept from before is only good for the same file.
     if (reader_ && reader_->path() != platform::db().path())

@@ -60,7 +60,8 @@ private:
 };
 
 // A window's read on a worker, as the report grids read their rows: the
-// read-only connection is kept between reads, a new read interrupts the one
+// read-only connection is kept between reads (and, its window gone, for the
+// next window's read: opening one derives the key), a new read interrupts the one
 // under way (which then never lands), and a read asked for while long work
 // holds the database starts once it is over. What was read lands on the
 // window's thread; a read that fails says "读取数据时出错，请稍后重试！" with
