@@ -284,12 +284,23 @@ void benchPerformance(int lines)
             bare.run(q.sql, q.params);
         }
     }, 3);
+    // As a new window's workers read them: each on a fresh connection (the
+    // key derived at its first read) with the 4 MiB cache of a read-only one.
+    const double bareFresh = testing::bestOfMs([&] {
+        for (reports::PerformanceKind kind : kinds) {
+            testing::BareSql fresh;
+            fresh.run(QStringLiteral("PRAGMA cache_size = -4096"), {});
+            const platform::BoundQuery q = reports::summaryQuery(kind, all);
+            fresh.run(q.sql, q.params);
+        }
+    });
     const platform::BoundQuery list = reports::detailQuery(reports::PerformanceKind::Intake, all);
     const QPair<double, double> b = bareGrid(bare, list.sql, list.params, {QStringLiteral("数量"), QStringLiteral("总价格")});
     printTiming(QStringLiteral("业绩 opened, all dates (%1 lines)").arg(lines), opened, bareTotals, bareTotals);
     printTiming(QStringLiteral("  汇总查询 again"), again, bareTotals, bareTotals);
     printTiming(QStringLiteral("  收件情况明细, all dates"), detail, b.first, b.second);
     std::printf("  (the list's first page and footers; the totals it runs first, bare: %.1f ms)\n", bareTotals);
+    std::printf("  the four totals bare, each on a fresh 4 MiB connection as a new window's grids read them: %.1f ms\n", bareFresh);
 }
 
 // The pickup list's 显示全部未付物品 on a window of its own; beside it the

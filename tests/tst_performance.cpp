@@ -13,6 +13,7 @@
 #include "reports/performance/shangpinmingxifrm.h"
 #include "reports/performance/shouhuomingxifrm.h"
 #include "reports/performance/yejifrm.h"
+#include "keepshots.h"
 #include "testshop.h"
 
 #include <QAction>
@@ -373,6 +374,8 @@ void PerformanceTest::totalsReadOnWorkers()
         QVERIFY(!note->isHidden());
         QCOMPARE(note->text(), QStringLiteral("正在查询…"));
     }
+    window.show();
+    testing::keepGrab(&window, QStringLiteral("yiji-reading"));
 
     setFilter(window, QStringLiteral("2026-12-05"), QStringLiteral("2026-12-05"), QStringLiteral("张三"));
     window.BitBtn1->click();

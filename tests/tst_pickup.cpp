@@ -16,6 +16,7 @@
 #include "pickupfixture.h"
 #include "printrecorder.h"
 #include "shoprows.h"
+#include "keepshots.h"
 #include "testshop.h"
 
 #include <QCheckBox>
@@ -368,6 +369,7 @@ void PickupTest::allItemsReadOnAWorker()
     QVERIFY(window.ListView1->isReading());
     QVERIFY(note->isVisible());
     QCOMPARE(note->text(), QStringLiteral("正在查询…"));
+    testing::keepGrab(&window, QStringLiteral("tquyi-reading"));
     QVERIFY(window.ListView1->waitForRead());
     QVERIFY(note->isHidden());
     QCOMPARE(window.ListView1->rowCount(), 5);

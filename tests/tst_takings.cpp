@@ -19,6 +19,7 @@
 #include "a4pages.h"
 #include "ledgerfixture.h"
 #include "printrecorder.h"
+#include "keepshots.h"
 #include "testshop.h"
 
 #include <QApplication>
@@ -407,6 +408,7 @@ void TakingsTest::totalsReadOnAWorker()
     QCOMPARE(window.Edit3->text(), QStringLiteral("…"));
     QCOMPARE(window.Edit4->text(), QStringLiteral("…"));
     QVERIFY(window.Edit1->text().isEmpty());
+    testing::keepGrab(&window, QStringLiteral("baobiao-reading"));
 
     // 打印明细报表 at once: the day's period, operators and grand total.
     window.BitBtn1->click();
