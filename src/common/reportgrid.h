@@ -68,9 +68,9 @@ public:
     bool setQuery(const QString& sql, const platform::Params& params = {});
     /// Reads rows with read (on the grid's read-only connection, on a
     /// worker thread) and shows them whole, as a query's rows are shown:
-    /// "正在查询…" and footers "…" till they land, a read that fails
-    /// shows its error and keeps what was shown. For figures worked out
-    /// from what a statement returns.
+    /// "正在查询…" and footers "…" till they land, and a read that fails
+    /// as one of a query. For figures worked out from what a statement
+    /// returns.
     void setRowsFrom(std::function<platform::Rows(platform::Database&)> read);
     /// Runs the last query (or read) again, keeping the current row where possible.
     bool refresh();
