@@ -173,6 +173,9 @@ void measure(platform::Database& db, int lines)
         window.CheckBox2->setChecked(f.allSalespeople);
         window.ComboBox1->setEditText(f.salesperson);
         window.runSummary();
+        // The totals are read on workers: timed till all four have landed.
+        for (PerformanceKind kind : kKinds)
+            window.grid(kind)->waitForRead();
     };
     for (const auto& [name, f] : {std::pair{QStringLiteral("totals, all dates (汇总查询)"), allTime},
                                   std::pair{QStringLiteral("totals, one month"), month},

@@ -1,6 +1,8 @@
 // How long the report windows freeze the window's thread, on generated shops
-// whose file has no planner statistics (as a shop's file has none): 业务一览
-// opened and 显示全部, 操作人员收款报表 for all dates and 活跃客户统计 for five
+// whose file has no planner statistics (as a shop's file has none): the
+// pickup list's 显示全部未付物品 (first on a cold connection, then again),
+// 业务一览 opened and 显示全部, 操作人员收款报表 for all dates, 业绩 opened
+// over all dates, its 汇总查询 and its 收件情况明细, and 活跃客户统计 for five
 // years. A timer ticks every 10 ms on the window's thread; the longest gap
 // between two ticks is the longest freeze. Beside it, the time until the
 // first page is shown and until every footer is there, and the statements the
@@ -14,16 +16,22 @@
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/paths.h"
+#include "orders/pickup/pickup.h"
+#include "orders/pickup/quyifrm.h"
 #include "reports/customers/activecustomers.h"
 #include "reports/customers/huoyuetongjifrm.h"
 #include "reports/orderviews/orderviews.h"
 #include "reports/orderviews/yewuyilanfrm.h"
+#include "reports/performance/performance.h"
+#include "reports/performance/shouhuomingxifrm.h"
+#include "reports/performance/yejifrm.h"
 #include "reports/takings/baobiaofrm.h"
 #include "reports/takings/takings.h"
 #include "testshop.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,6 +41,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -113,6 +123,24 @@ Timing drive(const std::function<void()>& act, const QList<common::ReportGrid*>&
     return t;
 }
 
+// Runs act, then turns the event loop until done() holds: the longest
+// freeze, and when done() held (first page and footers alike: rows read
+// whole land at once).
+Timing driveUntil(const std::function<void()>& act, const std::function<bool()>& done)
+{
+    FreezeMeter meter;
+    QElapsedTimer clock;
+    Timing t;
+    meter.start();
+    clock.start();
+    act();
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    t.firstPage = t.footers = clock.nsecsElapsed() / 1e6;
+    t.freeze = meter.stop();
+    return t;
+}
+
 void printTiming(const QString& name, const Timing& t, double bareFirst, double bareAll)
 {
     std::printf("%-44s freeze %7.1f ms | first page %8.1f ms (bare %8.1f) | footers %8.1f ms (bare %8.1f)\n", qPrintable(name),
@@ -173,17 +201,126 @@ void benchTakings(int lines)
     const common::Period every = common::Period::everyDay();
     const platform::BoundQuery ops = reports::takingsByOperatorQuery(every);
     const platform::BoundQuery rows = reports::takingsLinesQuery(every);
-    const Timing t = drive([&] { window.runQuery(); }, {window.DBGridEh1, window.DBGridEh2});
+    Timing t = drive([&] { window.runQuery(); }, {window.DBGridEh1, window.DBGridEh2});
+    // The cash and recharge totals, should they still be read.
+    const Timing totalsLanded = driveUntil([] {}, [&] { return window.Edit3->text() != QStringLiteral("…"); });
+    t.footers += totalsLanded.footers;
+    t.freeze = std::max(t.freeze, totalsLanded.freeze);
     QElapsedTimer clock;
     clock.start();
-    reports::takingsTotals(platform::db(), every);
+    const reports::TakingsTotals sums = reports::takingsTotals(platform::db(), every);
     const double totals = clock.nsecsElapsed() / 1e6;
+    if (window.Edit3->text() != reports::moneyText(sums.cash) || window.Edit4->text() != reports::moneyText(sums.recharge))
+        std::printf("  the window's totals differ from the statement's!\n");
     clock.restart();
     bare.run(QStringLiteral("SELECT * FROM (%1) LIMIT 512").arg(ops.sql), ops.params);
     const double bareOps = clock.nsecsElapsed() / 1e6;
     const QPair<double, double> b = bareGrid(bare, rows.sql, rows.params, {});
     printTiming(QStringLiteral("操作人员收款报表 all dates (%1 lines)").arg(lines), t, bareOps + b.first, bareOps + b.second);
-    std::printf("  of which the takings totals on the window's thread: %.1f ms\n", totals);
+    std::printf("  the cash and recharge totals' statement alone (on the counter's connection): %.1f ms\n", totals);
+}
+
+// Whether any of the grids is still reading or has a footer sum to come.
+bool gridsBusy(const QList<common::ReportGrid*>& grids)
+{
+    for (common::ReportGrid* g : grids) {
+        if (g->isReading())
+            return true;
+        for (const QString& field : {QStringLiteral("总金额"), QStringLiteral("数量"), QStringLiteral("总价格")}) {
+            if (g->shownFooterText(field) == QStringLiteral("…"))
+                return true;
+        }
+    }
+    return false;
+}
+
+void benchPerformance(int lines)
+{
+    testing::BareSql bare;
+    const reports::PerformanceFilter all;
+    const reports::PerformanceKind kinds[] = {reports::PerformanceKind::Intake, reports::PerformanceKind::NewCards,
+                                              reports::PerformanceKind::OldCards, reports::PerformanceKind::Goods};
+    std::unique_ptr<reports::Tyiji> window;
+    QList<common::ReportGrid*> grids;
+    // Opened: the totals of all dates and every salesperson.
+    const Timing opened = driveUntil(
+        [&] {
+            window = std::make_unique<reports::Tyiji>();
+            window->show();
+            grids = {window->DBGridEh1, window->DBGridEh2, window->DBGridEh4, window->DBGridEh3};
+        },
+        [&] { return !gridsBusy(grids); });
+    const Timing again = driveUntil([&] { window->BitBtn1->click(); }, [&] { return !gridsBusy(grids); });
+    // 查询收件情况明细: the totals again, then the list, modal; closed once its
+    // first page and footers are there.
+    Timing detail;
+    double detailFirst = 0;
+    QElapsedTimer clock;
+    QTimer poll;
+    poll.setInterval(2);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* list = qobject_cast<reports::Tshouhuomingxi*>(QApplication::activeModalWidget());
+        if (!list)
+            return;
+        common::ReportGrid* g = list->DBGridEh1;
+        if (detailFirst == 0 && g->view()->model()->rowCount() > 0)
+            detailFirst = clock.nsecsElapsed() / 1e6;
+        if (detailFirst > 0 && !gridsBusy({g}))
+            list->reject();
+    });
+    detail = driveUntil(
+        [&] {
+            clock.start();
+            poll.start();
+            window->openDetail(reports::PerformanceKind::Intake);
+            poll.stop();
+        },
+        [&] { return !gridsBusy(grids); });
+    detail.firstPage = detailFirst;
+    // The same statements bare, after the window's reads (best of three).
+    const double bareTotals = testing::bestOfMs([&] {
+        for (reports::PerformanceKind kind : kinds) {
+            const platform::BoundQuery q = reports::summaryQuery(kind, all);
+            bare.run(q.sql, q.params);
+        }
+    }, 3);
+    // As a new window's workers read them: each on a fresh connection (the
+    // key derived at its first read) with the 4 MiB cache of a read-only one.
+    const double bareFresh = testing::bestOfMs([&] {
+        for (reports::PerformanceKind kind : kinds) {
+            testing::BareSql fresh;
+            fresh.run(QStringLiteral("PRAGMA cache_size = -4096"), {});
+            const platform::BoundQuery q = reports::summaryQuery(kind, all);
+            fresh.run(q.sql, q.params);
+        }
+    });
+    const platform::BoundQuery list = reports::detailQuery(reports::PerformanceKind::Intake, all);
+    const QPair<double, double> b = bareGrid(bare, list.sql, list.params, {QStringLiteral("数量"), QStringLiteral("总价格")});
+    printTiming(QStringLiteral("业绩 opened, all dates (%1 lines)").arg(lines), opened, bareTotals, bareTotals);
+    printTiming(QStringLiteral("  汇总查询 again"), again, bareTotals, bareTotals);
+    printTiming(QStringLiteral("  收件情况明细, all dates"), detail, b.first, b.second);
+    std::printf("  (the list's first page and footers; the totals it runs first, bare: %.1f ms)\n", bareTotals);
+    std::printf("  the four totals bare, each on a fresh 4 MiB connection as a new window's grids read them: %.1f ms\n", bareFresh);
+}
+
+// The pickup list's 显示全部未付物品 on a window of its own; beside it the
+// list's statement bare on a connection of its own: its first run (cold),
+// or the best of three.
+void benchPickup(int lines, const QString& how, bool cold)
+{
+    testing::BareSql bare;
+    orders::Tquyi window;
+    window.resize(1000, 600);
+    window.show();
+    QCoreApplication::processEvents();
+    const Timing t = driveUntil([&] { window.BitBtn9->click(); },
+                                [&] { return window.ListView1->model()->rowCount() > 0; });
+    QString sql;
+    platform::db().setStatementObserver([&](const QString& text) { sql = text; });
+    const int rows = int(orders::listAllAtPickup(platform::db()).size());
+    platform::db().setStatementObserver({});
+    const double bareMs = testing::bestOfMs([&] { bare.run(sql, {}); }, cold ? 1 : 3);
+    printTiming(QStringLiteral("付件 显示全部未付物品, %1 (%2 rows)").arg(how).arg(rows), t, bareMs, bareMs);
 }
 
 void benchActiveCustomers(int lines)
@@ -222,10 +359,14 @@ int main(int argc, char** argv)
             return 1;
         std::printf("\nshop of %d lines, no planner statistics (%lld MiB)\n", lines,
                     static_cast<long long>(QFileInfo(platform::databasePath()).size() >> 20));
+        // The pickup list first, on the file as the program finds it at start.
+        benchPickup(lines, QStringLiteral("cold"), true);
+        benchPickup(lines, QStringLiteral("again"), false);
         // Both sides start warm: the pages read once.
         platform::db().select(QStringLiteral("SELECT count(*), total(总价格) FROM 收衣明细"));
         benchOverview(lines);
         benchTakings(lines);
+        benchPerformance(lines);
         benchActiveCustomers(lines);
         platform::setDb(nullptr);
     }

@@ -245,6 +245,7 @@ void benchShop(int lines)
                     window.runQuery();
                     window.DBGridEh1->waitForFooter();
                     window.DBGridEh2->waitForFooter();
+                    window.hasPeriod();  // the cash and recharge totals landed too
                 },
                 [&](const QString& s) { return periodParams(s, period); }, window.DBGridEh2, QStringLiteral("金额"), list.sql,
                 list.params);

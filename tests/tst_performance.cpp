@@ -13,6 +13,7 @@
 #include "reports/performance/shangpinmingxifrm.h"
 #include "reports/performance/shouhuomingxifrm.h"
 #include "reports/performance/yejifrm.h"
+#include "keepshots.h"
 #include "testshop.h"
 
 #include <QAction>
@@ -21,11 +22,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 using reports::PerformanceKind;
@@ -162,6 +166,7 @@ private slots:
     void filters();
     void typedNameIsTrimmed();
     void detailMenuRefreshesFirst();
+    void totalsReadOnWorkers();
     void exportsForTheAdministratorOnly();
     void menuItemOpensTheReport();
 };
@@ -272,7 +277,7 @@ void PerformanceTest::filters()
     fillShop(shop.db());
     reports::Tyiji window;
     setFilter(window, from, to, salesperson);
-    QVERIFY(window.runSummary());
+    window.runSummary();
 
     const QList<QStringList> expected = {sorted(intake), sorted(newCards), sorted(oldCards), sorted(goods)};
     for (int k = 0; k < 4; ++k) {
@@ -303,7 +308,7 @@ void PerformanceTest::typedNameIsTrimmed()
     fillShop(shop.db());
     reports::Tyiji window;
     setFilter(window, QString(), QString(), QStringLiteral(" \t张三\x01 "));
-    QVERIFY(window.runSummary());
+    window.runSummary();
     QCOMPARE(window.ComboBox1->currentText(), QStringLiteral("张三"));
     QCOMPARE(window.lastFilter().salesperson, QStringLiteral("张三"));
     QCOMPARE(totalsOf(window.DBGridEh1), QStringList{"张三=21.73"});
@@ -345,6 +350,67 @@ void PerformanceTest::detailMenuRefreshesFirst()
     QCOMPARE(totalsOf(window.DBGridEh1), QStringList{"张三=11.73"});
     QCOMPARE(totalsOf(window.DBGridEh4), QStringList{"张三=200"});
     QCOMPARE(totalsOf(window.DBGridEh2), QStringList{});
+}
+
+void PerformanceTest::totalsReadOnWorkers()
+{
+    // The four totals are read on workers, never on the window's thread:
+    // each grid says "正在查询…" with "…" under its amounts till its own
+    // has landed; a 汇总查询 pressed meanwhile replaces the read under way,
+    // and a detail list opened at once agrees with the totals being read.
+    testing::TestShop shop;
+    fillShop(shop.db());
+    const QString grouping = QStringLiteral("GROUP BY 业务员");
+    std::atomic<int> onCounter{0};
+    std::atomic<int> onWorker{0};
+    shop.db().setStatementObserver([&](const QString& sql) { onCounter += sql.contains(grouping) ? 1 : 0; });
+    common::gridReadObserver() = [&](const QString& sql) { onWorker += sql.contains(grouping) ? 1 : 0; };
+    const auto unwatch = qScopeGuard([&] {
+        shop.db().setStatementObserver({});
+        common::gridReadObserver() = {};
+    });
+    reports::Tyiji window;
+    for (PerformanceKind kind : kKinds) {
+        common::ReportGrid* grid = window.grid(kind);
+        QVERIFY(grid->isReading());
+        QCOMPARE(grid->shownFooterText(QStringLiteral("总金额")), QStringLiteral("…"));
+        auto* note = grid->view()->viewport()->findChild<QLabel*>(QStringLiteral("reading"));
+        QVERIFY(note);
+        QVERIFY(!note->isHidden());
+        QCOMPARE(note->text(), QStringLiteral("正在查询…"));
+    }
+    window.show();
+    testing::keepGrab(&window, QStringLiteral("yiji-reading"));
+
+    setFilter(window, QStringLiteral("2026-12-05"), QStringLiteral("2026-12-05"), QStringLiteral("张三"));
+    window.BitBtn1->click();
+    QCOMPARE(totalsOf(window.DBGridEh1), QStringList{"张三=11.73"});
+    QCOMPARE(totalsOf(window.DBGridEh4), QStringList{"张三=200"});
+    QCOMPARE(totalsOf(window.DBGridEh2), QStringList{});
+    QCOMPARE(window.DBGridEh1->footerText(QStringLiteral("总金额")), QStringLiteral("11.73"));
+    for (PerformanceKind kind : kKinds) {
+        QVERIFY(window.grid(kind)->waitForRead());
+        QVERIFY(window.grid(kind)->view()->viewport()->findChild<QLabel*>(QStringLiteral("reading"))->isHidden());
+    }
+
+    // 查询收件情况明细 over all dates: the list opens while its totals are read.
+    window.CheckBox1->setChecked(true);
+    QString listed;
+    QString totalled;
+    QTimer::singleShot(0, [&] {
+        auto* list = qobject_cast<reports::PerformanceDetail*>(QApplication::activeModalWidget());
+        if (!list)
+            return;
+        listed = detailAmount(PerformanceKind::Intake, list->DBGridEh1);
+        totalled = window.DBGridEh1->footerText(QStringLiteral("总金额"));
+        list->close();
+    });
+    window.N1->trigger();
+    QCOMPARE(listed, QStringLiteral("21.73"));
+    QCOMPARE(totalled, QStringLiteral("21.73"));
+    QCOMPARE(totalsOf(window.DBGridEh1), QStringList{"张三=21.73"});
+    QCOMPARE(onCounter.load(), 0);
+    QVERIFY(onWorker.load() >= 8);
 }
 
 void PerformanceTest::exportsForTheAdministratorOnly()

@@ -10,11 +10,13 @@
 #include "orders/pickup/quyifrm.h"
 #include "orders/pickup/ticklist.h"
 #include "orders/pickup/zhuanchufrm.h"
+#include "common/reportgrid.h"
 #include "platform/numbers.h"
 #include "enterprompts.h"
 #include "pickupfixture.h"
 #include "printrecorder.h"
 #include "shoprows.h"
+#include "keepshots.h"
 #include "testshop.h"
 
 #include <QCheckBox>
@@ -27,7 +29,10 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <atomic>
 
 using namespace orders;
 using namespace testing::pickup;
@@ -47,6 +52,7 @@ private slots:
     void cancellationFailureLeavesItemUntouched();
     void cancellationRefusedToOperator();
     void largeListFilledInOnePass();
+    void allItemsReadOnAWorker();
     void tagReleasedWithLastItem();
     void handOverReportsChangedItems();
     void moveToTagInOneTransaction();
@@ -291,6 +297,7 @@ void PickupTest::largeListFilledInOnePass()
         ticks.clear();
         recounts.clear();
         fill();
+        QVERIFY(window.ListView1->waitForRead());  // 显示全部未付物品 reads on a worker
         QCOMPARE(ticks.count(), 1);
         QCOMPARE(recounts.count(), 1);
     }
@@ -360,6 +367,73 @@ void PickupTest::cancellationRefusedToOperator()
     QCOMPARE(shop.prompts().texts(),
              QStringList{QStringLiteral("只有系统管理员有撤单权限！请用系统管理员身份登陆后进行撤单操作！")});
     QCOMPARE(db.scalar(QStringLiteral("SELECT 撤单标志 FROM 收衣明细")).toString(), QStringLiteral("否"));
+}
+
+void PickupTest::allItemsReadOnAWorker()
+{
+    // 显示全部未付物品 reads on a worker: the list says "正在查询…" meanwhile,
+    // a search typed meanwhile replaces it, what acts on the list waits for
+    // it, and a read that fails says so and leaves the list empty.
+    testing::TestShop shop;
+    auto& db = shop.db();
+    for (int i = 1; i <= 5; ++i)
+        addItem(db, {.id = i, .ticket = 1000 + i, .name = QStringLiteral("顾客%1").arg(i), .total = double(i),
+                     .paid = QStringLiteral("已付款")});
+    common::writeSetting(QStringLiteral("全选"), QStringLiteral("是"));
+    const QString listing = QStringLiteral("ORDER BY 收衣单号 DESC, id");
+    std::atomic<int> onCounter{0};
+    std::atomic<int> onWorker{0};
+    db.setStatementObserver([&](const QString& sql) { onCounter += sql.contains(listing) ? 1 : 0; });
+    common::gridReadObserver() = [&](const QString& sql) { onWorker += sql.contains(listing) ? 1 : 0; };
+    const auto unwatch = qScopeGuard([&] {
+        db.setStatementObserver({});
+        common::gridReadObserver() = {};
+    });
+    Tquyi window;
+    window.show();
+    auto* note = window.ListView1->viewport()->findChild<QLabel*>(QStringLiteral("reading"));
+    QVERIFY(note);
+
+    window.BitBtn9->click();
+    QVERIFY(window.ListView1->isReading());
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("正在查询…"));
+    testing::keepGrab(&window, QStringLiteral("tquyi-reading"));
+    QVERIFY(window.ListView1->waitForRead());
+    QVERIFY(note->isHidden());
+    QCOMPARE(window.ListView1->rowCount(), 5);
+    QCOMPARE(window.ListView1->rowId(0), 5);
+    QCOMPARE(window.Label14->text(), QStringLiteral("选中5行"));
+    QCOMPARE(window.Label3->text(), QStringLiteral("0"));
+    QCOMPARE(onCounter.load(), 0);
+    QCOMPARE(onWorker.load(), 1);
+
+    // A live search typed while the list is read replaces it.
+    window.BitBtn9->click();
+    window.Edit8->setText(QStringLiteral("顾客3"));
+    QVERIFY(!window.ListView1->isReading());
+    QVERIFY(note->isHidden());
+    QCOMPARE(window.ListView1->rowCount(), 1);
+    QCOMPARE(window.ListView1->rowId(0), 3);
+
+    // 付件 pressed before the rows are there hands over the rows listed.
+    window.Edit8->clear();
+    window.BitBtn9->click();
+    shop.prompts().answers << seams::Answer::Ok;
+    window.BitBtn1->click();
+    QCOMPARE(testing::intOf(db, QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 取走 = 1")), 5);
+
+    // A read that fails: the reason is shown, the list stays empty.
+    addItem(db, {.id = 6, .ticket = 1006});
+    db.exec(QStringLiteral("ALTER TABLE 收衣明细 RENAME TO 收衣明细旧"));
+    shop.prompts().clear();
+    window.BitBtn9->click();
+    QVERIFY(!window.ListView1->waitForRead());
+    QVERIFY(note->isHidden());
+    QCOMPARE(window.ListView1->rowCount(), 0);
+    QCOMPARE(shop.prompts().texts().size(), 1);
+    QVERIFY(shop.prompts().texts().first().startsWith(QStringLiteral("读取数据时出错，请稍后重试！")));
+    db.exec(QStringLiteral("ALTER TABLE 收衣明细旧 RENAME TO 收衣明细"));
 }
 
 void PickupTest::tagReleasedWithLastItem()
@@ -598,6 +672,7 @@ void PickupTest::pickupWindowRemembersSettings()
         window.setCriterion(3);
         window.ListView1->setColumnWidth(2, 123);
         window.BitBtn9->click();
+        QVERIFY(window.ListView1->waitForRead());
         QCOMPARE(window.Label3->text(), QStringLiteral("19"));
         window.CheckBox1->click();
         QCOMPARE(window.Label3->text(), QStringLiteral("0"));

@@ -654,6 +654,7 @@ void ScreenFitTest::reportWindowsShowCaptionsMoneyAndFooters()
     if (auto* takings = qobject_cast<reports::Tbaobiao*>(window)) {
         takings->CheckBox1->setChecked(true);
         takings->BitBtn4->click();
+        takings->waitForQuery();
     }
     QCoreApplication::processEvents();
     // The rows and footer sums as they land from the grids' workers.

@@ -19,6 +19,7 @@
 #include "a4pages.h"
 #include "ledgerfixture.h"
 #include "printrecorder.h"
+#include "keepshots.h"
 #include "testshop.h"
 
 #include <QApplication>
@@ -30,7 +31,10 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <atomic>
 
 using common::Period;
 
@@ -94,6 +98,7 @@ private slots:
     void takingsWindow();
     void periodLockForOtherOperators();
     void failedQueryLeavesNoPeriod();
+    void totalsReadOnAWorker();
     void takingsStripAtEachWidth_data();
     void takingsStripAtEachWidth();
     void settlementStripAtEachWidth_data();
@@ -252,6 +257,7 @@ void TakingsTest::sumsAreRoundedToFen()
     shop.clock().current = QDateTime(kDay1, QTime(18, 0));
     reports::Tbaobiao window;
     window.show();
+    QVERIFY(window.waitForQuery());
     QCOMPARE(window.Edit3->text(), QStringLiteral("0"));
     QCOMPARE(window.Edit4->text(), QStringLiteral("0"));
     QCOMPARE(window.DBGridEh1->footerText(QStringLiteral("总金额")), QStringLiteral("0"));
@@ -274,6 +280,7 @@ void TakingsTest::takingsWindow()
     // Opened: today, every operator, the pickers free for the administrator.
     QCOMPARE(window.DateTimePicker1->date(), kDay1);
     QVERIFY(window.DateTimePicker1->isEnabled());
+    QVERIFY(window.waitForQuery());
     QCOMPARE(window.Edit3->text(), QStringLiteral("147.6"));
     QCOMPARE(window.Edit4->text(), QStringLiteral("350.1"));
     QCOMPARE(window.DBGridEh1->rowCount(), 2);
@@ -284,10 +291,12 @@ void TakingsTest::takingsWindow()
 
     window.DateTimePicker2->setDate(kDay2);
     window.BitBtn4->click();
+    QVERIFY(window.waitForQuery());
     QCOMPARE(window.Edit3->text(), QStringLiteral("191.9"));
     QCOMPARE(window.Edit2->text(), platform::shortDate(kDay2));
     window.CheckBox1->setChecked(true);
     window.BitBtn4->click();
+    QVERIFY(window.waitForQuery());
     QCOMPARE(window.Edit4->text(), QStringLiteral("1120.1"));
     QCOMPARE(window.Edit1->text(), QStringLiteral("全部日期"));
     QCOMPARE(window.Edit2->text(), QStringLiteral("全部日期"));
@@ -323,8 +332,10 @@ void TakingsTest::periodLockForOtherOperators()
     QVERIFY(!window.DateTimePicker2->isEnabled());
     QVERIFY(!window.CheckBox1->isEnabled());
     QCOMPARE(window.DBGridEh1->rowCount(), 2);
+    QVERIFY(window.waitForQuery());
     QCOMPARE(window.Edit3->text(), QStringLiteral("44.3"));
     window.BitBtn4->click();
+    QVERIFY(window.waitForQuery());
     QCOMPARE(window.Edit4->text(), QStringLiteral("270"));
 
     // The settlement statement keeps the lock and the dates passed in.
@@ -373,6 +384,67 @@ void TakingsTest::failedQueryLeavesNoPeriod()
     window.BitBtn1->click();
     QCOMPARE(printer->copies.size(), 0);
     QCOMPARE(previews.size(), 0);
+}
+
+void TakingsTest::totalsReadOnAWorker()
+{
+    // The cash and recharge totals are read on a worker: "…" in both boxes
+    // and no period till all the query's reads have landed; a print asked
+    // for at once waits for them; a query run meanwhile replaces the one
+    // under way.
+    testing::TestShop shop;
+    testing::fillLedgerFixture(shop.db());
+    shop.clock().current = QDateTime(kDay1, QTime(18, 0));
+    const QString totalling = QStringLiteral("AS 全部");
+    std::atomic<int> onCounter{0};
+    std::atomic<int> onWorker{0};
+    shop.db().setStatementObserver([&](const QString& sql) { onCounter += sql.contains(totalling) ? 1 : 0; });
+    common::gridReadObserver() = [&](const QString& sql) { onWorker += sql.contains(totalling) ? 1 : 0; };
+    const auto unwatch = qScopeGuard([&] {
+        shop.db().setStatementObserver({});
+        common::gridReadObserver() = {};
+    });
+    QList<platform::A4Report> previews;
+    platform::setA4Previewer([&](const platform::A4Report& r, QWidget*) { previews << r; });
+    reports::Tbaobiao window;
+    window.show();
+    QCOMPARE(window.Edit3->text(), QStringLiteral("…"));
+    QCOMPARE(window.Edit4->text(), QStringLiteral("…"));
+    QVERIFY(window.Edit1->text().isEmpty());
+    testing::keepGrab(&window, QStringLiteral("baobiao-reading"));
+
+    // 打印明细报表 at once: the day's period, operators and grand total.
+    window.BitBtn1->click();
+    QCOMPARE(previews.size(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("takings.pdf"));
+    QVERIFY(platform::writeA4ReportPdf(previews.first(), pdf));
+    const QString first = testing::pdfPagesCompact(pdf).value(0);
+    const QString day = platform::shortDate(kDay1);
+    QVERIFY2(first.startsWith(QStringLiteral("操作人员收款报表汇总报表开始日期：%1结束日期：%1").arg(day)), qPrintable(first.left(80)));
+    QVERIFY2(first.contains(QStringLiteral("合计金额497.7明细报表")), qPrintable(first));
+    QCOMPARE(window.Edit3->text(), QStringLiteral("147.6"));
+    QCOMPARE(window.Edit4->text(), QStringLiteral("350.1"));
+    QCOMPARE(window.Edit1->text(), day);
+
+    // Every date asked for, then at once the second day alone: the second day's figures.
+    window.CheckBox1->setChecked(true);
+    window.BitBtn4->click();
+    QCOMPARE(window.Edit3->text(), QStringLiteral("…"));
+    QVERIFY(window.Edit1->text().isEmpty());
+    window.CheckBox1->setChecked(false);
+    window.DateTimePicker1->setDate(kDay2);
+    window.DateTimePicker2->setDate(kDay2);
+    window.BitBtn4->click();
+    QVERIFY(window.waitForQuery());
+    const reports::TakingsTotals second = reports::takingsTotals(shop.db(), Period::days(kDay2, kDay2));
+    QCOMPARE(window.Edit3->text(), reports::moneyText(second.cash));
+    QCOMPARE(window.Edit4->text(), reports::moneyText(second.recharge));
+    QCOMPARE(window.Edit1->text(), platform::shortDate(kDay2));
+    QCOMPARE(window.Edit2->text(), platform::shortDate(kDay2));
+    QCOMPARE(window.DBGridEh1->footerText(QStringLiteral("总金额")), reports::moneyText(second.total));
+    QCOMPARE(onCounter.load(), 1);  // the check just above
+    QVERIFY(onWorker.load() >= 2);
 }
 
 // ---- Printing ----

@@ -7,6 +7,7 @@
 #include "common/longjob.h"
 #include "common/reportgridmodel.h"
 #include "common/windowhelpers.h"
+#include "common/workerread.h"
 #include "platform/export.h"
 
 #include <QApplication>
@@ -97,13 +98,7 @@ ReportGrid::ReportGrid(QWidget* parent) : QWidget(parent)
 
     footer_ = new GridFooter(this);
 
-    reading_ = new QLabel(QStringLiteral("正在查询…"), view_->viewport());
-    reading_->setObjectName(QStringLiteral("reading"));
-    reading_->setAlignment(Qt::AlignCenter);
-    reading_->setMargin(8);
-    reading_->setAutoFillBackground(true);
-    reading_->setFrameShape(QFrame::Box);
-    reading_->hide();
+    reading_ = readingNote(view_);
     view_->viewport()->installEventFilter(this);
 
     findBar_ = new QWidget(this);
@@ -170,7 +165,7 @@ bool ReportGrid::eventFilter(QObject* watched, QEvent* event)
         clickModifiers_ = static_cast<QMouseEvent*>(event)->modifiers();
     // "正在查询…" stays in the middle of the rows' area as the grid is laid out.
     if (watched == view_->viewport() && event->type() == QEvent::Resize && reading_->isVisible())
-        placeReadingNote();
+        common::placeReadingNote(reading_, view_);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -220,7 +215,16 @@ bool ReportGrid::setQuery(const QString& sql, const platform::Params& params)
 {
     sql_ = sql;
     params_ = params;
+    rowsFrom_ = {};
     return refresh();
+}
+
+void ReportGrid::setRowsFrom(std::function<platform::Rows(platform::Database&)> read)
+{
+    sql_.clear();
+    params_.clear();
+    rowsFrom_ = std::move(read);
+    refresh();
 }
 
 ReportGrid::~ReportGrid() { dropFind(); }
@@ -234,6 +238,11 @@ bool ReportGrid::refresh()
     for (auto it = footers_.cbegin(); it != footers_.cend(); ++it) {
         if (it.value().first == FooterKind::Sum)
             sums << it.key();
+    }
+    if (rowsFrom_) {
+        model_->startRowsRead(rowsFrom_);
+        showReading(true);
+        return true;
     }
     // A statement that cannot even be prepared (a table gone, a damaged
     // schema) empties the grid, as a read that fails does: what an earlier
@@ -279,23 +288,8 @@ void ReportGrid::settle(int row) const
 
 void ReportGrid::showReading(bool reading)
 {
-    if (reading) {
-        reading_->adjustSize();
-        placeReadingNote();
-        reading_->show();
-        reading_->raise();
-        view_->viewport()->setCursor(Qt::BusyCursor);
-    } else {
-        reading_->hide();
-        view_->viewport()->unsetCursor();
-    }
+    showReadingNote(reading_, view_, reading);
     footer_->update();
-}
-
-void ReportGrid::placeReadingNote()
-{
-    reading_->move(qMax(0, (view_->viewport()->width() - reading_->width()) / 2),
-                   qMax(0, (view_->viewport()->height() - reading_->height()) / 2));
 }
 
 void ReportGrid::pageLanded()
@@ -333,6 +327,7 @@ void ReportGrid::readLanded(bool ok, const QString& error)
 
 void ReportGrid::setRows(const platform::Rows& rows)
 {
+    rowsFrom_ = {};
     showReading(false);
     const bool autoColumns = !model_->fixedColumns;
     model_->reset(rows);

@@ -67,7 +67,13 @@ public:
     /// the new conditions. False when the statement cannot even be prepared
     /// (the error has been shown, the grid emptied).
     bool setQuery(const QString& sql, const platform::Params& params = {});
-    /// Runs the last query again, keeping the current row where possible.
+    /// Reads rows with read (on the grid's read-only connection, on a
+    /// worker thread) and shows them whole, as a query's rows are shown:
+    /// "正在查询…" and footers "…" till they land, and a read that fails
+    /// as one of a query. For figures worked out from what a statement
+    /// returns.
+    void setRowsFrom(std::function<platform::Rows(platform::Database&)> read);
+    /// Runs the last query (or read) again, keeping the current row where possible.
     bool refresh();
     /// Reads every row of a query at once (on the worker) and holds them,
     /// instead of a page at a time: for a result that stays listed as it
@@ -189,7 +195,6 @@ private:
     void landFind(quint64 ticket);
     void showFound(const QString& text, int row, int column);
     void dropFind();
-    void placeReadingNote();
     void pageLanded();
     void readLanded(bool ok, const QString& error);
     /// Waits for a read under way (the accessors call it): for all of it,
@@ -215,6 +220,7 @@ private:
     RowsModel* model_;
     QString sql_;
     platform::Params params_;
+    std::function<platform::Rows(platform::Database&)> rowsFrom_;
     QHash<QString, QPair<FooterKind, QString>> footers_;
     Qt::KeyboardModifiers clickModifiers_;
     QColor footerColour_;
@@ -225,7 +231,7 @@ private:
 /// (see Database::setStatementObserver); set it before the reads start.
 std::function<void(const QString&)>& gridReadObserver();
 
-/// Closes the read-only connections the grids keep for their footer sums
+/// Closes the read-only connections the grids (and the windows' WorkerReads) keep
 /// (long work calls it before it starts: a restore replaces the file).
 void releaseGridReaders();
 

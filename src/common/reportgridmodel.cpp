@@ -298,6 +298,7 @@ void RowsModel::reset(platform::Rows newRows)
 void RowsModel::startQuery(const QString& newSql, const platform::Params& newParams, const QStringList& sumFields)
 {
     retireRead();
+    readRows = {};
     readSql = newSql;
     readParams = newParams;
     readSumFields = sumFields;
@@ -313,6 +314,17 @@ void RowsModel::startQuery(const QString& newSql, const platform::Params& newPar
     }
     startPhase(1);
 }
+void RowsModel::startRowsRead(const std::function<platform::Rows(platform::Database&)>& read)
+{
+    retireRead();
+    readRows = read;
+    readSql.clear();
+    readParams.clear();
+    readSumFields.clear();
+    readKeys = keys;
+    startPhase(1);
+}
+
 void RowsModel::setKeys(const QList<SortKey>& newKeys)
 {
     if ((lazy || (reading() && !readSql.isEmpty())) && !newKeys.isEmpty()) {

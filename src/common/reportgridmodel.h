@@ -5,6 +5,7 @@
 // Nothing outside the grid includes this header.
 
 #include "common/reportgrid.h"
+#include "common/workerread.h"
 #include "platform/database.h"
 
 #include <QAbstractTableModel>
@@ -34,44 +35,6 @@ void sortOrder(const platform::Rows& rows, const QList<SortKey>& keys, QVector<i
 class RowsModel;
 /// Every model alive, so long work can close their kept connections.
 QSet<RowsModel*>& liveModels();
-
-// One read run on a worker thread over a read-only connection of its own,
-// so a long read never holds up the counter. The connection is opened once
-// (opening derives the key, which takes a while) and handed back after a
-// read for the next one. Interrupting stops the read without waiting for its
-// thread; an interrupted read reports nothing and gives up its connection.
-class BackgroundRead {
-public:
-    using Work = std::function<void(platform::Database&)>;
-    BackgroundRead(std::shared_ptr<platform::Database> kept, std::function<std::unique_ptr<platform::Database>()> open,
-                   Work work, std::function<void()> done);
-    ~BackgroundRead() { cancel(); }
-    BackgroundRead(const BackgroundRead&) = delete;
-    BackgroundRead& operator=(const BackgroundRead&) = delete;
-
-    /// Stops the read soon; returns at once.
-    void interrupt();
-    /// Stops the read and waits for its thread.
-    void cancel();
-    /// Waits for the read to end; true when it read everything.
-    bool wait();
-    /// True once the thread has nothing more to do.
-    bool finished() const { return finished_; }
-    /// Why the read failed (after wait).
-    QString error() const { return error_; }
-    /// The connection, for the next read, once a read ended well (after wait).
-    std::shared_ptr<platform::Database> takeReader() { return std::move(handedBack_); }
-
-private:
-    std::mutex mutex_;
-    platform::Database* reader_ = nullptr;
-    std::shared_ptr<platform::Database> handedBack_;
-    std::atomic<bool> cancelled_{false};
-    std::atomic<bool> finished_{false};
-    bool ok_ = false;
-    QString error_;
-    std::thread thread_;
-};
 
 // The rows of the grid. A query's rows are read page by page as the view
 // asks for them (only a few pages are kept), so a report of a whole history
@@ -107,6 +70,9 @@ public:
     /// is held whole at once); sorted, every row is read and sorted. A read
     /// still under way is interrupted: the last one started wins.
     void startQuery(const QString& newSql, const platform::Params& newParams, const QStringList& sumFields);
+    /// Starts reading rows with a function on a worker, held whole once read
+    /// (as a query's rows sorted by the operator); the rest as startQuery.
+    void startRowsRead(const std::function<platform::Rows(platform::Database&)>& read);
     /// True while a query is being read (its first page, or its count).
     bool reading() const { return readPhase != 0; }
     /// True while the count is still being read (the first page is shown).
@@ -246,6 +212,7 @@ private:
     quint64 readTicket = 0;
     QString readSql;
     platform::Params readParams;
+    std::function<platform::Rows(platform::Database&)> readRows;
     QStringList readSumFields;
     QList<SortKey> readKeys;
     std::unique_ptr<BackgroundRead> readJob;

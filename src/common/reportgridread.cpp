@@ -146,7 +146,17 @@ void RowsModel::startPhase(int phase)
     QString inner = readSql.trimmed();
     while (inner.endsWith(QLatin1Char(';')))
         inner = inner.chopped(1).trimmed();
-    if (phase == 1) {
+    if (phase == 1 && readRows) {
+        work = [read = readRows, keys = readKeys, times = timeFields(), out](platform::Database& r) {
+            out->rows = read(r);
+            if (!out->rows.isEmpty())
+                out->fields = out->rows.first().columns();
+            out->whole = true;
+            out->order.resize(out->rows.size());
+            std::iota(out->order.begin(), out->order.end(), 0);
+            sortOrder(out->rows, keys, out->order, times);
+        };
+    } else if (phase == 1) {
         work = [inner, params = readParams, keys = readKeys, times = timeFields(), hold = holdRows, out](platform::Database& r) {
             // The count and sums read the same state of the file as the
             // first page: one read transaction over both phases.
@@ -222,6 +232,12 @@ void RowsModel::landFirstPage()
     if (out->whole) {
         rows = std::move(out->rows);
         order = std::move(out->order);
+        if (keys != readKeys) {
+            // Sorted again by the operator while they were read.
+            order.resize(rows.size());
+            std::iota(order.begin(), order.end(), 0);
+            sortRows();
+        }
         autoColumns(rows.isEmpty() ? QStringList() : queryFields);
         readPhase = 0;
     } else {

@@ -19,86 +19,6 @@ std::function<void(const QString&)>& gridReadObserver()
     return observer;
 }
 
-BackgroundRead::BackgroundRead(std::shared_ptr<platform::Database> kept, std::function<std::unique_ptr<platform::Database>()> open,
-                               Work work, std::function<void()> done)
-{
-    if (!kept && platform::hasDb() && platform::db().logIndexInMemory()) {
-        // A file opened on a full disk keeps its log's index in this
-        // connection's memory and opens on no other: read on it, here, and
-        // leave no read transaction open behind the counter's saves.
-        platform::Database& own = platform::db();
-        try {
-            work(own);
-            ok_ = true;
-        } catch (const std::exception& e) {
-            error_ = QString::fromUtf8(e.what());
-        }
-        if (!own.autocommit() && !own.inTransaction()) {
-            try {
-                own.execScript(QStringLiteral("COMMIT"));
-            } catch (const std::exception&) {
-            }
-        }
-        finished_ = true;
-        done();
-        return;
-    }
-    thread_ = std::thread([this, kept = std::move(kept), open = std::move(open), work = std::move(work), done = std::move(done)]() mutable {
-        std::shared_ptr<platform::Database> reader = std::move(kept);
-        try {
-            if (!reader)
-                reader = open();
-            reader->setStatementObserver(gridReadObserver());
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                if (cancelled_)
-                    reader->interrupt();
-                reader_ = reader.get();
-            }
-            work(*reader);
-            ok_ = true;
-        } catch (const std::exception& e) {
-            error_ = QString::fromUtf8(e.what());
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            reader_ = nullptr;
-            // An interrupted connection stops every later statement.
-            if (ok_ && !cancelled_)
-                handedBack_ = std::move(reader);
-        }
-        if (reader)
-            reader->setStatementObserver({});
-        reader.reset();
-        const bool report = !cancelled_;
-        finished_ = true;
-        if (report)
-            done();
-    });
-}
-
-void BackgroundRead::interrupt()
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    cancelled_ = true;
-    if (reader_)
-        reader_->interrupt();
-}
-
-void BackgroundRead::cancel()
-{
-    interrupt();
-    wait();
-    handedBack_.reset();
-}
-
-bool BackgroundRead::wait()
-{
-    if (thread_.joinable())
-        thread_.join();
-    return ok_ && !cancelled_;
-}
-
 QSet<RowsModel*>& liveModels()
 {
     static QSet<RowsModel*> models;
@@ -109,6 +29,7 @@ void releaseGridReaders()
 {
     for (RowsModel* model : liveModels())
         model->releaseReader();
+    releaseWorkerReads();
 }
 
 void RowsModel::releaseReader()

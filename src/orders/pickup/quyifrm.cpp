@@ -371,8 +371,9 @@ void Tquyi::fuzzySearch()
 void Tquyi::listAll()
 {
     Edit1->setText(Edit1->text().trimmed());
-    ListView1->clear();
-    showRows(listAllAtPickup(platform::db()));
+    // Every item in the shop: read on a worker, the list saying "正在查询…" meanwhile.
+    ListView1->readRows([](platform::Database& db) { return listAllAtPickup(db); },
+                        [this](const platform::Rows& rows) { showRows(rows); });
 }
 
 void Tquyi::showDateRange()

@@ -2,6 +2,7 @@
 
 #include "common/formparts.h"
 #include "common/settingkeys.h"
+#include "common/workerread.h"
 #include "platform/datetext.h"
 #include "platform/numbers.h"
 
@@ -255,6 +256,8 @@ TickList::TickList(const QList<TickColumn>& columns, QWidget* parent)
         setColumnWidth(i, columns_[i].width);
         setColumnHidden(i, columns_[i].width == 0 && columns_[i].widthKey.isEmpty());
     }
+    read_ = new common::WorkerRead(this);
+    reading_ = common::readingNote(this);
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& at) { emit rowClicked(at.row(), at.column()); });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) { emit rowDoubleClicked(at.row()); });
@@ -264,26 +267,79 @@ TickList::~TickList() = default;
 
 void TickList::fill(const platform::Rows& rows, bool tickAll)
 {
+    read_->drop();
+    showReading(false);
     model_->fill(rows, tickAll);
     emit tickChanged();
 }
 
-void TickList::clear() { model_->clear(); }
+void TickList::clear()
+{
+    read_->drop();
+    showReading(false);
+    model_->clear();
+}
+
+void TickList::readRows(std::function<platform::Rows(platform::Database&)> read, std::function<void(const platform::Rows&)> filled)
+{
+    clear();
+    auto rows = std::make_shared<platform::Rows>();
+    read_->start([read = std::move(read), rows](platform::Database& db) { *rows = read(db); },
+                 [this, rows, filled = std::move(filled)](bool ok) {
+                     showReading(false);
+                     if (ok)
+                         filled(*rows);
+                 });
+    showReading(true);
+}
+
+bool TickList::isReading() const { return read_->isReading(); }
+
+bool TickList::waitForRead() { return read_->wait(); }
+
+void TickList::settle() const
+{
+    if (read_->isReading())
+        read_->wait();
+}
+
+void TickList::showReading(bool reading) { common::showReadingNote(reading_, this, reading); }
 
 void TickList::setAllTicked(bool ticked)
 {
+    settle();
     model_->setAllTicked(ticked);
     emit tickChanged();
 }
 
-int TickList::rowCount() const { return model_->rowCount(); }
+int TickList::rowCount() const
+{
+    settle();
+    return model_->rowCount();
+}
 int TickList::columnCount() const { return model_->columnCount(); }
 QString TickList::caption(int column) const { return columns_.value(column).caption; }
-bool TickList::isTicked(int row) const { return model_->ticked(row); }
-void TickList::setTicked(int row, bool ticked) { model_->setTicked(row, ticked); }
-QList<int> TickList::tickedRows() const { return model_->tickedRows(); }
-qint64 TickList::rowId(int row) const { return model_->text(row, 0).trimmed().toLongLong(); }
-QString TickList::text(int row, int column) const { return model_->text(row, column); }
+bool TickList::isTicked(int row) const
+{
+    settle();
+    return model_->ticked(row);
+}
+void TickList::setTicked(int row, bool ticked)
+{
+    settle();
+    model_->setTicked(row, ticked);
+}
+QList<int> TickList::tickedRows() const
+{
+    settle();
+    return model_->tickedRows();
+}
+qint64 TickList::rowId(int row) const { return text(row, 0).trimmed().toLongLong(); }
+QString TickList::text(int row, int column) const
+{
+    settle();
+    return model_->text(row, column);
+}
 
 int TickList::columnOf(const QString& source) const
 {
@@ -293,12 +349,17 @@ int TickList::columnOf(const QString& source) const
     return -1;
 }
 
-QString TickList::cell(int row, const QString& source) const { return model_->text(row, columnOf(source)); }
+QString TickList::cell(int row, const QString& source) const { return text(row, columnOf(source)); }
 
-void TickList::setCell(int row, const QString& source, const QString& text) { model_->setText(row, columnOf(source), text); }
+void TickList::setCell(int row, const QString& source, const QString& text)
+{
+    settle();
+    model_->setText(row, columnOf(source), text);
+}
 
 int TickList::selectedRow() const
 {
+    settle();
     const QModelIndexList selected = selectionModel()->selectedRows();
     return selected.isEmpty() ? -1 : selected.first().row();
 }
@@ -309,7 +370,11 @@ void TickList::setCurrentRow(int row)
         setCurrentIndex(model_->index(row, 0));
 }
 
-void TickList::sortByText(int column) { model_->sortByText(column); }
+void TickList::sortByText(int column)
+{
+    settle();
+    model_->sortByText(column);
+}
 
 void TickList::readWidths()
 {

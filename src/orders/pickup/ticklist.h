@@ -14,6 +14,12 @@
 #include <initializer_list>
 
 
+class QLabel;
+
+namespace common {
+class WorkerRead;
+}
+
 namespace orders {
 
 struct TickColumn {
@@ -52,6 +58,16 @@ public:
     void fill(const platform::Rows& rows, bool tickAll);
     /// Empties the list, without a tick signal.
     void clear();
+    /// Empties the list and reads its rows with read on a worker thread
+    /// over a read-only connection, "正在查询…" over the list meanwhile;
+    /// filled gets them on this thread (to fill the list). A read that
+    /// fails says why and leaves the list empty. A fill, a clear or a new
+    /// read stops a read under way; the accessors below wait for it.
+    void readRows(std::function<platform::Rows(platform::Database&)> read, std::function<void(const platform::Rows&)> filled);
+    /// True while rows are being read.
+    bool isReading() const;
+    /// Waits for the read under way and fills the list now; false when it failed.
+    bool waitForRead();
     void setAllTicked(bool ticked);
     int rowCount() const;
     int columnCount() const;
@@ -97,8 +113,12 @@ signals:
     void rowDoubleClicked(int row);
 
 private:
+    void settle() const;
+    void showReading(bool reading);
     QList<TickColumn> columns_;
     TickModel* model_;
+    common::WorkerRead* read_;
+    QLabel* reading_;
 };
 
 }  // namespace orders

@@ -170,25 +170,22 @@ PerformanceFilter Tyiji::controlsFilter() const
     return f;
 }
 
-bool Tyiji::runSummary()
+void Tyiji::runSummary()
 {
     ComboBox1->setEditText(trimmedSalesperson(ComboBox1->currentText()));
     const PerformanceFilter f = controlsFilter();
-    // The four totals in their order; a failure stops at that statement.
-    for (PerformanceKind kind : kKinds) {
-        platform::Rows rows;
-        if (!common::ReadOrReport([&] { rows = salespersonTotals(platform::db(), kind, f); }))
-            return false;
-        grid(kind)->setRows(rows);
-    }
+    // The four totals are read on workers, each grid saying "正在查询…"
+    // till its own has landed; a total that cannot be read says so in its
+    // grid, which keeps what it showed.
+    for (PerformanceKind kind : kKinds)
+        grid(kind)->setRowsFrom([kind, f](platform::Database& db) { return salespersonTotals(db, kind, f); });
     lastFilter_ = f;
-    return true;
 }
 
 void Tyiji::openDetail(PerformanceKind kind)
 {
-    if (!runSummary())
-        return;
+    // The list reads its rows with the filter the totals are being read with.
+    runSummary();
     switch (kind) {
     case PerformanceKind::Intake: Tshouhuomingxi(lastFilter_, this).exec(); break;
     case PerformanceKind::NewCards: Tchongzhimingxi(lastFilter_, this).exec(); break;

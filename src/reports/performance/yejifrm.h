@@ -46,9 +46,10 @@ public:
     /// What showing the window does: the salespeople listed, everything
     /// ticked, today in both pickers, and the summary run.
     void reset();
-    /// 汇总查询: trims the salesperson box and runs the four summaries with
-    /// the controls as they stand. False when a statement failed (shown).
-    bool runSummary();
+    /// 汇总查询: trims the salesperson box and starts the four summaries
+    /// with the controls as they stand; each grid reads its own on a worker
+    /// (its accessors wait for it).
+    void runSummary();
     /// The filter of the last summary run.
     PerformanceFilter lastFilter() const { return lastFilter_; }
     /// A 查询明细 entry: the summary again, then the detail list, modal.

@@ -6,6 +6,7 @@
 #include "common/reportgrid.h"
 #include "common/session.h"
 #include "common/windowhelpers.h"
+#include "common/workerread.h"
 #include "reports/takings/jiezhangdanfrm.h"
 #include "reports/reportforms.h"
 #include "reports/takings/weifutongjifrm.h"
@@ -141,6 +142,10 @@ Tbaobiao::Tbaobiao(QWidget* parent) : QWidget(parent)
     layout->addLayout(left);
     layout->addLayout(grids, 1);
 
+    totalsRead_ = new common::WorkerRead(this);
+    for (common::ReportGrid* grid : {DBGridEh1, DBGridEh2})
+        connect(grid, &common::ReportGrid::readFinished, this, [this](bool ok) { partLanded(ok); });
+
     connect(BitBtn4, &QPushButton::clicked, this, [this] { runQuery(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { printSummary(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { showDetailReport(); });
@@ -165,6 +170,8 @@ void Tbaobiao::prepare()
     CheckBox1->setChecked(false);
     Edit3->clear();
     Edit4->clear();
+    cashText_.clear();
+    rechargeText_.clear();
     runQuery();
     // Only the administrator chooses the period; everyone else sees today.
     const bool administrator = common::currentOperator() == QStringLiteral("0001");
@@ -178,25 +185,61 @@ bool Tbaobiao::runQuery()
     // The window holds a period only once every statement of the query ran.
     Edit1->clear();
     Edit2->clear();
+    totalsRead_->drop();
+    waiting_ = 0;
+    failed_ = true;
     const platform::BoundQuery sums = takingsByOperatorQuery(period);
     if (!DBGridEh1->setQuery(sums.sql, sums.params))
         return false;
     const platform::BoundQuery lines = takingsLinesQuery(period);
     if (!DBGridEh2->setQuery(lines.sql, lines.params))
         return false;
-    TakingsTotals totals;
-    if (!common::ReadOrReport([&] { totals = takingsTotals(platform::db(), period); }))
-        return false;
-    total_ = totals.total;
-    Edit3->setText(moneyText(totals.cash));
-    Edit4->setText(moneyText(totals.recharge));
-    const QPair<QString, QString> texts = periodTexts(period);
-    Edit1->setText(texts.first);
-    Edit2->setText(texts.second);
+    waiting_ = 3;
+    failed_ = false;
+    periodTexts_ = periodTexts(period);
+    Edit3->setText(QStringLiteral("…"));
+    Edit4->setText(QStringLiteral("…"));
+    auto totals = std::make_shared<TakingsTotals>();
+    totalsRead_->start([period, totals](platform::Database& db) { *totals = takingsTotals(db, period); },
+                       [this, totals](bool ok) {
+                           // A read that failed leaves the totals as they were.
+                           if (ok) {
+                               total_ = totals->total;
+                               cashText_ = moneyText(totals->cash);
+                               rechargeText_ = moneyText(totals->recharge);
+                           }
+                           Edit3->setText(cashText_);
+                           Edit4->setText(rechargeText_);
+                           partLanded(ok);
+                       });
     return true;
 }
 
-bool Tbaobiao::hasPeriod() const { return !Edit1->text().isEmpty(); }
+void Tbaobiao::partLanded(bool ok)
+{
+    // A grid read again by a sort after the query has landed is no part of it.
+    if (waiting_ == 0)
+        return;
+    failed_ = failed_ || !ok;
+    if (--waiting_ > 0 || failed_)
+        return;
+    Edit1->setText(periodTexts_.first);
+    Edit2->setText(periodTexts_.second);
+}
+
+bool Tbaobiao::waitForQuery() const
+{
+    const bool rows = DBGridEh1->waitForRead();
+    const bool lines = DBGridEh2->waitForRead();
+    const bool totals = totalsRead_->wait();
+    return rows && lines && totals && !failed_;
+}
+
+bool Tbaobiao::hasPeriod() const
+{
+    waitForQuery();
+    return !Edit1->text().isEmpty();
+}
 
 QList<OperatorTakings> Tbaobiao::shownOperators() const
 {

@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace common {
 class ReportGrid;
+class WorkerRead;
 }
 
 namespace reports {
@@ -41,8 +42,13 @@ public:
 
     /// What showing the window does: today, all operators, then the period lock.
     void prepare();
-    /// 开始查询. True when every statement ran; only then the period texts are set.
+    /// 开始查询: the two grids read their rows and the cash and recharge
+    /// totals are read, all on workers ("…" in the totals meanwhile). The
+    /// period texts are set once all three reads have landed well. False
+    /// when a statement could not even be started (the error is shown).
     bool runQuery();
+    /// Waits for the reads of the last query; true when all landed well.
+    bool waitForQuery() const;
     /// 打印汇总报表: the strip on the receipt printer.
     void printSummary();
     /// 打印明细报表: the A4 report in the preview.
@@ -54,7 +60,8 @@ public:
     /// 导出到EXCEL on the ledger rows.
     void exportLines();
 
-    /// The period of the last completed query (none before it).
+    /// The period of the last completed query (none before it, nor after
+    /// a query that failed); waits for the query under way first.
     bool hasPeriod() const;
     /// The operator sums in the order the grid shows them.
     QList<OperatorTakings> shownOperators() const;
@@ -63,8 +70,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    /// One of the query's three reads has landed.
+    void partLanded(bool ok);
     double total_ = 0;
     bool prepared_ = false;
+    common::WorkerRead* totalsRead_;
+    QString cashText_;      ///< Edit3 as the last totals read left it
+    QString rechargeText_;  ///< Edit4 likewise
+    /// The reads of the query under way not yet landed, whether one failed,
+    /// and the period texts it sets once all have landed well.
+    int waiting_ = 0;
+    bool failed_ = false;
+    QPair<QString, QString> periodTexts_;
 };
 
 }  // namespace reports
