@@ -12,6 +12,7 @@
 
 #include "common/reportgrid.h"
 #include "common/session.h"
+#include "freezemeter.h"
 #include "largeshop.h"
 #include "platform/config.h"
 #include "platform/database.h"
@@ -46,40 +47,6 @@
 
 namespace {
 
-// The longest gap between two ticks of a 10 ms timer on this thread.
-class FreezeMeter {
-public:
-    FreezeMeter()
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-    }
-    void start()
-    {
-        longest_ = 0;
-        clock_.start();
-        last_ = 0;
-        timer_.start();
-    }
-    double stop()
-    {
-        tick();
-        timer_.stop();
-        return longest_;
-    }
-
-private:
-    void tick()
-    {
-        const double now = clock_.nsecsElapsed() / 1e6;
-        longest_ = std::max(longest_, now - last_);
-        last_ = now;
-    }
-    QTimer timer_;
-    QElapsedTimer clock_;
-    double last_ = 0;
-    double longest_ = 0;
-};
 
 struct Timing {
     double freeze = 0;
@@ -92,7 +59,7 @@ struct Timing {
 // footers were all there.
 Timing drive(const std::function<void()>& act, const QList<common::ReportGrid*>& grids)
 {
-    FreezeMeter meter;
+    testing::FreezeMeter meter;
     QElapsedTimer clock;
     Timing t;
     QList<QMetaObject::Connection> links;
@@ -128,7 +95,7 @@ Timing drive(const std::function<void()>& act, const QList<common::ReportGrid*>&
 // whole land at once).
 Timing driveUntil(const std::function<void()>& act, const std::function<bool()>& done)
 {
-    FreezeMeter meter;
+    testing::FreezeMeter meter;
     QElapsedTimer clock;
     Timing t;
     meter.start();

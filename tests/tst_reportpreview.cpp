@@ -7,6 +7,7 @@
 #include "platform/durablefile.h"
 #include "platform/numbers.h"
 #include "platform/printing.h"
+#include "platform/printqueue.h"
 #include "platform/reportpdf.h"
 #include "platform/reportpreview.h"
 #include "platform/reportsheet.h"
@@ -109,6 +110,7 @@ private slots:
     void damagedFileIsRefused();
     void printFromAnOpenedFile();
     void refusedPrintKeepsThePreviewOpen();
+    void silentPrintSystemIsSaidBeforeTheDialogs();
     void pageSetupLaysTheReportOutAgain();
     void everyPreviewOpensThisWindow();
     void closedWhilePreparing();
@@ -500,6 +502,40 @@ void ReportPreviewTest::refusedPrintKeepsThePreviewOpen()
     QCOMPARE(spooler->jobs.size(), 1);
     const QString media = spooler->jobs.first().options.first().second;
     QVERIFY2(media.startsWith(QStringLiteral("Custom.58x")), qPrintable(media));
+}
+
+void ReportPreviewTest::silentPrintSystemIsSaidBeforeTheDialogs()
+{
+    // The print and page setup dialogs would ask a print system that never answers
+    // and wait on it for minutes: the preview asks first, with a time limit.
+    testing::TestShop shop;
+    testing::SpoolerScope spooler;
+    const auto wait = platform::setPrintSystemWait(std::chrono::seconds(1));
+    ShownPreview preview(platform::a4PreviewSource(cashBook(kTwoPages)));
+    QVERIFY(preview.ready());
+    int dialogs = 0;
+    platform::setPrintTargetChooser([&dialogs](QWidget*, int) {
+        ++dialogs;
+        return std::optional<platform::A4PrintTarget>();
+    });
+    platform::setPageSetupChooser([&dialogs](QWidget*, const QPageLayout&) {
+        ++dialogs;
+        return std::optional<QPageLayout>();
+    });
+    spooler->stopAnswering(true, false);
+    action(preview.window, "actPrint")->trigger();
+    action(preview.window, "actPageSetup")->trigger();
+    spooler->answerAgain();
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
+    platform::setPrintSystemWait(wait);
+    QCOMPARE(dialogs, 0);
+    const QString silent = platform::printSystemSilentText();
+    QVERIFY(shop.prompts().sawText(QStringLiteral("打印失败：") + silent));
+    QVERIFY(shop.prompts().sawText(QStringLiteral("无法打开页面设置：") + silent));
+    QVERIFY(preview.window.isVisible());
+    // Answering again, the dialog opens.
+    action(preview.window, "actPrint")->trigger();
+    QCOMPARE(dialogs, 1);
 }
 
 void ReportPreviewTest::pageSetupLaysTheReportOutAgain()

@@ -351,6 +351,13 @@ QString queueRefusal(const PrintQueue& queue)
     return why;
 }
 
+QString printSystemSilence()
+{
+    PrintSpooler* spooler = &printSpooler();
+    std::optional<PrintQueue> queue;
+    return ask<std::optional<PrintQueue>>([spooler] { return spooler->queue(QString()); }, queue);
+}
+
 bool hasDefaultQueue()
 {
     PrintSpooler* spooler = &printSpooler();

@@ -72,6 +72,10 @@ QString printSystemSilentText();
 /// question fails at once with printSystemSilentText().
 bool printSystemBusy();
 
+/// Empty when the print system answers in time; otherwise why not (asked
+/// before Qt's own print and page setup dialogs, which would wait on it unbounded).
+QString printSystemSilence();
+
 /// Whether the print system has a default queue. A print system that does not
 /// answer in time counts as having one, so that the print that follows says
 /// why it failed instead of a preview opening.

@@ -2,6 +2,7 @@
 
 #include "platform/durablefile.h"
 #include "platform/inifile.h"
+#include "platform/printqueue.h"
 #include "platform/seams.h"
 #include "platform/xls.h"
 
@@ -791,6 +792,12 @@ void ReportPreview::printReport()
 {
     if (!ready_)
         return;
+    // The print dialog asks the print system for its printers without a time limit:
+    // a print system that does not answer is said before it opens.
+    if (const QString silent = printSystemSilence(); !silent.isEmpty()) {
+        seams::warning(QStringLiteral("打印失败：") + silent);
+        return;
+    }
     const PrintTargetChooser& chooser = chooserSlot();
     const std::optional<A4PrintTarget> target = chooser ? chooser(this, pageCount()) : askPrintTarget(this, pageCount());
     if (!target)
@@ -810,6 +817,10 @@ void ReportPreview::pageSetup()
     if (!ready_ || opened_ || !source_.pageSetup)
         return;
     const QPageLayout current = layout_.isValid() ? layout_ : a4PageLayout();
+    if (const QString silent = printSystemSilence(); !silent.isEmpty()) {
+        seams::warning(QStringLiteral("无法打开页面设置：") + silent);
+        return;
+    }
     const PageSetupChooser& chooser = setupSlot();
     const std::optional<QPageLayout> chosen = chooser ? chooser(this, current) : askPageLayout(this, current);
     if (!chosen || !chosen->isValid())
