@@ -309,9 +309,8 @@ void benchLongWork(platform::Database& big, const QString& folder, int lines)
                 static_cast<long long>(oldInShop));
     // The same statements bare, with the former 1 GiB cache, on a copy made first.
     const QString purgeCopy = copyOfTheShop(big, folder, QStringLiteral("purge.db"));
-    const double purgeProgram = longJob("history purge of half the history", [&] {
-        platform::db().runInTransaction([&] { admin::purgeHistory(purgeDay); });
-    });
+    // As the window runs it: its own transaction.
+    const double purgeProgram = longJob("history purge of half the history", [&] { admin::purgeHistory(purgeDay); });
     const double purgeBare = testing::bestOfMs([&] {
         testing::BareSql copy(purgeCopy);
         copy.run(QStringLiteral("PRAGMA cache_size = -%1").arg(kFormerLongWorkCacheKiB), {});
