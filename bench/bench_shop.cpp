@@ -55,7 +55,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 namespace {
@@ -334,20 +333,14 @@ void benchLongWork(platform::Database& big, const QString& folder, int lines)
     compare(QStringLiteral("history purge of half the history"), purgeProgram, purgeBare);
     QFile::remove(purgeCopy);
 
-    // Data initialisation, next to the default data bare on a copy: once as
-    // the script runs on its own (the lines emptied one by one through the
-    // triggers that keep the pairs), once with those triggers set aside, the
-    // pairs emptied and the triggers made again, in one transaction.
-    const std::array<QString, 2> initCopies{copyOfTheShop(big, folder, QStringLiteral("init1.db")),
-                                            copyOfTheShop(big, folder, QStringLiteral("init2.db"))};
+    // Data initialisation, next to its statements bare on a copy: the pair
+    // triggers set aside, the default data (the lines emptied whole), the
+    // pairs counted again and the triggers made again, in one transaction.
+    const QString initCopy = copyOfTheShop(big, folder, QStringLiteral("init.db"));
     const QList<std::pair<QString, QString>> triggers = pairTriggers(big);
     const double init = longJob("data initialisation", [] { admin::initialiseData(); });
-    const double bareThroughTriggers = testing::bestOfMs([&] {
-        testing::BareSql copy(initCopies[0]);
-        bareScript(copy, QStringLiteral("BEGIN;") + platform::defaultsSql() + QStringLiteral(";COMMIT;"));
-    });
-    const double bareTriggersAside = testing::bestOfMs([&] {
-        testing::BareSql copy(initCopies[1]);
+    const double bareInit = testing::bestOfMs([&] {
+        testing::BareSql copy(initCopy);
         QString script = QStringLiteral("BEGIN;");
         for (const auto& trigger : triggers)
             script += QStringLiteral("DROP TRIGGER \"%1\";").arg(trigger.first);
@@ -358,10 +351,8 @@ void benchLongWork(platform::Database& big, const QString& folder, int lines)
             script += trigger.second + QLatin1Char(';');
         bareScript(copy, script + QStringLiteral("COMMIT;"));
     });
-    compare(QStringLiteral("data initialisation | bare, through the triggers"), init, bareThroughTriggers);
-    compare(QStringLiteral("data initialisation | bare, triggers set aside"), init, bareTriggersAside);
-    for (const QString& copy : initCopies)
-        QFile::remove(copy);
+    compare(QStringLiteral("data initialisation"), init, bareInit);
+    QFile::remove(initCopy);
 }
 
 }  // namespace
