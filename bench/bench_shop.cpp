@@ -5,7 +5,8 @@
 // connection of its own, with the ratio; the long jobs report the longest
 // pause of the counter's thread while they run.
 //
-// Usage: bench_shop [intake lines, default 100000]
+// Usage: bench_shop [intake lines, default 100000] [long]
+// With "long", only the long work over the whole file is timed.
 
 #include "admin/backup.h"
 #include "admin/datainit.h"
@@ -28,6 +29,7 @@
 #include "platform/database.h"
 #include "platform/export.h"
 #include "platform/paths.h"
+#include "platform/schema.h"
 #include "platform/seams.h"
 #include "platform/sheetimport.h"
 #include "platform/sqltext.h"
@@ -49,6 +51,7 @@
 
 #include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -130,28 +133,43 @@ public:
     void selfClosingInfo(const QString&) override {}
 };
 
-// Runs a long job as the program does and reports the longest pause of the
-// counter's thread (a 10 ms timer that must keep firing).
-void longJob(const char* name, const std::function<void()>& work)
+/// Forgets the highest resident memory so far (Linux), so the next
+/// residentPeakKb is the peak of what runs in between.
+void resetResidentPeak()
 {
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer tick;
-    tick.setInterval(10);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    clock.start();
-    tick.start();
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+long residentPeakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+// Runs a long job as the program does and reports its whole time, the
+// longest pause of the counter's thread (a 10 ms timer that must keep firing)
+// and the highest resident memory while it ran, over what the program held
+// when it began. Returns the whole time in ms.
+double longJob(const char* name, const std::function<void()>& work)
+{
+    resetResidentPeak();
+    const long before = currentRssKb();
+    PauseWatch watch;
     common::RunLongJobOrThrow(QString::fromUtf8(name), work);
-    const qint64 total = clock.elapsed();
-    longest = std::max(longest, total - last);
-    std::printf("%-46s %10lld ms, longest pause of the window %lld ms\n", name, static_cast<long long>(total),
-                static_cast<long long>(longest));
+    const qint64 total = watch.stop();
+    std::printf("%-46s %10lld ms, longest pause of the window %lld ms, resident peak %+ld MiB over the start (%ld MiB)\n", name,
+                static_cast<long long>(total), static_cast<long long>(watch.longest), (residentPeakKb() - before) / 1024,
+                residentPeakKb() / 1024);
     std::fflush(stdout);
+    return double(total);
 }
 
 /// The member import of a 10 000-row workbook, step by step, next to a bare
@@ -201,32 +219,139 @@ void benchMemberImport(platform::Database& db, const QString& folder)
                 check.refusal.isEmpty() && error.isEmpty() ? "" : ", refused");
 }
 
-/// Forgets the highest resident memory so far (Linux), so the next
-/// residentPeakKb is the peak of what runs in between.
-void resetResidentPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-long residentPeakKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
-
 long peakKb()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+/// A checked copy of the shop's file (its log written back first), for a bare run.
+QString copyOfTheShop(platform::Database& db, const QString& folder, const QString& name)
+{
+    const QString copy = folder + QLatin1Char('/') + name;
+    QFile::remove(copy);
+    db.backupTo(copy);
+    return copy;
+}
+
+/// The triggers on 收衣明细 that keep the customer pairs, as the file has them.
+QList<std::pair<QString, QString>> pairTriggers(platform::Database& db)
+{
+    QList<std::pair<QString, QString>> triggers;
+    for (const platform::Row& r : db.select(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' "
+                                                           "AND tbl_name = '收衣明细' AND instr(sql, '顾客姓名电话') > 0")))
+        triggers << std::pair{r.text(QStringLiteral("name")), r.text(QStringLiteral("sql"))};
+    return triggers;
+}
+
+void bareScript(testing::BareSql& bare, const QString& script)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(bare.handle(), script.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+        std::fprintf(stderr, "bare script failed: %s\n", error ? error : "");
+    sqlite3_free(error);
+}
+
+/// The long work over the whole file: the restore's check, the backup, the
+/// history purge of half the history and data initialisation, each as the
+/// program runs it (a worker thread behind the progress dialog), next to the
+/// same work bare through libsqlcipher on a copy of the file.
+void benchLongWork(platform::Database& big, const QString& folder, int lines)
+{
+    // The restore's check of a copy of the file, next to the same check bare
+    // with the former 1 GiB cache.
+    {
+        const QString copy = copyOfTheShop(big, folder, QStringLiteral("check.db"));
+        resetResidentPeak();
+        const long rssBeforeCheck = currentRssKb();
+        const double program = testing::bestOfMs([&] { admin::isRestorableBackup(copy); });
+        std::printf("  restore check: resident peak %ld MiB (%+ld MiB over before)\n", residentPeakKb() / 1024,
+                    (residentPeakKb() - rssBeforeCheck) / 1024);
+        const double bareCheck = testing::bestOfMs([&] {
+            testing::BareSql check(copy);
+            check.run(QStringLiteral("PRAGMA cache_size = -%1").arg(kFormerLongWorkCacheKiB), {});
+            check.run(QStringLiteral("PRAGMA integrity_check"), {});
+        });
+        compare(QStringLiteral("restore: check of the file to restore"), program, bareCheck);
+        QFile::remove(copy);
+    }
+
+    std::printf("\nlong work (worker thread, progress dialog)\n");
+    const double backup = longJob("automatic exit backup", [] { admin::makeExitBackup(); });
+    // Bare: the log written back, the file copied and forced to disk, the copy checked.
+    const double bareBackup = testing::bestOfMs([&] {
+        {
+            testing::BareSql live;
+            live.run(QStringLiteral("PRAGMA wal_checkpoint(FULL)"), {});
+        }
+        const QString copy = folder + QStringLiteral("/bare-backup.db");
+        QFile::remove(copy);
+        QFile::copy(platform::databasePath(), copy);
+        {
+            QFile f(copy);
+            if (f.open(QIODevice::ReadWrite))
+                ::fsync(f.handle());
+        }
+        testing::BareSql check(copy);
+        check.run(QStringLiteral("PRAGMA journal_mode=DELETE"), {});
+        check.run(QStringLiteral("PRAGMA quick_check"), {});
+        QFile::remove(copy);
+    });
+    compare(QStringLiteral("automatic exit backup"), backup, bareBackup);
+
+    const QDate purgeDay = testing::largeShopFirstDay(lines).addDays(testing::largeShopSpanDays(lines) / 2);
+    const qint64 oldInShop = big.scalar(QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 收衣日期 < ? AND 取走 = 0 AND 撤单标志 = '否'"),
+                                        {purgeDay}).toLongLong();
+    std::printf("  purge before %s: %lld old items still in the shop\n", qPrintable(purgeDay.toString(Qt::ISODate)),
+                static_cast<long long>(oldInShop));
+    // The same statements bare, with the former 1 GiB cache, on a copy made first.
+    const QString purgeCopy = copyOfTheShop(big, folder, QStringLiteral("purge.db"));
+    // As the window runs it: its own transaction.
+    const double purgeProgram = longJob("history purge of half the history", [&] { admin::purgeHistory(purgeDay); });
+    const double purgeBare = testing::bestOfMs([&] {
+        testing::BareSql copy(purgeCopy);
+        copy.run(QStringLiteral("PRAGMA cache_size = -%1").arg(kFormerLongWorkCacheKiB), {});
+        const platform::Params day{platform::isoDate(purgeDay)};
+        copy.run(QStringLiteral("BEGIN"), {});
+        for (const auto& [table, column] : {std::pair{"充值记录", "日期"}, std::pair{"挂失记录", "日期"}, std::pair{"会员刷卡记录", "收衣日期"},
+                                            std::pair{"商品入库记录", "日期"}, std::pair{"商品销售记录", "日期"}, std::pair{"收款记录", "日期"}}) {
+            copy.run(QStringLiteral("DELETE FROM %1 WHERE %2 IS NOT NULL AND %2 <> '' AND %2 < ?")
+                         .arg(QString::fromUtf8(table), QString::fromUtf8(column)),
+                     day);
+        }
+        copy.run(QStringLiteral("UPDATE 鞋牌 SET 状态1 = 0, 状态2 = 0 WHERE 鞋牌 IN "
+                                "(SELECT trim(衣架) FROM 收衣明细 WHERE 收衣日期 IS NOT NULL AND 收衣日期 <> '' AND 收衣日期 < ?1 "
+                                "AND 取走 = 0 AND 撤单标志 = '否' AND trim(衣架) <> '') "
+                                "AND NOT EXISTS (SELECT 1 FROM 收衣明细 AS m WHERE m.衣架 = 鞋牌.鞋牌 AND m.取走 = 0 AND m.撤单标志 = '否' "
+                                "AND NOT (m.收衣日期 IS NOT NULL AND m.收衣日期 <> '' AND m.收衣日期 < ?1))"),
+                 day);
+        copy.run(QStringLiteral("DELETE FROM 收衣明细 WHERE 收衣日期 IS NOT NULL AND 收衣日期 <> '' AND 收衣日期 < ?"), day);
+        copy.run(QStringLiteral("COMMIT"), {});
+    });
+    compare(QStringLiteral("history purge of half the history"), purgeProgram, purgeBare);
+    QFile::remove(purgeCopy);
+
+    // Data initialisation, next to its statements bare on a copy: the pair
+    // triggers set aside, the default data (the lines emptied whole), the
+    // pairs counted again and the triggers made again, in one transaction.
+    const QString initCopy = copyOfTheShop(big, folder, QStringLiteral("init.db"));
+    const QList<std::pair<QString, QString>> triggers = pairTriggers(big);
+    const double init = longJob("data initialisation", [] { admin::initialiseData(); });
+    const double bareInit = testing::bestOfMs([&] {
+        testing::BareSql copy(initCopy);
+        QString script = QStringLiteral("BEGIN;");
+        for (const auto& trigger : triggers)
+            script += QStringLiteral("DROP TRIGGER \"%1\";").arg(trigger.first);
+        script += platform::defaultsSql();
+        script += QStringLiteral(";DELETE FROM 顾客姓名电话;INSERT INTO 顾客姓名电话 (顾客姓名, 联系电话, 行数) "
+                                 "SELECT 顾客姓名, 联系电话, count(*) FROM 收衣明细 GROUP BY 顾客姓名, 联系电话;");
+        for (const auto& trigger : triggers)
+            script += trigger.second + QLatin1Char(';');
+        bareScript(copy, script + QStringLiteral("COMMIT;"));
+    });
+    compare(QStringLiteral("data initialisation"), init, bareInit);
+    QFile::remove(initCopy);
 }
 
 }  // namespace
@@ -258,6 +383,12 @@ int main(int argc, char** argv)
     std::printf("database file %lld MiB, cipher page %d bytes\n",
                 static_cast<long long>(QFileInfo(platform::databasePath()).size() >> 20), platform::db().cipherPageSize());
     auto& big = platform::db();
+    if (argc > 2 && QByteArray(argv[2]) == "long") {
+        benchLongWork(big, dir.path(), lines);
+        std::printf("peak memory %ld MiB\n", peakKb() / 1024);
+        platform::setDb(nullptr);
+        return 0;
+    }
     step("items of one card still in the shop", [&] {
         big.select(QStringLiteral("SELECT * FROM 收衣明细 WHERE 会员卡号 = ? AND 取走 = 0 AND 撤单标志 = '否'"), {QStringLiteral("100123")});
     });
@@ -568,70 +699,7 @@ int main(int argc, char** argv)
     grid.setQuery(QString());
     grid.hide();
 
-    // The restore's check of a copy of the file, next to the same check bare
-    // with the former 1 GiB cache.
-    {
-        const QString copy = dir.path() + QStringLiteral("/check.db");
-        QFile::remove(copy);
-        QFile::copy(platform::databasePath(), copy);
-        resetResidentPeak();
-        const long rssBeforeCheck = currentRssKb();
-        const double program = testing::bestOfMs([&] { admin::isRestorableBackup(copy); });
-        std::printf("  restore check: resident peak %ld MiB (%+ld MiB over before)\n", residentPeakKb() / 1024,
-                    (residentPeakKb() - rssBeforeCheck) / 1024);
-        const double bareCheck = testing::bestOfMs([&] {
-            testing::BareSql check(copy);
-            check.run(QStringLiteral("PRAGMA cache_size = -%1").arg(kFormerLongWorkCacheKiB), {});
-            check.run(QStringLiteral("PRAGMA integrity_check"), {});
-        });
-        compare(QStringLiteral("restore: check of the file to restore"), program, bareCheck);
-        QFile::remove(copy);
-    }
-
-    std::printf("\nlong work (worker thread, progress dialog)\n");
-    longJob("automatic exit backup", [] { admin::makeExitBackup(); });
-    const QDate purgeDay = testing::largeShopFirstDay(lines).addDays(testing::largeShopSpanDays(lines) / 2);
-    const qint64 oldInShop = big.scalar(QStringLiteral("SELECT count(*) FROM 收衣明细 WHERE 收衣日期 < ? AND 取走 = 0 AND 撤单标志 = '否'"),
-                                        {purgeDay}).toLongLong();
-    std::printf("  purge before %s: %lld old items still in the shop\n", qPrintable(purgeDay.toString(Qt::ISODate)),
-                static_cast<long long>(oldInShop));
-    // The same statements bare, with the former 1 GiB cache, on a copy made first.
-    const QString purgeCopy = dir.path() + QStringLiteral("/purge.db");
-    QFile::remove(purgeCopy);
-    QFile::copy(platform::databasePath(), purgeCopy);
-    QElapsedTimer purgeClock;
-    resetResidentPeak();
-    const long rssBeforePurge = currentRssKb();
-    purgeClock.start();
-    longJob("history purge of half the history", [&] {
-        platform::db().runInTransaction([&] { admin::purgeHistory(purgeDay); });
-    });
-    const double purgeProgram = purgeClock.nsecsElapsed() / 1e6;
-    std::printf("  purge: resident peak %ld MiB (%+ld MiB over before)\n", residentPeakKb() / 1024,
-                (residentPeakKb() - rssBeforePurge) / 1024);
-    const double purgeBare = testing::bestOfMs([&] {
-        testing::BareSql copy(purgeCopy);
-        copy.run(QStringLiteral("PRAGMA cache_size = -%1").arg(kFormerLongWorkCacheKiB), {});
-        const platform::Params day{platform::isoDate(purgeDay)};
-        copy.run(QStringLiteral("BEGIN"), {});
-        for (const auto& [table, column] : {std::pair{"充值记录", "日期"}, std::pair{"挂失记录", "日期"}, std::pair{"会员刷卡记录", "收衣日期"},
-                                            std::pair{"商品入库记录", "日期"}, std::pair{"商品销售记录", "日期"}, std::pair{"收款记录", "日期"}}) {
-            copy.run(QStringLiteral("DELETE FROM %1 WHERE %2 IS NOT NULL AND %2 <> '' AND %2 < ?")
-                         .arg(QString::fromUtf8(table), QString::fromUtf8(column)),
-                     day);
-        }
-        copy.run(QStringLiteral("UPDATE 鞋牌 SET 状态1 = 0, 状态2 = 0 WHERE 鞋牌 IN "
-                                "(SELECT trim(衣架) FROM 收衣明细 WHERE 收衣日期 IS NOT NULL AND 收衣日期 <> '' AND 收衣日期 < ?1 "
-                                "AND 取走 = 0 AND 撤单标志 = '否' AND trim(衣架) <> '') "
-                                "AND NOT EXISTS (SELECT 1 FROM 收衣明细 AS m WHERE m.衣架 = 鞋牌.鞋牌 AND m.取走 = 0 AND m.撤单标志 = '否' "
-                                "AND NOT (m.收衣日期 IS NOT NULL AND m.收衣日期 <> '' AND m.收衣日期 < ?1))"),
-                 day);
-        copy.run(QStringLiteral("DELETE FROM 收衣明细 WHERE 收衣日期 IS NOT NULL AND 收衣日期 <> '' AND 收衣日期 < ?"), day);
-        copy.run(QStringLiteral("COMMIT"), {});
-    });
-    compare(QStringLiteral("history purge of half the history"), purgeProgram, purgeBare);
-    QFile::remove(purgeCopy);
-    longJob("data initialisation", [] { admin::initialiseData(); });
+    benchLongWork(big, dir.path(), lines);
     std::printf("peak memory %ld MiB\n", peakKb() / 1024);
     platform::setDb(nullptr);
     return 0;

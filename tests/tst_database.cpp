@@ -29,6 +29,7 @@ private slots:
     void missingTableRefused();
     void transactionRollsBackWhole();
     void nestedTransactionJoinsOuter();
+    void longWriteUndoesItsPartFromAFile();
     void caughtNestedFailureLeavesNoHalf();
     void valuesAreBoundNotPasted();
     void isoDatesCompare();
@@ -221,6 +222,40 @@ void DatabaseTest::nestedTransactionJoinsOuter()
     } catch (const DbError&) {
     }
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM 业务员")).toInt(), 0);
+}
+
+void DatabaseTest::longWriteUndoesItsPartFromAFile()
+{
+    // A long write keeps the former copies of the pages it changes in a
+    // temporary file: a part that fails is still undone from them exactly.
+    testing::TestShop shop;
+    auto& db = shop.db();
+    const QString rows = QStringLiteral("SELECT group_concat(rowid || ':' || 业务员, ',') FROM 业务员");
+    {
+        const platform::LongWriteJournals journals(db);
+        QCOMPARE(db.scalar(QStringLiteral("PRAGMA temp_store")).toInt(), 1);
+        db.runInTransaction([&] {
+            // Some thousand pages: far more than the journal keeps in memory before it goes to the file.
+            db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                                   "INSERT INTO 业务员 (业务员) SELECT '业务员' || i FROM n"));
+        });
+        const QVariant written = db.scalar(rows);
+        db.runInTransaction([&] {
+            db.exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('外')"));
+            try {
+                db.runInTransaction([&] {
+                    db.exec(QStringLiteral("UPDATE 业务员 SET 业务员 = 业务员 || '改'"));
+                    db.exec(QStringLiteral("DELETE FROM 业务员 WHERE rowid % 3 = 0"));
+                    throw DbError(QStringLiteral("later failure"));
+                });
+            } catch (const DbError&) {
+            }
+        });
+        QCOMPARE(db.scalar(rows).toString(), written.toString() + QStringLiteral(",%1:外").arg(db.lastInsertRowId()));
+        QVERIFY(db.integrityOk());
+    }
+    // Afterwards the connection's temporary data is in memory again.
+    QCOMPARE(db.scalar(QStringLiteral("PRAGMA temp_store")).toInt(), 2);
 }
 
 void DatabaseTest::caughtNestedFailureLeavesNoHalf()

@@ -73,6 +73,13 @@ void fillShop(platform::Database& database)
     database.exec(QStringLiteral("INSERT INTO 店铺信息 (店铺名称, 地址, 电话) VALUES ('小王洗衣', '中山路1号', '555')"));
 }
 
+// Long writes keep their journals in a temporary file only while they run:
+// afterwards the connection's temporary data is in memory again.
+bool temporaryDataInMemory(platform::Database& database)
+{
+    return database.scalar(QStringLiteral("PRAGMA temp_store")).toInt() == 2;
+}
+
 void answerOk(TestShop& shop, int times)
 {
     for (int i = 0; i < times; ++i)
@@ -120,6 +127,7 @@ void DataMaintenanceTest::initialisationLeavesExactlyTheShippedRows()
     for (auto it = expected.begin(); it != expected.end(); ++it)
         QVERIFY2(actual.value(it.key()) == it.value(), qPrintable(it.key()));
     QCOMPARE(snapshot(shop.db()).value(QStringLiteral("店铺信息")), shopInfoBefore.value(QStringLiteral("店铺信息")));
+    QVERIFY(temporaryDataInMemory(shop.db()));
 
     // What the shop sees afterwards.
     QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 会员参数")).toInt(), 1);
@@ -143,6 +151,7 @@ void DataMaintenanceTest::initialisationFailureChangesNothing()
     QCOMPARE(shop.prompts().shown.last().text, QStringLiteral("磁盘已满"));
     QCOMPARE(snapshot(shop.db()), before);
     QVERIFY(!shop.db().inTransaction());
+    QVERIFY(temporaryDataInMemory(shop.db()));
 }
 
 void DataMaintenanceTest::initialisationRefusedOrCancelled_data()
@@ -314,6 +323,7 @@ void DataMaintenanceTest::purgeCancelledOrFailedChangesNothing()
     QCOMPARE(shop.prompts().shown.last().text, QStringLiteral("删除失败"));
     QVERIFY(!shop.prompts().sawText(QStringLiteral("删除成功！")));
     QCOMPARE(main.childWindows().size(), 1);
+    QVERIFY(temporaryDataInMemory(shop.db()));
 
     // Success closes the window.
     shop.db().execScript(QStringLiteral("DROP TRIGGER 收衣明细_fail;"));
@@ -321,6 +331,7 @@ void DataMaintenanceTest::purgeCancelledOrFailedChangesNothing()
     QVERIFY(window->purge());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(main.childWindows().size(), 0);
+    QVERIFY(temporaryDataInMemory(shop.db()));
 }
 
 void DataMaintenanceTest::purgeWindowOpensAfterChecks_data()

@@ -115,6 +115,24 @@ void dropPairs(Database& db)
     db.execScript(QStringLiteral("DROP TABLE 顾客姓名电话"));
 }
 
+/// The triggers on the lines that keep the pairs: name and statement.
+QStringList pairTriggers(Database& db)
+{
+    QStringList out;
+    for (const platform::Row& r : db.select(QStringLiteral("SELECT name || ': ' || sql FROM sqlite_master WHERE type = 'trigger' "
+                                                           "AND instr(sql, '顾客姓名电话') > 0 ORDER BY name")))
+        out << r.value(0).toString();
+    return out;
+}
+
+/// The same, as the schema script makes them.
+QStringList pairTriggersOfTheSchema()
+{
+    auto scratch = Database::create(QStringLiteral(":memory:"), QStringLiteral("scratch"));
+    scratch->execScript(platform::schemaSql());
+    return pairTriggers(*scratch);
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Write)
@@ -127,6 +145,7 @@ private slots:
     void olderFileGetsThePairsAtStart();
     void failedWriteLeavesPairsAndLinesTogether_data();
     void failedWriteLeavesPairsAndLinesTogether();
+    void pairsKeptAgainAfterInitialisation();
     void searchesFindTheTextAnywhere_data();
     void searchesFindTheTextAnywhere();
     void orderHistoryWindowFindsTheEndOfAPhone();
@@ -210,6 +229,9 @@ void KeptPairsTest::failedWriteLeavesPairsAndLinesTogether_data()
     QTest::newRow("history purge, a late deletion refused")
         << "CREATE TRIGGER 故障 BEFORE DELETE ON 收衣明细 WHEN OLD.流水号 = '250601001' BEGIN SELECT RAISE(ABORT, 'injected'); END"
         << Write([](Shop&) { admin::purgeHistory(QDate(2026, 1, 1)); });
+    QTest::newRow("data initialisation, a default row refused after the lines went")
+        << "CREATE TRIGGER 故障 BEFORE INSERT ON 品牌 BEGIN SELECT RAISE(ABORT, 'injected'); END"
+        << Write([](Shop&) { admin::initialiseData(); });
     QTest::newRow("pickup: the ticket's name, its second line refused")
         << "CREATE TRIGGER 故障 BEFORE UPDATE OF 顾客姓名 ON 收衣明细 WHEN OLD.id = 2 BEGIN SELECT RAISE(ABORT, 'injected'); END"
         << Write([](Shop& s) {
@@ -236,6 +258,31 @@ void KeptPairsTest::failedWriteLeavesPairsAndLinesTogether()
     QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 收衣明细")).toLongLong(), lines);
     QCOMPARE(keptPairs(shop.db()), before);
     QCOMPARE(keptPairs(shop.db()), pairsOfTheLines(shop.db()));
+    // The triggers still keep the pairs.
+    QCOMPARE(pairTriggers(shop.db()), pairTriggersOfTheSchema());
+    addLine(shop.db(), QStringLiteral("周八"), QStringLiteral("13200002468"), QStringLiteral("2026-12-15"), QStringLiteral("261215001"));
+    QVERIFY(keptPairs(shop.db()).contains(QStringLiteral("'周八' '13200002468' 1")));
+    QCOMPARE(keptPairs(shop.db()), pairsOfTheLines(shop.db()));
+}
+
+void KeptPairsTest::pairsKeptAgainAfterInitialisation()
+{
+    Shop shop;
+    admin::initialiseData();
+    QVERIFY(keptPairs(shop.db()).isEmpty());
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT count(*) FROM 收衣明细")).toInt(), 0);
+    QCOMPARE(pairTriggers(shop.db()), pairTriggersOfTheSchema());
+
+    // A new intake adds its pair again, a renamed ticket moves it, deleted
+    // lines take it away: the triggers work as before.
+    orders::WriteIntakeTicket(shop.db(), walkInTicket(QStringLiteral("孙七"), QStringLiteral("13300002468")), {});
+    QCOMPARE(keptPairs(shop.db()), QStringList{QStringLiteral("'孙七' '13300002468' 2")});
+    orders::setTicketCustomerName(shop.db(), shop.db().scalar(QStringLiteral("SELECT min(id) FROM 收衣明细")).toLongLong(),
+                                  QStringLiteral("孙小七"));
+    QCOMPARE(keptPairs(shop.db()), QStringList{QStringLiteral("'孙小七' '13300002468' 2")});
+    QCOMPARE(keptPairs(shop.db()), pairsOfTheLines(shop.db()));
+    shop.db().exec(QStringLiteral("DELETE FROM 收衣明细"));
+    QVERIFY(keptPairs(shop.db()).isEmpty());
 }
 
 void KeptPairsTest::searchesFindTheTextAnywhere_data()

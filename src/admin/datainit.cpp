@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/schema.h"
+#include "platform/schemaindexes.h"
 
 #include <QRegularExpression>
 
@@ -27,6 +28,8 @@ void initialiseData()
     platform::Database& database = platform::db();
     const QStringList emptied = tablesEmptiedByDefaults();
     const QString script = platform::defaultsSql();
+    // Emptying every table writes nearly every page of the file.
+    const platform::LongWriteJournals journals(database);
     database.runInTransaction([&] {
         // Counters of emptied tables start again, as in a new installation.
         const bool hasCounters =
@@ -35,7 +38,9 @@ void initialiseData()
             for (const QString& table : emptied)
                 database.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {table});
         }
-        database.execScript(script);
+        // The lines are emptied whole, not one by one through the triggers
+        // that keep their name and phone pairs; the pairs are emptied with them.
+        platform::withPairTriggersSetAside(database, [&] { database.execScript(script); });
     });
 }
 

@@ -12,6 +12,8 @@ void purgeHistory(const QDate& day)
     platform::Database& database = platform::db();
     // The deletes visit the same index pages again and again.
     const platform::LongWorkCache cache(database);
+    // Half the history's pages change: their former copies go to a file.
+    const platform::LongWriteJournals journals(database);
     // Table and date column, in the order of deletion. A row without a date
     // is not "before" any day and stays.
     static const QList<QPair<QString, QString>> tables = {

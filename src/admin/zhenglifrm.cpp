@@ -4,7 +4,6 @@
 #include "admin/historypurge.h"
 #include "common/longjob.h"
 #include "common/windowhelpers.h"
-#include "platform/database.h"
 #include "platform/seams.h"
 
 #include <QDateEdit>
@@ -79,7 +78,7 @@ bool Tzhengli::purge()
         return false;
     const QDate day = DateTimePicker1->date();
     if (!common::RunLongJob(QStringLiteral("正在删除历史数据，请稍候……"),
-                            [&] { platform::db().runInTransaction([&] { purgeHistory(day); }); }))
+                            [&] { purgeHistory(day); }))
         return false;
     common::CloseInfoBoxLater(QStringLiteral("删除成功！"));
     common::closeWindowOrChild(this);

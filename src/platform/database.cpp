@@ -521,6 +521,21 @@ LongWorkCache::~LongWorkCache()
     }
 }
 
+LongWriteJournals::LongWriteJournals(Database& db)
+    : db_(db), before_(db.scalar(QStringLiteral("PRAGMA temp_store")).toInt())
+{
+    db_.execScript(QStringLiteral("PRAGMA temp_store = FILE"));
+}
+
+LongWriteJournals::~LongWriteJournals()
+{
+    try {
+        db_.execScript(QStringLiteral("PRAGMA temp_store = %1").arg(before_));
+    } catch (const DbError&) {
+        // The temporary files stay until the connection closes.
+    }
+}
+
 bool Database::integrityOk()
 {
     try {

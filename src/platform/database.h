@@ -235,6 +235,28 @@ private:
     qint64 before_;
 };
 
+/// For one long write over the whole history (the history purge, data
+/// initialisation), made before its transaction begins: the copies of the
+/// pages it changes, which its statements and savepoints keep to undo
+/// themselves, go to a temporary file instead of the connection's memory
+/// (PRAGMA temp_store = FILE; SQLite writes them encrypted, as in the
+/// database file). Otherwise half the history's pages would stay in memory
+/// until the commit. A write transaction keeps the place its journals go from
+/// its beginning, so this changes nothing for a transaction already open. The
+/// former place is put back when this ends: the counter's own statements keep
+/// their temporary data (sorts too) in memory, never on disk unencrypted.
+class LongWriteJournals {
+public:
+    explicit LongWriteJournals(Database& db);
+    ~LongWriteJournals();
+    LongWriteJournals(const LongWriteJournals&) = delete;
+    LongWriteJournals& operator=(const LongWriteJournals&) = delete;
+
+private:
+    Database& db_;
+    int before_;
+};
+
 /// The application's one connection (the data module sets it).
 /// A statement with its bound values, as a window hands it to a grid.
 struct BoundQuery {

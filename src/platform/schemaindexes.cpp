@@ -40,6 +40,15 @@ PairsObjects pairsObjects(const QString& schemaScript)
 
 QString quotedName(const QString& name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
 
+/// The pairs table filled again from the lines as they are now.
+void countPairsFromTheLines(Database& db)
+{
+    db.exec(QStringLiteral("DELETE FROM ") + quotedName(kCustomerPairs));
+    db.exec(QStringLiteral("INSERT INTO %1 (顾客姓名, 联系电话, 行数) "
+                           "SELECT 顾客姓名, 联系电话, count(*) FROM 收衣明细 GROUP BY 顾客姓名, 联系电话")
+                .arg(quotedName(kCustomerPairs)));
+}
+
 }  // namespace
 
 QList<SchemaIndex> schemaIndexes(const QString& schemaScript)
@@ -167,10 +176,7 @@ void buildCustomerPairs(Database& db, const QString& schemaScript)
         QString table = o.table;
         table.replace(tableHead, QStringLiteral("CREATE TABLE IF NOT EXISTS "));
         db.execScript(table);
-        db.exec(QStringLiteral("DELETE FROM ") + quotedName(kCustomerPairs));
-        db.exec(QStringLiteral("INSERT INTO %1 (顾客姓名, 联系电话, 行数) "
-                               "SELECT 顾客姓名, 联系电话, count(*) FROM 收衣明细 GROUP BY 顾客姓名, 联系电话")
-                    .arg(quotedName(kCustomerPairs)));
+        countPairsFromTheLines(db);
         for (const auto& [name, sql] : o.indexes) {
             QString index = sql;
             const auto m = indexHead.match(index);
@@ -179,6 +185,27 @@ void buildCustomerPairs(Database& db, const QString& schemaScript)
         }
         for (const auto& t : o.triggers)
             db.execScript(t.second);
+    });
+}
+
+void withPairTriggersSetAside(Database& db, const std::function<void()>& work)
+{
+    db.runInTransaction([&] {
+        if (!hasCustomerPairs(db)) {
+            work();
+            return;
+        }
+        // The file's own triggers on the lines that write the pairs, made
+        // again afterwards exactly as they were.
+        const Rows triggers = db.select(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' "
+                                                       "AND tbl_name = '收衣明细' AND instr(sql, ?) > 0 ORDER BY rowid"),
+                                        {kCustomerPairs});
+        for (const Row& t : triggers)
+            db.execScript(QStringLiteral("DROP TRIGGER ") + quotedName(t.text(QStringLiteral("name"))));
+        work();
+        countPairsFromTheLines(db);
+        for (const Row& t : triggers)
+            db.execScript(t.text(QStringLiteral("sql")));
     });
 }
 

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 /// One index of the schema script: its name, its table and its CREATE INDEX
@@ -70,5 +72,14 @@ bool customerPairsMissing(Database& db, const QString& schemaScript);
 /// table already there is filled again. Throws DbError on a failure, and the
 /// file is then as it was.
 void buildCustomerPairs(Database& db, const QString& schemaScript);
+
+/// Runs work in one transaction with the triggers that keep the customer
+/// pairs set aside: a DELETE without WHERE on 收衣明细 then empties it at once
+/// instead of running the triggers line by line. Afterwards the pairs are
+/// counted again from the lines that stay and the triggers are made again as
+/// the file had them, in the same transaction. A file without the pairs table
+/// runs work alone. Throws what work or SQLite throws, and the file is then as
+/// it was, its triggers too.
+void withPairTriggersSetAside(Database& db, const std::function<void()>& work);
 
 }  // namespace platform
