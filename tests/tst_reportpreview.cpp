@@ -525,11 +525,11 @@ void ReportPreviewTest::silentPrintSystemIsSaidBeforeTheDialogs()
     spooler->stopAnswering(true, false);
     action(preview.window, "actPrint")->trigger();
     action(preview.window, "actPageSetup")->trigger();
+    const QString silent = platform::printSystemSilentText();  // "…在1秒内没有回答"
     spooler->answerAgain();
     QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
     platform::setPrintSystemWait(wait);
     QCOMPARE(dialogs, 0);
-    const QString silent = platform::printSystemSilentText();
     QVERIFY(shop.prompts().sawText(QStringLiteral("打印失败：") + silent));
     QVERIFY(shop.prompts().sawText(QStringLiteral("无法打开页面设置：") + silent));
     QVERIFY(preview.window.isVisible());
