@@ -1,9 +1,11 @@
 // How long the report windows freeze the window's thread, on generated shops
 // whose file has no planner statistics (as a shop's file has none): the
-// pickup list's 显示全部未付物品 (first on a cold connection, then again),
-// 业务一览 opened and 显示全部, 操作人员收款报表 for all dates, 业绩 opened
-// over all dates, its 汇总查询 and its 收件情况明细, and 活跃客户统计 for five
-// years. A timer ticks every 10 ms on the window's thread; the longest gap
+// pickup list's 显示全部未付物品 (first on a cold connection, then again) and
+// its live filter, 业务一览 opened (today's lists), its 查询 over 30 days and
+// 显示全部, 操作人员收款报表 for all dates, 结账单 for a month, 业绩 opened
+// over all dates, its 汇总查询 and its 收件情况明细, 顾客收/付件消费记录查询
+// opened, a name pasted, a phone typed key by key, a quarter and 查询全部日期,
+// and 活跃客户统计 for five years. A timer ticks every 10 ms on the window's thread; the longest gap
 // between two ticks is the longest freeze. Beside it, the time until the
 // first page is shown and until every footer is there, and the statements the
 // grids run, bare through libsqlcipher.
@@ -17,16 +19,22 @@
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/paths.h"
+#include "platform/seams.h"
+#include "platform/sqltext.h"
 #include "orders/pickup/pickup.h"
 #include "orders/pickup/quyifrm.h"
+#include "printrecorder.h"
 #include "reports/customers/activecustomers.h"
 #include "reports/customers/huoyuetongjifrm.h"
+#include "reports/orderviews/danlishifrm.h"
+#include "reports/orderviews/orderviewparts.h"
 #include "reports/orderviews/orderviews.h"
 #include "reports/orderviews/yewuyilanfrm.h"
 #include "reports/performance/performance.h"
 #include "reports/performance/shouhuomingxifrm.h"
 #include "reports/performance/yejifrm.h"
 #include "reports/takings/baobiaofrm.h"
+#include "reports/takings/jiezhangdanfrm.h"
 #include "reports/takings/takings.h"
 #include "testshop.h"
 
@@ -135,28 +143,6 @@ QPair<double, double> bareGrid(testing::BareSql& bare, const QString& sql, const
     return {first, clock.nsecsElapsed() / 1e6};
 }
 
-void benchOverview(int lines)
-{
-    testing::BareSql bare;
-    const QStringList sums{QStringLiteral("数量"), QStringLiteral("总价格")};
-    reports::Tyewuyilan window;
-    window.resize(1000, 600);
-    window.show();
-    const QList<common::ReportGrid*> grids{window.DBGridEh1, window.DBGridEh2, window.DBGridEh3, window.DBGridEh5, window.DBGridEh4};
-    Timing opened = drive([] {}, grids);  // the window read today's lists as it was made
-    (void)opened;
-    const Timing t = drive([&] { window.BitBtn2->click(); }, grids);
-    const Timing again = drive([&] { window.BitBtn2->click(); }, grids);
-    // The bare statements run after the window's reads: run on this thread
-    // before them, they would leave their freed memory to the window's next
-    // allocation and charge the window for it.
-    const reports::OverviewFilter all;
-    QPair<double, double> b1 = bareGrid(bare, reports::overviewInShopQuery(all).sql, {}, sums);
-    QPair<double, double> b2 = bareGrid(bare, reports::overviewHandedOverQuery(all).sql, {}, sums);
-    printTiming(QStringLiteral("业务一览 显示全部 (%1 lines)").arg(lines), t, b1.first + b2.first, b1.second + b2.second);
-    printTiming(QStringLiteral("  again, warm"), again, b1.first + b2.first, b1.second + b2.second);
-}
-
 void benchTakings(int lines)
 {
     testing::BareSql bare;
@@ -193,12 +179,119 @@ bool gridsBusy(const QList<common::ReportGrid*>& grids)
     for (common::ReportGrid* g : grids) {
         if (g->isReading())
             return true;
-        for (const QString& field : {QStringLiteral("总金额"), QStringLiteral("数量"), QStringLiteral("总价格")}) {
+        for (const QString& field : {QStringLiteral("总金额"), QStringLiteral("数量"), QStringLiteral("总价格"),
+                                     QStringLiteral("充值金额"), QStringLiteral("实收金额"), QStringLiteral("折后金额")}) {
             if (g->shownFooterText(field) == QStringLiteral("…"))
                 return true;
         }
     }
     return false;
+}
+
+// The first distinct value of a column after another, as the item list is filled.
+void bareDistinct(testing::BareSql& bare, const QString& column)
+{
+    bare.run(QStringLiteral("WITH RECURSIVE v(x) AS (SELECT min(%1) FROM 收衣明细 "
+                            "UNION ALL SELECT (SELECT min(%1) FROM 收衣明细 WHERE %1 > v.x) FROM v WHERE v.x IS NOT NULL) "
+                            "SELECT x FROM v WHERE x IS NOT NULL")
+                 .arg(column),
+             {});
+}
+
+// 业务一览's five lists bare: their first pages, and their counts and sums.
+QPair<double, double> bareOverviewLists(testing::BareSql& bare, const reports::OverviewFilter& f)
+{
+    const QStringList lineSums{QStringLiteral("数量"), QStringLiteral("总价格")};
+    const QStringList rechargeSums{QStringLiteral("充值金额"), QStringLiteral("实收金额")};
+    const auto grid = [&](const platform::BoundQuery& q, const QStringList& sums) { return bareGrid(bare, q.sql, q.params, sums); };
+    const QPair<double, double> parts[] = {
+        grid(reports::overviewInShopQuery(f), lineSums),
+        grid(reports::overviewHandedOverQuery(f), lineSums),
+        grid(reports::overviewRechargeQuery(true, f.period), rechargeSums),
+        grid(reports::overviewRechargeQuery(false, f.period), rechargeSums),
+        grid(reports::overviewGoodsSaleQuery(f.period),
+             {QStringLiteral("数量"), QStringLiteral("总进价"), QStringLiteral("总售价"), QStringLiteral("折后金额")}),
+    };
+    QPair<double, double> sum{0, 0};
+    for (const auto& p : parts) {
+        sum.first += p.first;
+        sum.second += p.second;
+    }
+    return sum;
+}
+
+// Opens a window with open (which returns its grids), then turns the event
+// loop until every grid has read its query and its footers. The first page
+// counts from when the window's thread is back from making the window at
+// the earliest (a page shown while it was made is painted no sooner).
+Timing driveOpened(const std::function<QList<common::ReportGrid*>()>& open)
+{
+    testing::FreezeMeter meter;
+    QElapsedTimer clock;
+    Timing t;
+    meter.start();
+    clock.start();
+    const QList<common::ReportGrid*> grids = open();
+    const double made = clock.nsecsElapsed() / 1e6;
+    QList<QMetaObject::Connection> links;
+    for (common::ReportGrid* g : grids)
+        links << QObject::connect(g, &common::ReportGrid::pageShown, [&] { t.firstPage = clock.nsecsElapsed() / 1e6; });
+    while (gridsBusy(grids))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    for (const auto& l : links)
+        QObject::disconnect(l);
+    t.firstPage = std::max(t.firstPage, made);
+    t.footers = clock.nsecsElapsed() / 1e6;
+    t.freeze = meter.stop();
+    return t;
+}
+
+void benchOverview(int lines)
+{
+    testing::BareSql bare;
+    const QStringList sums{QStringLiteral("数量"), QStringLiteral("总价格")};
+    const QDate today = seams::today();
+    std::unique_ptr<reports::Tyewuyilan> window;
+    QList<common::ReportGrid*> grids;
+    // Opened: the item list filled, then today's five lists.
+    const Timing opened = driveOpened([&] {
+        window = std::make_unique<reports::Tyewuyilan>();
+        window->resize(1000, 600);
+        window->show();
+        grids = {window->DBGridEh1, window->DBGridEh2, window->DBGridEh3, window->DBGridEh5, window->DBGridEh4};
+        return grids;
+    });
+    // 查询 over the last 30 days.
+    reports::OverviewFilter month;
+    month.period = common::Period::days(today.addDays(-30), today.addDays(-1));
+    window->DateTimePicker1->setDate(month.period.from);
+    window->DateTimePicker2->setDate(month.period.to);
+    const Timing queried = driveOpened([&] {
+        window->BitBtn1->click();
+        return grids;
+    });
+    const QString monthRows = QStringLiteral("收件 %1, 付件 %2 rows").arg(window->DBGridEh1->rowCount()).arg(window->DBGridEh2->rowCount());
+    const Timing t = drive([&] { window->BitBtn2->click(); }, grids);
+    const Timing again = drive([&] { window->BitBtn2->click(); }, grids);
+    // The bare statements run after the window's reads: run on this thread
+    // before them, they would leave their freed memory to the window's next
+    // allocation and charge the window for it.
+    reports::OverviewFilter todays;
+    todays.period = common::Period::days(today, today);
+    QElapsedTimer clock;
+    clock.start();
+    bareDistinct(bare, QStringLiteral("服装类型"));
+    const double items = clock.nsecsElapsed() / 1e6;
+    const QPair<double, double> bo = bareOverviewLists(bare, todays);
+    const QPair<double, double> bm = bareOverviewLists(bare, month);
+    const reports::OverviewFilter all;
+    QPair<double, double> b1 = bareGrid(bare, reports::overviewInShopQuery(all).sql, {}, sums);
+    QPair<double, double> b2 = bareGrid(bare, reports::overviewHandedOverQuery(all).sql, {}, sums);
+    printTiming(QStringLiteral("业务一览 opened, today's lists (%1 lines)").arg(lines), opened, items + bo.first, items + bo.second);
+    printTiming(QStringLiteral("  查询, 30 days (%1)").arg(monthRows),
+                queried, bm.first, bm.second);
+    printTiming(QStringLiteral("  显示全部"), t, b1.first + b2.first, b1.second + b2.second);
+    printTiming(QStringLiteral("  again, warm"), again, b1.first + b2.first, b1.second + b2.second);
 }
 
 void benchPerformance(int lines)
@@ -290,6 +383,164 @@ void benchPickup(int lines, const QString& how, bool cold)
     printTiming(QStringLiteral("付件 显示全部未付物品, %1 (%2 rows)").arg(how).arg(rows), t, bareMs, bareMs);
 }
 
+// The pickup list's live filter as "1" and then "13" are typed: read on the
+// window's thread; beside it the same statement bare (best of three).
+void benchLiveFilter()
+{
+    testing::BareSql bare;
+    orders::Tquyi window;
+    window.resize(1000, 600);
+    window.show();
+    QCoreApplication::processEvents();
+    struct Typed {
+        QString text;
+        Timing t;
+        int rows = 0;
+    };
+    QList<Typed> typed;
+    for (const QString& text : {QStringLiteral("1"), QStringLiteral("13")}) {
+        Typed k;
+        k.text = text;
+        k.t = driveUntil([&] { window.Edit8->setText(text); }, [] { return true; });
+        k.rows = window.ListView1->model()->rowCount();
+        typed << k;
+    }
+    for (const Typed& k : typed) {
+        QString sql;
+        platform::db().setStatementObserver([&](const QString& text) { sql = text; });
+        orders::liveFilter(platform::db(), k.text);
+        platform::db().setStatementObserver({});
+        const double bareMs = testing::bestOfMs([&] { bare.run(sql, {platform::containsPattern(k.text)}); }, 3);
+        printTiming(QStringLiteral("付件 live filter \"%1\" (%2 rows)").arg(k.text).arg(k.rows), k.t, bareMs, bareMs);
+    }
+}
+
+// The takings report's period as the operator opens it from there.
+platform::Params periodParams(const QString& sql, const common::Period& period)
+{
+    platform::Params params;
+    for (int i = 0; i + 1 < sql.count(QLatin1Char('?')); i += 2)
+        params << period.from << period.to;
+    return params;
+}
+
+// 结账单 for a month: 打印 reads its figures on the window's thread, then
+// prints (to a recorder here); beside it the statements it ran, bare.
+void benchSettlement()
+{
+    testing::BareSql bare;
+    testing::PrintRecorder printer;
+    reports::Tjiezhangdan window;
+    const QDate today = seams::today();
+    const common::Period month = common::Period::days(today.addDays(-30), today.addDays(-1));
+    window.setPeriod(month.from, month.to);
+    window.show();
+    QCoreApplication::processEvents();
+    const Timing t = driveUntil([&] { window.BitBtn1->click(); }, [] { return true; });
+    QStringList sql;
+    platform::db().setStatementObserver([&](const QString& text) { sql << text; });
+    const reports::SettlementFigures figures = reports::settlementFigures(platform::db(), month);
+    platform::db().setStatementObserver({});
+    if (figures.totalIncome != window.figures().totalIncome || printer->copies.isEmpty())
+        std::printf("  the window's figures differ from the statements', or nothing was printed!\n");
+    const double bareMs = testing::bestOfMs([&] {
+        for (const QString& s : sql)
+            bare.run(s, periodParams(s, month));
+    });
+    printTiming(QStringLiteral("结账单 打印, a month (%1 statements)").arg(sql.size()), t, bareMs, bareMs);
+}
+
+// 顾客收/付件消费记录查询: opened (every line not cancelled), a name pasted,
+// a phone typed key by key, 查询 over a quarter and 查询全部日期.
+void benchHistory()
+{
+    testing::BareSql bare;
+    platform::Database& db = platform::db();
+    const QDate today = seams::today();
+    const QStringList lineSums{QStringLiteral("数量"), QStringLiteral("总价格")};
+    std::unique_ptr<reports::Tdanlishi> window;
+    QList<common::ReportGrid*> grids;
+    const Timing opened = driveOpened([&] {
+        window = std::make_unique<reports::Tdanlishi>();
+        window->show();
+        grids = {window->DBGridEh1};
+        return grids;
+    });
+    const int openedRows = window->DBGridEh1->rowCount();
+    struct Search {
+        QString name;
+        QString text;
+        Timing t;
+        int rows = 0;
+    };
+    QList<Search> searches;
+    const auto search = [&](const QString& name, const QString& text) {
+        Search s;
+        s.name = name;
+        s.text = text;
+        s.t = driveOpened([&] {
+            window->searches.text->clearQuietly();
+            window->Edit3->setText(text);
+            window->searches.text->flush();
+            return grids;
+        });
+        s.rows = window->DBGridEh1->rowCount();
+        searches << s;
+    };
+    search(QStringLiteral("a name pasted"), QStringLiteral("散客12345"));
+    QString typed;
+    for (const QChar c : QStringLiteral("13910002468")) {
+        typed += c;
+        search(QStringLiteral("key"), typed);
+    }
+    window->searches.text->clearQuietly();
+    reports::HistoryFilter quarter;
+    quarter.period = common::Period::days(today.addDays(-91), today.addDays(-1));
+    const Timing quarterT = driveOpened([&] {
+        window->CheckBox1->setChecked(false);
+        window->DateTimePicker1->setDate(quarter.period.from);
+        window->DateTimePicker2->setDate(quarter.period.to);
+        window->BitBtn1->click();
+        return grids;
+    });
+    const int quarterRows = window->DBGridEh1->rowCount();
+    const Timing everyT = driveOpened([&] {
+        window->CheckBox1->setChecked(true);
+        window->BitBtn1->click();
+        return grids;
+    });
+    const int everyRows = window->DBGridEh1->rowCount();
+    window.reset();
+
+    // Bare, after the window's reads.
+    QElapsedTimer clock;
+    clock.start();
+    bareDistinct(bare, QStringLiteral("服务项目"));
+    bareDistinct(bare, QStringLiteral("服装类型"));
+    const double lists = clock.nsecsElapsed() / 1e6;
+    const platform::BoundQuery every = reports::linesContaining(reports::LineSet::NotCancelled, QString(), reports::ContainsPlan::ByDate);
+    const QPair<double, double> b = bareGrid(bare, every.sql, every.params, lineSums);
+    printTiming(QStringLiteral("消费记录查询 opened, every line (%1 rows)").arg(openedRows), opened, lists + b.first, lists + b.second);
+    for (const Search& s : searches) {
+        clock.restart();
+        const reports::ContainsPlan plan = reports::containsPlan(db, reports::LineSet::NotCancelled, s.text);
+        const double planMs = clock.nsecsElapsed() / 1e6;
+        const platform::BoundQuery q = reports::linesContaining(reports::LineSet::NotCancelled, s.text, plan);
+        const QPair<double, double> bs = bareGrid(bare, q.sql, q.params, lineSums);
+        printTiming(QStringLiteral("  %1 \"%2\" (%3 rows, %4)")
+                        .arg(s.name, s.text)
+                        .arg(s.rows)
+                        .arg(plan == reports::ContainsPlan::ByPairs ? QStringLiteral("pairs") : QStringLiteral("date")),
+                    s.t, planMs + bs.first, planMs + bs.second);
+    }
+    const platform::BoundQuery q = reports::historyQuery(quarter);
+    const QPair<double, double> bq = bareGrid(bare, q.sql, q.params, lineSums);
+    printTiming(QStringLiteral("  查询 a quarter (%1 rows)").arg(quarterRows), quarterT, bq.first, bq.second);
+    const platform::BoundQuery all = reports::historyQuery(reports::HistoryFilter{});
+    const QPair<double, double> ba = bareGrid(bare, all.sql, all.params, lineSums);
+    printTiming(QStringLiteral("  查询全部日期 (%1 rows)").arg(everyRows), everyT, ba.first, ba.second);
+}
+
 void benchActiveCustomers(int lines)
 {
     testing::BareSql bare;
@@ -329,11 +580,14 @@ int main(int argc, char** argv)
         // The pickup list first, on the file as the program finds it at start.
         benchPickup(lines, QStringLiteral("cold"), true);
         benchPickup(lines, QStringLiteral("again"), false);
+        benchLiveFilter();
         // Both sides start warm: the pages read once.
         platform::db().select(QStringLiteral("SELECT count(*), total(总价格) FROM 收衣明细"));
         benchOverview(lines);
         benchTakings(lines);
+        benchSettlement();
         benchPerformance(lines);
+        benchHistory();
         benchActiveCustomers(lines);
         platform::setDb(nullptr);
     }
