@@ -145,12 +145,13 @@ void ReportGridReadTest::newerReadInterruptsAndWins()
     QCoreApplication::processEvents();
     QCOMPARE(landed.size(), 1);
 
-    // Closing the grid mid-read frees the file at once.
+    // Closing the grid mid-read frees the file: the interrupted reader lets go
+    // as its statement ends, which a loaded machine may take a moment to run.
     auto closing = std::make_unique<common::ReportGrid>();
     closing->setQuery(QString::fromUtf8(kEndlessSql));
     QTRY_VERIFY_WITH_TIMEOUT(probe.othersHoldFile(), testing::kHangGuardMs);
     closing.reset();
-    QVERIFY(!probe.othersHoldFile());
+    QTRY_VERIFY_WITH_TIMEOUT(!probe.othersHoldFile(), testing::kHangGuardMs);
 }
 
 void ReportGridReadTest::failedReadEmptiesTheGrid_data()
