@@ -6,6 +6,7 @@
 //   cmake --build build --target bench_reportpreview && build/bench/bench_reportpreview [rows ...]
 
 #include "platform/a4report.h"
+#include "platform/durablefile.h"
 #include "platform/reportpdf.h"
 #include "platform/reportpreview.h"
 #include "reports/cashbook/cashbookprint.h"
@@ -50,7 +51,7 @@ void run(int rows)
     QByteArray pdf;
     const double draw = testing::bestOfMs([&] { pdf = platform::a4ReportPdf(report, platform::a4PageLayout()); }, 3);
     // Save: the prepared pages written whole to the disk.
-    const double save = testing::bestOfMs([&] { platform::saveReportPdf(pdf, path); }, 3);
+    const double save = testing::bestOfMs([&] { platform::writeFileDurably(path, pdf); }, 3);
     // Open: read back, every page's size and text in hand for the find.
     int pages = 0;
     const double open = testing::bestOfMs([&] {

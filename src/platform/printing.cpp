@@ -44,12 +44,13 @@ QPageLayout receiptPage(QPaintDevice& device, const ReceiptDocument& document, c
 QString printReceiptOnQueue(const QString& queue, const ReceiptDocument& document, const PaperLayout& paper)
 {
     QString error;
-    const QByteArray pdf = receiptPdf(document, paper, &error);
+    QSizeF pageMm;
+    const QByteArray pdf = receiptPdf(document, paper, &error, &pageMm);
     if (pdf.isEmpty())
         return error;
     A4PrintTarget target;
     target.queue = queue;
-    return printReportPdf(pdf, document.title(), receiptPageMm(document, paper), target);
+    return printReportPdf(pdf, document.title(), pageMm, target);
 }
 
 class SystemReceiptPrinter : public ReceiptPrinter {
@@ -108,14 +109,7 @@ bool renderReceipt(QPagedPaintDevice& device, const ReceiptDocument& document, c
     return painter.end() && ok;
 }
 
-QSizeF receiptPageMm(const ReceiptDocument& document, const PaperLayout& paper)
-{
-    QPdfWriter probe(QStringLiteral("/dev/null"));
-    probe.setResolution(kReportPdfDpi);
-    return receiptPage(probe, document, paper).fullRect(QPageLayout::Millimeter).size();
-}
-
-QByteArray receiptPdf(const ReceiptDocument& document, const PaperLayout& paper, QString* error)
+QByteArray receiptPdf(const ReceiptDocument& document, const PaperLayout& paper, QString* error, QSizeF* pageMm)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -128,6 +122,8 @@ QByteArray receiptPdf(const ReceiptDocument& document, const PaperLayout& paper,
                 *error = QStringLiteral("无法生成打印文件");
             return {};
         }
+        if (pageMm)
+            *pageMm = writer.pageLayout().fullRect(QPageLayout::Millimeter).size();
     }
     return bytes;
 }

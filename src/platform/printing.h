@@ -42,11 +42,10 @@ qreal receiptPageHeightMm(const ReceiptDocument& document, const PaperLayout& pa
 /// device could not be started or a page could not be added.
 bool renderReceipt(QPagedPaintDevice& device, const ReceiptDocument& document, const PaperLayout& paper);
 
-/// The size of the receipt's page as it is printed.
-QSizeF receiptPageMm(const ReceiptDocument& document, const PaperLayout& paper);
-
 /// The receipt as a PDF document; empty (with a reason) when it could not be drawn.
-QByteArray receiptPdf(const ReceiptDocument& document, const PaperLayout& paper, QString* error = nullptr);
+/// pageMm, when given, gets the size of its page as it is printed.
+QByteArray receiptPdf(const ReceiptDocument& document, const PaperLayout& paper, QString* error = nullptr,
+                      QSizeF* pageMm = nullptr);
 
 struct PreviewSource;
 /// What the report preview shows of a receipt: its page and its lines for a workbook.

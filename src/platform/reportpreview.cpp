@@ -130,11 +130,6 @@ PageSetupChooser setPageSetupChooser(PageSetupChooser chooser)
     return std::exchange(setupSlot(), std::move(chooser));
 }
 
-bool saveReportPdf(const QByteArray& pdf, const QString& path, QString* error)
-{
-    return writeFileDurably(path, pdf, error);
-}
-
 std::unique_ptr<ReportPdf> openReportPdf(const QString& path, QString* why)
 {
     QFile file(path);
@@ -144,16 +139,6 @@ std::unique_ptr<ReportPdf> openReportPdf(const QString& path, QString* why)
         return nullptr;
     }
     return ReportPdf::load(file.readAll(), true, why);
-}
-
-bool saveReportWorkbook(const ExportTable& sheet, const QString& path, QString* error)
-{
-    if (sheet.rows.size() + 1 > kXlsMaxRows) {
-        if (error)
-            *error = xlsTooManyRowsText(sheet.rows.size());
-        return false;
-    }
-    return writeExport(path, ExportFormat::Xls, sheet, error);
 }
 
 // Draws the pages of the document shown, on a thread of its own: the window
@@ -526,15 +511,13 @@ void ReportPreview::take(Loaded loaded, bool opened)
     match_ = {};
     findNote_->clear();
     pages_->note.clear();
-    images_.clear();
-    ++generation_;
     renderer_->setDocument(pdf_);
     if (opened) {
         setWindowTitle(title_.isEmpty() ? QStringLiteral("打印预览") : title_);
         rememberFolder(openingPath_);
     }
     pageBox_->setRange(1, std::max(1, pageCount()));
-    applyFit();
+    applyFit();  // lays the pages out anew, dropping the former document's pictures
     updateActions();
     emit documentShown();
 }
@@ -576,11 +559,9 @@ void ReportPreview::applyFit()
 {
     if (pageSizes_.isEmpty())
         return;
-    qreal widest = 0, tallest = 0;
-    for (const QSizeF& s : pageSizes_) {
+    qreal widest = 0;
+    for (const QSizeF& s : pageSizes_)
         widest = std::max(widest, s.width());
-        tallest = std::max(tallest, s.height());
-    }
     const QSize view = scroll_->viewport()->size() - QSize(2 * kPageGap + 20, 2 * kPageGap);
     const qreal byWidth = view.width() / (widest * screenScale());
     const qreal byPage = std::min(byWidth, view.height() / (pageSizes_.first().height() * screenScale()));
@@ -609,13 +590,11 @@ void ReportPreview::layoutPages()
         widest = std::max(widest, px.width());
         y += px.height() + kPageGap;
     }
-    const int width = widest + 2 * kPageGap;
+    pages_->resize(std::max(widest + 2 * kPageGap, scroll_->viewport()->width()),
+                   std::max(y, scroll_->viewport()->height()));
     for (QRect& r : rects)
-        r.moveLeft((width - r.width()) / 2);
-    pages_->rects = rects;
-    pages_->resize(std::max(width, scroll_->viewport()->width()), std::max(y, scroll_->viewport()->height()));
-    for (QRect& r : pages_->rects)
         r.moveLeft((pages_->width() - r.width()) / 2);
+    pages_->rects = rects;
     images_.clear();
     ++generation_;
     zoomLabel_->setText(QStringLiteral("%1%").arg(qRound(zoom_ * 100)));
@@ -761,7 +740,7 @@ void ReportPreview::saveReport()
     if (path.isEmpty())
         return;
     QString error;
-    if (!saveReportPdf(pdf_, path, &error)) {
+    if (!writeFileDurably(path, pdf_, &error)) {
         seams::warning(QStringLiteral("保存报表失败：") + error);
         return;
     }
@@ -842,7 +821,7 @@ void ReportPreview::saveWorkbook()
     if (path.isEmpty())
         return;
     QString error;
-    if (!saveReportWorkbook(source_.sheet, path, &error)) {
+    if (!writeExport(path, ExportFormat::Xls, source_.sheet, &error)) {
         seams::warning(QStringLiteral("另存为Excel失败：") + error);
         return;
     }

@@ -54,14 +54,9 @@ using PageSetupChooser = std::function<std::optional<QPageLayout>(QWidget* paren
 /// Replaces the page setup dialog (tests); an empty function restores it. Returns the one replaced.
 PageSetupChooser setPageSetupChooser(PageSetupChooser chooser);
 
-/// Writes a report's PDF to path whole or not at all; false with why.
-bool saveReportPdf(const QByteArray& pdf, const QString& path, QString* error = nullptr);
 /// Reads a report saved earlier; nothing with why (in Chinese) when the file
 /// cannot be read, is damaged or is no report saved by the program.
 std::unique_ptr<ReportPdf> openReportPdf(const QString& path, QString* why = nullptr);
-/// Writes the report's tables as an Excel workbook; false with why (a sheet
-/// too long for the format is refused before anything is written).
-bool saveReportWorkbook(const ExportTable& sheet, const QString& path, QString* error = nullptr);
 
 class PreviewPages;
 class PageRenderThread;
