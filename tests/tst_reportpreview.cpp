@@ -334,9 +334,12 @@ void ReportPreviewTest::tooLongForAWorkbookIsRefused()
     platform::ReceiptDocument small(QStringLiteral("长报表"));
     small.text(QStringLiteral("一行"));
     platform::PreviewSource source = platform::receiptPreviewSource(small, {58, 58, 4});
-    source.sheet.rows.clear();
-    for (int i = 0; i < platform::kXlsMaxRows; ++i)
-        source.sheet.rows.append(QVariantList{i});
+    source.sheet = [] {
+        platform::ExportTable sheet;
+        for (int i = 0; i < platform::kXlsMaxRows; ++i)
+            sheet.rows.append(QVariantList{i});
+        return sheet;
+    };
     ShownPreview preview(source);
     QVERIFY(preview.ready());
     shop.files().choices.enqueue({shop.path(QStringLiteral("长.xls")), 1});

@@ -327,8 +327,9 @@ QPageLayout a4PageLayout()
 
 QString a4PageNumber(int page, int pages) { return QStringLiteral("%1 of %2").arg(page).arg(pages); }
 
-QByteArray a4ReportPdf(const A4Report& report, const QPageLayout& layout, QString* error)
+QByteArray a4ReportPdf(const A4Report& report, const QPageLayout& layout, QString* error, PreviewProgress* progress)
 {
+    (void)progress;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -409,8 +410,10 @@ PreviewSource a4PreviewSource(const A4Report& report)
     source.title = report.title;
     source.layout = a4PageLayout();
     source.pageSetup = true;
-    source.pdf = [report](const QPageLayout& layout, QString* error) { return a4ReportPdf(report, layout, error); };
-    source.sheet = a4ReportSheet(report);
+    source.pdf = [report](const QPageLayout& layout, PreviewProgress& progress, QString* error) {
+        return a4ReportPdf(report, layout, error, &progress);
+    };
+    source.sheet = [report] { return a4ReportSheet(report); };
     return source;
 }
 

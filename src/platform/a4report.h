@@ -54,9 +54,12 @@ QString a4PageNumber(int page, int pages);
 /// The page an A4 report is laid out on: A4 portrait, 15 mm margins.
 QPageLayout a4PageLayout();
 
+class PreviewProgress;
 /// The report as a PDF document laid out on layout (a4PageLayout() unless the
-/// operator chose another in the preview's page setup); empty with a reason on failure.
-QByteArray a4ReportPdf(const A4Report& report, const QPageLayout& layout, QString* error = nullptr);
+/// operator chose another in the preview's page setup); empty with a reason on
+/// failure. progress, when given, hears of every page and may cancel.
+QByteArray a4ReportPdf(const A4Report& report, const QPageLayout& layout, QString* error = nullptr,
+                       PreviewProgress* progress = nullptr);
 
 /// Writes the report as a PDF file (A4 portrait), whole or not at all; false with a reason on failure.
 bool writeA4ReportPdf(const A4Report& report, const QString& path, QString* error = nullptr);

@@ -132,8 +132,11 @@ PreviewSource receiptPreviewSource(const ReceiptDocument& document, const PaperL
 {
     PreviewSource source;
     source.title = document.title();
-    source.pdf = [document, paper](const QPageLayout&, QString* error) { return receiptPdf(document, paper, error); };
-    source.sheet = receiptSheet(document);
+    source.pageSetup = false;
+    source.pdf = [document, paper](const QPageLayout&, PreviewProgress&, QString* error) {
+        return receiptPdf(document, paper, error);
+    };
+    source.sheet = [document] { return receiptSheet(document); };
     return source;
 }
 

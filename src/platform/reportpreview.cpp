@@ -444,15 +444,19 @@ void ReportPreview::buildTools()
 void ReportPreview::prepare(const QPageLayout& layout)
 {
     auto draw = source_.pdf;
+    auto gather = source_.gather;
     const QString title = source_.title;
     load(
-        [draw, layout, title]() {
+        [draw, gather, layout, title]() {
             Loaded l;
             if (!draw) {
                 l.error = QStringLiteral("没有可预览的报表");
                 return l;
             }
-            const QByteArray pdf = draw(layout, &l.error);
+            PreviewProgress progress;
+            if (gather && !gather(progress, &l.error))
+                return l;
+            const QByteArray pdf = draw(layout, progress, &l.error);
             if (pdf.isEmpty()) {
                 if (l.error.isEmpty())
                     l.error = QStringLiteral("无法生成报表");
@@ -812,8 +816,9 @@ void ReportPreview::saveWorkbook()
 {
     if (!ready_ || opened_)
         return;
-    if (source_.sheet.rows.size() + 1 > kXlsMaxRows) {
-        seams::warning(xlsTooManyRowsText(source_.sheet.rows.size()));
+    const ExportTable sheet = source_.sheet ? source_.sheet() : ExportTable();
+    if (sheet.rows.size() + 1 > kXlsMaxRows) {
+        seams::warning(xlsTooManyRowsText(sheet.rows.size()));
         return;
     }
     const QString path = chooseSavePath(QStringLiteral("另存为Excel"), QStringLiteral("Excel 文件|*.xls"),
@@ -821,7 +826,7 @@ void ReportPreview::saveWorkbook()
     if (path.isEmpty())
         return;
     QString error;
-    if (!writeExport(path, ExportFormat::Xls, source_.sheet, &error)) {
+    if (!writeExport(path, ExportFormat::Xls, sheet, &error)) {
         seams::warning(QStringLiteral("另存为Excel失败：") + error);
         return;
     }

@@ -12,6 +12,7 @@
 
 #include "platform/a4report.h"
 #include "platform/export.h"
+#include "platform/previewprogress.h"
 #include "platform/reportpdf.h"
 
 #include <QDialog>
@@ -31,17 +32,26 @@ class QSpinBox;
 namespace platform {
 
 /// What a preview shows: the prepared report, drawn again when the page changes.
+/// Everything but the title and layout runs on the preview's worker thread, so
+/// each function holds its own copy of (or a shared pointer to) the report.
 struct PreviewSource {
     QString title;
+    /// The name a save suggests, without extension: the title with the period,
+    /// or a receipt's title with the time (empty: the title).
+    QString fileName;
     /// The page the report is laid out on (not valid: the report's own page).
     QPageLayout layout;
     /// The operator may lay the report out on another page (page setup).
-    bool pageSetup = false;
-    /// Draws the report as a PDF document on the given page; runs on a worker
-    /// thread, so it must hold its own copy of the report. Empty with why on failure.
-    std::function<QByteArray(const QPageLayout& layout, QString* error)> pdf;
-    /// The report's tables, for "save as Excel".
-    ExportTable sheet;
+    bool pageSetup = true;
+    /// Reads what the report shows (the takings' rows, say) before anything is
+    /// drawn; reports how far it is and returns soon once cancelled. False with
+    /// why on failure. Empty when the report is in hand already.
+    std::function<bool(PreviewProgress& progress, QString* error)> gather;
+    /// Draws the report as a PDF document on the given page (after gather).
+    /// Empty with why on failure or once cancelled.
+    std::function<QByteArray(const QPageLayout& layout, PreviewProgress& progress, QString* error)> pdf;
+    /// The report's tables, for "save as Excel" (after gather).
+    std::function<ExportTable()> sheet;
 };
 
 /// Asks where a print of pages pages goes (the print dialog); nothing when cancelled.
