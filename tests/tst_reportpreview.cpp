@@ -7,6 +7,7 @@
 #include "platform/durablefile.h"
 #include "platform/numbers.h"
 #include "platform/printing.h"
+#include "platform/previewpageview.h"
 #include "platform/printqueue.h"
 #include "platform/reportpdf.h"
 #include "platform/reportpreview.h"
@@ -24,7 +25,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolBar>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
@@ -76,6 +81,13 @@ struct ShownPreview {
 
 QAction* action(ReportPreview& w, const char* name) { return w.findChild<QAction*>(QLatin1String(name)); }
 
+// Runs a command that works on the preview's worker (save, workbook) and waits for it to end.
+void runCommand(ReportPreview& w, const char* name)
+{
+    action(w, name)->trigger();
+    QVERIFY(QTest::qWaitFor([&w] { return !w.isWorking(); }, testing::kHangGuardMs));
+}
+
 // The page (from 0) of the opened or prepared report on which the preview's match stands.
 int matchPage(ReportPreview& w) { return w.match().page; }
 
@@ -114,6 +126,13 @@ private slots:
     void pageSetupLaysTheReportOutAgain();
     void everyPreviewOpensThisWindow();
     void closedWhilePreparing();
+    void pagingAtAnyZoomKeepsMemoryBounded_data();
+    void pagingAtAnyZoomKeepsMemoryBounded();
+    void pageBoxZoomAndKeys();
+    void everyCommandInSight_data();
+    void everyCommandInSight();
+    void progressShownAndClosingEndsIt();
+    void programEndsWhilePreparing();
 };
 
 void ReportPreviewTest::saveThenOpenAnotherDay()
@@ -131,7 +150,7 @@ void ReportPreviewTest::saveThenOpenAnotherDay()
         QTRY_VERIFY_WITH_TIMEOUT(preview.window.pageIsDrawn(1), testing::kHangGuardMs);
         testing::keepGrab(&preview.window, QStringLiteral("a4"));
         shop.files().choices.enqueue({saved.left(saved.size() - 4), 1});  // the extension is added
-        action(preview.window, "actSave")->trigger();
+        runCommand(preview.window, "actSave");
         QVERIFY(QFileInfo::exists(saved));
         QCOMPARE(shop.files().askedDefaults.last(), QDir::homePath() + QStringLiteral("/日常收入_支出报表.pdf"));
     }
@@ -177,7 +196,7 @@ void ReportPreviewTest::saveThenOpenAnotherDay()
     QVERIFY(action(other.window, "actPrint")->isEnabled());
     // The next save starts in the folder used last.
     shop.files().choices.clear();
-    action(other.window, "actSave")->trigger();
+    runCommand(other.window, "actSave");
     QCOMPARE(QFileInfo(shop.files().askedDefaults.last()).absolutePath(), QFileInfo(saved).absolutePath());
 }
 
@@ -271,7 +290,7 @@ void ReportPreviewTest::workbookHoldsTheTable()
     QVERIFY(preview.ready());
     const QString path = shop.path(QStringLiteral("收支.xls"));
     shop.files().choices.enqueue({path, 1});
-    action(preview.window, "actSaveExcel")->trigger();
+    runCommand(preview.window, "actSaveExcel");
     bool ok = false;
     const auto sheet = testing::readXls(path, &ok);
     QVERIFY(ok);
@@ -312,7 +331,7 @@ void ReportPreviewTest::workbookOfAStrip()
     testing::keepGrab(&preview.window, QStringLiteral("strip"));
     const QString path = shop.path(QStringLiteral("收款报表.xls"));
     shop.files().choices.enqueue({path, 1});
-    action(preview.window, "actSaveExcel")->trigger();
+    runCommand(preview.window, "actSaveExcel");
     bool ok = false;
     const auto sheet = testing::readXls(path, &ok);
     QVERIFY2(ok, qPrintable(shop.prompts().texts().join(QChar('|')) + QString::number(QFileInfo(path).size())));
@@ -343,8 +362,8 @@ void ReportPreviewTest::tooLongForAWorkbookIsRefused()
     ShownPreview preview(source);
     QVERIFY(preview.ready());
     shop.files().choices.enqueue({shop.path(QStringLiteral("长.xls")), 1});
-    action(preview.window, "actSaveExcel")->trigger();
-    QVERIFY(shop.prompts().sawText(platform::xlsTooManyRowsText(platform::kXlsMaxRows)));
+    runCommand(preview.window, "actSaveExcel");
+    QVERIFY(shop.prompts().sawText(platform::workbookTooLongText(platform::kXlsMaxRows)));
     QVERIFY(shop.files().askedFilters.isEmpty());  // refused before a file is asked for
     QVERIFY(!QFileInfo::exists(shop.path(QStringLiteral("长.xls"))));
 }
@@ -379,7 +398,7 @@ void ReportPreviewTest::failedSaveLeavesNothing()
         platform::setDiskFault([fault](platform::DiskStep, const QString&) { return fault; });
     shop.prompts().answers.enqueue(seams::Answer::Yes);  // replace the earlier one
     shop.files().choices.enqueue({path, 1});
-    action(preview.window, "actSave")->trigger();
+    runCommand(preview.window, "actSave");
     platform::setDiskFault({});
     QVERIFY2(shop.prompts().texts().join(QChar('|')).contains(QStringLiteral("保存报表失败：")),
              qPrintable(shop.prompts().texts().join(QChar('|'))));
@@ -558,7 +577,7 @@ void ReportPreviewTest::pageSetupLaysTheReportOutAgain()
     QVERIFY(preview.window.pageCount() > 2);  // fewer rows to a page across
     const QString path = shop.path(QStringLiteral("横向.pdf"));
     shop.files().choices.enqueue({path, 1});
-    action(preview.window, "actSave")->trigger();
+    runCommand(preview.window, "actSave");
     const auto doc = platform::openReportPdf(path);
     QVERIFY(doc);
     QVERIFY(doc->pageSize(0).width() > doc->pageSize(0).height());
@@ -611,5 +630,213 @@ void ReportPreviewTest::closedWhilePreparing()
     QVERIFY(next.window.pageCount() > 10);
 }
 
-QTEST_MAIN(ReportPreviewTest)
+namespace {
+
+// The resident memory of this process, in bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toLongLong() * 4096;
+}
+
+}  // namespace
+
+void ReportPreviewTest::pagingAtAnyZoomKeepsMemoryBounded_data()
+{
+    QTest::addColumn<qreal>("zoom");
+    QTest::newRow("100%") << 1.0;
+    QTest::newRow("400%") << 4.0;
+    QTest::newRow("800%") << 8.0;
+}
+
+void ReportPreviewTest::pagingAtAnyZoomKeepsMemoryBounded()
+{
+    // At 800 % one A4 page is some 230 MB as one picture: only what is in
+    // view is drawn, and what is kept is bounded in bytes, however far the
+    // operator pages.
+    QFETCH(qreal, zoom);
+    testing::TestShop shop;
+    ShownPreview preview(platform::a4PreviewSource(cashBook(1300)));
+    QVERIFY(preview.ready());
+    QVERIFY(preview.window.pageCount() >= 30);
+    preview.window.zoomTo(zoom);
+    QCOMPARE(preview.window.findChild<QLabel*>(QStringLiteral("zoomLabel"))->text(),
+             QStringLiteral("%1%").arg(qRound(zoom * 100)));
+    const qint64 before = residentBytes();
+    qint64 most = 0;
+    auto* pageBox = preview.window.findChild<QSpinBox*>(QStringLiteral("pageBox"));
+    for (int page = 2; page <= 28; ++page) {
+        pageBox->setValue(page);
+        QCOMPARE(preview.window.currentPage(), page);
+        QVERIFY(QTest::qWaitFor([&] { return preview.window.pageIsDrawn(page); }, testing::kHangGuardMs));
+        most = std::max(most, preview.window.pictureBytes());
+    }
+    QVERIFY2(most <= platform::PreviewPageView::kTileBudget, qPrintable(QString::number(most)));
+    const qint64 grown = residentBytes() - before;
+    QVERIFY2(grown < (300ll << 20), qPrintable(QStringLiteral("%1 MiB").arg(grown >> 20)));
+}
+
+void ReportPreviewTest::pageBoxZoomAndKeys()
+{
+    testing::TestShop shop;
+    ShownPreview preview(platform::a4PreviewSource(cashBook(200)));
+    QVERIFY(preview.ready());
+    ReportPreview& w = preview.window;
+    QApplication::setActiveWindow(&w);
+    // The page box: a page typed and entered is shown.
+    auto* pageBox = w.findChild<QSpinBox*>(QStringLiteral("pageBox"));
+    pageBox->setFocus();
+    pageBox->selectAll();
+    QTest::keyClicks(pageBox, QStringLiteral("3"));
+    QTest::keyClick(pageBox, Qt::Key_Return);
+    QCOMPARE(w.currentPage(), 3);
+    QVERIFY(w.findChild<QLabel*>(QStringLiteral("pageCountLabel"))->text().contains(
+        QStringLiteral("共 %1 页").arg(w.pageCount())));
+    // Zoom: in and out by a quarter, 100 %, the whole page smaller than the page width.
+    action(w, "actActualSize")->trigger();
+    QCOMPARE(w.zoom(), 1.0);
+    action(w, "actZoomIn")->trigger();
+    QCOMPARE(w.zoom(), 1.25);
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("zoomLabel"))->text(), QStringLiteral("125%"));
+    action(w, "actZoomOut")->trigger();
+    QCOMPARE(w.zoom(), 1.0);
+    action(w, "actPageWidth")->trigger();
+    const qreal width = w.zoom();
+    action(w, "actWholePage")->trigger();
+    QVERIFY(w.zoom() < width);
+    QCOMPARE(w.currentPage(), 3);  // zooming keeps the page in view
+    // Ctrl+F goes to the find box and finds what it holds; Enter finds the next.
+    QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
+    auto* findBox = w.findChild<QLineEdit*>(QStringLiteral("findBox"));
+    QVERIFY(findBox->hasFocus());
+    findBox->setText(QStringLiteral("收衣押金第150笔"));
+    QTest::keyClick(findBox, Qt::Key_Return);
+    QVERIFY(w.match().found());
+    QCOMPARE(w.currentPage(), w.match().page + 1);
+    QVERIFY(QTest::qWaitFor([&] { return w.pageIsDrawn(w.currentPage()); }, testing::kHangGuardMs));
+    testing::keepGrab(&w, QStringLiteral("found"));
+    // Ctrl+S asks where to save, Ctrl+O what to open; each key stands in its tool tip.
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(shop.files().askedFilters.size(), 1);
+    QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(shop.files().askedFilters.size(), 2);
+    for (const char* name : {"actPrint", "actSave", "actOpen", "actFind"}) {
+        QAction* a = action(w, name);
+        QVERIFY2(a->toolTip().contains(a->shortcut().toString()), name);
+    }
+    QCOMPARE(action(w, "actPrint")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    // Esc closes.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+}
+
+void ReportPreviewTest::everyCommandInSight_data()
+{
+    QTest::addColumn<bool>("strip");
+    QTest::newRow("an A4 report") << false;
+    QTest::newRow("a receipt") << true;
+}
+
+void ReportPreviewTest::everyCommandInSight()
+{
+    // On a 1366 x 768 screen no command hides behind the tool bar's "»".
+    QFETCH(bool, strip);
+    testing::TestShop shop;
+    platform::ReceiptDocument receipt(QStringLiteral("收款报表"));
+    receipt.heading(QStringLiteral("收款报表")).pair(QStringLiteral("合计"), QStringLiteral("387.5"));
+    ReportPreview w(strip ? platform::receiptPreviewSource(receipt, {58, 58, 4})
+                          : platform::a4PreviewSource(cashBook(kTwoPages)));
+    w.show();
+    QVERIFY(QTest::qWaitFor([&] { return w.isReady(); }, testing::kHangGuardMs));
+    QVERIFY(QTest::qWaitFor([&] { return w.pageIsDrawn(1); }, testing::kHangGuardMs));
+    QVERIFY(w.frameGeometry().width() <= 1366);
+    auto* tools = w.findChild<QToolBar*>(QStringLiteral("previewTools"));
+    QVERIFY(tools);
+    for (QAction* a : tools->actions()) {
+        if (a->isSeparator())
+            continue;
+        QWidget* button = tools->widgetForAction(a);
+        QVERIFY2(button && button->isVisible() && tools->rect().contains(button->geometry()),
+                 qPrintable(a->text()));
+    }
+    testing::keepGrab(&w, strip ? QStringLiteral("commands-receipt") : QStringLiteral("commands-a4"));
+}
+
+void ReportPreviewTest::progressShownAndClosingEndsIt()
+{
+    // A long report says how far it is; closing ends the preparation, and the
+    // window waits for its worker before it goes.
+    testing::TestShop shop;
+    auto* preview = new ReportPreview(platform::a4PreviewSource(cashBook(4000)));
+    preview->show();
+    QVERIFY(QTest::qWaitFor([&] { return preview->preparingNote().contains(QLatin1Char('/')); },
+                            testing::kHangGuardMs));
+    QVERIFY(preview->preparingNote().startsWith(QStringLiteral("正在生成报表…")));
+    QVERIFY(!preview->isReady());
+    QTest::keyClick(preview, Qt::Key_Escape);
+    QVERIFY(!preview->isVisible());
+    delete preview;
+}
+
+void ReportPreviewTest::programEndsWhilePreparing()
+{
+    // The program ended (its main window closed) while a preview prepares a
+    // long report: it ends cleanly, no worker left inside the PDF reader.
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LAUNDRY_PREVIEW_QUIT_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(testing::kHangGuardMs));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+}
+
+namespace {
+
+// The child of programEndsWhilePreparing: a preview of a long report, and
+// the program told to end while it is still being prepared.
+int quitWhilePreparing(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QTimer::singleShot(0, [] {
+        ReportPreview preview(platform::a4PreviewSource(cashBook(4000)));
+        auto* poll = new QTimer(&preview);
+        QObject::connect(poll, &QTimer::timeout, &preview, [&preview] {
+            if (preview.preparingNote().contains(QLatin1Char('/')))
+                QCoreApplication::quit();
+        });
+        poll->start(10);
+        preview.exec();
+    });
+    return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("LAUNDRY_PREVIEW_QUIT_CHILD"))
+        return quitWhilePreparing(argc, argv);
+    // A screen of the size of a 1366 x 768 screen's work area.
+    QTemporaryDir configDir;
+    const QString config = configDir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [{"name": "counter", "x": 0, "y": 0, "width": 1366, "height": 728,
+                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QFile::encodeName(QStringLiteral("offscreen:configfile=") + config));
+    QApplication application(argc, argv);
+    QTEST_DISABLE_KEYPAD_NAVIGATION
+    ReportPreviewTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_reportpreview.moc"

@@ -120,6 +120,25 @@ QImage ReportPdf::render(int page, qreal scale) const
     return image;
 }
 
+QImage ReportPdf::renderArea(int page, qreal scale, const QRect& area) const
+{
+    const std::unique_ptr<Poppler::Page> p = doc_->page(page);
+    if (!p)
+        return {};
+    return p->renderToImage(72.0 * scale, 72.0 * scale, area.x(), area.y(), area.width(), area.height());
+}
+
+QString ReportPdf::foldedText(int page) const
+{
+    QString out;
+    const std::unique_ptr<Poppler::Page> p = doc_->page(page);
+    if (!p)
+        return out;
+    for (const std::unique_ptr<Poppler::TextBox>& box : p->textList())
+        out += foldedForFind(box->text());
+    return out;
+}
+
 PdfPageText ReportPdf::text(int page) const
 {
     PdfPageText out;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -71,7 +72,12 @@ public:
     QSizeF pageSize(int page) const;
     /// The page drawn at scale (1: one point a pixel) on white.
     QImage render(int page, qreal scale) const;
+    /// The part area (in pixels of the page drawn at scale) of the page, on white.
+    QImage renderArea(int page, qreal scale, const QRect& area) const;
+    /// The page's text with every character's box.
     PdfPageText text(int page) const;
+    /// The page's text alone (as text(page).text), for finding.
+    QString foldedText(int page) const;
     QString title() const;
     const QByteArray& bytes() const { return bytes_; }
 
