@@ -18,6 +18,7 @@
 #include "fakespooler.h"
 #include "keepshots.h"
 #include "printrecorder.h"
+#include "shownpreview.h"
 #include "testshop.h"
 #include "waits.h"
 #include "xlsread.h"
@@ -68,18 +69,8 @@ A4Report cashBook(int rows)
                                    QStringLiteral("2026-12-16"), kPrintedAt);
 }
 
-// A preview shown as the program shows it, waited for until its pages are in hand.
-struct ShownPreview {
-    explicit ShownPreview(platform::PreviewSource source) : window(std::move(source))
-    {
-        window.resize(900, 800);
-        window.show();
-    }
-    bool ready() { return QTest::qWaitFor([this] { return window.isReady(); }, testing::kHangGuardMs); }
-    ReportPreview window;
-};
-
-QAction* action(ReportPreview& w, const char* name) { return w.findChild<QAction*>(QLatin1String(name)); }
+using testing::ShownPreview;
+QAction* action(ReportPreview& w, const char* name) { return testing::previewAction(w, name); }
 
 // Runs a command that works on the preview's worker (save, workbook) and waits for it to end.
 void runCommand(ReportPreview& w, const char* name)
@@ -295,12 +286,13 @@ void ReportPreviewTest::workbookHoldsTheTable()
     const auto sheet = testing::readXls(path, &ok);
     QVERIFY(ok);
     const platform::A4Table& book = report.tables.first();
-    QCOMPARE(sheet.size(), 1 + book.rows.size() + 1);  // head, rows, sums
+    const int head = 3;  // under the title, the period and a blank row
+    QCOMPARE(sheet.size(), head + 1 + book.rows.size() + 1);  // head, rows, sums
     for (int c = 0; c < book.columns.size(); ++c)
-        QCOMPARE(sheet[0][c].text, book.columns[c].title);
+        QCOMPARE(sheet[head][c].text, book.columns[c].title);
     double sum = 0;
     for (int r = 0; r < book.rows.size(); ++r) {
-        const auto& cells = sheet[r + 1];
+        const auto& cells = sheet[head + r + 1];
         QCOMPARE(cells[1].text, book.rows[r][1]);       // the date as text
         QCOMPARE(cells[4].text, book.rows[r][4]);       // the payer
         QCOMPARE(cells[3].type, int(FREEXL_CELL_DOUBLE));  // the amount as a number
@@ -338,13 +330,12 @@ void ReportPreviewTest::workbookOfAStrip()
     QStringList firsts;
     for (const auto& row : sheet)
         firsts << row[0].text;
-    QCOMPARE(firsts, (QStringList{QStringLiteral("收款报表"), QStringLiteral("收款报表"),
-                                  QStringLiteral("开始日期：2026-12-1"), QStringLiteral("结束日期：2026-12-16"),
+    QCOMPARE(firsts, (QStringList{QStringLiteral("收款报表"), QStringLiteral("开始日期：2026-12-1"), QStringLiteral("结束日期：2026-12-16"),
                                   QStringLiteral("0001 系统管理员"), QStringLiteral("0002 收银员"),
                                   QStringLiteral("合计")}));
-    QCOMPARE(sheet[4][1].type, int(FREEXL_CELL_DOUBLE));
-    QCOMPARE(sheet[4][1].number, 1280.5);
-    QCOMPARE(sheet[6][1].number, 1280.8);
+    QCOMPARE(sheet[3][1].type, int(FREEXL_CELL_DOUBLE));
+    QCOMPARE(sheet[3][1].number, 1280.5);
+    QCOMPARE(sheet[5][1].number, 1280.8);
 }
 
 void ReportPreviewTest::tooLongForAWorkbookIsRefused()

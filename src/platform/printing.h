@@ -48,7 +48,12 @@ QByteArray receiptPdf(const ReceiptDocument& document, const PaperLayout& paper,
                       QSizeF* pageMm = nullptr);
 
 struct PreviewSource;
-/// What the report preview shows of a receipt: its page and its lines for a workbook.
+/// What the report preview shows of a receipt: its page and its lines for a
+/// workbook. Its layout is the receipt's own paper (a roll as long as the
+/// longest page, the margins around the band); on it the receipt is drawn as
+/// receiptPdf draws it. A page setup lays it out again in the band between the
+/// chosen margins: on a page as long as a roll cut to its content, on paper of
+/// a fixed size (A5, say) over as many pages as it needs.
 PreviewSource receiptPreviewSource(const ReceiptDocument& document, const PaperLayout& paper);
 
 /// Renders a document onto a white image at dpi dots per inch, the page
