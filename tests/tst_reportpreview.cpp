@@ -72,12 +72,6 @@ A4Report cashBook(int rows)
 using testing::ShownPreview;
 QAction* action(ReportPreview& w, const char* name) { return testing::previewAction(w, name); }
 
-// Runs a command that works on the preview's worker (save, workbook) and waits for it to end.
-void runCommand(ReportPreview& w, const char* name)
-{
-    action(w, name)->trigger();
-    QVERIFY(QTest::qWaitFor([&w] { return !w.isWorking(); }, testing::kHangGuardMs));
-}
 
 // The page (from 0) of the opened or prepared report on which the preview's match stands.
 int matchPage(ReportPreview& w) { return w.match().page; }
@@ -141,7 +135,7 @@ void ReportPreviewTest::saveThenOpenAnotherDay()
         QTRY_VERIFY_WITH_TIMEOUT(preview.window.pageIsDrawn(1), testing::kHangGuardMs);
         testing::keepGrab(&preview.window, QStringLiteral("a4"));
         shop.files().choices.enqueue({saved.left(saved.size() - 4), 1});  // the extension is added
-        runCommand(preview.window, "actSave");
+        QVERIFY(testing::runPreviewCommand(preview.window, "actSave"));
         QVERIFY(QFileInfo::exists(saved));
         QCOMPARE(shop.files().askedDefaults.last(), QDir::homePath() + QStringLiteral("/日常收入_支出报表.pdf"));
     }
@@ -187,7 +181,7 @@ void ReportPreviewTest::saveThenOpenAnotherDay()
     QVERIFY(action(other.window, "actPrint")->isEnabled());
     // The next save starts in the folder used last.
     shop.files().choices.clear();
-    runCommand(other.window, "actSave");
+    QVERIFY(testing::runPreviewCommand(other.window, "actSave"));
     QCOMPARE(QFileInfo(shop.files().askedDefaults.last()).absolutePath(), QFileInfo(saved).absolutePath());
 }
 
@@ -281,7 +275,7 @@ void ReportPreviewTest::workbookHoldsTheTable()
     QVERIFY(preview.ready());
     const QString path = shop.path(QStringLiteral("收支.xls"));
     shop.files().choices.enqueue({path, 1});
-    runCommand(preview.window, "actSaveExcel");
+    QVERIFY(testing::runPreviewCommand(preview.window, "actSaveExcel"));
     bool ok = false;
     const auto sheet = testing::readXls(path, &ok);
     QVERIFY(ok);
@@ -323,7 +317,7 @@ void ReportPreviewTest::workbookOfAStrip()
     testing::keepGrab(&preview.window, QStringLiteral("strip"));
     const QString path = shop.path(QStringLiteral("收款报表.xls"));
     shop.files().choices.enqueue({path, 1});
-    runCommand(preview.window, "actSaveExcel");
+    QVERIFY(testing::runPreviewCommand(preview.window, "actSaveExcel"));
     bool ok = false;
     const auto sheet = testing::readXls(path, &ok);
     QVERIFY2(ok, qPrintable(shop.prompts().texts().join(QChar('|')) + QString::number(QFileInfo(path).size())));
@@ -353,7 +347,7 @@ void ReportPreviewTest::tooLongForAWorkbookIsRefused()
     ShownPreview preview(source);
     QVERIFY(preview.ready());
     shop.files().choices.enqueue({shop.path(QStringLiteral("长.xls")), 1});
-    runCommand(preview.window, "actSaveExcel");
+    QVERIFY(testing::runPreviewCommand(preview.window, "actSaveExcel"));
     QVERIFY(shop.prompts().sawText(platform::workbookTooLongText(platform::kXlsMaxRows)));
     QVERIFY(shop.files().askedFilters.isEmpty());  // refused before a file is asked for
     QVERIFY(!QFileInfo::exists(shop.path(QStringLiteral("长.xls"))));
@@ -389,7 +383,7 @@ void ReportPreviewTest::failedSaveLeavesNothing()
         platform::setDiskFault([fault](platform::DiskStep, const QString&) { return fault; });
     shop.prompts().answers.enqueue(seams::Answer::Yes);  // replace the earlier one
     shop.files().choices.enqueue({path, 1});
-    runCommand(preview.window, "actSave");
+    QVERIFY(testing::runPreviewCommand(preview.window, "actSave"));
     platform::setDiskFault({});
     QVERIFY2(shop.prompts().texts().join(QChar('|')).contains(QStringLiteral("保存报表失败：")),
              qPrintable(shop.prompts().texts().join(QChar('|'))));
@@ -568,7 +562,7 @@ void ReportPreviewTest::pageSetupLaysTheReportOutAgain()
     QVERIFY(preview.window.pageCount() > 2);  // fewer rows to a page across
     const QString path = shop.path(QStringLiteral("横向.pdf"));
     shop.files().choices.enqueue({path, 1});
-    runCommand(preview.window, "actSave");
+    QVERIFY(testing::runPreviewCommand(preview.window, "actSave"));
     const auto doc = platform::openReportPdf(path);
     QVERIFY(doc);
     QVERIFY(doc->pageSize(0).width() > doc->pageSize(0).height());

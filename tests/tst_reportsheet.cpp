@@ -101,7 +101,8 @@ QStringList savedWorkbook(testing::TestShop& shop, const platform::PreviewSource
     const QString path = shop.path(QStringLiteral("报表.xls"));
     QFile::remove(path);
     shop.files().choices.enqueue({path, 1});
-    action(preview.window, "actSaveExcel")->trigger();
+    if (!testing::runPreviewCommand(preview.window, "actSaveExcel"))
+        return {QStringLiteral("never saved")};
     bool ok = false;
     const auto sheet = testing::readXls(path, &ok);
     if (!ok)
@@ -344,7 +345,7 @@ void ReportSheetTest::pageSetupLaysTheStripOutAgain()
     // 保存 writes the receipt as laid out on the chosen paper.
     const QString path = shop.path(QStringLiteral("收款报表.pdf"));
     shop.files().choices.enqueue({path, 1});
-    action(preview.window, "actSave")->trigger();
+    QVERIFY(testing::runPreviewCommand(preview.window, "actSave"));
     testing::keepPdf(path, QString::fromUtf8(QTest::currentDataTag()));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -26,4 +26,12 @@ inline QAction* previewAction(platform::ReportPreview& w, const char* name)
     return w.findChild<QAction*>(QLatin1String(name));
 }
 
+/// Runs a command that works on the preview's worker (保存, 另存为Excel) and
+/// waits for it to end; false when it never did.
+inline bool runPreviewCommand(platform::ReportPreview& w, const char* name)
+{
+    previewAction(w, name)->trigger();
+    return QTest::qWaitFor([&w] { return !w.isWorking(); }, kHangGuardMs);
+}
+
 }  // namespace testing
