@@ -62,8 +62,10 @@ PdfMatch findInPages(const QList<PdfPageText>& pages, const QString& what, const
 
 class ReportPdf {
 public:
-    /// Reads a PDF document. Nothing (with why, in Chinese) when it is damaged,
-    /// locked, has no page, or (requireMark) is no report saved by the program.
+    /// Reads a PDF document. Nothing (with why, in Chinese) when it does not
+    /// read, is locked, has no page, or (requireMark) is no report saved by
+    /// the program. Poppler mends what it can of a damaged document without a
+    /// word: a saved file's bytes come through readSealedReport first.
     static std::unique_ptr<ReportPdf> load(const QByteArray& pdf, bool requireMark, QString* why = nullptr);
     ~ReportPdf();
 
