@@ -488,7 +488,7 @@ void PrintQueueTest::printServerStallsDuringTheJob()
         platform::setReceiptPrinter(std::move(previousPrinter));
         QCOMPARE(shop.prompts().texts(), (QStringList{admin::printQuestion(QStringLiteral("收件保存")), kUnanswered}));
     }
-    QVERIFY(printer.requestRead());
+    QTRY_VERIFY_WITH_TIMEOUT(printer.requestRead(), testing::kHangGuardMs);
     printer.release();
     printer.waitDone();
     QVERIFY(printer.request);

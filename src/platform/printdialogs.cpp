@@ -198,9 +198,8 @@ void PrintTargetDialog::updateControls()
     fileEdit_->setEnabled(toFile);
     browseButton_->setEnabled(toFile);
     // A file gets the document as it is.
-    for (QWidget* w : {static_cast<QWidget*>(copiesBox_), static_cast<QWidget*>(sidesBox_),
-                       static_cast<QWidget*>(allPagesButton_), static_cast<QWidget*>(rangeButton_),
-                       static_cast<QWidget*>(fromBox_), static_cast<QWidget*>(toBox_)})
+    const QList<QWidget*> jobControls{copiesBox_, sidesBox_, allPagesButton_, rangeButton_, fromBox_, toBox_};
+    for (QWidget* w : jobControls)
         w->setEnabled(!toFile);
     collateBox_->setEnabled(!toFile && copiesBox_->value() > 1);
     if (!queuesRead_)
