@@ -7,7 +7,6 @@
 #include "platform/reportsheet.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QMarginsF>
@@ -16,7 +15,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QTemporaryFile>
 #include <QtMath>
 
 #include <algorithm>
@@ -375,13 +373,7 @@ QString printReportPdf(const QByteArray& pdf, const QString& title, const QSizeF
     QString error;
     if (!target.file.isEmpty())  // "print to file": the file is the print
         return writeFileDurably(target.file, pdf, &error) ? QString() : error;
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/laundry-report-XXXXXX.pdf"));
-    if (!file.open())
-        return QStringLiteral("无法建立打印文件：%1").arg(file.errorString());
-    if (file.write(pdf) != pdf.size() || !file.flush())
-        return QStringLiteral("无法写入打印文件：%1").arg(file.errorString());
-    file.close();
-    return printPdfFile(target.queue, file.fileName(), title, jobOptions(target, pageMm));
+    return printPdf(target.queue, pdf, title, jobOptions(target, pageMm));
 }
 
 QString printA4Report(const A4Report& report, const A4PrintTarget& target)

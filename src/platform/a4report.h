@@ -79,7 +79,9 @@ struct A4PrintTarget {
 
 /// Prints a prepared PDF document whose pages are pageMm large: handed to the
 /// target's queue, which is asked first whether it accepts jobs; a target file
-/// gets the PDF. Empty when the job was taken, otherwise why not.
+/// gets the PDF. Empty when the job was taken, otherwise why not (said to the
+/// operator through printFailureMessage: a job the print system did not
+/// answer may still print).
 QString printReportPdf(const QByteArray& pdf, const QString& title, const QSizeF& pageMm, const A4PrintTarget& target);
 
 /// Prints the report: drawn into a PDF file and handed on as printReportPdf does.

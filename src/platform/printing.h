@@ -70,7 +70,9 @@ public:
     virtual bool hasDefaultPrinter() = 0;
     /// Prints one copy on the default printer without a print dialog. False
     /// when it could not be printed, with why (a queue that refuses the job,
-    /// a job the print system did not create, ...) when it is known.
+    /// a job the print system did not create, ...) when it is known; false too
+    /// for a job handed over that the print system did not answer, which may
+    /// still print (why is then printJobUnansweredText(), platform/printqueue.h).
     virtual bool print(const ReceiptDocument& document, const PaperLayout& paper, QString& why) = 0;
     /// Shows one copy in the modal preview window; the operator may print from there.
     virtual void preview(const ReceiptDocument& document, const PaperLayout& paper) = 0;
