@@ -402,7 +402,7 @@ void ReportPreviewTest::damagedFileIsRefused_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("why");
-    QTest::newRow("a picture") << "picture" << "该文件不是报表文件。";
+    QTest::newRow("a picture") << "picture" << "该文件不是本软件保存的报表。";
     QTest::newRow("cut short") << "cut" << "该报表文件已损坏，无法打开。";
     QTest::newRow("another program's PDF") << "foreign" << "该文件不是本软件保存的报表。";
     QTest::newRow("gone") << "gone" << "无法读取文件";
@@ -513,36 +513,35 @@ void ReportPreviewTest::refusedPrintKeepsThePreviewOpen()
 
 void ReportPreviewTest::silentPrintSystemIsSaidBeforeTheDialogs()
 {
-    // The print and page setup dialogs would ask a print system that never answers
-    // and wait on it for minutes: the preview asks first, with a time limit.
+    // A print system that never answers: the program's own dialogs ask it only
+    // under the time limit (page setup not at all), and the print says so.
     testing::TestShop shop;
     testing::SpoolerScope spooler;
+    spooler.queue(QStringLiteral("office"));
     const auto wait = platform::setPrintSystemWait(std::chrono::seconds(1));
     ShownPreview preview(platform::a4PreviewSource(cashBook(kTwoPages)));
     QVERIFY(preview.ready());
     int dialogs = 0;
     platform::setPrintTargetChooser([&dialogs](QWidget*, int) {
         ++dialogs;
-        return std::optional<platform::A4PrintTarget>();
+        platform::A4PrintTarget target;
+        target.queue = QStringLiteral("office");
+        return std::optional<platform::A4PrintTarget>(target);
     });
     platform::setPageSetupChooser([&dialogs](QWidget*, const QPageLayout&) {
         ++dialogs;
         return std::optional<QPageLayout>();
     });
     spooler->stopAnswering(true, false);
-    action(preview.window, "actPrint")->trigger();
     action(preview.window, "actPageSetup")->trigger();
+    action(preview.window, "actPrint")->trigger();
     const QString silent = platform::printSystemSilentText();  // "…在1秒内没有回答"
     spooler->answerAgain();
     QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
     platform::setPrintSystemWait(wait);
-    QCOMPARE(dialogs, 0);
-    QVERIFY(shop.prompts().sawText(QStringLiteral("打印失败：") + silent));
-    QVERIFY(shop.prompts().sawText(QStringLiteral("无法打开页面设置：") + silent));
+    QCOMPARE(dialogs, 2);
+    QVERIFY2(shop.prompts().sawText(QStringLiteral("打印失败：") + silent), qPrintable(shop.prompts().texts().join('|')));
     QVERIFY(preview.window.isVisible());
-    // Answering again, the dialog opens.
-    action(preview.window, "actPrint")->trigger();
-    QCOMPARE(dialogs, 1);
 }
 
 void ReportPreviewTest::pageSetupLaysTheReportOutAgain()

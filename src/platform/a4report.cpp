@@ -3,6 +3,7 @@
 #include "platform/durablefile.h"
 #include "platform/printqueue.h"
 #include "platform/reportpdf.h"
+#include "platform/reportseal.h"
 #include "platform/reportpreview.h"
 #include "platform/reportsheet.h"
 
@@ -343,7 +344,7 @@ QByteArray a4ReportPdf(const A4Report& report, const QPageLayout& layout, QStrin
 bool writeA4ReportPdf(const A4Report& report, const QString& path, QString* error)
 {
     const QByteArray pdf = a4ReportPdf(report, a4PageLayout(), error);
-    return !pdf.isEmpty() && writeFileDurably(path, pdf, error);
+    return !pdf.isEmpty() && writeFileDurably(path, sealReportPdf(pdf), error);
 }
 
 A4PrintTarget A4PrintTarget::of(const QPrinter& printer)

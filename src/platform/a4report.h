@@ -61,7 +61,8 @@ class PreviewProgress;
 QByteArray a4ReportPdf(const A4Report& report, const QPageLayout& layout, QString* error = nullptr,
                        PreviewProgress* progress = nullptr);
 
-/// Writes the report as a PDF file (A4 portrait), whole or not at all; false with a reason on failure.
+/// Writes the report as a PDF file (A4 portrait), sealed as 保存 seals it, whole
+/// or not at all; false with a reason on failure.
 bool writeA4ReportPdf(const A4Report& report, const QString& path, QString* error = nullptr);
 
 /// Where a print from the preview goes, as the print dialog left the printer.

@@ -3,24 +3,20 @@
 #include "platform/durablefile.h"
 #include "platform/inifile.h"
 #include "platform/previewpageview.h"
+#include "platform/printdialogs.h"
 #include "platform/printqueue.h"
+#include "platform/reportseal.h"
 #include "platform/seams.h"
 #include "platform/xls.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSetupDialog>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
@@ -82,27 +78,6 @@ QString fileNameOf(const QString& title, const QString& extension)
     return name + QLatin1Char('.') + extension;
 }
 
-std::optional<A4PrintTarget> askPrintTarget(QWidget* parent, int pages)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFromTo(1, pages);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setMinMax(1, std::max(1, pages));
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return A4PrintTarget::of(printer);
-}
-
-std::optional<QPageLayout> askPageLayout(QWidget* parent, const QPageLayout& current)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(current);
-    QPageSetupDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return printer.pageLayout();
-}
-
 PrintTargetChooser& chooserSlot()
 {
     static PrintTargetChooser chooser;
@@ -136,13 +111,11 @@ QString workbookTooLongText(qint64 rows)
 
 std::unique_ptr<ReportPdf> openReportPdf(const QString& path, QString* why)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (why)
-            *why = QStringLiteral("无法读取文件 %1：%2").arg(QDir::toNativeSeparators(path), file.errorString());
+    // Only the program's own report, every byte as it was saved, reaches the PDF reader.
+    const QByteArray bytes = readSealedReport(path, why);
+    if (bytes.isEmpty())
         return nullptr;
-    }
-    return ReportPdf::load(file.readAll(), true, why);
+    return ReportPdf::load(bytes, true, why);
 }
 
 // The window's one worker: preparing, opening and saving run on it one at a
@@ -560,7 +533,14 @@ void ReportPreview::saveReport()
         return;
     auto error = std::make_shared<QString>();
     const QByteArray pdf = pdf_;
-    run([path, pdf, error](PreviewProgress&) { writeFileDurably(path, pdf, error.get()); },
+    run(
+        [path, pdf, error](PreviewProgress&) {
+            const QByteArray sealed = sealReportPdf(pdf);
+            if (sealed.isEmpty())
+                *error = QStringLiteral("无法生成报表文件");
+            else
+                writeFileDurably(path, sealed, error.get());
+        },
         [this, path, error] {
             if (!error->isEmpty()) {
                 seams::warning(QStringLiteral("保存报表失败：") + *error);
@@ -597,21 +577,17 @@ void ReportPreview::printReport()
 {
     if (!ready_ || busy_)
         return;
-    // The print dialog asks the print system for its printers without a time limit:
-    // a print system that does not answer is said before it opens.
-    if (const QString silent = printSystemSilence(); !silent.isEmpty()) {
-        seams::warning(QStringLiteral("打印失败：") + silent);
-        return;
-    }
     const PrintTargetChooser& chooser = chooserSlot();
-    const std::optional<A4PrintTarget> target = chooser ? chooser(this, pageCount()) : askPrintTarget(this, pageCount());
+    const std::optional<A4PrintTarget> target =
+        chooser ? chooser(this, pageCount()) : choosePrintTarget(this, pageCount());
     if (!target)
         return;
     const QSizeF pageMm = firstPage_ * kMmPerPoint;
     const QString why = printReportPdf(pdf_, title_, pageMm, *target);
     if (!why.isEmpty()) {
-        // The preview stays open, so that another printer can be chosen.
-        seams::warning(QStringLiteral("打印失败：") + why);
+        // The preview stays open, so that another printer can be chosen (or,
+        // for a job the print system did not answer, the printer looked at first).
+        seams::warning(printFailureMessage(why));
         return;
     }
     accept();
@@ -622,12 +598,8 @@ void ReportPreview::pageSetup()
     if (!ready_ || busy_ || opened_ || !source_.pageSetup)
         return;
     const QPageLayout current = layout_.isValid() ? layout_ : a4PageLayout();
-    if (const QString silent = printSystemSilence(); !silent.isEmpty()) {
-        seams::warning(QStringLiteral("无法打开页面设置：") + silent);
-        return;
-    }
     const PageSetupChooser& chooser = setupSlot();
-    const std::optional<QPageLayout> chosen = chooser ? chooser(this, current) : askPageLayout(this, current);
+    const std::optional<QPageLayout> chosen = chooser ? chooser(this, current) : choosePageLayout(this, current);
     if (!chosen || !chosen->isValid())
         return;
     layout_ = *chosen;
