@@ -41,7 +41,7 @@ platform::A4Report yearOfTakings(int lines)
 {
     const QStringList operators{QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003")};
     const QStringList kinds{QStringLiteral("收衣"), QStringLiteral("取衣"), QStringLiteral("充值"), QStringLiteral("商品销售")};
-    QList<TakingsLine> rows;
+    QList<reports::TakingsLine> rows;
     rows.reserve(lines);
     for (int i = 0; i < lines; ++i) {
         const QDate day = QDate(2026, 1, 1).addDays(i * 365 / lines);
@@ -49,7 +49,7 @@ platform::A4Report yearOfTakings(int lines)
                      day.toString(QStringLiteral("yyyy-MM-dd")),
                      QStringLiteral("%1:%2:%3").arg(8 + i % 12).arg(i % 60, 2, 10, QLatin1Char('0')).arg(i % 59, 2, 10, QLatin1Char('0'))});
     }
-    return takingsA4Report({QStringLiteral("2026-1-1"), QStringLiteral("2026-12-31")},
+    return reports::takingsA4Report({QStringLiteral("2026-1-1"), QStringLiteral("2026-12-31")},
                            {{operators[0], 1234567.5}, {operators[1], 234567}, {operators[2], 34567.5}}, 1503702, rows);
 }
 
@@ -98,11 +98,14 @@ void run(int lines)
         preview.showPage(preview.pageCount());
         waitFor([&] { return preview.pageIsDrawn(preview.pageCount()); });
         const double lastPage = clock.nsecsElapsed() / 1e6;
+        waitFor([&] { return preview.textsReady(); });
+        const double texts = clock.nsecsElapsed() / 1e6;
         const double freeze = meter.stop();
         shownPeak = residentMiB();
         std::printf("  preview: %d pages in hand    %9.1f ms (%.2fx bare), first page %.1f ms, last page %.1f ms\n",
                     preview.pageCount(), ready, ready / draw, firstPage, lastPage);
-        std::printf("  preview: longest freeze from the click to the last page %.1f ms\n", freeze);
+        std::printf("  preview: longest freeze from the click to the last page %.1f ms; texts for the find %.1f ms\n",
+                    freeze, texts);
         std::printf("  memory: +%lld MiB while shown\n", static_cast<long long>(shownPeak - beforePreview));
 
         // Save on the worker.
@@ -145,6 +148,9 @@ void run(int lines)
         waitFor([&] { return !shown.isEmpty(); });
         const double open = clock.nsecsElapsed() / 1e6;
         waitFor([&] { return preview.pageIsDrawn(1); });
+        waitFor([&] { return preview.textsReady(); });
+        const double texts = clock.nsecsElapsed() / 1e6;
+        std::printf("  open: every page's text read for the find %.1f ms\n", texts);
         std::printf("  open the saved report        %9.1f ms (%.2fx bare), longest freeze %.1f ms, +%lld MiB\n", open,
                     open / draw, meter.stop(), static_cast<long long>(residentMiB() - beforePreview));
         meter.start();

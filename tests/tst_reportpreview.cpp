@@ -81,6 +81,8 @@ void typeFind(ReportPreview& w, const QString& text)
     auto* box = w.findChild<QLineEdit*>(QStringLiteral("findBox"));
     box->setText(text);
     QTest::keyClick(box, Qt::Key_Return);
+    // A find asked for before the pages' texts are read runs once they are.
+    QVERIFY(QTest::qWaitFor([&w] { return w.textsReady(); }, testing::kHangGuardMs));
 }
 
 }  // namespace

@@ -131,11 +131,10 @@ struct ReportPreview::Loaded {
     QByteArray pdf;
     QString title;
     QList<QSizeF> sizes;
-    QList<PdfPageText> texts;
     QString error;
 
-    // Everything the window needs of a document read: its bytes, every page's
-    // size and text (the characters' boxes are read again for a match only).
+    // What the window needs of a document read to show it: its bytes and
+    // every page's size. The pages' texts, for the find, are read afterwards.
     static Loaded of(const ReportPdf& doc, const QString& title, PreviewProgress& progress)
     {
         Loaded l;
@@ -146,15 +145,19 @@ struct ReportPreview::Loaded {
                 l.error = previewCancelledText();
                 return l;
             }
-            progress.report(i, pages, QStringLiteral("页（读取文字）"));
             l.sizes.append(doc.pageSize(i));
-            PdfPageText text;
-            text.text = doc.foldedText(i);
-            l.texts.append(std::move(text));
         }
         l.pdf = doc.bytes();
         return l;
     }
+};
+
+// The pages' texts read for the find on a thread of their own, after the
+// document is shown; ended and waited for when another document comes or
+// the window goes.
+struct ReportPreview::TextRead {
+    std::thread thread;
+    std::atomic<bool> cancelled{false};
 };
 
 ReportPreview::ReportPreview(PreviewSource source, QWidget* parent)
@@ -203,6 +206,7 @@ ReportPreview::ReportPreview(PreviewSource source, QWidget* parent)
 ReportPreview::~ReportPreview()
 {
     endJob(true);
+    stopTexts();
     delete view_;  // joins the drawing thread before the memory is given back
     view_ = nullptr;
 #ifdef __GLIBC__
@@ -216,6 +220,8 @@ void ReportPreview::done(int result)
     // Closing ends a preparation or an opening at once; a save is let finish.
     if (job_ && !job_->finished)
         job_->progress->cancel();
+    if (textRead_)
+        textRead_->cancelled = true;
     QDialog::done(result);
 }
 
@@ -390,8 +396,9 @@ void ReportPreview::take(Loaded loaded, bool opened)
     }
     pdf_ = std::move(loaded.pdf);
     title_ = loaded.title;
-    texts_ = std::move(loaded.texts);
+    pageCount_ = int(loaded.sizes.size());
     firstPage_ = loaded.sizes.value(0);
+    readTexts();
     opened_ = opened;
     ready_ = true;
     match_ = {};
@@ -429,6 +436,49 @@ void ReportPreview::updateActions()
     excel_->setEnabled(shown && !opened_);
     excel_->setToolTip(opened_ ? QStringLiteral("打开的报表文件不含表格，不能另存为 Excel")
                                : QStringLiteral("把报表的表格另存为 Excel 文件"));
+}
+
+void ReportPreview::readTexts()
+{
+    stopTexts();
+    texts_.clear();
+    textsReady_ = false;
+    auto read = std::make_unique<TextRead>();
+    TextRead* t = read.get();
+    read->thread = std::thread([this, t, pdf = pdf_] {
+        auto texts = std::make_shared<QList<PdfPageText>>();
+        if (const std::unique_ptr<ReportPdf> doc = ReportPdf::load(pdf, false)) {
+            for (int i = 0; i < doc->pageCount(); ++i) {
+                if (t->cancelled)
+                    return;
+                texts->append({doc->foldedText(i), {}});
+            }
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, t, texts] {
+                if (textRead_.get() != t)
+                    return;
+                stopTexts();
+                texts_ = std::move(*texts);
+                textsReady_ = true;
+                emit textsRead();
+                if (!pendingFind_.isEmpty())
+                    findNext(std::exchange(pendingFind_, QString()));
+            },
+            Qt::QueuedConnection);
+    });
+    textRead_ = std::move(read);
+}
+
+void ReportPreview::stopTexts()
+{
+    if (!textRead_)
+        return;
+    textRead_->cancelled = true;
+    if (textRead_->thread.joinable())
+        textRead_->thread.join();
+    textRead_.reset();
 }
 
 QString ReportPreview::preparingNote() const { return job_ && !ready_ ? job_->progress->text() : QString(); }
@@ -471,6 +521,12 @@ void ReportPreview::findNext(const QString& what)
 {
     if (!ready_ || foldedForFind(what).isEmpty())
         return;
+    if (!textsReady_) {
+        // The find runs as soon as the pages' texts are read.
+        pendingFind_ = what;
+        findNote_->setText(QStringLiteral("正在读取报表文字，读完即查找…"));
+        return;
+    }
     const PdfMatch after = what == lastFind_ ? match_ : PdfMatch();
     lastFind_ = what;
     const PdfMatch m = findInPages(texts_, what, after);

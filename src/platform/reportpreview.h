@@ -86,7 +86,10 @@ public:
     bool isWorking() const { return busy_; }
     /// True while the window shows a file opened, not the prepared report.
     bool showsOpenedFile() const { return opened_; }
-    int pageCount() const { return int(texts_.size()); }
+    int pageCount() const { return pageCount_; }
+    /// True once the pages' texts are read for the find (a find asked for
+    /// before waits for them).
+    bool textsReady() const { return textsReady_; }
     /// The page in view, from 1.
     int currentPage() const;
     /// The document shown, as it is saved and printed.
@@ -125,6 +128,8 @@ signals:
     void documentFailed(const QString& why);
     /// A tile of a page (from 0) was drawn for the view.
     void pageDrawn(int page);
+    /// The pages' texts are read: the find is ready.
+    void textsRead();
     /// A save (PDF or workbook) ended; path is empty when it failed.
     void saved(const QString& path);
 
@@ -134,6 +139,7 @@ protected:
 private:
     struct Loaded;
     struct Job;
+    struct TextRead;
 
     void buildTools();
     void prepare(const QPageLayout& layout);
@@ -145,6 +151,8 @@ private:
     void updateActions();
     void updatePageLabel();
     void pageTextRead(int page, const PdfPageText& text);
+    void readTexts();
+    void stopTexts();
     QString suggestedName(const QString& extension) const;
     QString chooseSavePath(const QString& caption, const QString& filter, const QString& extension);
 
@@ -154,6 +162,9 @@ private:
     QString title_;
     QList<PdfPageText> texts_;  // the text of every page, without the boxes
     QSizeF firstPage_;          // points
+    int pageCount_ = 0;
+    bool textsReady_ = false;
+    QString pendingFind_;
     bool ready_ = false;
     bool busy_ = false;
     bool opened_ = false;
@@ -176,6 +187,7 @@ private:
     QList<QAction*> zoomActions_;
     QTimer* progressTimer_ = nullptr;
     std::unique_ptr<Job> job_;
+    std::unique_ptr<TextRead> textRead_;
 };
 
 }  // namespace platform

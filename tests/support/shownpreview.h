@@ -16,7 +16,8 @@ struct ShownPreview {
         window.resize(900, 800);
         window.show();
     }
-    bool ready() { return QTest::qWaitFor([this] { return window.isReady(); }, kHangGuardMs); }
+    /// Waits for the pages, and for their texts (the find).
+    bool ready() { return QTest::qWaitFor([this] { return window.isReady() && window.textsReady(); }, kHangGuardMs); }
     platform::ReportPreview window;
 };
 
