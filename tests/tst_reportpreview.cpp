@@ -15,6 +15,7 @@
 #include "platform/xls.h"
 #include "reports/cashbook/cashbookprint.h"
 #include "a4pages.h"
+#include "enterprompts.h"
 #include "fakespooler.h"
 #include "keepshots.h"
 #include "printrecorder.h"
@@ -120,6 +121,7 @@ private slots:
     void everyCommandInSight();
     void progressShownAndClosingEndsIt();
     void programEndsWhilePreparing();
+    void replacingAFileDefaultsToNo();
 };
 
 void ReportPreviewTest::saveThenOpenAnotherDay()
@@ -780,6 +782,27 @@ void ReportPreviewTest::programEndsWhilePreparing()
     QVERIFY(child.waitForFinished(testing::kHangGuardMs));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
+}
+
+void ReportPreviewTest::replacingAFileDefaultsToNo()
+{
+    // A hurried Enter on "要替换它吗？" keeps the earlier file; the question names the file chosen.
+    testing::TestShop shop;
+    const QString path = shop.path(QStringLiteral("收支.pdf"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+    }
+    ShownPreview preview(platform::a4PreviewSource(cashBook(kTwoPages)));
+    QVERIFY(preview.ready());
+    testing::HurriedOperator hurried;
+    shop.files().choices.enqueue({path, 1});
+    QVERIFY(testing::runPreviewCommand(preview.window, "actSave"));
+    QCOMPARE(hurried.prompts().questions, QStringList{QStringLiteral("收支.pdf 已存在。\n要替换它吗？")});
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("earlier"));
 }
 
 namespace {
