@@ -6,6 +6,7 @@
 #include "platform/reportpdf.h"
 #include "platform/reportpreview.h"
 #include "platform/reportsheet.h"
+#include "platform/seams.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -201,6 +202,7 @@ PreviewSource receiptPreviewSource(const ReceiptDocument& document, const PaperL
 {
     PreviewSource source;
     source.title = document.title();
+    source.fileName = document.title() + QLatin1Char('_') + seams::now().toString(QStringLiteral("yyyy-MM-dd HHmm"));
     source.layout = rollLayout(paper);
     source.pageSetup = true;
     source.pdf = [document, paper, own = source.layout](const QPageLayout& layout, PreviewProgress&, QString* error) {
