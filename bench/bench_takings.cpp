@@ -254,6 +254,9 @@ void benchDetailReport(reports::Tbaobiao& window, const QString& name, const com
         fresh.rows(list.sql, list.params);
     }
     const double bare = elapsedMs(c);
+    // Of which the opening of a read-only connection (the key derived).
+    const auto opener = platform::db().readOnlyOpener();
+    const double opening = timeMs([&] { opener(); });
     const auto doc = platform::ReportPdf::load(pdf, false);
     const int pages = doc ? doc->pageCount() : 0;
 
@@ -286,6 +289,7 @@ void benchDetailReport(reports::Tbaobiao& window, const QString& name, const com
                 error.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + error + QLatin1Char(')')));
     std::printf("  click till the preview has its source %9.2f ms, longest freeze %.1f ms\n", handed, handedFreeze);
     compare(QStringLiteral("  rows gathered on the worker"), gathered, bare);
+    std::printf("  (both open a connection of their own: %.1f ms of it)\n", opening);
     std::printf("  pages drawn on the worker             %9.1f ms\n", drawn);
     std::printf("  preview: pages in hand %.1f ms, last page shown %.1f ms (%d pages), longest freeze %.1f ms\n",
                 ready, whole, shown, wholeFreeze);

@@ -2,7 +2,11 @@
 
 #include "platform/previewprogress.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
+#include <thread>
 
 namespace common {
 
@@ -10,6 +14,42 @@ namespace {
 
 // Rows read between two looks at the progress.
 constexpr qint64 kRowsPerLook = 256;
+
+// Stops the statement running on a connection as soon as the progress is
+// cancelled, even before its first row (a period found far into the file).
+class CancelWatch {
+public:
+    CancelWatch(platform::Database& reader, const platform::PreviewProgress& progress)
+        : thread_([this, &reader, &progress] {
+              std::unique_lock lock(mutex_);
+              while (!over_) {
+                  if (progress.cancelled()) {
+                      reader.interrupt();
+                      return;
+                  }
+                  woken_.wait_for(lock, std::chrono::milliseconds(10));
+              }
+          })
+    {
+    }
+    ~CancelWatch()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            over_ = true;
+        }
+        woken_.notify_all();
+        thread_.join();
+    }
+    CancelWatch(const CancelWatch&) = delete;
+    CancelWatch& operator=(const CancelWatch&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool over_ = false;
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -77,10 +117,15 @@ bool ShownRows::read(const std::function<void(const platform::Row&)>& take, plat
             // Opening derives the key: a while, but on this thread.
             const std::unique_ptr<platform::Database> reader = open_();
             reader->setStatementObserver(gridReadObserver());
-            if (!progress.cancelled())
-                readSourceRows(*reader, source_, pass);
+            const CancelWatch watch(*reader, progress);
+            readSourceRows(*reader, source_, pass);
         }
     } catch (const std::exception& e) {
+        if (progress.cancelled()) {
+            if (error)
+                *error = platform::previewCancelledText();
+            return false;
+        }
         if (error)
             *error = QStringLiteral("读取数据时出错，请稍后重试！\n") + QString::fromUtf8(e.what());
         return false;
