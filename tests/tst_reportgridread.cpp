@@ -12,8 +12,12 @@
 #include "waits.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
@@ -26,6 +30,11 @@ QString fenText(double sum) { return platform::formatNumber(platform::roundToFen
 // that would take hours.
 const char* kEndlessSql = "SELECT a.收衣单号, (WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s "
                           "WHERE i < 1000000000000) SELECT count(*) FROM s) AS 价格 FROM 收衣明细 a";
+
+// A million rows, numbered, priced 0 to 99 in turn.
+const char* kMillionSql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+                          "SELECT i AS 收衣单号, i % 100 AS 价格 FROM n";
+constexpr int kMillion = 1000000;
 
 void prepareGrid(common::ReportGrid& grid)
 {
@@ -44,6 +53,9 @@ private slots:
     void failedReadEmptiesTheGrid_data();
     void failedReadEmptiesTheGrid();
     void statementThatCannotBePreparedEmptiesTheGrid();
+    void countedRowsLandInStepsLeavingTheViewAlone();
+    void whileCountedRowsAreTold_data();
+    void whileCountedRowsAreTold();
     void takingsReadTheOperatorsOnce();
 };
 
@@ -246,6 +258,104 @@ void ReportGridReadTest::statementThatCannotBePreparedEmptiesTheGrid()
     QCoreApplication::processEvents();
     QVERIFY(landed.isEmpty());
     QCOMPARE(grid.rowCount(), 0);
+}
+
+void ReportGridReadTest::countedRowsLandInStepsLeavingTheViewAlone()
+{
+    // A million rows counted are told to the view a step at a time, the
+    // window's thread turning its event loop between the steps; the row
+    // the operator is on, its selection and the scroll stay where they were.
+    testing::TestShop shop;
+    common::ReportGrid grid;
+    prepareGrid(grid);
+    grid.resize(500, 300);
+    grid.show();
+    QTableView* view = grid.view();
+    QAbstractItemModel* model = view->model();
+    int turns = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, [&] { ++turns; });
+    turn.start();
+    QList<QPair<int, int>> steps;  // the rows the view has after each step, and the turns run by then
+    connect(model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int, int last) { steps << qMakePair(last + 1, turns); });
+    QSignalSpy shown(&grid, &common::ReportGrid::pageShown);
+    QSignalSpy landed(&grid, &common::ReportGrid::readFinished);
+    QVERIFY(grid.setQuery(QString::fromUtf8(kMillionSql)));
+    QVERIFY(shown.wait(testing::kHangGuardMs));
+
+    // On the first page while the count is read (it lands from the event
+    // loop, which nothing here turns).
+    QVERIFY(grid.isReading());
+    view->doItemsLayout();
+    grid.setCurrentRow(300);
+    view->scrollTo(model->index(290, 0), QAbstractItemView::PositionAtTop);
+    const int top = view->verticalScrollBar()->value();
+    QVERIFY(top > 0);
+    QVERIFY(steps.isEmpty());
+
+    QVERIFY(landed.wait(testing::kHangGuardMs));
+    QCOMPARE(landed.size(), 1);
+    QVERIFY(steps.size() > 1);
+    for (int i = 1; i < steps.size(); ++i)
+        QVERIFY2(steps.at(i).second > steps.at(i - 1).second, "two steps in one turn of the event loop");
+    QCOMPARE(steps.last().first, kMillion);
+    QCOMPARE(view->verticalHeader()->count(), kMillion);
+    QCOMPARE(grid.rowCount(), kMillion);
+    QCOMPARE(grid.currentRow(), 300);
+    const QModelIndexList selected = view->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().row(), 300);
+    QCOMPARE(view->verticalScrollBar()->value(), top);
+    QCOMPARE(grid.shownFooterText(QStringLiteral("收衣单号")), QString::number(kMillion));
+    QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), fenText(kMillion / 100 * 4950.0));
+    QCOMPARE(grid.valueAt(kMillion - 1, QStringLiteral("收衣单号")).toInt(), kMillion);
+}
+
+void ReportGridReadTest::whileCountedRowsAreTold_data()
+{
+    QTest::addColumn<bool>("readAgain");
+    QTest::newRow("the row count asked: every row told at once") << false;
+    QTest::newRow("another read started: it is the one shown") << true;
+}
+
+void ReportGridReadTest::whileCountedRowsAreTold()
+{
+    QFETCH(bool, readAgain);
+    testing::TestShop shop;
+    testing::addGarmentLines(shop.db(), 50);
+    common::ReportGrid grid;
+    prepareGrid(grid);
+    QAbstractItemModel* model = grid.view()->model();
+    QSignalSpy told(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy landed(&grid, &common::ReportGrid::readFinished);
+    QVERIFY(grid.setQuery(QString::fromUtf8(kMillionSql)));
+    // The first step is told as the count lands; the rest are to come.
+    QVERIFY(told.wait(testing::kHangGuardMs));
+    QVERIFY(grid.isReading());
+    QVERIFY(model->rowCount() < kMillion);
+    QCOMPARE(grid.shownFooterText(QStringLiteral("收衣单号")), QStringLiteral("…"));
+
+    if (readAgain) {
+        QVERIFY(grid.setQuery(QStringLiteral("SELECT 收衣单号, 价格 FROM 收衣明细 WHERE id <= 5 ORDER BY id")));
+        QVERIFY(landed.wait(testing::kHangGuardMs));
+    } else {
+        QCOMPARE(grid.rowCount(), kMillion);
+    }
+    const int rows = readAgain ? 5 : kMillion;
+    QCOMPARE(landed.size(), 1);
+    QVERIFY(!grid.isReading());
+    QCOMPARE(model->rowCount(), rows);
+    QCOMPARE(grid.shownFooterText(QStringLiteral("收衣单号")), QString::number(rows));
+    // Nothing of the steps left over lands later.
+    const int steps = int(told.size());
+    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(told.size(), steps);
+    QCOMPARE(landed.size(), 1);
+    QCOMPARE(model->rowCount(), rows);
+    QCOMPARE(grid.view()->verticalHeader()->count(), rows);
 }
 
 void ReportGridReadTest::takingsReadTheOperatorsOnce()

@@ -277,9 +277,9 @@ bool ReportGrid::waitForRead()
 void ReportGrid::settle(int row) const
 {
     while (model_->reading()) {
-        // The first page is shown while the count is read: a row already
-        // there needs no wait.
-        if (model_->countPending() && (row == kFirstPage || (row >= 0 && row < model_->rowCount())))
+        // The first page is shown while the count is read and the rows
+        // counted are told: a row already there needs no wait.
+        if (model_->restPending() && (row == kFirstPage || (row >= 0 && row < model_->rowCount())))
             return;
         if (!model_->finishRead())
             return;

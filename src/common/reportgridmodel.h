@@ -46,6 +46,11 @@ class RowsModel : public QAbstractTableModel {
 public:
     static constexpr int kPageRows = 512;
     static constexpr int kKeptPages = 16;
+    /// Rows the view is told of in one turn of the event loop once the
+    /// count is in: its header keeps about 8 bytes a row, fresh memory
+    /// faulted in as it takes them (1 MiB a turn here), so a million rows
+    /// told at once hold the window for a quarter of a second.
+    static constexpr int kToldRows = 1 << 17;
 
     explicit RowsModel(QObject* parent);
     ~RowsModel() override;
@@ -73,10 +78,14 @@ public:
     /// Starts reading rows with a function on a worker, held whole once read
     /// (as a query's rows sorted by the operator); the rest as startQuery.
     void startRowsRead(const std::function<platform::Rows(platform::Database&)>& read);
-    /// True while a query is being read (its first page, or its count).
+    /// True while a query is being read (its first page, or its count, or
+    /// the view is still being told the rows counted).
     bool reading() const { return readPhase != 0; }
     /// True while the count is still being read (the first page is shown).
     bool countPending() const { return readPhase == 2; }
+    /// True while the first page is shown and the rest of the rows are not
+    /// yet all there: the count is being read, or the view told the rows.
+    bool restPending() const { return readPhase == 2 || readPhase == 3; }
     /// True when the last read failed: the grid shows no rows and no sums.
     bool readFailed() const { return failed; }
     /// Stops a read under way and shows nothing, as after a read that failed
@@ -155,6 +164,10 @@ private:
     void landPhase(quint64 ticket);
     void landFirstPage();
     void landCount();
+    /// Tells the view the next rows counted; once it has them all, the read is over.
+    void tellCounted(quint64 ticket);
+    void tellUpTo(int upTo);
+    void endRead();
     void failRead(const QString& error);
     /// After a read stopped before its count: what was shown before it, again.
     void showBeforeAgain();
@@ -206,9 +219,11 @@ private:
     quint64 generation = 0;
 
     // The read of a query under way: 1 its first page (or every row, sorted),
-    // 2 its count and sums; what it read; what was shown before it, shown
-    // again if a newer read stops it before its count.
+    // 2 its count and sums, 3 the view told the rows counted, a turn at a
+    // time; what it read; what was shown before it, shown again if a newer
+    // read stops it before its count.
     int readPhase = 0;
+    int counted = 0;
     quint64 readTicket = 0;
     QString readSql;
     platform::Params readParams;

@@ -1,6 +1,7 @@
 // The grid reads a query on a worker thread over a read-only connection, so
 // the window never waits for it: first the query's first page (or, sorted,
-// every row, sorted there too), then its count and footer sums in one pass.
+// every row, sorted there too), then its count and footer sums in one pass;
+// the rows counted are then told to the view a step at a time.
 // What the grid showed stays until the first page is there; a read that
 // fails leaves the grid empty; a new read interrupts the one under way.
 
@@ -191,6 +192,14 @@ void RowsModel::startPhase(int phase)
 
 bool RowsModel::finishRead()
 {
+    if (readPhase == 3) {
+        // The rows counted not told yet: all of them now.
+        const quint64 ticket = readTicket;
+        tellUpTo(counted);
+        if (ticket == readTicket)
+            endRead();
+        return true;
+    }
     // A read put off while a long job held the database starts now.
     if (!readJob && readPhase != 0 && !LongJobRunning())
         startPhase(readPhase);
@@ -258,8 +267,7 @@ void RowsModel::landFirstPage()
     if (pageLanded)
         pageLanded();
     if (readPhase == 0) {
-        if (readLanded)
-            readLanded(true, QString());
+        endRead();
         return;
     }
     startPhase(2);
@@ -269,26 +277,56 @@ void RowsModel::landCount()
 {
     const std::shared_ptr<Landed> out = std::move(landed);
     before.reset();
-    readPhase = 0;
-    const int count = int(out->aggregate.value(0).toLongLong());
+    counted = int(out->aggregate.value(0).toLongLong());
     int at = 1;
     for (const QString& f : out->summed) {
         querySums.insert(f, out->aggregate.value(at++).toDouble());
         pendingSums.remove(f);
     }
-    if (count > lazyCount) {
-        beginInsertRows({}, lazyCount, count - 1);
-        lazyCount = count;
-        endInsertRows();
-    } else if (count < lazyCount) {
+    if (counted < lazyCount) {
         // Fewer rows than the first page had: the data changed between.
-        beginRemoveRows({}, count, lazyCount - 1);
-        lazyCount = count;
+        beginRemoveRows({}, counted, lazyCount - 1);
+        lazyCount = counted;
         endRemoveRows();
     }
     // Sums asked for after the count's read began are read on their own.
     if (!pendingSums.isEmpty())
         startSums();
+    readPhase = 3;
+    tellCounted(readTicket);
+}
+
+void RowsModel::tellUpTo(int upTo)
+{
+    // Rows added after those shown: the view keeps its current row,
+    // selection and scroll position.
+    if (upTo <= lazyCount)
+        return;
+    beginInsertRows({}, lazyCount, upTo - 1);
+    lazyCount = upTo;
+    endInsertRows();
+}
+
+void RowsModel::tellCounted(quint64 ticket)
+{
+    if (ticket != readTicket || readPhase != 3)
+        return;
+    tellUpTo(counted - lazyCount > kToldRows ? lazyCount + kToldRows : counted);
+    // The view's slots may have started another read meanwhile.
+    if (ticket != readTicket)
+        return;
+    if (lazyCount < counted) {
+        // The rest in the next turns: on a timer, not a posted event, so
+        // that the window's own timers run between the steps too.
+        QTimer::singleShot(1, this, [this, ticket] { tellCounted(ticket); });
+        return;
+    }
+    endRead();
+}
+
+void RowsModel::endRead()
+{
+    readPhase = 0;
     if (readLanded)
         readLanded(true, QString());
 }
