@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSpinBox>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -446,14 +448,29 @@ void ReportPreview::readTexts()
     auto read = std::make_unique<TextRead>();
     TextRead* t = read.get();
     read->thread = std::thread([this, t, pdf = pdf_] {
-        auto texts = std::make_shared<QList<PdfPageText>>();
-        if (const std::unique_ptr<ReportPdf> doc = ReportPdf::load(pdf, false)) {
-            for (int i = 0; i < doc->pageCount(); ++i) {
-                if (t->cancelled)
-                    return;
-                texts->append({doc->foldedText(i), {}});
-            }
+        // A year's report has thousands of pages: a few readers, each with a
+        // document of its own, take every n-th page.
+        const std::unique_ptr<ReportPdf> first = ReportPdf::load(pdf, false);
+        const int pages = first ? first->pageCount() : 0;
+        auto texts = std::make_shared<QList<PdfPageText>>(pages);
+        const int readers = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+        auto readEvery = [t, texts, pages, readers](const ReportPdf& doc, int from) {
+            for (int i = from; i < pages && !t->cancelled; i += readers)
+                (*texts)[i].text = doc.foldedText(i);
+        };
+        std::vector<std::thread> helpers;
+        for (int r = 1; r < readers && pages > 1; ++r) {
+            helpers.emplace_back([&pdf, readEvery, r] {
+                if (const std::unique_ptr<ReportPdf> doc = ReportPdf::load(pdf, false))
+                    readEvery(*doc, r);
+            });
         }
+        if (first)
+            readEvery(*first, 0);
+        for (std::thread& h : helpers)
+            h.join();
+        if (t->cancelled)
+            return;
         QMetaObject::invokeMethod(
             this,
             [this, t, texts] {
