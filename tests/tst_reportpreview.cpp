@@ -15,6 +15,7 @@
 #include "platform/xls.h"
 #include "reports/cashbook/cashbookprint.h"
 #include "a4pages.h"
+#include "counterscreen.h"
 #include "enterprompts.h"
 #include "fakespooler.h"
 #include "keepshots.h"
@@ -832,15 +833,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsSet("LAUNDRY_PREVIEW_QUIT_CHILD"))
         return quitWhilePreparing(argc, argv);
     // A screen of the size of a 1366 x 768 screen's work area.
-    QTemporaryDir configDir;
-    const QString config = configDir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
+    const auto screen = testing::useCounterScreen();
+    if (!screen)
         return 1;
-    file.write(R"({"screens": [{"name": "counter", "x": 0, "y": 0, "width": 1366, "height": 728,
-                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QFile::encodeName(QStringLiteral("offscreen:configfile=") + config));
     QApplication application(argc, argv);
     QTEST_DISABLE_KEYPAD_NAVIGATION
     ReportPreviewTest test;

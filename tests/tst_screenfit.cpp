@@ -56,6 +56,7 @@
 #include "reports/takings/baobiaofrm.h"
 #include "reportscreens.h"
 #include "shoprows.h"
+#include "counterscreen.h"
 #include "testshop.h"
 #include "waits.h"
 #include "windowlooks.h"
@@ -695,15 +696,9 @@ void ScreenFitTest::reportWindowsShowCaptionsMoneyAndFooters()
 int main(int argc, char** argv)
 {
     // A screen of the size of a 1366 x 768 screen's work area.
-    QTemporaryDir configDir;
-    const QString config = configDir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
+    const auto screen = testing::useCounterScreen();
+    if (!screen)
         return 1;
-    file.write(R"({"screens": [{"name": "counter", "x": 0, "y": 0, "width": 1366, "height": 728,
-                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QFile::encodeName(QStringLiteral("offscreen:configfile=") + config));
     QApplication application(argc, argv);
     QTEST_DISABLE_KEYPAD_NAVIGATION
     ScreenFitTest test;
