@@ -67,6 +67,13 @@ private:
 
 bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 1200000); }
 
+// Lets what a closed window handed to the event loop go (deferred deletes).
+void settle()
+{
+    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void run(int lines)
 {
     const qint64 start = residentMiB();
@@ -131,6 +138,7 @@ void run(int lines)
         std::printf("  800 %%: 30 pages paged       %9.1f ms, longest freeze %.1f ms, +%lld MiB at most\n",
                     clock.nsecsElapsed() / 1e6, meter.stop(), static_cast<long long>(zoomPeak - beforePreview));
     }
+    settle();
     std::printf("  memory: +%lld MiB after closing\n", static_cast<long long>(residentMiB() - beforePreview));
 
     // Open the saved report in a preview of its own.
@@ -159,6 +167,7 @@ void run(int lines)
         std::printf("  find on the last pages       %9.1f ms, longest freeze %.1f ms\n", clock.nsecsElapsed() / 1e6,
                     meter.stop());
     }
+    settle();
     std::printf("  memory: +%lld MiB after closing both (program at %lld MiB, %lld at the start)\n",
                 static_cast<long long>(residentMiB() - beforePreview), static_cast<long long>(residentMiB()),
                 static_cast<long long>(start));

@@ -27,7 +27,7 @@ public:
     static constexpr qreal kLeastZoom = 0.1;
     static constexpr qreal kMostZoom = 8;
     /// The most the kept tiles may take, in bytes.
-    static constexpr qint64 kTileBudget = 96ll << 20;
+    static constexpr qint64 kTileBudget = 64ll << 20;
 
     explicit PreviewPageView(QWidget* parent = nullptr);
     ~PreviewPageView() override;

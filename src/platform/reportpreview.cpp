@@ -471,6 +471,10 @@ void ReportPreview::readTexts()
             h.join();
         if (t->cancelled)
             return;
+#ifdef __GLIBC__
+        // The readers' documents are gone: give their memory back.
+        malloc_trim(0);
+#endif
         QMetaObject::invokeMethod(
             this,
             [this, t, texts] {
