@@ -178,13 +178,30 @@ struct Questions {
     std::mutex mutex;
     std::condition_variable idle;
     int underWay = 0;
+    /// The workers of the questions asked, joined once over (or at the end).
+    std::vector<std::thread> workers;
 };
 
 Questions& questions()
 {
-    // Never destroyed: a worker may still end while the program exits.
+    // Never destroyed: endPrintQuestions joins the workers before the program ends.
     static Questions* q = new Questions;
     return *q;
+}
+
+// Joins the workers of the questions that are over: each has left the count
+// and only lets its answer land.
+void joinFinishedWorkers()
+{
+    std::vector<std::thread> over;
+    {
+        std::lock_guard lock(questions().mutex);
+        if (questions().underWay > 0)
+            return;
+        over.swap(questions().workers);
+    }
+    for (std::thread& worker : over)
+        worker.join();
 }
 
 // One question's answer as the worker leaves it.
@@ -207,6 +224,7 @@ struct Answer {
 template <class T>
 QString ask(std::function<T()> question, T& answer)
 {
+    joinFinishedWorkers();
     {
         std::lock_guard lock(questions().mutex);
         if (questions().underWay > 0)
@@ -214,9 +232,9 @@ QString ask(std::function<T()> question, T& answer)
         ++questions().underWay;
     }
     auto shared = std::make_shared<Answer<T>>();
-    std::thread worker;
     try {
-        worker = std::thread([shared, question = std::move(question)] {
+        std::lock_guard lock(questions().mutex);
+        questions().workers.emplace_back([shared, question = std::move(question)] {
             std::optional<T> value;
             std::exception_ptr error;
             try {
@@ -244,7 +262,6 @@ QString ask(std::function<T()> question, T& answer)
         questions().idle.notify_all();
         return QString::fromLocal8Bit(e.what());
     }
-    worker.detach();
 
     const std::chrono::milliseconds wait = printSystemWait();
     QCoreApplication* app = QCoreApplication::instance();
@@ -333,6 +350,15 @@ std::chrono::seconds setPrintSystemWait(std::chrono::seconds wait)
 QString printSystemSilentText()
 {
     return QStringLiteral("打印系统在%1秒内没有回答").arg(waitSeconds.load());
+}
+
+void endPrintQuestions()
+{
+    {
+        std::unique_lock lock(questions().mutex);
+        questions().idle.wait(lock, [] { return questions().underWay == 0; });
+    }
+    joinFinishedWorkers();
 }
 
 bool printSystemBusy()

@@ -72,6 +72,10 @@ QString printSystemSilentText();
 /// question fails at once with printSystemSilentText().
 bool printSystemBusy();
 
+/// Waits for the question still under way (the print system gives up within
+/// the wait) and joins every question's worker: called before the program ends.
+void endPrintQuestions();
+
 /// Empty when the print system answers in time; otherwise why not (asked
 /// before Qt's own print and page setup dialogs, which would wait on it unbounded).
 QString printSystemSilence();
