@@ -165,9 +165,10 @@ double longJob(const char* name, const std::function<void()>& work)
     PauseWatch watch;
     common::RunLongJobOrThrow(QString::fromUtf8(name), work);
     const qint64 total = watch.stop();
-    std::printf("%-46s %10lld ms, longest pause of the window %lld ms, resident peak %+ld MiB over the start (%ld MiB)\n", name,
-                static_cast<long long>(total), static_cast<long long>(watch.longest), (residentPeakKb() - before) / 1024,
-                residentPeakKb() / 1024);
+    std::printf("%-46s %10lld ms, longest pause of the window %lld ms, resident peak %+ld MiB over the start (%ld MiB), "
+                "%ld MiB after\n",
+                name, static_cast<long long>(total), static_cast<long long>(watch.longest), (residentPeakKb() - before) / 1024,
+                residentPeakKb() / 1024, currentRssKb() / 1024);
     std::fflush(stdout);
     return double(total);
 }

@@ -2,23 +2,28 @@
 // indexes, no kept name and phone pairs, no planner statistics): the index
 // change and the statistics as the program runs them at start, each next to
 // the same statements run bare through libsqlcipher on a copy of the file, and
-// the building of the main and long-lived windows.
+// the building of the main and long-lived windows; then 数据备份 started
+// while a report grid reads the whole history: the longest pause of the
+// window before the backup's first statement, and in all.
 //
 // Usage: bench_startup [intake lines, default 1000000] [folder]
 // The former file is generated once into folder (a temporary one when none is
 // named) as former.db; a later run with the same folder starts from it.
 
+#include "admin/backupcommands.h"
 #include "app/dm1frm.h"
 #include "app/mainfrm.h"
 #include "app/maincommands.h"
 #include "app/startuplist.h"
 #include "common/longjob.h"
+#include "common/reportgrid.h"
 #include "largeshop.h"
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/paths.h"
 #include "platform/schema.h"
 #include "platform/schemaindexes.h"
+#include "platform/seams.h"
 #include "testshop.h"
 
 #include <QApplication>
@@ -26,10 +31,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <sqlcipher/sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -153,6 +160,75 @@ double bareMs(const QString& file, const QString& journalMode, const QStringList
     });
 }
 
+// The backup's save dialog answered with one file; its boxes answered at once.
+class SaveAs : public seams::FileDialogs {
+public:
+    explicit SaveAs(QString path) : path_(std::move(path)) {}
+    QString saveFile(const QString&, const QString&, const QString&, int*) override { return path_; }
+    QString openFile(const QString&, const QString&) override { return {}; }
+    QString folder(const QString&) override { return {}; }
+
+private:
+    QString path_;
+};
+
+class QuietPrompts : public seams::Prompts {
+public:
+    void message(const QString&, const QString&, seams::Icon) override {}
+    seams::Answer ask(const QString&, const QString&, seams::Buttons, seams::Icon) override { return seams::Answer::Yes; }
+    void selfClosingInfo(const QString&) override {}
+};
+
+/// 数据备份 as the menu runs it, started as a report grid begins to read the
+/// whole history (its connection still opening): the window's longest pause
+/// before the backup's first statement and over the whole backup.
+void benchManualBackup(const QString& folder)
+{
+    const QString target = folder + QStringLiteral("/manual");
+    auto dialogs = seams::setFileDialogs(std::make_unique<SaveAs>(target));
+    auto prompts = seams::setPrompts(std::make_unique<QuietPrompts>());
+    app::TMAIN main;
+    admin::installBackupCommands(main);
+    main.show();
+    for (int run = 0; run < 3; ++run) {
+        common::ReportGrid grid;
+        grid.setQuery(QStringLiteral("SELECT * FROM 收衣明细"));
+        std::atomic<qint64> firstStatement{-1};
+        QElapsedTimer clock;
+        QThread* windowThread = QThread::currentThread();
+        platform::db().setStatementObserver([&](const QString&) {
+            qint64 none = -1;
+            if (QThread::currentThread() != windowThread)
+                firstStatement.compare_exchange_strong(none, clock.elapsed());
+        });
+        qint64 last = 0;
+        qint64 before = 0;
+        qint64 longest = 0;
+        QTimer tick;
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            if (firstStatement < 0 || now <= firstStatement)
+                before = std::max(before, now - last);
+            last = now;
+        });
+        clock.start();
+        tick.start();
+        main.InvokeMainCommand(QStringLiteral("N3"));
+        tick.stop();
+        platform::db().setStatementObserver({});
+        std::printf("数据备份 with a grid reading: %lld ms; window held at most %lld ms before its first statement (at %lld ms), "
+                    "%lld ms in all\n",
+                    static_cast<long long>(clock.elapsed()), static_cast<long long>(before), static_cast<long long>(firstStatement.load()),
+                    static_cast<long long>(longest));
+        std::fflush(stdout);
+        QFile::remove(target + QStringLiteral(".bak"));
+    }
+    seams::setPrompts(std::move(prompts));
+    seams::setFileDialogs(std::move(dialogs));
+}
+
 void copyFormer(const QString& former, const QString& to)
 {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
@@ -196,13 +272,6 @@ int main(int argc, char** argv)
         scripts = indexChangeScripts(*db);
     }
     const QString bareFile = folder + QStringLiteral("/bare.db");
-    for (int i = 0; i < scripts.size(); ++i) {
-        QFile out(folder + QStringLiteral("/script%1.sql").arg(i));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(scripts[i].toUtf8());
-    }
-    if (qEnvironmentVariableIsSet("BENCH_SCRIPTS_ONLY"))
-        return 0;
 
     for (int run = 0; run < 2; ++run) {
         std::printf("\nrun %d\n", run + 1);
@@ -220,7 +289,8 @@ int main(int argc, char** argv)
         const qint64 analysed = statistics.stop();
         std::printf("statistics (program)                    %8lld ms, window held at most %lld ms\n", static_cast<long long>(analysed),
                     static_cast<long long>(statistics.longest));
-        std::printf("resident after the start's long work    %8ld MiB (%+ld MiB)\n", residentKb() / 1024, (residentKb() - rssStart) / 1024);
+        std::printf("resident after the start's long work    %8ld MiB (%+ld MiB over its start)\n", residentKb() / 1024,
+                    (residentKb() - rssStart) / 1024);
         {
             QElapsedTimer built;
             built.start();
@@ -246,5 +316,14 @@ int main(int argc, char** argv)
     }
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         QFile::remove(bareFile + QLatin1String(suffix));
+
+    // The file as the start left it.
+    std::printf("\n");
+    {
+        app::TDM1 dataModule;
+        dataModule.connectDatabase();
+        benchManualBackup(folder);
+        dataModule.closeDatabase();
+    }
     return 0;
 }
