@@ -17,6 +17,7 @@
 #include "app/startuplist.h"
 #include "common/longjob.h"
 #include "common/reportgrid.h"
+#include "freezemeter.h"
 #include "largeshop.h"
 #include "platform/config.h"
 #include "platform/database.h"
@@ -40,41 +41,6 @@
 #include <cstdio>
 
 namespace {
-
-long residentKb()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts.at(1).toLong() * 4 : 0;
-}
-
-// The longest pause of the window's thread: a 10 ms timer that must keep firing.
-struct PauseWatch {
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer tick;
-    PauseWatch()
-    {
-        tick.setInterval(10);
-        QObject::connect(&tick, &QTimer::timeout, [this] {
-            const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        clock.start();
-        tick.start();
-    }
-    qint64 stop()
-    {
-        tick.stop();
-        const qint64 total = clock.elapsed();
-        longest = std::max(longest, total - last);
-        return total;
-    }
-};
 
 const QStringList& formerIndexScript()
 {
@@ -160,37 +126,20 @@ double bareMs(const QString& file, const QString& journalMode, const QStringList
     });
 }
 
-// The backup's save dialog answered with one file; its boxes answered at once.
-class SaveAs : public seams::FileDialogs {
-public:
-    explicit SaveAs(QString path) : path_(std::move(path)) {}
-    QString saveFile(const QString&, const QString&, const QString&, int*) override { return path_; }
-    QString openFile(const QString&, const QString&) override { return {}; }
-    QString folder(const QString&) override { return {}; }
-
-private:
-    QString path_;
-};
-
-class QuietPrompts : public seams::Prompts {
-public:
-    void message(const QString&, const QString&, seams::Icon) override {}
-    seams::Answer ask(const QString&, const QString&, seams::Buttons, seams::Icon) override { return seams::Answer::Yes; }
-    void selfClosingInfo(const QString&) override {}
-};
-
 /// 数据备份 as the menu runs it, started as a report grid begins to read the
 /// whole history (its connection still opening): the window's longest pause
 /// before the backup's first statement and over the whole backup.
 void benchManualBackup(const QString& folder)
 {
     const QString target = folder + QStringLiteral("/manual");
-    auto dialogs = seams::setFileDialogs(std::make_unique<SaveAs>(target));
-    auto prompts = seams::setPrompts(std::make_unique<QuietPrompts>());
+    auto* files = new testing::ScriptedFileDialogs;
+    auto dialogs = seams::setFileDialogs(std::unique_ptr<seams::FileDialogs>(files));
+    auto prompts = seams::setPrompts(std::make_unique<testing::ScriptedPrompts>());
     app::TMAIN main;
     admin::installBackupCommands(main);
     main.show();
     for (int run = 0; run < 3; ++run) {
+        files->choices.enqueue({target});
         common::ReportGrid grid;
         grid.setQuery(QStringLiteral("SELECT * FROM 收衣明细"));
         std::atomic<qint64> firstStatement{-1};
@@ -278,19 +227,21 @@ int main(int argc, char** argv)
         copyFormer(former, platform::databasePath());
         app::TDM1 dataModule;
         dataModule.connectDatabase();
-        const long rssStart = residentKb();
-        PauseWatch watch;
+        const long rssStart = testing::residentKb();
+        testing::FreezeMeter meter;
+        QElapsedTimer clock;
+        meter.start();
+        clock.start();
         dataModule.addMissingIndexes();
-        const qint64 change = watch.stop();
-        std::printf("index change (program)                  %8lld ms, window held at most %lld ms\n", static_cast<long long>(change),
-                    static_cast<long long>(watch.longest));
-        PauseWatch statistics;
+        std::printf("index change (program)                  %8lld ms, window held at most %.0f ms\n", static_cast<long long>(clock.elapsed()),
+                    meter.stop());
+        meter.start();
+        clock.start();
         dataModule.refreshStatistics();
-        const qint64 analysed = statistics.stop();
-        std::printf("statistics (program)                    %8lld ms, window held at most %lld ms\n", static_cast<long long>(analysed),
-                    static_cast<long long>(statistics.longest));
-        std::printf("resident after the start's long work    %8ld MiB (%+ld MiB over its start)\n", residentKb() / 1024,
-                    (residentKb() - rssStart) / 1024);
+        std::printf("statistics (program)                    %8lld ms, window held at most %.0f ms\n", static_cast<long long>(clock.elapsed()),
+                    meter.stop());
+        std::printf("resident after the start's long work    %8ld MiB (%+ld MiB over its start)\n", testing::residentKb() / 1024,
+                    (testing::residentKb() - rssStart) / 1024);
         {
             QElapsedTimer built;
             built.start();
