@@ -1,22 +1,26 @@
-// The report preview of the cash book's A4 report at 3 000 rows (about 60
-// pages): preparing its pages, saving them as PDF and opening the file again,
-// each next to drawing the same pages for print; and the longest freeze of the
-// preview's window while it prepares and draws every page as it is scrolled.
+// The report preview of a year of takings (the A4 report "操作人员收款报表" of
+// about 93 000 lines, some 2 600 pages): the longest freeze of the window from
+// the click to the last page, the first page's time, saving and opening again,
+// the resident memory while shown, opened and after closing, and paging
+// through 30 pages at 800 %. Each figure stands next to drawing the same
+// pages for print (bare).
 //
-//   cmake --build build --target bench_reportpreview && build/bench/bench_reportpreview [rows ...]
+//   cmake --build build --target bench_reportpreview && build/bench/bench_reportpreview [lines ...]
 
 #include "platform/a4report.h"
 #include "platform/durablefile.h"
 #include "platform/reportpdf.h"
+#include "platform/printing.h"
 #include "platform/reportpreview.h"
-#include "reports/cashbook/cashbookprint.h"
+#include "platform/seams.h"
+#include "reports/takings/takings.h"
 #include "freezemeter.h"
 #include "largeshop.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,80 +29,139 @@
 
 namespace {
 
-platform::A4Report cashBook(int rows)
+qint64 residentMiB()
 {
-    auto columns = std::make_shared<const QStringList>(
-        QStringList{QStringLiteral("日期"), QStringLiteral("时间"), QStringLiteral("支出金额"), QStringLiteral("提款人"),
-                    QStringLiteral("经手人"), QStringLiteral("支出说明")});
-    QList<platform::Row> book;
-    for (int i = 1; i <= rows; ++i)
-        book << platform::Row(columns, {QStringLiteral("2026-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                            .arg(1 + i % 28, 2, 10, QLatin1Char('0')),
-                                        QStringLiteral("%1:%2:07").arg(8 + i % 12).arg(i % 60, 2, 10, QLatin1Char('0')),
-                                        i % 4 ? 35.5 + i : -(12.25 + i), QStringLiteral("交款人%1").arg(i % 97),
-                                        QStringLiteral("系统管理员"), QStringLiteral("房租水电及日常杂费第%1笔").arg(i)});
-    return reports::cashBookReport(book, QStringLiteral("日常收入/支出报表"), QStringLiteral("全部日期"),
-                                   QStringLiteral("全部日期"), QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * 4096 / (1 << 20);
 }
 
-void run(int rows)
+platform::A4Report yearOfTakings(int lines)
 {
-    const platform::A4Report report = cashBook(rows);
+    const QStringList operators{QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003")};
+    const QStringList kinds{QStringLiteral("收衣"), QStringLiteral("取衣"), QStringLiteral("充值"), QStringLiteral("商品销售")};
+    QList<reports::TakingsLine> rows;
+    rows.reserve(lines);
+    for (int i = 0; i < lines; ++i) {
+        const QDate day = QDate(2026, 1, 1).addDays(i * 365 / lines);
+        rows.append({QString::number(5 + (i * 37) % 400) + QStringLiteral(".5"), operators[i % 3], kinds[i % 4],
+                     day.toString(QStringLiteral("yyyy-MM-dd")),
+                     QStringLiteral("%1:%2:%3").arg(8 + i % 12).arg(i % 60, 2, 10, QLatin1Char('0')).arg(i % 59, 2, 10, QLatin1Char('0'))});
+    }
+    return reports::takingsA4Report({QStringLiteral("2026-1-1"), QStringLiteral("2026-12-31")},
+                           {{operators[0], 1234567.5}, {operators[1], 234567}, {operators[2], 34567.5}}, 1503702, rows);
+}
+
+// The file dialogs answer with one file, to save and then to open.
+class OneFile : public seams::FileDialogs {
+public:
+    explicit OneFile(QString path) : path_(std::move(path)) {}
+    QString saveFile(const QString&, const QString&, const QString&, int*) override { return path_; }
+    QString openFile(const QString&, const QString&) override { return path_; }
+    QString folder(const QString&) override { return {}; }
+
+private:
+    QString path_;
+};
+
+bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 1200000); }
+
+void run(int lines)
+{
+    const qint64 start = residentMiB();
+    const platform::A4Report report = yearOfTakings(lines);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
 
-    // Bare: the pages drawn for print (what a print from the old preview drew).
-    QByteArray pdf;
-    const double draw = testing::bestOfMs([&] { pdf = platform::a4ReportPdf(report, platform::a4PageLayout()); }, 3);
-    // Save: the prepared pages written whole to the disk.
-    const double save = testing::bestOfMs([&] { platform::writeFileDurably(path, pdf); }, 3);
-    // Open: read back, every page's size and text in hand for the find.
-    int pages = 0;
-    const double open = testing::bestOfMs([&] {
-        const auto doc = platform::openReportPdf(path);
-        pages = doc->pageCount();
-        for (int i = 0; i < pages; ++i) {
-            doc->pageSize(i);
-            doc->text(i);
-        }
-    }, 3);
-    std::printf("%d rows, %d pages, %lld KiB\n", rows, pages, static_cast<long long>(pdf.size() / 1024));
-    std::printf("  draw for print (bare)       %8.1f ms\n", draw);
-    std::printf("  save as PDF                 %8.1f ms  (%.2fx the drawing)\n", save, save / draw);
-    std::printf("  open a saved report         %8.1f ms  (%.2fx the drawing)\n", open, open / draw);
-
-    // The window: prepared on a worker, then every page drawn as it is scrolled to.
-    testing::FreezeMeter meter;
+    // Bare: the pages drawn for print.
     QElapsedTimer clock;
-    meter.start();
     clock.start();
-    platform::ReportPreview preview(platform::a4PreviewSource(report));
-    preview.resize(900, 1000);
-    preview.show();
-    (void)QTest::qWaitFor([&] { return preview.isReady(); }, 600000);
-    const double ready = clock.nsecsElapsed() / 1e6;
-    (void)QTest::qWaitFor([&] { return preview.pagesDrawn() >= 1; }, 600000);
-    const double firstPage = clock.nsecsElapsed() / 1e6;
-    const double prepareFreeze = meter.stop();
-    meter.start();
-    clock.restart();
-    for (int page = 2; page <= preview.pageCount(); ++page) {
-        preview.showPage(page);
-        (void)QTest::qWaitFor([&] { return preview.pagesDrawn() >= 1 && preview.currentPage() == page; }, 600000);
-        QTest::qWait(0);
+    const QByteArray bare = platform::a4ReportPdf(report, platform::a4PageLayout());
+    const double draw = clock.nsecsElapsed() / 1e6;
+    std::printf("%d lines, %lld KiB of PDF\n", lines, static_cast<long long>(bare.size() / 1024));
+    std::printf("  draw for print (bare)        %9.1f ms\n", draw);
+
+    const qint64 beforePreview = residentMiB();
+    qint64 shownPeak = 0;
+    {
+        testing::FreezeMeter meter;
+        meter.start();
+        clock.restart();
+        platform::ReportPreview preview(platform::a4PreviewSource(report));
+        preview.resize(1000, 700);
+        preview.show();
+        waitFor([&] { return preview.isReady(); });
+        const double ready = clock.nsecsElapsed() / 1e6;
+        waitFor([&] { return preview.pageIsDrawn(1); });
+        const double firstPage = clock.nsecsElapsed() / 1e6;
+        preview.showPage(preview.pageCount());
+        waitFor([&] { return preview.pageIsDrawn(preview.pageCount()); });
+        const double lastPage = clock.nsecsElapsed() / 1e6;
+        waitFor([&] { return preview.textsReady(); });
+        const double texts = clock.nsecsElapsed() / 1e6;
+        const double freeze = meter.stop();
+        shownPeak = residentMiB();
+        std::printf("  preview: %d pages in hand    %9.1f ms (%.2fx bare), first page %.1f ms, last page %.1f ms\n",
+                    preview.pageCount(), ready, ready / draw, firstPage, lastPage);
+        std::printf("  preview: longest freeze from the click to the last page %.1f ms; texts for the find %.1f ms\n",
+                    freeze, texts);
+        std::printf("  memory: +%lld MiB while shown\n", static_cast<long long>(shownPeak - beforePreview));
+
+        // Save on the worker.
+        meter.start();
+        clock.restart();
+        seams::setFileDialogs(std::make_unique<OneFile>(path));
+        QSignalSpy saved(&preview, &platform::ReportPreview::saved);
+        preview.saveReport();
+        waitFor([&] { return !saved.isEmpty(); });
+        std::printf("  save as PDF                  %9.1f ms, longest freeze %.1f ms\n", clock.nsecsElapsed() / 1e6,
+                    meter.stop());
+
+        // Paging at 800 %.
+        meter.start();
+        clock.restart();
+        preview.zoomTo(8);
+        qint64 zoomPeak = 0;
+        for (int page = 100; page < 130; ++page) {
+            preview.showPage(page);
+            waitFor([&] { return preview.pageIsDrawn(page); });
+            zoomPeak = std::max(zoomPeak, residentMiB());
+        }
+        std::printf("  800 %%: 30 pages paged       %9.1f ms, longest freeze %.1f ms, +%lld MiB at most\n",
+                    clock.nsecsElapsed() / 1e6, meter.stop(), static_cast<long long>(zoomPeak - beforePreview));
     }
-    (void)QTest::qWaitFor([&] { return preview.pagesDrawn() >= 2; }, 600000);
-    const double scrolled = clock.nsecsElapsed() / 1e6;
-    const double scrollFreeze = meter.stop();
-    meter.start();
-    clock.restart();
-    preview.findNext(QStringLiteral("房租水电及日常杂费第%1笔").arg(rows));
-    const double find = clock.nsecsElapsed() / 1e6;
-    const double findFreeze = meter.stop();
-    std::printf("  preview: pages in hand      %8.1f ms, first page shown %.1f ms, longest freeze %.1f ms\n", ready,
-                firstPage, prepareFreeze);
-    std::printf("  preview: scrolled to the end %7.1f ms, longest freeze %.1f ms\n", scrolled, scrollFreeze);
-    std::printf("  preview: find on the last page %5.1f ms, longest freeze %.1f ms\n", find, findFreeze);
+    std::printf("  memory: +%lld MiB after closing\n", static_cast<long long>(residentMiB() - beforePreview));
+
+    // Open the saved report in a preview of its own.
+    {
+        platform::ReceiptDocument strip(QStringLiteral("收款报表"));
+        strip.text(QStringLiteral("收款报表"));
+        testing::FreezeMeter meter;
+        platform::ReportPreview preview(platform::receiptPreviewSource(strip, {58, 58, 4}));
+        preview.show();
+        waitFor([&] { return preview.isReady(); });
+        meter.start();
+        clock.restart();
+        QSignalSpy shown(&preview, &platform::ReportPreview::documentShown);
+        preview.openReport();
+        waitFor([&] { return !shown.isEmpty(); });
+        const double open = clock.nsecsElapsed() / 1e6;
+        waitFor([&] { return preview.pageIsDrawn(1); });
+        waitFor([&] { return preview.textsReady(); });
+        const double texts = clock.nsecsElapsed() / 1e6;
+        std::printf("  open: every page's text read for the find %.1f ms\n", texts);
+        std::printf("  open the saved report        %9.1f ms (%.2fx bare), longest freeze %.1f ms, +%lld MiB\n", open,
+                    open / draw, meter.stop(), static_cast<long long>(residentMiB() - beforePreview));
+        meter.start();
+        clock.restart();
+        preview.findNext(QStringLiteral("2026-12-31"));
+        std::printf("  find on the last pages       %9.1f ms, longest freeze %.1f ms\n", clock.nsecsElapsed() / 1e6,
+                    meter.stop());
+    }
+    std::printf("  memory: +%lld MiB after closing both (program at %lld MiB, %lld at the start)\n",
+                static_cast<long long>(residentMiB() - beforePreview), static_cast<long long>(residentMiB()),
+                static_cast<long long>(start));
 }
 
 }  // namespace
@@ -110,8 +173,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         sizes << QString::fromLocal8Bit(argv[i]).toInt();
     if (sizes.isEmpty())
-        sizes = {3000};
-    for (int rows : sizes)
-        run(rows);
+        sizes = {93434};
+    for (int lines : sizes)
+        run(lines);
     return 0;
 }

@@ -3,7 +3,11 @@
 // size): the takings report for one day and for all dates, the settlement
 // statement for a month, the unpaid statistics and the cash-book report, each
 // as the window or function runs it, next to its statements run bare through
-// libsqlcipher on a connection of its own, with the ratio.
+// libsqlcipher on a connection of its own, with the ratio. Then the detail
+// report (打印明细报表) for a quarter and a year: the window's part from the
+// click till the preview has its source, the rows gathered on the worker next
+// to the same statement run bare, the pages drawn, and the whole preview from
+// the click till its last page is shown, with the window's longest freeze.
 //
 // Usage: bench_takings [intake lines ...], default 100000 1000000
 
@@ -12,12 +16,16 @@
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/paths.h"
+#include "platform/previewprogress.h"
+#include "platform/reportpdf.h"
+#include "platform/reportpreview.h"
 #include "platform/schemaindexes.h"
 #include "reports/takings/baobiaofrm.h"
 #include "reports/cashbook/cashbook.h"
 #include "reports/takings/takings.h"
 #include "reports/takings/weifutongjifrm.h"
 #include "reports/cashbook/zhichubaobiaofrm.h"
+#include "freezemeter.h"
 #include "largeshop.h"
 #include "testshop.h"
 
@@ -26,13 +34,17 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QTimer>
+#include <QtTest>
 
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -192,6 +204,97 @@ void compareWindow(platform::Database& db, BareConnection& bare, const QString& 
     std::printf("  (%d rows listed%s)\n", grid->rowCount(), backgroundSum ? ", footer sums read in the background" : "");
 }
 
+double elapsedMs(const QElapsedTimer& clock) { return clock.nsecsElapsed() / 1e6; }
+
+// 打印明细报表 over period, the takings window's query landed first.
+void benchDetailReport(reports::Tbaobiao& window, const QString& name, const common::Period& period)
+{
+    window.CheckBox1->setChecked(false);
+    window.DateTimePicker1->setDate(period.from);
+    window.DateTimePicker2->setDate(period.to);
+    window.runQuery();
+    window.DBGridEh2->waitForFooter();
+    window.hasPeriod();
+    const int rows = window.DBGridEh2->rowCount();
+    const common::ReportGrid::ExportSource list = window.DBGridEh2->exportSource();
+    QCoreApplication::processEvents();
+
+    // The click, till the preview is handed its source.
+    platform::PreviewSource source;
+    platform::setA4SourcePreviewer([&source](platform::PreviewSource handed, QWidget*) { source = std::move(handed); });
+    testing::FreezeMeter meter;
+    QElapsedTimer clock;
+    meter.start();
+    clock.start();
+    window.BitBtn1->click();
+    const double handed = elapsedMs(clock);
+    const double handedFreeze = meter.stop();
+    platform::setA4SourcePreviewer({});
+
+    // The source's parts on a worker, as the preview runs them.
+    QString error;
+    platform::PreviewProgress progress;
+    double gathered = 0;
+    double drawn = 0;
+    QByteArray pdf;
+    std::thread([&] {
+        QElapsedTimer c;
+        c.start();
+        source.gather(progress, &error);
+        gathered = elapsedMs(c);
+        c.start();
+        pdf = source.pdf(source.layout, progress, &error);
+        drawn = elapsedMs(c);
+    }).join();
+    // The same statement bare, on a fresh connection (the key derived, as the gather's is).
+    QElapsedTimer c;
+    c.start();
+    {
+        BareConnection fresh(4096);
+        fresh.rows(list.sql, list.params);
+    }
+    const double bare = elapsedMs(c);
+    // Of which the opening of a read-only connection (the key derived).
+    const auto opener = platform::db().readOnlyOpener();
+    const double opening = timeMs([&] { opener(); });
+    const auto doc = platform::ReportPdf::load(pdf, false);
+    const int pages = doc ? doc->pageCount() : 0;
+
+    // The whole preview: the click till the last page is shown.
+    int shown = 0;
+    double ready = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<platform::ReportPreview*>(QApplication::activeModalWidget());
+        if (!preview || !preview->isReady())
+            return;
+        if (ready == 0)
+            ready = elapsedMs(clock);
+        if (preview->currentPage() != preview->pageCount())
+            preview->showPage(preview->pageCount());
+        if (!preview->pageIsDrawn(preview->pageCount()))
+            return;
+        shown = preview->pageCount();
+        poll.stop();
+        QTest::keyClick(preview, Qt::Key_Escape);
+    });
+    poll.start(5);
+    meter.start();
+    clock.start();
+    window.BitBtn1->click();
+    const double whole = elapsedMs(clock);
+    const double wholeFreeze = meter.stop();
+
+    std::printf("%s: %d rows, %d pages%s\n", qPrintable(name), rows, pages,
+                error.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + error + QLatin1Char(')')));
+    std::printf("  click till the preview has its source %9.2f ms, longest freeze %.1f ms\n", handed, handedFreeze);
+    compare(QStringLiteral("  rows gathered on the worker"), gathered, bare);
+    std::printf("  (both open a connection of their own: %.1f ms of it)\n", opening);
+    std::printf("  pages drawn on the worker             %9.1f ms\n", drawn);
+    std::printf("  preview: pages in hand %.1f ms, last page shown %.1f ms (%d pages), longest freeze %.1f ms\n",
+                ready, whole, shown, wholeFreeze);
+}
+
 void benchShop(int lines)
 {
     testing::TestShop folder;
@@ -250,6 +353,16 @@ void benchShop(int lines)
                 [&](const QString& s) { return periodParams(s, period); }, window.DBGridEh2, QStringLiteral("金额"), list.sql,
                 list.params);
         }
+    }
+
+    // 打印明细报表 for a quarter and for a year.
+    {
+        reports::Tbaobiao window;
+        window.show();
+        benchDetailReport(window, QStringLiteral("takings detail report, a quarter"),
+                          common::Period::days(shop.last.addDays(-89), shop.last));
+        benchDetailReport(window, QStringLiteral("takings detail report, a year"),
+                          common::Period::days(shop.last.addDays(-364), shop.last));
     }
 
     // The settlement statement's ten figures for a month.

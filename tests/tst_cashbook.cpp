@@ -9,6 +9,7 @@
 #include "common/session.h"
 #include "members/memberledger.h"
 #include "platform/a4report.h"
+#include "platform/reportpreview.h"
 #include "printrecorder.h"
 #include "reports/cashbook/cashbook.h"
 #include "reports/cashbook/cashbookprint.h"
@@ -72,7 +73,11 @@ class CashBookTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { common::setCurrentOperator(QStringLiteral("0002"), QStringLiteral("x")); }
-    void cleanup() { platform::setA4Previewer({}); }
+    void cleanup()
+    {
+        platform::setA4Previewer({});
+        platform::setA4SourcePreviewer({});
+    }
 
     void entryWritesBookAndLedgerRows_data();
     void entryWritesBookAndLedgerRows();
@@ -527,6 +532,13 @@ void CashBookTest::longReportBreaksOverPages()
                  qPrintable(pages[i].right(60)));
     QVERIFY2(pages.last().contains(QStringLiteral("602026-12-019:00:00-0.5付款人060王说明60")), qPrintable(pages.last()));
     QVERIFY(pages.last().contains(QStringLiteral("合计：15.3")));  // 30 × 1.01 − 30 × 0.5
+
+    // A save from the preview is offered the title and the listed days.
+    QString name;
+    platform::setA4SourcePreviewer([&name](platform::PreviewSource source, QWidget*) { name = source.fileName; });
+    window.printReport();
+    platform::setA4SourcePreviewer({});
+    QCOMPARE(name, QStringLiteral("洁净洗衣收入/支出报表_2026-12-01至2026-12-16"));
 }
 
 void CashBookTest::failedPrintSaysWhy()

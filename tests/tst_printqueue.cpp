@@ -1,8 +1,9 @@
 // Prints the print system does not take: libcups's destinations read into
 // queues (a list made up with libcups's own functions, no print server), a job
-// handed to a print server that is not there or never answers, a print system
-// that leaves a question unanswered, and the program's receipt printer and the
-// takings strip against a queue that rejects jobs.
+// handed to a print server that is not there, never answers, or stalls during
+// the job and takes it when it wakes, a print system that leaves a question
+// unanswered, and the program's receipt printer and the takings strip against
+// a queue that rejects jobs.
 
 #include "admin/printreceipt.h"
 #include "common/session.h"
@@ -25,7 +26,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -109,10 +112,13 @@ private:
 };
 
 const QString kSilent = QStringLiteral("打印系统在1秒内没有回答");
+const QString kUnanswered =
+    QStringLiteral("打印系统在1秒内没有回答，这张单据可能稍后仍会打印出来，请先看一下打印机，再决定是否重新打印。");
 
 // A print server that answers one IPP request, on a thread of its own: it
 // keeps what was asked and the document sent, and answers with status (a
-// created job 7 when it is successful, otherwise message).
+// created job 7 when it is successful, otherwise message). Held, it reads the
+// whole request and answers only once released.
 class OneRequestPrinter {
 public:
     OneRequestPrinter(ipp_status_t status, QByteArray message) : status_(status), message_(std::move(message))
@@ -129,6 +135,7 @@ public:
     }
     ~OneRequestPrinter()
     {
+        release();
         ::shutdown(listener_, SHUT_RDWR);
         waitDone();
         ::close(listener_);
@@ -139,6 +146,24 @@ public:
     {
         if (thread_.joinable())
             thread_.join();
+    }
+    /// Keeps the answer back until release(). Set before the request comes.
+    void hold()
+    {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex_);
+        held_ = false;
+        released_.notify_all();
+    }
+    /// Whether the whole request has come in.
+    bool requestRead()
+    {
+        std::lock_guard lock(mutex_);
+        return read_;
     }
 
     int port = 0;
@@ -200,6 +225,11 @@ private:
             ipp_t* asked = ippNew();
             ippReadIO(&cursor, &OneRequestPrinter::readFrom, 1, nullptr, asked);
             document = body.mid(cursor.at);
+            {
+                std::unique_lock lock(mutex_);
+                read_ = true;
+                released_.wait(lock, [this] { return !held_; });
+            }
             ipp_t* answer = ippNewResponse(asked);
             ippSetStatusCode(answer, status_);
             if (status_ <= IPP_STATUS_OK_CONFLICTING)
@@ -220,7 +250,30 @@ private:
     ipp_status_t status_;
     QByteArray message_;
     int listener_ = -1;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = false;
+    bool read_ = false;
     std::thread thread_;
+};
+
+// The default queue "counter" from a list, its jobs handed to the print
+// server libcups is pointed at.
+class CupsJobSpooler : public platform::PrintSpooler {
+public:
+    std::optional<platform::PrintQueue> queue(const QString&) override
+    {
+        return platform::PrintQueue{QStringLiteral("counter"), true, true, {}};
+    }
+    QList<platform::PrintQueue> queues() override { return {*queue({})}; }
+    platform::JobSubmission submit(const QString& queue, const QString& pdfFile, const QString& title,
+                                   const platform::PrintOptions& options) override
+    {
+        return cups_->submit(queue, pdfFile, title, options);
+    }
+
+private:
+    std::unique_ptr<platform::PrintSpooler> cups_ = platform::makeCupsSpooler();
 };
 
 QString attributeText(ipp_t* ipp, const char* name)
@@ -241,10 +294,12 @@ private slots:
     void init() { common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x")); }
     void cupsDestinationsRead_data();
     void cupsDestinationsRead();
+    void cupsQueuesListed();
     void noPrintServerSaysWhy();
     void jobHandedToPrintServer_data();
     void jobHandedToPrintServer();
     void silentPrintServer();
+    void printServerStallsDuringTheJob();
     void silentSpooler_data();
     void silentSpooler();
     void receiptOnTheDefaultQueue_data();
@@ -280,6 +335,16 @@ void PrintQueueTest::cupsDestinationsRead()
     QCOMPARE(platform::queueRefusal(*queue), refusal);
 }
 
+void PrintQueueTest::cupsQueuesListed()
+{
+    // The default queue first, then the others as libcups lists them; no saved instance.
+    const DestList list;
+    QStringList names;
+    for (const platform::PrintQueue& queue : platform::cupsQueues(list.count, list.dests))
+        names << queue.name;
+    QCOMPARE(names, (QStringList{"counter", "back", "office", "plain"}));
+}
+
 void PrintQueueTest::noPrintServerSaysWhy()
 {
     // libcups pointed at a print server that is not there: no queue, and a
@@ -288,6 +353,7 @@ void PrintQueueTest::noPrintServerSaysWhy()
     const CupsServerScope server(QFile::encodeName(dir.filePath(QStringLiteral("no-cupsd.sock"))));
     const auto spooler = platform::makeCupsSpooler();
     QVERIFY(!spooler->queue(QStringLiteral("counter")).has_value());
+    QVERIFY(spooler->queues().isEmpty());
     const QString pdf = receiptPdf(dir);
     QVERIFY(!pdf.isEmpty());
     const platform::JobSubmission job = spooler->submit(QStringLiteral("counter"), pdf, QStringLiteral("收件单"), {});
@@ -366,6 +432,12 @@ void PrintQueueTest::silentPrintServer()
         QCOMPARE(QString::fromUtf8(e.what()), kSilent);
     }
     try {
+        spooler->queues();
+        QFAIL("a print server that never answers has no queues to list");
+    } catch (const std::runtime_error& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), kSilent);
+    }
+    try {
         spooler->submit(QStringLiteral("counter"), pdf, QStringLiteral("收件单"), {});
         QFAIL("a print server that never answers takes no job");
     } catch (const std::runtime_error& e) {
@@ -398,6 +470,35 @@ void PrintQueueTest::silentPrintServer()
     platform::setPrintSystemWait(wait);
 }
 
+void PrintQueueTest::printServerStallsDuringTheJob()
+{
+    // The print server reads the whole job, stalls past the wait, then wakes
+    // and takes it: the receipt says it may still come out, not that it failed.
+    OneRequestPrinter printer(IPP_STATUS_OK, {});
+    QVERIFY(printer.port > 0);
+    printer.hold();
+    const CupsServerScope server("127.0.0.1:" + QByteArray::number(printer.port));
+    const auto wait = platform::setPrintSystemWait(std::chrono::seconds(1));
+    auto previousSpooler = platform::setPrintSpooler(std::make_unique<CupsJobSpooler>());
+    {
+        testing::TestShop shop;
+        auto previousPrinter = platform::setReceiptPrinter(platform::makeSystemReceiptPrinter());
+        shop.prompts().answers.enqueue(seams::Answer::Yes);
+        admin::PrintReceipt(admin::PrintSettings{}, receiptJob());
+        platform::setReceiptPrinter(std::move(previousPrinter));
+        QCOMPARE(shop.prompts().texts(), (QStringList{admin::printQuestion(QStringLiteral("收件保存")), kUnanswered}));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(printer.requestRead(), testing::kHangGuardMs);
+    printer.release();
+    printer.waitDone();
+    QVERIFY(printer.request);
+    QCOMPARE(ippGetOperation(printer.request), IPP_OP_PRINT_JOB);
+    QVERIFY(printer.document.startsWith("%PDF"));
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
+    platform::setPrintSpooler(std::move(previousSpooler));
+    platform::setPrintSystemWait(wait);
+}
+
 void PrintQueueTest::silentSpooler_data()
 {
     QTest::addColumn<bool>("queuesSilent");
@@ -417,9 +518,10 @@ void PrintQueueTest::silentSpooler()
     platform::setPrintSystemWait(std::chrono::seconds(1));
     spooler->stopAnswering(queuesSilent, jobSilent);
 
+    // Unanswered before the job went out, the print failed; after, it may still come out.
     bool eventsWhileWaiting = false;
     QTimer::singleShot(0, this, [&] { eventsWhileWaiting = platform::printSystemBusy(); });
-    QCOMPARE(platform::printPdfFile(QString(), pdf, QStringLiteral("收件单"), {}), kSilent);
+    QCOMPARE(platform::printPdfFile(QString(), pdf, QStringLiteral("收件单"), {}), jobSilent ? kUnanswered : kSilent);
     QVERIFY(eventsWhileWaiting);
     // While that question is under way a new print fails at once, asking nothing.
     QVERIFY(platform::printSystemBusy());
@@ -438,29 +540,31 @@ void PrintQueueTest::receiptOnTheDefaultQueue_data()
 {
     QTest::addColumn<bool>("accepting");
     QTest::addColumn<QString>("submitError");
-    QTest::addColumn<bool>("silent");      // the print system leaves the queue question unanswered
+    QTest::addColumn<QString>("silent");   // the question the print system leaves unanswered: "queue", "job" or none
     QTest::addColumn<QString>("message");  // after the print question; "" none
-    QTest::newRow("taken") << true << "" << false << "";
-    QTest::newRow("queue rejects jobs") << false << "" << false << "打印失败：打印机“counter”不接受打印任务（Rejecting Jobs）";
-    QTest::newRow("job not created") << true << "Destination \"counter\" is not accepting jobs." << false
+    QTest::newRow("taken") << true << "" << "" << "";
+    QTest::newRow("queue rejects jobs") << false << "" << "" << "打印失败：打印机“counter”不接受打印任务（Rejecting Jobs）";
+    QTest::newRow("job not created") << true << "Destination \"counter\" is not accepting jobs." << ""
                                      << "打印失败：打印机“counter”没有接下打印任务（Destination \"counter\" is not accepting jobs.）";
-    QTest::newRow("print system does not answer") << true << "" << true << QStringLiteral("打印失败：") + kSilent;
+    QTest::newRow("queue not answered") << true << "" << "queue" << QStringLiteral("打印失败：") + kSilent;
+    // The job is taken when the print system wakes: no failure is said.
+    QTest::newRow("job not answered") << true << "" << "job" << kUnanswered;
 }
 
 void PrintQueueTest::receiptOnTheDefaultQueue()
 {
     QFETCH(bool, accepting);
     QFETCH(QString, submitError);
-    QFETCH(bool, silent);
+    QFETCH(QString, silent);
     QFETCH(QString, message);
     testing::TestShop shop;
     testing::SpoolerScope spooler;
     spooler.queue(QStringLiteral("counter")).acceptingJobs = accepting;
     spooler.queue(QStringLiteral("counter")).stateMessage = accepting ? QString() : QStringLiteral("Rejecting Jobs");
     spooler->submitError = submitError;
-    if (silent) {
+    if (!silent.isEmpty()) {
         platform::setPrintSystemWait(std::chrono::seconds(1));
-        spooler->stopAnswering(true, false);
+        spooler->stopAnswering(silent == "queue", silent == "job");
     }
     auto previous = platform::setReceiptPrinter(platform::makeSystemReceiptPrinter());
 
@@ -476,11 +580,12 @@ void PrintQueueTest::receiptOnTheDefaultQueue()
     if (!message.isEmpty())
         expected << message;
     QCOMPARE(shop.prompts().texts(), expected);
-    // The first refused copy ends the print; a taken one is the receipt as drawn.
+    // The first copy not taken ends the print; a taken one is the receipt as drawn.
     spooler->answerAgain();
     QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
-    QCOMPARE(spooler->submissions, accepting && !silent ? (submitError.isEmpty() ? 2 : 1) : 0);
-    QCOMPARE(spooler->jobs.size(), message.isEmpty() ? 2 : 0);
+    const bool jobSilent = silent == "job";
+    QCOMPARE(spooler->submissions, accepting && silent != "queue" ? (submitError.isEmpty() && !jobSilent ? 2 : 1) : 0);
+    QCOMPARE(spooler->jobs.size(), message.isEmpty() ? 2 : jobSilent ? 1 : 0);
     if (!message.isEmpty())
         return;
     const testing::SpooledJob& job = spooler->jobs.first();

@@ -7,6 +7,7 @@
 #include "platform/durablefile.h"
 #include "platform/numbers.h"
 #include "platform/printing.h"
+#include "platform/previewpageview.h"
 #include "platform/printqueue.h"
 #include "platform/reportpdf.h"
 #include "platform/reportpreview.h"
@@ -14,9 +15,11 @@
 #include "platform/xls.h"
 #include "reports/cashbook/cashbookprint.h"
 #include "a4pages.h"
+#include "enterprompts.h"
 #include "fakespooler.h"
 #include "keepshots.h"
 #include "printrecorder.h"
+#include "shownpreview.h"
 #include "testshop.h"
 #include "waits.h"
 #include "xlsread.h"
@@ -24,7 +27,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolBar>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
@@ -63,18 +70,9 @@ A4Report cashBook(int rows)
                                    QStringLiteral("2026-12-16"), kPrintedAt);
 }
 
-// A preview shown as the program shows it, waited for until its pages are in hand.
-struct ShownPreview {
-    explicit ShownPreview(platform::PreviewSource source) : window(std::move(source))
-    {
-        window.resize(900, 800);
-        window.show();
-    }
-    bool ready() { return QTest::qWaitFor([this] { return window.isReady(); }, testing::kHangGuardMs); }
-    ReportPreview window;
-};
+using testing::ShownPreview;
+QAction* action(ReportPreview& w, const char* name) { return testing::previewAction(w, name); }
 
-QAction* action(ReportPreview& w, const char* name) { return w.findChild<QAction*>(QLatin1String(name)); }
 
 // The page (from 0) of the opened or prepared report on which the preview's match stands.
 int matchPage(ReportPreview& w) { return w.match().page; }
@@ -84,6 +82,8 @@ void typeFind(ReportPreview& w, const QString& text)
     auto* box = w.findChild<QLineEdit*>(QStringLiteral("findBox"));
     box->setText(text);
     QTest::keyClick(box, Qt::Key_Return);
+    // A find asked for before the pages' texts are read runs once they are.
+    QVERIFY(QTest::qWaitFor([&w] { return w.textsReady(); }, testing::kHangGuardMs));
 }
 
 }  // namespace
@@ -114,6 +114,14 @@ private slots:
     void pageSetupLaysTheReportOutAgain();
     void everyPreviewOpensThisWindow();
     void closedWhilePreparing();
+    void pagingAtAnyZoomKeepsMemoryBounded_data();
+    void pagingAtAnyZoomKeepsMemoryBounded();
+    void pageBoxZoomAndKeys();
+    void everyCommandInSight_data();
+    void everyCommandInSight();
+    void progressShownAndClosingEndsIt();
+    void programEndsWhilePreparing();
+    void replacingAFileDefaultsToNo();
 };
 
 void ReportPreviewTest::saveThenOpenAnotherDay()
@@ -131,7 +139,7 @@ void ReportPreviewTest::saveThenOpenAnotherDay()
         QTRY_VERIFY_WITH_TIMEOUT(preview.window.pageIsDrawn(1), testing::kHangGuardMs);
         testing::keepGrab(&preview.window, QStringLiteral("a4"));
         shop.files().choices.enqueue({saved.left(saved.size() - 4), 1});  // the extension is added
-        action(preview.window, "actSave")->trigger();
+        QVERIFY(testing::runPreviewCommand(preview.window, "actSave"));
         QVERIFY(QFileInfo::exists(saved));
         QCOMPARE(shop.files().askedDefaults.last(), QDir::homePath() + QStringLiteral("/日常收入_支出报表.pdf"));
     }
@@ -177,7 +185,7 @@ void ReportPreviewTest::saveThenOpenAnotherDay()
     QVERIFY(action(other.window, "actPrint")->isEnabled());
     // The next save starts in the folder used last.
     shop.files().choices.clear();
-    action(other.window, "actSave")->trigger();
+    QVERIFY(testing::runPreviewCommand(other.window, "actSave"));
     QCOMPARE(QFileInfo(shop.files().askedDefaults.last()).absolutePath(), QFileInfo(saved).absolutePath());
 }
 
@@ -271,17 +279,18 @@ void ReportPreviewTest::workbookHoldsTheTable()
     QVERIFY(preview.ready());
     const QString path = shop.path(QStringLiteral("收支.xls"));
     shop.files().choices.enqueue({path, 1});
-    action(preview.window, "actSaveExcel")->trigger();
+    QVERIFY(testing::runPreviewCommand(preview.window, "actSaveExcel"));
     bool ok = false;
     const auto sheet = testing::readXls(path, &ok);
     QVERIFY(ok);
     const platform::A4Table& book = report.tables.first();
-    QCOMPARE(sheet.size(), 1 + book.rows.size() + 1);  // head, rows, sums
+    const int head = 3;  // under the title, the period and a blank row
+    QCOMPARE(sheet.size(), head + 1 + book.rows.size() + 1);  // head, rows, sums
     for (int c = 0; c < book.columns.size(); ++c)
-        QCOMPARE(sheet[0][c].text, book.columns[c].title);
+        QCOMPARE(sheet[head][c].text, book.columns[c].title);
     double sum = 0;
     for (int r = 0; r < book.rows.size(); ++r) {
-        const auto& cells = sheet[r + 1];
+        const auto& cells = sheet[head + r + 1];
         QCOMPARE(cells[1].text, book.rows[r][1]);       // the date as text
         QCOMPARE(cells[4].text, book.rows[r][4]);       // the payer
         QCOMPARE(cells[3].type, int(FREEXL_CELL_DOUBLE));  // the amount as a number
@@ -312,20 +321,19 @@ void ReportPreviewTest::workbookOfAStrip()
     testing::keepGrab(&preview.window, QStringLiteral("strip"));
     const QString path = shop.path(QStringLiteral("收款报表.xls"));
     shop.files().choices.enqueue({path, 1});
-    action(preview.window, "actSaveExcel")->trigger();
+    QVERIFY(testing::runPreviewCommand(preview.window, "actSaveExcel"));
     bool ok = false;
     const auto sheet = testing::readXls(path, &ok);
     QVERIFY2(ok, qPrintable(shop.prompts().texts().join(QChar('|')) + QString::number(QFileInfo(path).size())));
     QStringList firsts;
     for (const auto& row : sheet)
         firsts << row[0].text;
-    QCOMPARE(firsts, (QStringList{QStringLiteral("收款报表"), QStringLiteral("收款报表"),
-                                  QStringLiteral("开始日期：2026-12-1"), QStringLiteral("结束日期：2026-12-16"),
+    QCOMPARE(firsts, (QStringList{QStringLiteral("收款报表"), QStringLiteral("开始日期：2026-12-1"), QStringLiteral("结束日期：2026-12-16"),
                                   QStringLiteral("0001 系统管理员"), QStringLiteral("0002 收银员"),
                                   QStringLiteral("合计")}));
-    QCOMPARE(sheet[4][1].type, int(FREEXL_CELL_DOUBLE));
-    QCOMPARE(sheet[4][1].number, 1280.5);
-    QCOMPARE(sheet[6][1].number, 1280.8);
+    QCOMPARE(sheet[3][1].type, int(FREEXL_CELL_DOUBLE));
+    QCOMPARE(sheet[3][1].number, 1280.5);
+    QCOMPARE(sheet[5][1].number, 1280.8);
 }
 
 void ReportPreviewTest::tooLongForAWorkbookIsRefused()
@@ -343,8 +351,8 @@ void ReportPreviewTest::tooLongForAWorkbookIsRefused()
     ShownPreview preview(source);
     QVERIFY(preview.ready());
     shop.files().choices.enqueue({shop.path(QStringLiteral("长.xls")), 1});
-    action(preview.window, "actSaveExcel")->trigger();
-    QVERIFY(shop.prompts().sawText(platform::xlsTooManyRowsText(platform::kXlsMaxRows)));
+    QVERIFY(testing::runPreviewCommand(preview.window, "actSaveExcel"));
+    QVERIFY(shop.prompts().sawText(platform::workbookTooLongText(platform::kXlsMaxRows)));
     QVERIFY(shop.files().askedFilters.isEmpty());  // refused before a file is asked for
     QVERIFY(!QFileInfo::exists(shop.path(QStringLiteral("长.xls"))));
 }
@@ -379,7 +387,7 @@ void ReportPreviewTest::failedSaveLeavesNothing()
         platform::setDiskFault([fault](platform::DiskStep, const QString&) { return fault; });
     shop.prompts().answers.enqueue(seams::Answer::Yes);  // replace the earlier one
     shop.files().choices.enqueue({path, 1});
-    action(preview.window, "actSave")->trigger();
+    QVERIFY(testing::runPreviewCommand(preview.window, "actSave"));
     platform::setDiskFault({});
     QVERIFY2(shop.prompts().texts().join(QChar('|')).contains(QStringLiteral("保存报表失败：")),
              qPrintable(shop.prompts().texts().join(QChar('|'))));
@@ -398,7 +406,7 @@ void ReportPreviewTest::damagedFileIsRefused_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("why");
-    QTest::newRow("a picture") << "picture" << "该文件不是报表文件。";
+    QTest::newRow("a picture") << "picture" << "该文件不是本软件保存的报表。";
     QTest::newRow("cut short") << "cut" << "该报表文件已损坏，无法打开。";
     QTest::newRow("another program's PDF") << "foreign" << "该文件不是本软件保存的报表。";
     QTest::newRow("gone") << "gone" << "无法读取文件";
@@ -509,36 +517,35 @@ void ReportPreviewTest::refusedPrintKeepsThePreviewOpen()
 
 void ReportPreviewTest::silentPrintSystemIsSaidBeforeTheDialogs()
 {
-    // The print and page setup dialogs would ask a print system that never answers
-    // and wait on it for minutes: the preview asks first, with a time limit.
+    // A print system that never answers: the program's own dialogs ask it only
+    // under the time limit (page setup not at all), and the print says so.
     testing::TestShop shop;
     testing::SpoolerScope spooler;
+    spooler.queue(QStringLiteral("office"));
     const auto wait = platform::setPrintSystemWait(std::chrono::seconds(1));
     ShownPreview preview(platform::a4PreviewSource(cashBook(kTwoPages)));
     QVERIFY(preview.ready());
     int dialogs = 0;
     platform::setPrintTargetChooser([&dialogs](QWidget*, int) {
         ++dialogs;
-        return std::optional<platform::A4PrintTarget>();
+        platform::A4PrintTarget target;
+        target.queue = QStringLiteral("office");
+        return std::optional<platform::A4PrintTarget>(target);
     });
     platform::setPageSetupChooser([&dialogs](QWidget*, const QPageLayout&) {
         ++dialogs;
         return std::optional<QPageLayout>();
     });
     spooler->stopAnswering(true, false);
-    action(preview.window, "actPrint")->trigger();
     action(preview.window, "actPageSetup")->trigger();
+    action(preview.window, "actPrint")->trigger();
     const QString silent = platform::printSystemSilentText();  // "…在1秒内没有回答"
     spooler->answerAgain();
     QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
     platform::setPrintSystemWait(wait);
-    QCOMPARE(dialogs, 0);
-    QVERIFY(shop.prompts().sawText(QStringLiteral("打印失败：") + silent));
-    QVERIFY(shop.prompts().sawText(QStringLiteral("无法打开页面设置：") + silent));
+    QCOMPARE(dialogs, 2);
+    QVERIFY2(shop.prompts().sawText(QStringLiteral("打印失败：") + silent), qPrintable(shop.prompts().texts().join('|')));
     QVERIFY(preview.window.isVisible());
-    // Answering again, the dialog opens.
-    action(preview.window, "actPrint")->trigger();
-    QCOMPARE(dialogs, 1);
 }
 
 void ReportPreviewTest::pageSetupLaysTheReportOutAgain()
@@ -558,7 +565,7 @@ void ReportPreviewTest::pageSetupLaysTheReportOutAgain()
     QVERIFY(preview.window.pageCount() > 2);  // fewer rows to a page across
     const QString path = shop.path(QStringLiteral("横向.pdf"));
     shop.files().choices.enqueue({path, 1});
-    action(preview.window, "actSave")->trigger();
+    QVERIFY(testing::runPreviewCommand(preview.window, "actSave"));
     const auto doc = platform::openReportPdf(path);
     QVERIFY(doc);
     QVERIFY(doc->pageSize(0).width() > doc->pageSize(0).height());
@@ -611,5 +618,234 @@ void ReportPreviewTest::closedWhilePreparing()
     QVERIFY(next.window.pageCount() > 10);
 }
 
-QTEST_MAIN(ReportPreviewTest)
+namespace {
+
+// The resident memory of this process, in bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toLongLong() * 4096;
+}
+
+}  // namespace
+
+void ReportPreviewTest::pagingAtAnyZoomKeepsMemoryBounded_data()
+{
+    QTest::addColumn<qreal>("zoom");
+    QTest::newRow("100%") << 1.0;
+    QTest::newRow("400%") << 4.0;
+    QTest::newRow("800%") << 8.0;
+}
+
+void ReportPreviewTest::pagingAtAnyZoomKeepsMemoryBounded()
+{
+    // At 800 % one A4 page is some 230 MB as one picture: only what is in
+    // view is drawn, and what is kept is bounded in bytes, however far the
+    // operator pages.
+    QFETCH(qreal, zoom);
+    testing::TestShop shop;
+    ShownPreview preview(platform::a4PreviewSource(cashBook(1300)));
+    QVERIFY(preview.ready());
+    QVERIFY(preview.window.pageCount() >= 30);
+    preview.window.zoomTo(zoom);
+    QCOMPARE(preview.window.findChild<QLabel*>(QStringLiteral("zoomLabel"))->text(),
+             QStringLiteral("%1%").arg(qRound(zoom * 100)));
+    const qint64 before = residentBytes();
+    qint64 most = 0;
+    auto* pageBox = preview.window.findChild<QSpinBox*>(QStringLiteral("pageBox"));
+    for (int page = 2; page <= 28; ++page) {
+        pageBox->setValue(page);
+        QCOMPARE(preview.window.currentPage(), page);
+        QVERIFY(QTest::qWaitFor([&] { return preview.window.pageIsDrawn(page); }, testing::kHangGuardMs));
+        most = std::max(most, preview.window.pictureBytes());
+    }
+    QVERIFY2(most <= platform::PreviewPageView::kTileBudget, qPrintable(QString::number(most)));
+    const qint64 grown = residentBytes() - before;
+    QVERIFY2(grown < (300ll << 20), qPrintable(QStringLiteral("%1 MiB").arg(grown >> 20)));
+}
+
+void ReportPreviewTest::pageBoxZoomAndKeys()
+{
+    testing::TestShop shop;
+    ShownPreview preview(platform::a4PreviewSource(cashBook(200)));
+    QVERIFY(preview.ready());
+    ReportPreview& w = preview.window;
+    QApplication::setActiveWindow(&w);
+    // The page box: a page typed and entered is shown.
+    auto* pageBox = w.findChild<QSpinBox*>(QStringLiteral("pageBox"));
+    pageBox->setFocus();
+    pageBox->selectAll();
+    QTest::keyClicks(pageBox, QStringLiteral("3"));
+    QTest::keyClick(pageBox, Qt::Key_Return);
+    QCOMPARE(w.currentPage(), 3);
+    QVERIFY(w.findChild<QLabel*>(QStringLiteral("pageCountLabel"))->text().contains(
+        QStringLiteral("共 %1 页").arg(w.pageCount())));
+    // Zoom: in and out by a quarter, 100 %, the whole page smaller than the page width.
+    action(w, "actActualSize")->trigger();
+    QCOMPARE(w.zoom(), 1.0);
+    action(w, "actZoomIn")->trigger();
+    QCOMPARE(w.zoom(), 1.25);
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("zoomLabel"))->text(), QStringLiteral("125%"));
+    action(w, "actZoomOut")->trigger();
+    QCOMPARE(w.zoom(), 1.0);
+    action(w, "actPageWidth")->trigger();
+    const qreal width = w.zoom();
+    action(w, "actWholePage")->trigger();
+    QVERIFY(w.zoom() < width);
+    QCOMPARE(w.currentPage(), 3);  // zooming keeps the page in view
+    // Ctrl+F goes to the find box and finds what it holds; Enter finds the next.
+    QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
+    auto* findBox = w.findChild<QLineEdit*>(QStringLiteral("findBox"));
+    QVERIFY(findBox->hasFocus());
+    findBox->setText(QStringLiteral("收衣押金第150笔"));
+    QTest::keyClick(findBox, Qt::Key_Return);
+    QVERIFY(w.match().found());
+    QCOMPARE(w.currentPage(), w.match().page + 1);
+    QVERIFY(QTest::qWaitFor([&] { return w.pageIsDrawn(w.currentPage()); }, testing::kHangGuardMs));
+    testing::keepGrab(&w, QStringLiteral("found"));
+    // Ctrl+S asks where to save, Ctrl+O what to open; each key stands in its tool tip.
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(shop.files().askedFilters.size(), 1);
+    QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(shop.files().askedFilters.size(), 2);
+    for (const char* name : {"actPrint", "actSave", "actOpen", "actFind"}) {
+        QAction* a = action(w, name);
+        QVERIFY2(a->toolTip().contains(a->shortcut().toString()), name);
+    }
+    QCOMPARE(action(w, "actPrint")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    // Esc closes.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+}
+
+void ReportPreviewTest::everyCommandInSight_data()
+{
+    QTest::addColumn<bool>("strip");
+    QTest::newRow("an A4 report") << false;
+    QTest::newRow("a receipt") << true;
+}
+
+void ReportPreviewTest::everyCommandInSight()
+{
+    // On a 1366 x 768 screen no command hides behind the tool bar's "»".
+    QFETCH(bool, strip);
+    testing::TestShop shop;
+    platform::ReceiptDocument receipt(QStringLiteral("收款报表"));
+    receipt.heading(QStringLiteral("收款报表")).pair(QStringLiteral("合计"), QStringLiteral("387.5"));
+    ReportPreview w(strip ? platform::receiptPreviewSource(receipt, {58, 58, 4})
+                          : platform::a4PreviewSource(cashBook(kTwoPages)));
+    w.show();
+    QVERIFY(QTest::qWaitFor([&] { return w.isReady(); }, testing::kHangGuardMs));
+    QVERIFY(QTest::qWaitFor([&] { return w.pageIsDrawn(1); }, testing::kHangGuardMs));
+    QVERIFY(w.frameGeometry().width() <= 1366);
+    auto* tools = w.findChild<QToolBar*>(QStringLiteral("previewTools"));
+    QVERIFY(tools);
+    for (QAction* a : tools->actions()) {
+        if (a->isSeparator())
+            continue;
+        QWidget* button = tools->widgetForAction(a);
+        QVERIFY2(button && button->isVisible() && tools->rect().contains(button->geometry()),
+                 qPrintable(a->text()));
+    }
+    testing::keepGrab(&w, strip ? QStringLiteral("commands-receipt") : QStringLiteral("commands-a4"));
+}
+
+void ReportPreviewTest::progressShownAndClosingEndsIt()
+{
+    // A long report says how far it is; closing ends the preparation, and the
+    // window waits for its worker before it goes.
+    testing::TestShop shop;
+    auto* preview = new ReportPreview(platform::a4PreviewSource(cashBook(4000)));
+    preview->show();
+    QVERIFY(QTest::qWaitFor([&] { return preview->preparingNote().contains(QLatin1Char('/')); },
+                            testing::kHangGuardMs));
+    QVERIFY(preview->preparingNote().startsWith(QStringLiteral("正在生成报表…")));
+    QVERIFY(!preview->isReady());
+    QTest::keyClick(preview, Qt::Key_Escape);
+    QVERIFY(!preview->isVisible());
+    delete preview;
+}
+
+void ReportPreviewTest::programEndsWhilePreparing()
+{
+    // The program ended (its main window closed) while a preview prepares a
+    // long report: it ends cleanly, no worker left inside the PDF reader.
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LAUNDRY_PREVIEW_QUIT_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(testing::kHangGuardMs));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+}
+
+void ReportPreviewTest::replacingAFileDefaultsToNo()
+{
+    // A hurried Enter on "要替换它吗？" keeps the earlier file; the question names the file chosen.
+    testing::TestShop shop;
+    const QString path = shop.path(QStringLiteral("收支.pdf"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+    }
+    ShownPreview preview(platform::a4PreviewSource(cashBook(kTwoPages)));
+    QVERIFY(preview.ready());
+    testing::HurriedOperator hurried;
+    shop.files().choices.enqueue({path, 1});
+    QVERIFY(testing::runPreviewCommand(preview.window, "actSave"));
+    QCOMPARE(hurried.prompts().questions, QStringList{QStringLiteral("收支.pdf 已存在。\n要替换它吗？")});
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("earlier"));
+}
+
+namespace {
+
+// The child of programEndsWhilePreparing: a preview of a long report, and
+// the program told to end while it is still being prepared.
+int quitWhilePreparing(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QTimer::singleShot(0, [] {
+        ReportPreview preview(platform::a4PreviewSource(cashBook(4000)));
+        auto* poll = new QTimer(&preview);
+        QObject::connect(poll, &QTimer::timeout, &preview, [&preview] {
+            if (preview.preparingNote().contains(QLatin1Char('/')))
+                QCoreApplication::quit();
+        });
+        poll->start(10);
+        preview.exec();
+    });
+    return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("LAUNDRY_PREVIEW_QUIT_CHILD"))
+        return quitWhilePreparing(argc, argv);
+    // A screen of the size of a 1366 x 768 screen's work area.
+    QTemporaryDir configDir;
+    const QString config = configDir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [{"name": "counter", "x": 0, "y": 0, "width": 1366, "height": 728,
+                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QFile::encodeName(QStringLiteral("offscreen:configfile=") + config));
+    QApplication application(argc, argv);
+    QTEST_DISABLE_KEYPAD_NAVIGATION
+    ReportPreviewTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_reportpreview.moc"

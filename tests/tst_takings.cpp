@@ -12,6 +12,9 @@
 #include "platform/a4report.h"
 #include "platform/datetext.h"
 #include "platform/numbers.h"
+#include "platform/previewprogress.h"
+#include "platform/printing.h"
+#include "platform/reportpreview.h"
 #include "reports/takings/baobiaofrm.h"
 #include "reports/takings/jiezhangdanfrm.h"
 #include "reports/takings/takings.h"
@@ -19,8 +22,10 @@
 #include "a4pages.h"
 #include "ledgerfixture.h"
 #include "printrecorder.h"
+#include "freezemeter.h"
 #include "keepshots.h"
 #include "testshop.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,6 +40,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <thread>
 
 using common::Period;
 
@@ -72,6 +78,42 @@ void whenModal(const std::function<void(QWidget*)>& check)
     });
 }
 
+// A quarter of ledger rows, spread evenly over its days, by four operators.
+const common::Period kQuarter = Period::days(QDate(2026, 7, 1), QDate(2026, 9, 30));
+void fillQuarter(platform::Database& db, int rows)
+{
+    db.runInTransaction([&] {
+        auto insert = db.prepare(QStringLiteral("INSERT INTO 收款记录 (金额, 日期, 时间, 类别, 经手人, 卡号, 姓名, 优惠) "
+                                                "VALUES (?, ?, '10:00:00', ?, ?, '', '', 0)"));
+        const qint64 days = kQuarter.from.daysTo(kQuarter.to) + 1;
+        for (int i = 0; i < rows; ++i) {
+            insert->reset();
+            insert->bindAll({1.0 + i % 50, kQuarter.from.addDays(i * days / rows),
+                             i % 3 ? QStringLiteral("现金") : QStringLiteral("充值"), QStringLiteral("000%1").arg(1 + i % 4)});
+            insert->execute();
+        }
+    });
+}
+
+// The takings window over the quarter, its query landed.
+void queryQuarter(reports::Tbaobiao& window)
+{
+    window.show();
+    window.CheckBox1->setChecked(false);
+    window.DateTimePicker1->setDate(kQuarter.from);
+    window.DateTimePicker2->setDate(kQuarter.to);
+    window.BitBtn4->click();
+    QVERIFY(window.hasPeriod());
+}
+
+// Runs work on a thread of its own, as the preview's worker runs a source's parts.
+template <typename Work>
+void onWorker(Work work)
+{
+    std::thread worker(work);
+    worker.join();
+}
+
 QString pdfOf(const testing::RecordingPrinter& printer, int copy)
 {
     return testing::pdfText(printer.copies.at(copy).pdf).remove(QRegularExpression(QStringLiteral("\\s")));
@@ -106,6 +148,9 @@ private slots:
     void failedPrintsSaySo_data();
     void failedPrintsSaySo();
     void detailReportOnA4();
+    void detailReportReadOnAWorker();
+    void detailReportPreparationStopsWhenCancelled();
+    void receiptNamedByTitleAndTime();
     void unpaidWindow();
     void menuOpensOneTakingsWindow();
 };
@@ -660,6 +705,132 @@ void TakingsTest::detailReportOnA4()
         QVERIFY2(pages.at(p).endsWith(testing::a4PageFoot(QStringLiteral("2026-12-15 18:00:00"), p + 1, int(pages.size()))),
                  qPrintable(pages.at(p).right(60)));
     }
+}
+
+void TakingsTest::detailReportReadOnAWorker()
+{
+    // 打印明细报表 over a quarter of 20 000 ledger rows: the rows are read
+    // again on the preview's worker, none on the counter's connection, and
+    // the window's thread is never held over a quarter of a second from the
+    // click till the last page is shown.
+    testing::TestShop shop;
+    constexpr int kRows = 20000;
+    fillQuarter(shop.db(), kRows);
+    shop.clock().current = QDateTime(QDate(2026, 10, 8), QTime(18, 0));
+    reports::Tbaobiao window;
+    queryQuarter(window);
+    QCOMPARE(window.DBGridEh2->rowCount(), kRows);
+
+    std::atomic<int> ledgerOnCounter{0};
+    shop.db().setStatementObserver([&](const QString& sql) { ledgerOnCounter += sql.contains(QStringLiteral("收款记录")) ? 1 : 0; });
+    const auto unwatch = qScopeGuard([&] { shop.db().setStatementObserver({}); });
+    int pages = 0;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<platform::ReportPreview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        if (preview->isReady() && preview->currentPage() != preview->pageCount())
+            preview->showPage(preview->pageCount());
+        const bool lastShown = preview->isReady() && preview->pageIsDrawn(preview->pageCount());
+        if (!lastShown && waited.elapsed() < testing::kHangGuardMs)
+            return;
+        pages = lastShown ? preview->pageCount() : 0;
+        poll.stop();
+        QTest::keyClick(preview, Qt::Key_Escape);
+    });
+    poll.start(20);
+    testing::FreezeMeter meter;
+    meter.start();
+    window.BitBtn1->click();
+    const double freeze = meter.stop();
+    QVERIFY2(pages > kRows / 60, qPrintable(QString::number(pages)));
+    QCOMPARE(ledgerOnCounter.load(), 0);
+    QVERIFY2(freeze < 250, qPrintable(QStringLiteral("%1 ms").arg(freeze)));
+}
+
+void TakingsTest::detailReportPreparationStopsWhenCancelled()
+{
+    // The preview's source: named by the report and its period; its rows,
+    // gathered on a worker, and its pages stop soon once the preview no longer
+    // wants them and leave nothing; gathered again, they are all there.
+    testing::TestShop shop;
+    constexpr int kRows = 10000;
+    fillQuarter(shop.db(), kRows);
+    shop.clock().current = QDateTime(QDate(2026, 10, 8), QTime(18, 0));
+    QList<platform::PreviewSource> sources;
+    platform::setA4SourcePreviewer([&](platform::PreviewSource source, QWidget*) { sources << source; });
+    const auto restore = qScopeGuard([] {
+        platform::setA4SourcePreviewer({});
+        common::gridReadObserver() = {};
+    });
+    reports::Tbaobiao window;
+    queryQuarter(window);
+    window.BitBtn1->click();
+    QCOMPARE(sources.size(), 1);
+    const platform::PreviewSource source = sources.first();
+    QCOMPARE(source.title, QStringLiteral("操作人员收款报表"));
+    QCOMPARE(source.fileName, QStringLiteral("操作人员收款报表_2026-07-01至2026-09-30"));
+
+    // Cancelled as the worker starts reading the rows.
+    QString error;
+    bool gathered = true;
+    {
+        platform::PreviewProgress progress;
+        common::gridReadObserver() = [&](const QString& sql) {
+            if (sql.contains(QStringLiteral("收款记录")))
+                progress.cancel();
+        };
+        onWorker([&] { gathered = source.gather(progress, &error); });
+        common::gridReadObserver() = {};
+        QVERIFY(!gathered);
+        QCOMPARE(error, platform::previewCancelledText());
+    }
+    // Gathered again: every row, said as it went.
+    platform::PreviewProgress progress;
+    onWorker([&] { gathered = source.gather(progress, &error); });
+    QVERIFY2(gathered, qPrintable(error));
+    QCOMPARE(progress.text(), QStringLiteral("正在生成报表… %1 / %1 行").arg(kRows));
+    QCOMPARE(source.sheet().rows.last().value(0).toString(), QString::number(kRows));
+
+    // The pages cancelled once their drawing is under way.
+    {
+        platform::PreviewProgress drawing;
+        QByteArray pdf = "-";
+        std::thread worker([&] { pdf = source.pdf(source.layout, drawing, &error); });
+        while (!drawing.text().contains(QStringLiteral(" 页")) || !drawing.text().contains(QStringLiteral(" / ")))
+            std::this_thread::yield();
+        drawing.cancel();
+        worker.join();
+        QVERIFY(pdf.isEmpty());
+        QCOMPARE(error, platform::previewCancelledText());
+    }
+    platform::PreviewProgress drawing;
+    QByteArray pdf;
+    onWorker([&] { pdf = source.pdf(source.layout, drawing, &error); });
+    QVERIFY2(!pdf.isEmpty(), qPrintable(error));
+    const QString said = drawing.text();
+    QVERIFY2(said.endsWith(QStringLiteral(" 页")), qPrintable(said));
+    const QStringList counted = said.section(QLatin1Char(' '), 1, 3).split(QStringLiteral(" / "));
+    QCOMPARE(counted.value(0), counted.value(1));
+
+    // Every date: the name says so.
+    window.CheckBox1->setChecked(true);
+    window.BitBtn4->click();
+    window.BitBtn1->click();
+    QCOMPARE(sources.size(), 2);
+    QCOMPARE(sources.last().fileName, QStringLiteral("操作人员收款报表_全部日期"));
+}
+
+void TakingsTest::receiptNamedByTitleAndTime()
+{
+    testing::TestShop shop;
+    shop.clock().current = QDateTime(QDate(2026, 12, 17), QTime(15, 30, 12));
+    platform::ReceiptDocument receipt(QStringLiteral("收款报表"));
+    receipt.heading(QStringLiteral("收款报表"));
+    QCOMPARE(platform::receiptPreviewSource(receipt, {}).fileName, QStringLiteral("收款报表_2026-12-17 1530"));
 }
 
 void TakingsTest::unpaidWindow()

@@ -6,6 +6,7 @@
 #include "platform/database.h"
 #include "platform/durablefile.h"
 #include "platform/inifile.h"
+#include "platform/printqueue.h"
 #include "platform/seams.h"
 
 #include <QFile>
@@ -205,7 +206,7 @@ void PrintReceipt(const PrintSettings& settings, const PrintJob& job)
         failure = QStringLiteral("未知错误");
     }
     if ((job.reportFailure || printerFailed) && !failure.isEmpty())
-        seams::warning(QStringLiteral("打印失败：") + failure);
+        seams::warning(platform::printFailureMessage(failure));
 }
 
 void addReceiptHead(platform::ReceiptDocument& document, const QString& shop, const QString& title)

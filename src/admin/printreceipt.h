@@ -80,7 +80,9 @@ struct PrintJob {
     bool copiesFirst = false;
     /// Say "打印失败：" and the reason when the print fails (an unknown paper
     /// width, a copies setting that is not a number, the data failing). A
-    /// printer that does not take the print is said for every job. A cancelled
+    /// printer that does not take the print is said for every job, and so is
+    /// a job the print system did not answer, which may still print (said
+    /// without "打印失败："; platform::printFailureMessage). A cancelled
     /// or zero copies prompt stays silent either way.
     bool reportFailure = false;
     /// Builds the receipt for the chosen layout; reads the data it prints.

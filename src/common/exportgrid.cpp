@@ -2,6 +2,7 @@
 
 #include "common/longjob.h"
 #include "common/reportgrid.h"
+#include "common/shownrows.h"
 #include "common/windowhelpers.h"
 #include "platform/database.h"
 #include "platform/seams.h"
@@ -47,34 +48,6 @@ QString withExportExtension(const QString& path, ExportFormat format)
     return path + QLatin1Char('.') + ext;
 }
 
-namespace {
-
-/// Reads the rows of an export's statement on a connection and hands over
-/// the visible cells of each (null for a field the query lacks).
-void readExportRows(platform::Database& db, const ReportGrid::ExportSource& source,
-                    const std::function<void(const QVariantList&)>& take)
-{
-    auto st = db.prepare(source.sql);
-    st->bindAll(source.params);
-    QVector<int> at;
-    QVariantList cells;
-    bool mapped = false;
-    while (st->next()) {
-        const platform::Row row = st->row();
-        if (!mapped) {
-            for (const QString& f : source.fields)
-                at << row.columns().indexOf(f);
-            mapped = true;
-        }
-        cells.clear();
-        for (int i : at)
-            cells << (i >= 0 ? row.value(i) : QVariant());
-        take(cells);
-    }
-}
-
-}  // namespace
-
 bool ExportGrid(ReportGrid& grid, const QString& defaultFileName, bool openAfterwards)
 {
     int filterIndex = 5;
@@ -118,12 +91,16 @@ bool ExportGrid(ReportGrid& grid, const QString& defaultFileName, bool openAfter
                     // opened on a full disk opens on no other, so the rows are
                     // read on it (an export to another disk still works);
                     // otherwise it only opens the reader.
+                    const auto pass = [&take](const QVariantList& cells) {
+                        take(cells);
+                        return true;
+                    };
                     if (platform::db().logIndexInMemory()) {
-                        readExportRows(platform::db(), source, take);
+                        readSourceRows(platform::db(), source, pass);
                         return;
                     }
                     const std::unique_ptr<platform::Database> reader = platform::db().readOnlyOpener()();
-                    readExportRows(*reader, source, take);
+                    readSourceRows(*reader, source, pass);
                 },
                 &why, count);
         });

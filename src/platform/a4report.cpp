@@ -1,13 +1,14 @@
 #include "platform/a4report.h"
 
 #include "platform/durablefile.h"
+#include "platform/previewprogress.h"
 #include "platform/printqueue.h"
 #include "platform/reportpdf.h"
+#include "platform/reportseal.h"
 #include "platform/reportpreview.h"
 #include "platform/reportsheet.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QMarginsF>
@@ -16,10 +17,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QTemporaryFile>
 #include <QtMath>
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 
 namespace platform {
 
@@ -38,11 +40,12 @@ QFont reportFont(qreal points, bool bold = false)
 }
 
 // One pass over the report. Without a painter it only counts pages; with
-// one it draws them, numbering them out of totalPages.
+// one it draws them, numbering them out of totalPages. Each page is told to
+// the progress, which may stop the pass.
 class A4Layout {
 public:
-    A4Layout(const A4Report& report, QPagedPaintDevice& printer, bool fullPage)
-        : report_(report), printer_(printer),
+    A4Layout(const A4Report& report, QPagedPaintDevice& printer, bool fullPage, PreviewProgress* progress)
+        : report_(report), printer_(printer), progress_(progress),
           titleFont_(reportFont(16, true)), headerFont_(reportFont(10)), captionFont_(reportFont(10, true)),
           tableFont_(reportFont(9)), tableBold_(reportFont(9, true)), pageFont_(reportFont(8))
     {
@@ -60,12 +63,14 @@ public:
     }
 
     /// Runs the layout; returns the number of pages, or -1 when the printer
-    /// refused a new page.
+    /// refused a new page or the progress was cancelled (cancelled() then).
     int run(QPainter* painter, int totalPages)
     {
         painter_ = painter;
         totalPages_ = totalPages;
         page_ = 1;
+        if (!tell())
+            return -1;
         y_ = area_.top();
         bottom_ = area_.bottom() - pageBand_;
 
@@ -96,7 +101,23 @@ public:
         return page_;
     }
 
+    bool cancelled() const { return cancelled_; }
+
 private:
+    /// Tells the progress of the page begun: of the pages counted when
+    /// drawing, of none known while counting. False once cancelled.
+    bool tell()
+    {
+        if (!progress_)
+            return true;
+        if (progress_->cancelled()) {
+            cancelled_ = true;
+            return false;
+        }
+        progress_->report(painter_ ? page_ - 1 : page_, totalPages_, QStringLiteral("页"));
+        return true;
+    }
+
     qreal titleHeight() const { return QFontMetricsF(titleFont_, &printer_).height() * 1.5; }
 
     bool placeTable(const A4Table& table)
@@ -169,6 +190,8 @@ private:
         pageFoot();
         ++page_;
         y_ = area_.top();
+        if (!tell())
+            return false;
         if (painter_ && !printer_.newPage())
             return false;
         pageHeader();
@@ -258,6 +281,8 @@ private:
 
     const A4Report& report_;
     QPagedPaintDevice& printer_;
+    PreviewProgress* progress_;
+    bool cancelled_ = false;
     QFont titleFont_, headerFont_, captionFont_, tableFont_, tableBold_, pageFont_;
     QRectF area_;
     QList<qreal> columnX_, columnW_;
@@ -270,10 +295,15 @@ private:
     qreal y_ = 0;
 };
 
-bool draw(const A4Report& report, QPagedPaintDevice& printer, bool fullPage, QString* error)
+bool draw(const A4Report& report, QPagedPaintDevice& printer, bool fullPage, QString* error, PreviewProgress* progress)
 {
-    A4Layout layout(report, printer, fullPage);
+    A4Layout layout(report, printer, fullPage, progress);
     const int pages = layout.run(nullptr, 0);
+    if (pages < 0) {
+        if (error)
+            *error = previewCancelledText();
+        return false;
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error)
@@ -285,9 +315,13 @@ bool draw(const A4Report& report, QPagedPaintDevice& printer, bool fullPage, QSt
     const bool ended = painter.end();
     if (!ok || !ended) {
         if (error)
-            *error = ok ? QStringLiteral("打印未能完成") : QStringLiteral("打印机无法换页");
+            *error = layout.cancelled() ? previewCancelledText()
+                     : ok              ? QStringLiteral("打印未能完成")
+                                       : QStringLiteral("打印机无法换页");
         return false;
     }
+    if (progress)
+        progress->report(pages, pages, QStringLiteral("页"));
     return true;
 }
 
@@ -317,6 +351,12 @@ A4Previewer& previewerSlot()
     return previewer;
 }
 
+A4SourcePreviewer& sourcePreviewerSlot()
+{
+    static A4SourcePreviewer previewer;
+    return previewer;
+}
+
 }  // namespace
 
 QPageLayout a4PageLayout()
@@ -329,14 +369,13 @@ QString a4PageNumber(int page, int pages) { return QStringLiteral("%1 of %2").ar
 
 QByteArray a4ReportPdf(const A4Report& report, const QPageLayout& layout, QString* error, PreviewProgress* progress)
 {
-    (void)progress;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
         startReportPdf(writer, report.title, layout);
-        if (!draw(report, writer, false, error))
+        if (!draw(report, writer, false, error, progress))
             return {};
     }
     return bytes;
@@ -345,7 +384,7 @@ QByteArray a4ReportPdf(const A4Report& report, const QPageLayout& layout, QStrin
 bool writeA4ReportPdf(const A4Report& report, const QString& path, QString* error)
 {
     const QByteArray pdf = a4ReportPdf(report, a4PageLayout(), error);
-    return !pdf.isEmpty() && writeFileDurably(path, pdf, error);
+    return !pdf.isEmpty() && writeFileDurably(path, sealReportPdf(pdf), error);
 }
 
 A4PrintTarget A4PrintTarget::of(const QPrinter& printer)
@@ -375,13 +414,7 @@ QString printReportPdf(const QByteArray& pdf, const QString& title, const QSizeF
     QString error;
     if (!target.file.isEmpty())  // "print to file": the file is the print
         return writeFileDurably(target.file, pdf, &error) ? QString() : error;
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/laundry-report-XXXXXX.pdf"));
-    if (!file.open())
-        return QStringLiteral("无法建立打印文件：%1").arg(file.errorString());
-    if (file.write(pdf) != pdf.size() || !file.flush())
-        return QStringLiteral("无法写入打印文件：%1").arg(file.errorString());
-    file.close();
-    return printPdfFile(target.queue, file.fileName(), title, jobOptions(target, pageMm));
+    return printPdf(target.queue, pdf, title, jobOptions(target, pageMm));
 }
 
 QString printA4Report(const A4Report& report, const A4PrintTarget& target)
@@ -404,19 +437,82 @@ void showA4Preview(const A4Report& report, QWidget* parent)
     preview.exec();
 }
 
-PreviewSource a4PreviewSource(const A4Report& report)
+void showA4Preview(A4ReportBuild report, QWidget* parent)
+{
+    if (const A4SourcePreviewer& previewer = sourcePreviewerSlot()) {
+        previewer(a4PreviewSource(std::move(report)), parent);
+        return;
+    }
+    if (const A4Previewer& previewer = previewerSlot()) {
+        A4Report built;
+        PreviewProgress progress;
+        if (report.build && report.build(built, progress, nullptr))
+            previewer(built, parent);
+        return;
+    }
+    ReportPreview preview(a4PreviewSource(std::move(report)), parent);
+    preview.exec();
+}
+
+namespace {
+
+// A report shown in the preview: built once, by the first gather that gets
+// through (one in hand is built from the start); a gather cancelled on the
+// way leaves nothing. Gathers run one at a time, and the drawing and the
+// tables come after one has got through.
+struct BuiltReport {
+    std::mutex building;
+    bool done = false;
+    A4Report report;
+};
+
+PreviewSource builtSource(const std::shared_ptr<BuiltReport>& built, const QString& title)
 {
     PreviewSource source;
-    source.title = report.title;
+    source.title = title;
     source.layout = a4PageLayout();
     source.pageSetup = true;
-    source.pdf = [report](const QPageLayout& layout, PreviewProgress& progress, QString* error) {
-        return a4ReportPdf(report, layout, error, &progress);
+    source.pdf = [built](const QPageLayout& layout, PreviewProgress& progress, QString* error) {
+        return a4ReportPdf(built->report, layout, error, &progress);
     };
-    source.sheet = [report] { return a4ReportSheet(report); };
+    source.sheet = [built] { return a4ReportSheet(built->report); };
+    return source;
+}
+
+}  // namespace
+
+PreviewSource a4PreviewSource(const A4Report& report)
+{
+    auto built = std::make_shared<BuiltReport>();
+    built->report = report;
+    built->done = true;
+    return builtSource(built, report.title);
+}
+
+PreviewSource a4PreviewSource(A4ReportBuild report)
+{
+    auto built = std::make_shared<BuiltReport>();
+    PreviewSource source = builtSource(built, report.title);
+    source.fileName = report.fileName;
+    source.gather = [built, build = std::move(report.build)](PreviewProgress& progress, QString* error) {
+        std::lock_guard lock(built->building);
+        if (built->done)
+            return true;
+        A4Report fresh;
+        if (progress.cancelled() || !build || !build(fresh, progress, error)) {
+            if (error && progress.cancelled())
+                *error = previewCancelledText();
+            return false;
+        }
+        built->report = std::move(fresh);
+        built->done = true;
+        return true;
+    };
     return source;
 }
 
 void setA4Previewer(A4Previewer previewer) { previewerSlot() = std::move(previewer); }
+
+void setA4SourcePreviewer(A4SourcePreviewer previewer) { sourcePreviewerSlot() = std::move(previewer); }
 
 }  // namespace platform

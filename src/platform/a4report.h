@@ -61,7 +61,8 @@ class PreviewProgress;
 QByteArray a4ReportPdf(const A4Report& report, const QPageLayout& layout, QString* error = nullptr,
                        PreviewProgress* progress = nullptr);
 
-/// Writes the report as a PDF file (A4 portrait), whole or not at all; false with a reason on failure.
+/// Writes the report as a PDF file (A4 portrait), sealed as 保存 seals it, whole
+/// or not at all; false with a reason on failure.
 bool writeA4ReportPdf(const A4Report& report, const QString& path, QString* error = nullptr);
 
 /// Where a print from the preview goes, as the print dialog left the printer.
@@ -79,7 +80,9 @@ struct A4PrintTarget {
 
 /// Prints a prepared PDF document whose pages are pageMm large: handed to the
 /// target's queue, which is asked first whether it accepts jobs; a target file
-/// gets the PDF. Empty when the job was taken, otherwise why not.
+/// gets the PDF. Empty when the job was taken, otherwise why not (said to the
+/// operator through printFailureMessage: a job the print system did not
+/// answer may still print).
 QString printReportPdf(const QByteArray& pdf, const QString& title, const QSizeF& pageMm, const A4PrintTarget& target);
 
 /// Prints the report: drawn into a PDF file and handed on as printReportPdf does.
@@ -90,13 +93,35 @@ struct PreviewSource;
 /// a page setup, and its tables for a workbook.
 PreviewSource a4PreviewSource(const A4Report& report);
 
+/// A report whose rows are read on the preview's worker, not on the window's
+/// thread: build fills the report there, says how far it is and returns soon
+/// (false, with previewCancelledText()) once cancelled; false with why when
+/// the rows cannot be read. It holds copies of what it needs.
+struct A4ReportBuild {
+    QString title;
+    QString fileName;  ///< the name a save suggests, without extension (empty: the title)
+    std::function<bool(A4Report& report, PreviewProgress& progress, QString* error)> build;
+};
+/// What the preview shows of a report built on its worker: built once by the
+/// gather, then drawn and tabled as a report in hand.
+PreviewSource a4PreviewSource(A4ReportBuild report);
+
 /// Shows the report in the modal report preview — the only way an A4 report is
 /// printed. A print from the preview that the print system does not take says
 /// "打印失败：" and why. Tests replace the preview with setA4Previewer.
 void showA4Preview(const A4Report& report, QWidget* parent);
+/// Shows a report built on the preview's worker. With a previewer set (tests)
+/// the report is built here, at once, and handed to it when it was built.
+void showA4Preview(A4ReportBuild report, QWidget* parent);
 
 using A4Previewer = std::function<void(const A4Report&, QWidget*)>;
 /// Replaces the preview; an empty function restores the Qt preview.
 void setA4Previewer(A4Previewer previewer);
+
+using A4SourcePreviewer = std::function<void(PreviewSource, QWidget*)>;
+/// Replaces the preview of a report built on its worker with previewer, which
+/// is handed the preview's source as the preview would get it (tests); it
+/// comes before setA4Previewer's. An empty function restores the preview.
+void setA4SourcePreviewer(A4SourcePreviewer previewer);
 
 }  // namespace platform

@@ -15,4 +15,8 @@ namespace platform {
 /// count destinations; nothing when the list has none such.
 std::optional<PrintQueue> findCupsQueue(const QString& name, int count, const cups_dest_t* dests);
 
+/// Every queue among the count destinations, the default one first (saved
+/// instances of a queue left out).
+QList<PrintQueue> cupsQueues(int count, const cups_dest_t* dests);
+
 }  // namespace platform

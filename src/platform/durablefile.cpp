@@ -1,27 +1,28 @@
 #include "platform/durablefile.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-QString systemError(const QString& what)
-{
-    return QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
-}
-
-void setError(QString* error, const QString& text)
+// Sets error to why writing the file named failed: the reason first, then
+// the file's name (never the temporary file's).
+void failed(QString* error, const QString& named, int err)
 {
     if (error)
-        *error = text;
+        *error = QStringLiteral("%1，无法写入“%2”。").arg(diskErrorText(err), QFileInfo(named).fileName());
 }
 
 std::function<int(DiskStep, const QString&)>& diskFault()
@@ -63,7 +64,112 @@ bool writeAll(int fd, const char* data, qint64 size)
     return true;
 }
 
+// Writes bytes to the open file fd, forces them to disk and closes it. The
+// disk fault and the reason speak of named, the file the caller means.
+bool writeAndClose(int fd, const QByteArray& bytes, const QString& named, QString* error)
+{
+    bool ok = !refused(DiskStep::Write, named) && writeAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+    if (!ok)
+        failed(error, named, errno);
+    if (::close(fd) != 0 && ok) {
+        failed(error, named, errno);
+        ok = false;
+    }
+    return ok;
+}
+
+// The temporary files of a durable write of path: ".NAME.XXXXXX.part", six
+// letters or digits in the middle.
+constexpr int kPartTagLength = 6;
+const QLatin1String kPartSuffix(".part");
+
+QString partPrefix(const QString& path)
+{
+    const QFileInfo target(path);
+    return target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.');
+}
+
+bool isPartOf(const QString& entry, const QString& fileName)
+{
+    const int prefix = int(fileName.size()) + 2;
+    if (entry.size() != prefix + kPartTagLength + kPartSuffix.size() || !entry.startsWith(QLatin1Char('.'))
+        || !entry.endsWith(kPartSuffix) || QStringView(entry).mid(1, fileName.size()) != fileName
+        || entry.at(prefix - 1) != QLatin1Char('.'))
+        return false;
+    for (QChar c : QStringView(entry).mid(prefix, kPartTagLength)) {
+        if (c.unicode() > 127 || !c.isLetterOrNumber())
+            return false;
+    }
+    return true;
+}
+
+// Removes what earlier writes of path left behind: regular files of our
+// temporary form for that name, nothing else.
+void clearStaleParts(const QString& path)
+{
+    const QFileInfo target(path);
+    const QString name = target.fileName();
+    QDirIterator it(target.absolutePath(), {QStringLiteral(".*.part")},
+                    QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        struct stat st;
+        if (isPartOf(it.fileName(), name) && ::lstat(QFile::encodeName(entry).constData(), &st) == 0
+            && S_ISREG(st.st_mode))
+            ::unlink(QFile::encodeName(entry).constData());
+    }
+}
+
+// Makes a new temporary file for a durable write of path; -1 (errno set) when
+// the folder refuses it.
+int openPart(const QString& path, QString* part)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const QString prefix = partPrefix(path);
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        QString tag;
+        for (int i = 0; i < kPartTagLength; ++i)
+            tag += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+        *part = prefix + tag + kPartSuffix;
+        const int fd = ::open(QFile::encodeName(*part).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 }  // namespace
+
+QString diskErrorText(int err)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("磁盘空间不足");
+    case EFBIG: return QStringLiteral("文件超出了这个磁盘能存放的大小");
+    case EACCES:
+    case EPERM: return QStringLiteral("没有写入这个文件夹的权限");
+    case EROFS: return QStringLiteral("磁盘是只读的");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("文件夹不存在");
+    case EISDIR: return QStringLiteral("已有同名的文件夹");
+    case ENAMETOOLONG: return QStringLiteral("文件名太长");
+    case EIO: return QStringLiteral("磁盘读写出错");
+    default: return QStringLiteral("磁盘操作出错（%1）").arg(QString::fromLocal8Bit(std::strerror(err)));
+    }
+}
+
+QString fileReadErrorText(const QString& path, int err)
+{
+    QString why;
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR: why = QStringLiteral("文件不存在"); break;
+    case EACCES:
+    case EPERM: why = QStringLiteral("没有读取这个文件的权限"); break;
+    default: why = diskErrorText(err);
+    }
+    return QStringLiteral("无法读取文件“%1”：%2。").arg(QFileInfo(path).fileName(), why);
+}
 
 void setDiskFault(std::function<int(DiskStep step, const QString& path)> fault) { diskFault() = std::move(fault); }
 
@@ -81,12 +187,12 @@ bool syncFile(const QString& path, QString* error)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        setError(error, systemError(path));
+        failed(error, path, errno);
         return false;
     }
     const bool ok = ::fsync(fd) == 0;
     if (!ok)
-        setError(error, systemError(path));
+        failed(error, path, errno);
     ::close(fd);
     return ok;
 }
@@ -94,11 +200,11 @@ bool syncFile(const QString& path, QString* error)
 bool renameDurably(const QString& from, const QString& to, QString* error)
 {
     if (refused(DiskStep::Rename, to) || std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        setError(error, systemError(to));
+        failed(error, to, errno);
         return false;
     }
     if (!syncFolder(QFileInfo(to).absolutePath())) {
-        setError(error, systemError(QFileInfo(to).absolutePath()));
+        failed(error, to, errno);
         return false;
     }
     return true;
@@ -108,12 +214,13 @@ bool copyFileToDisk(const QString& from, const QString& to, QString* error)
 {
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
-        setError(error, systemError(from));
+        if (error)
+            *error = fileReadErrorText(from, errno);
         return false;
     }
     const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0) {
-        setError(error, systemError(to));
+        failed(error, to, errno);
         ::close(in);
         return false;
     }
@@ -124,24 +231,25 @@ bool copyFileToDisk(const QString& from, const QString& to, QString* error)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            setError(error, systemError(from));
+            if (error)
+                *error = fileReadErrorText(from, errno);
             ok = false;
             break;
         }
         if (n == 0)
             break;
         if (refused(DiskStep::Write, to) || !writeAll(out, buffer.constData(), n)) {
-            setError(error, systemError(to));
+            failed(error, to, errno);
             ok = false;
             break;
         }
     }
     if (ok && ::fsync(out) != 0) {
-        setError(error, systemError(to));
+        failed(error, to, errno);
         ok = false;
     }
     if (::close(out) != 0 && ok) {
-        setError(error, systemError(to));
+        failed(error, to, errno);
         ok = false;
     }
     ::close(in);
@@ -152,24 +260,23 @@ bool writeFileToDisk(const QString& path, const QByteArray& bytes, QString* erro
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        setError(error, systemError(path));
+        failed(error, path, errno);
         return false;
     }
-    bool ok = !refused(DiskStep::Write, path) && writeAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
-    if (!ok)
-        setError(error, systemError(path));
-    if (::close(fd) != 0 && ok) {
-        setError(error, systemError(path));
-        ok = false;
-    }
-    return ok;
+    return writeAndClose(fd, bytes, path, error);
 }
 
 bool writeFileDurably(const QString& path, const QByteArray& bytes, QString* error)
 {
-    const QString temp = path + QStringLiteral(".part");
-    if (!writeFileToDisk(temp, bytes, error) || !renameDurably(temp, path, error)) {
-        QFile::remove(temp);
+    clearStaleParts(path);
+    QString part;
+    const int fd = openPart(path, &part);
+    if (fd < 0) {
+        failed(error, path, errno);
+        return false;
+    }
+    if (!writeAndClose(fd, bytes, path, error) || !renameDurably(part, path, error)) {
+        QFile::remove(part);
         return false;
     }
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // Files that must survive a full disk or a power cut: written whole to a
-// temporary file beside the target, forced to disk, renamed over the target,
-// and the folder forced to disk too. A failure leaves the old file whole.
+// hidden temporary file beside the target, forced to disk, renamed over the
+// target, and the folder forced to disk too. A failure leaves the old file
+// whole. Failures are told in Chinese with the name of the file written.
 
 #include <QByteArray>
 #include <QString>
@@ -10,8 +11,17 @@
 
 namespace platform {
 
+/// Why the disk refused a write, in Chinese, from the error number:
+/// "磁盘空间不足", "没有写入这个文件夹的权限", "磁盘是只读的", "文件夹不存在", ...
+QString diskErrorText(int err);
+/// Why the file at path could not be read, as the operator is told it:
+/// "无法读取文件“NAME”：文件不存在。" (or 没有读取这个文件的权限, or as diskErrorText).
+QString fileReadErrorText(const QString& path, int err);
+
 /// Replaces path by bytes. False (with a reason) when any byte could not be
-/// written or synced; the old file is then untouched.
+/// written or synced; the old file is then untouched. The bytes go first to
+/// ".NAME.XXXXXX.part" in the same folder; such files that an earlier write
+/// of the same name left behind (a kill, a power cut) are removed first.
 bool writeFileDurably(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 /// Writes bytes to path (made or emptied first) and forces them to disk,
 /// without any rename: a file staged beside the one it will replace. False
@@ -30,9 +40,10 @@ bool syncFolder(const QString& folder);
 enum class DiskStep { Write, Rename };
 /// Makes the disk refuse (tests: a disk with no room left, a rename that
 /// fails): before each write of a file's bytes and each rename, fault is
-/// asked with the step and the file written or the rename's target, and
-/// returns the error number the step then fails with (ENOSPC for a full
-/// disk), or 0 to let it happen. An empty function ends it.
+/// asked with the step and the file written (for writeFileDurably the
+/// target, not its temporary file) or the rename's target, and returns the
+/// error number the step then fails with (ENOSPC for a full disk), or 0 to
+/// let it happen. An empty function ends it.
 void setDiskFault(std::function<int(DiskStep step, const QString& path)> fault);
 
 }  // namespace platform

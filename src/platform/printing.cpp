@@ -6,6 +6,7 @@
 #include "platform/reportpdf.h"
 #include "platform/reportpreview.h"
 #include "platform/reportsheet.h"
+#include "platform/seams.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace platform {
 
@@ -25,17 +27,108 @@ namespace {
 
 // A receipt longer than this goes on several pages (very long reports).
 constexpr qreal kLongestPageMm = 2000;
+// The narrowest band a receipt is laid out in, whatever margins are chosen.
+constexpr qreal kNarrowestContentMm = 10;
 
-// The receipt's page: as wide as the paper, as tall as its content, no margins
-// (the layout keeps its own).
-QPageLayout receiptPage(QPaintDevice& device, const ReceiptDocument& document, const PaperLayout& paper)
+// Where a receipt is drawn: the page's width, the band of content on it and
+// the page: a roll (no fixed page) is cut to the content.
+struct ReceiptPlacement {
+    qreal widthMm = 0;
+    qreal contentWidthMm = 0;
+    qreal leftMm = 0;
+    qreal topMm = 0;
+    qreal bottomMm = 0;
+    std::optional<QPageLayout> fixedPage;  ///< paper of a fixed size, without margins
+};
+
+ReceiptPlacement placementOf(const PaperLayout& paper)
 {
+    return {qreal(paper.paperWidthMm), paper.contentWidthMm(), qreal(paper.leftMarginMm), paper.topMarginMm(),
+            paper.bottomMarginMm(), std::nullopt};
+}
+
+// The receipt's own paper as a page: as wide as the roll, as long as the
+// longest page, the margins around its band.
+QPageLayout rollLayout(const PaperLayout& paper)
+{
+    const QPageSize size(QSizeF(paper.paperWidthMm, kLongestPageMm), QPageSize::Millimeter,
+                         QStringLiteral("%1mm 卷纸").arg(paper.paperWidthMm), QPageSize::ExactMatch);
+    const qreal right = std::max<qreal>(0, paper.paperWidthMm - paper.leftMarginMm - paper.contentWidthMm());
+    return QPageLayout(size, QPageLayout::Portrait,
+                       QMarginsF(paper.leftMarginMm, paper.topMarginMm(), right, paper.bottomMarginMm()),
+                       QPageLayout::Millimeter);
+}
+
+// The receipt laid out on a page the operator chose: the band between its
+// margins; a page as long as a roll is cut to the content, any other keeps
+// its size and the receipt goes on as many pages as it needs.
+ReceiptPlacement placementOn(const QPageLayout& layout)
+{
+    const QRectF page = layout.fullRect(QPageLayout::Millimeter);
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    ReceiptPlacement p;
+    p.widthMm = page.width();
+    p.contentWidthMm = std::max(kNarrowestContentMm, page.width() - margins.left() - margins.right());
+    p.leftMm = margins.left();
+    p.topMm = margins.top();
+    p.bottomMm = margins.bottom();
+    // A roll's length may come back from the page setup a little shorter (points).
+    if (page.height() < kLongestPageMm - 1)
+        p.fixedPage = QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF(), QPageLayout::Millimeter);
+    return p;
+}
+
+qreal contentHeightMm(const ReceiptDocument& document, const ReceiptPlacement& placement, QPaintDevice* device)
+{
+    const ReceiptRenderer renderer(document, placement.contentWidthMm);
+    return placement.topMm + renderer.heightMm(device) + placement.bottomMm;
+}
+
+// The receipt's page: the paper of a fixed size, or as wide as the roll and
+// as tall as the content; no margins (the placement keeps its own).
+QPageLayout receiptPage(QPaintDevice& device, const ReceiptDocument& document, const ReceiptPlacement& placement)
+{
+    if (placement.fixedPage)
+        return *placement.fixedPage;
     // Page sizes are kept in whole points: round up so the last band never
     // spills onto a page of its own.
-    const qreal height = std::min(std::ceil(receiptPageHeightMm(document, paper, &device)) + 1, kLongestPageMm);
-    const QPageSize size(QSizeF(qreal(paper.paperWidthMm), height), QPageSize::Millimeter,
-                         QStringLiteral("%1mm receipt").arg(paper.paperWidthMm), QPageSize::ExactMatch);
+    const qreal height = std::min(std::ceil(contentHeightMm(document, placement, &device)) + 1, kLongestPageMm);
+    const QPageSize size(QSizeF(placement.widthMm, height), QPageSize::Millimeter,
+                         QStringLiteral("%1mm receipt").arg(placement.widthMm), QPageSize::ExactMatch);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+bool renderReceiptOn(QPagedPaintDevice& device, const ReceiptDocument& document, const ReceiptPlacement& placement)
+{
+    device.setPageLayout(receiptPage(device, document, placement));
+    const qreal pageHeight = device.pageLayout().fullRect(QPageLayout::Millimeter).height();
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const ReceiptRenderer renderer(document, placement.contentWidthMm);
+    const bool ok = renderer.paint(painter, placement.leftMm, placement.topMm, pageHeight - placement.bottomMm,
+                                   [&device] { return device.newPage(); });
+    return painter.end() && ok;
+}
+
+QByteArray receiptPdfOn(const ReceiptDocument& document, const ReceiptPlacement& placement, QString* error,
+                        QSizeF* pageMm)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        startReportPdf(writer, document.title(), QPageLayout());
+        if (!renderReceiptOn(writer, document, placement)) {
+            if (error)
+                *error = QStringLiteral("无法生成打印文件");
+            return {};
+        }
+        if (pageMm)
+            *pageMm = writer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    }
+    return bytes;
 }
 
 // Draws the receipt into a PDF of our own and hands it to the queue (empty:
@@ -92,49 +185,30 @@ qreal PaperLayout::contentWidthMm() const
 
 qreal receiptPageHeightMm(const ReceiptDocument& document, const PaperLayout& paper, QPaintDevice* device)
 {
-    const ReceiptRenderer renderer(document, paper.contentWidthMm());
-    return paper.topMarginMm() + renderer.heightMm(device) + paper.bottomMarginMm();
+    return contentHeightMm(document, placementOf(paper), device);
 }
 
 bool renderReceipt(QPagedPaintDevice& device, const ReceiptDocument& document, const PaperLayout& paper)
 {
-    device.setPageLayout(receiptPage(device, document, paper));
-    const qreal pageHeight = device.pageLayout().fullRect(QPageLayout::Millimeter).height();
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    const ReceiptRenderer renderer(document, paper.contentWidthMm());
-    const bool ok = renderer.paint(painter, paper.leftMarginMm, paper.topMarginMm(),
-                                   pageHeight - paper.bottomMarginMm(), [&device] { return device.newPage(); });
-    return painter.end() && ok;
+    return renderReceiptOn(device, document, placementOf(paper));
 }
 
 QByteArray receiptPdf(const ReceiptDocument& document, const PaperLayout& paper, QString* error, QSizeF* pageMm)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        startReportPdf(writer, document.title(), QPageLayout());
-        if (!renderReceipt(writer, document, paper)) {
-            if (error)
-                *error = QStringLiteral("无法生成打印文件");
-            return {};
-        }
-        if (pageMm)
-            *pageMm = writer.pageLayout().fullRect(QPageLayout::Millimeter).size();
-    }
-    return bytes;
+    return receiptPdfOn(document, placementOf(paper), error, pageMm);
 }
 
 PreviewSource receiptPreviewSource(const ReceiptDocument& document, const PaperLayout& paper)
 {
     PreviewSource source;
     source.title = document.title();
-    source.pageSetup = false;
-    source.pdf = [document, paper](const QPageLayout&, PreviewProgress&, QString* error) {
-        return receiptPdf(document, paper, error);
+    source.fileName = document.title() + QLatin1Char('_') + seams::now().toString(QStringLiteral("yyyy-MM-dd HHmm"));
+    source.layout = rollLayout(paper);
+    source.pageSetup = true;
+    source.pdf = [document, paper, own = source.layout](const QPageLayout& layout, PreviewProgress&, QString* error) {
+        // Its own paper gives the receipt as it is printed without a preview.
+        const bool ownPaper = !layout.isValid() || layout == own;
+        return receiptPdfOn(document, ownPaper ? placementOf(paper) : placementOn(layout), error, nullptr);
     };
     source.sheet = [document] { return receiptSheet(document); };
     return source;

@@ -48,7 +48,12 @@ QByteArray receiptPdf(const ReceiptDocument& document, const PaperLayout& paper,
                       QSizeF* pageMm = nullptr);
 
 struct PreviewSource;
-/// What the report preview shows of a receipt: its page and its lines for a workbook.
+/// What the report preview shows of a receipt: its page and its lines for a
+/// workbook. Its layout is the receipt's own paper (a roll as long as the
+/// longest page, the margins around the band); on it the receipt is drawn as
+/// receiptPdf draws it. A page setup lays it out again in the band between the
+/// chosen margins: on a page as long as a roll cut to its content, on paper of
+/// a fixed size (A5, say) over as many pages as it needs.
 PreviewSource receiptPreviewSource(const ReceiptDocument& document, const PaperLayout& paper);
 
 /// Renders a document onto a white image at dpi dots per inch, the page
@@ -65,7 +70,9 @@ public:
     virtual bool hasDefaultPrinter() = 0;
     /// Prints one copy on the default printer without a print dialog. False
     /// when it could not be printed, with why (a queue that refuses the job,
-    /// a job the print system did not create, ...) when it is known.
+    /// a job the print system did not create, ...) when it is known; false too
+    /// for a job handed over that the print system did not answer, which may
+    /// still print (why is then printJobUnansweredText(), platform/printqueue.h).
     virtual bool print(const ReceiptDocument& document, const PaperLayout& paper, QString& why) = 0;
     /// Shows one copy in the modal preview window; the operator may print from there.
     virtual void preview(const ReceiptDocument& document, const PaperLayout& paper) = 0;

@@ -5,10 +5,12 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 
@@ -29,6 +31,12 @@ namespace platform {
 namespace {
 
 std::atomic<int> waitSeconds{5};
+
+// A question the print server let a wait run out on.
+class Silence : public std::runtime_error {
+public:
+    Silence() : std::runtime_error(printSystemSilentText().toStdString()) {}
+};
 
 // A connection to the print server for one question. libcups's own default
 // connection waits a minute for each answer of a server that never answers,
@@ -55,7 +63,7 @@ public:
     void throwIfSilent() const
     {
         if (silent_)
-            throw std::runtime_error(printSystemSilentText().toStdString());
+            throw Silence();
     }
 
 private:
@@ -108,8 +116,24 @@ QString stateMessageOf(http_t* http, const cups_dest_t* dest)
     return message;
 }
 
+// Saved instances are the user's option sets of a queue, not queues.
+bool isQueue(const cups_dest_t& dest) { return dest.instance == nullptr; }
+
 class CupsSpooler : public PrintSpooler {
 public:
+    QList<PrintQueue> queues() override
+    {
+        const CupsConnection server;
+        if (!server.http())
+            return {};  // no print system to ask
+        cups_dest_t* dests = nullptr;
+        const int count = cupsGetDests2(server.http(), &dests);
+        QList<PrintQueue> found = cupsQueues(count, dests);
+        cupsFreeDests(count, dests);
+        server.throwIfSilent();
+        return found;
+    }
+
     std::optional<PrintQueue> queue(const QString& name) override
     {
         const CupsConnection server;
@@ -212,23 +236,28 @@ struct Answer {
     bool done = false;
     std::optional<T> value;
     std::exception_ptr error;
-    QEventLoop* waiting = nullptr;  ///< the window's wait, woken when the answer lands
+    std::function<void()> landed;  ///< run, under the mutex, when the answer lands
 };
 
-// Puts a question to the print system on a worker thread and waits for the
-// answer at most printSystemWait(). On the window's thread the wait runs the
-// event loop without the operator's input, so the windows keep painting.
-// Empty when answered (answer set), otherwise why not: no answer in time, or
-// what the spooler threw. The question must own what it uses: a worker the
-// window stopped waiting for may run on after this returns.
+// What became of a question.
+struct Asked {
+    QString why;              ///< empty: answered
+    bool unanswered = false;  ///< put to the print system, which did not answer in time
+};
+
+// Puts a question to the print system on a worker thread; nothing with why
+// when it cannot be put (another one is under way). The question must own
+// what it uses: the worker may run on after nobody waits for it.
 template <class T>
-QString ask(std::function<T()> question, T& answer)
+std::shared_ptr<Answer<T>> put(std::function<T()> question, QString& why)
 {
     joinFinishedWorkers();
     {
         std::lock_guard lock(questions().mutex);
-        if (questions().underWay > 0)
-            return printSystemSilentText();
+        if (questions().underWay > 0) {
+            why = printSystemSilentText();
+            return nullptr;
+        }
         ++questions().underWay;
     }
     auto shared = std::make_shared<Answer<T>>();
@@ -252,16 +281,50 @@ QString ask(std::function<T()> question, T& answer)
             shared->value = std::move(value);
             shared->error = error;
             shared->done = true;
-            if (shared->waiting)
-                QMetaObject::invokeMethod(shared->waiting, &QEventLoop::quit, Qt::QueuedConnection);
+            if (shared->landed)
+                shared->landed();
             shared->ready.notify_all();
         });
     } catch (const std::system_error& e) {
         std::lock_guard lock(questions().mutex);
         --questions().underWay;
         questions().idle.notify_all();
-        return QString::fromLocal8Bit(e.what());
+        why = QString::fromLocal8Bit(e.what());
+        return nullptr;
     }
+    return shared;
+}
+
+// The answer as it stands (the caller holds its mutex), moved into answer.
+template <class T>
+Asked take(Answer<T>& shared, T& answer)
+{
+    if (!shared.done)
+        return {printSystemSilentText(), true};
+    if (shared.error) {
+        try {
+            std::rethrow_exception(shared.error);
+        } catch (const Silence& e) {
+            return {QString::fromUtf8(e.what()), true};
+        } catch (const std::exception& e) {
+            const QString why = QString::fromUtf8(e.what()).trimmed();
+            return {why.isEmpty() ? QStringLiteral("打印系统出错") : why};
+        }
+    }
+    answer = std::move(*shared.value);
+    return {};
+}
+
+// Puts a question to the print system and waits for the answer at most
+// printSystemWait(). On the window's thread the wait runs the event loop
+// without the operator's input, so the windows keep painting.
+template <class T>
+Asked ask(std::function<T()> question, T& answer)
+{
+    QString why;
+    const std::shared_ptr<Answer<T>> shared = put(std::move(question), why);
+    if (!shared)
+        return {why};
 
     const std::chrono::milliseconds wait = printSystemWait();
     QCoreApplication* app = QCoreApplication::instance();
@@ -272,7 +335,7 @@ QString ask(std::function<T()> question, T& answer)
         // the window's events; only a slow one runs them.
         shared->ready.wait_for(lock, std::chrono::milliseconds(50), [&] { return shared->done; });
         if (!shared->done) {
-            shared->waiting = &loop;
+            shared->landed = [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); };
             lock.unlock();
             QTimer::singleShot(wait, &loop, &QEventLoop::quit);
             // An answer that takes a moment shows the busy cursor.
@@ -287,26 +350,62 @@ QString ask(std::function<T()> question, T& answer)
             if (busyCursor)
                 QGuiApplication::restoreOverrideCursor();
             lock.lock();
-            shared->waiting = nullptr;
+            shared->landed = nullptr;
         }
     } else {
         std::unique_lock lock(shared->mutex);
         shared->ready.wait_for(lock, wait, [&] { return shared->done; });
     }
     std::lock_guard lock(shared->mutex);
-    if (!shared->done)
-        return printSystemSilentText();
-    if (shared->error) {
-        try {
-            std::rethrow_exception(shared->error);
-        } catch (const std::exception& e) {
-            const QString why = QString::fromUtf8(e.what()).trimmed();
-            return why.isEmpty() ? QStringLiteral("打印系统出错") : why;
-        }
-    }
-    answer = std::move(*shared->value);
-    return {};
+    return take(*shared, answer);
 }
+
+// The list of queues asked for by a window: a child of the window, which
+// takes the answer when it lands or the wait runs out, whichever is first.
+class QueueListing : public QObject {
+public:
+    using Done = std::function<void(const QList<PrintQueue>&, const QString&)>;
+
+    QueueListing(QObject* receiver, std::shared_ptr<Answer<QList<PrintQueue>>> answer, Done done)
+        : QObject(receiver), answer_(std::move(answer)), done_(std::move(done))
+    {
+        {
+            std::lock_guard lock(answer_->mutex);
+            // Posted while this lives: the destructor takes the same mutex.
+            answer_->landed = [this] { QMetaObject::invokeMethod(this, [this] { land(); }, Qt::QueuedConnection); };
+            if (answer_->done)
+                answer_->landed();
+        }
+        QTimer::singleShot(printSystemWait(), this, [this] { land(); });
+    }
+    ~QueueListing() override
+    {
+        std::lock_guard lock(answer_->mutex);
+        answer_->landed = nullptr;
+    }
+
+private:
+    void land()
+    {
+        if (std::exchange(over_, true))
+            return;
+        QList<PrintQueue> queues;
+        Asked asked;
+        {
+            std::lock_guard lock(answer_->mutex);
+            answer_->landed = nullptr;
+            asked = take(*answer_, queues);
+        }
+        // done may end the receiver, and this with it.
+        const Done done = std::move(done_);
+        deleteLater();
+        done(queues, asked.why);
+    }
+
+    std::shared_ptr<Answer<QList<PrintQueue>>> answer_;
+    Done done_;
+    bool over_ = false;
+};
 
 std::unique_ptr<PrintSpooler>& spoolerSlot()
 {
@@ -320,13 +419,24 @@ std::optional<PrintQueue> findCupsQueue(const QString& name, int count, const cu
 {
     for (int i = 0; dests && i < count; ++i) {
         const cups_dest_t& dest = dests[i];
-        if (dest.instance)
-            continue;  // instances are the user's saved option sets of a queue, not queues
+        if (!isQueue(dest))
+            continue;
         const bool match = name.isEmpty() ? dest.is_default != 0 : QString::fromUtf8(dest.name) == name;
         if (match)
             return queueOf(dest);
     }
     return std::nullopt;
+}
+
+QList<PrintQueue> cupsQueues(int count, const cups_dest_t* dests)
+{
+    QList<PrintQueue> queues;
+    for (int i = 0; dests && i < count; ++i) {
+        if (isQueue(dests[i]))
+            queues << queueOf(dests[i]);
+    }
+    std::stable_partition(queues.begin(), queues.end(), [](const PrintQueue& q) { return q.isDefault; });
+    return queues;
 }
 
 std::unique_ptr<PrintSpooler> makeCupsSpooler() { return std::make_unique<CupsSpooler>(); }
@@ -361,6 +471,17 @@ void endPrintQuestions()
     joinFinishedWorkers();
 }
 
+namespace {
+const QString kMayStillPrint = QStringLiteral("，这张单据可能稍后仍会打印出来，请先看一下打印机，再决定是否重新打印。");
+}
+
+QString printJobUnansweredText() { return printSystemSilentText() + kMayStillPrint; }
+
+QString printFailureMessage(const QString& why)
+{
+    return why.endsWith(kMayStillPrint) ? why : QStringLiteral("打印失败：") + why;
+}
+
 bool printSystemBusy()
 {
     std::lock_guard lock(questions().mutex);
@@ -381,25 +502,49 @@ QString printSystemSilence()
 {
     PrintSpooler* spooler = &printSpooler();
     std::optional<PrintQueue> queue;
-    return ask<std::optional<PrintQueue>>([spooler] { return spooler->queue(QString()); }, queue);
+    return ask<std::optional<PrintQueue>>([spooler] { return spooler->queue(QString()); }, queue).why;
+}
+
+void askQueuesLater(QObject* receiver, std::function<void(const QList<PrintQueue>&, const QString&)> done)
+{
+    PrintSpooler* spooler = &printSpooler();
+    QString why;
+    if (auto answer = put<QList<PrintQueue>>([spooler] { return spooler->queues(); }, why)) {
+        new QueueListing(receiver, std::move(answer), std::move(done));
+        return;
+    }
+    QTimer::singleShot(0, receiver, [done = std::move(done), why] { done({}, why); });
 }
 
 bool hasDefaultQueue()
 {
     PrintSpooler* spooler = &printSpooler();
     std::optional<PrintQueue> queue;
-    if (!ask<std::optional<PrintQueue>>([spooler] { return spooler->queue(QString()); }, queue).isEmpty())
+    if (!ask<std::optional<PrintQueue>>([spooler] { return spooler->queue(QString()); }, queue).why.isEmpty())
         return true;
     return queue.has_value();
 }
 
-QString printPdfFile(const QString& queueName, const QString& pdfFile, const QString& title, const PrintOptions& options)
+namespace {
+
+// A file removed once the last question holding it is over.
+struct KeptFile {
+    QString path;
+    ~KeptFile()
+    {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+};
+
+QString printKeptFile(const QString& queueName, const QString& pdfFile, std::shared_ptr<const KeptFile> kept,
+                      const QString& title, const PrintOptions& options)
 {
     PrintSpooler* spooler = &printSpooler();
     std::optional<PrintQueue> queue;
-    if (const QString silent = ask<std::optional<PrintQueue>>([spooler, queueName] { return spooler->queue(queueName); }, queue);
-        !silent.isEmpty())
-        return silent;
+    if (const Asked asked = ask<std::optional<PrintQueue>>([spooler, queueName] { return spooler->queue(queueName); }, queue);
+        !asked.why.isEmpty())
+        return asked.why;
     if (!queue)
         return queueName.isEmpty() ? QStringLiteral("没有默认打印机") : QStringLiteral("找不到打印机“%1”").arg(queueName);
     if (const QString refused = queueRefusal(*queue); !refused.isEmpty())
@@ -407,17 +552,40 @@ QString printPdfFile(const QString& queueName, const QString& pdfFile, const QSt
     // The queue may stop accepting between the question and the job: only a
     // created job counts as printed.
     JobSubmission job;
-    if (const QString silent = ask<JobSubmission>(
-            [spooler, name = queue->name, pdfFile, title, options] { return spooler->submit(name, pdfFile, title, options); },
+    if (const Asked asked = ask<JobSubmission>(
+            [spooler, name = queue->name, pdfFile, kept, title, options] { return spooler->submit(name, pdfFile, title, options); },
             job);
-        !silent.isEmpty())
-        return silent;
+        !asked.why.isEmpty())
+        // A job that went out unanswered may be taken when the print system wakes.
+        return asked.unanswered ? printJobUnansweredText() : asked.why;
     if (job.jobId > 0)
         return {};
     QString why = QStringLiteral("打印机“%1”没有接下打印任务").arg(queue->name);
     if (!job.error.isEmpty())
         why += QStringLiteral("（%1）").arg(job.error);
     return why;
+}
+
+}  // namespace
+
+QString printPdfFile(const QString& queueName, const QString& pdfFile, const QString& title, const PrintOptions& options)
+{
+    return printKeptFile(queueName, pdfFile, nullptr, title, options);
+}
+
+QString printPdf(const QString& queueName, const QByteArray& pdf, const QString& title, const PrintOptions& options)
+{
+    auto kept = std::make_shared<KeptFile>();
+    {
+        QTemporaryFile file(QDir::tempPath() + QStringLiteral("/laundry-print-XXXXXX.pdf"));
+        if (!file.open())
+            return QStringLiteral("无法建立打印文件：%1").arg(file.errorString());
+        file.setAutoRemove(false);
+        kept->path = file.fileName();
+        if (file.write(pdf) != pdf.size() || !file.flush())
+            return QStringLiteral("无法写入打印文件：%1").arg(file.errorString());
+    }
+    return printKeptFile(queueName, kept->path, kept, title, options);
 }
 
 }  // namespace platform

@@ -87,12 +87,6 @@ std::unique_ptr<ReportPdf> ReportPdf::load(const QByteArray& pdf, bool requireMa
         return say(QStringLiteral("该报表文件已损坏，无法打开。"));
     if (requireMark && doc->creator() != reportPdfCreator())
         return say(QStringLiteral("该文件不是本软件保存的报表。"));
-    // A damaged file may still list its pages: every page must read.
-    for (int i = 0; i < doc->numPages(); ++i) {
-        const std::unique_ptr<Poppler::Page> page = doc->page(i);
-        if (!page || page->pageSizeF().isEmpty())
-            return say(QStringLiteral("该报表文件已损坏，无法打开。"));
-    }
     doc->setRenderHint(Poppler::Document::Antialiasing);
     doc->setRenderHint(Poppler::Document::TextAntialiasing);
     std::unique_ptr<ReportPdf> report(new ReportPdf);
@@ -118,6 +112,25 @@ QImage ReportPdf::render(int page, qreal scale) const
         return {};
     QImage image = p->renderToImage(72.0 * scale, 72.0 * scale);
     return image;
+}
+
+QImage ReportPdf::renderArea(int page, qreal scale, const QRect& area) const
+{
+    const std::unique_ptr<Poppler::Page> p = doc_->page(page);
+    if (!p)
+        return {};
+    return p->renderToImage(72.0 * scale, 72.0 * scale, area.x(), area.y(), area.width(), area.height());
+}
+
+QString ReportPdf::foldedText(int page) const
+{
+    QString out;
+    const std::unique_ptr<Poppler::Page> p = doc_->page(page);
+    if (!p)
+        return out;
+    for (const std::unique_ptr<Poppler::TextBox>& box : p->textList())
+        out += foldedForFind(box->text());
+    return out;
 }
 
 PdfPageText ReportPdf::text(int page) const

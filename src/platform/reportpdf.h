@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -61,8 +62,10 @@ PdfMatch findInPages(const QList<PdfPageText>& pages, const QString& what, const
 
 class ReportPdf {
 public:
-    /// Reads a PDF document. Nothing (with why, in Chinese) when it is damaged,
-    /// locked, has no page, or (requireMark) is no report saved by the program.
+    /// Reads a PDF document. Nothing (with why, in Chinese) when it does not
+    /// read, is locked, has no page, or (requireMark) is no report saved by
+    /// the program. Poppler mends what it can of a damaged document without a
+    /// word: a saved file's bytes come through readSealedReport first.
     static std::unique_ptr<ReportPdf> load(const QByteArray& pdf, bool requireMark, QString* why = nullptr);
     ~ReportPdf();
 
@@ -71,7 +74,12 @@ public:
     QSizeF pageSize(int page) const;
     /// The page drawn at scale (1: one point a pixel) on white.
     QImage render(int page, qreal scale) const;
+    /// The part area (in pixels of the page drawn at scale) of the page, on white.
+    QImage renderArea(int page, qreal scale, const QRect& area) const;
+    /// The page's text with every character's box.
     PdfPageText text(int page) const;
+    /// The page's text alone (as text(page).text), for finding.
+    QString foldedText(int page) const;
     QString title() const;
     const QByteArray& bytes() const { return bytes_; }
 

@@ -16,7 +16,6 @@
 #include "platform/reportpdf.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QPageLayout>
 
 #include <functional>
@@ -28,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QSpinBox;
+class QTimer;
 
 namespace platform {
 
@@ -68,20 +68,28 @@ PageSetupChooser setPageSetupChooser(PageSetupChooser chooser);
 /// cannot be read, is damaged or is no report saved by the program.
 std::unique_ptr<ReportPdf> openReportPdf(const QString& path, QString* why = nullptr);
 
-class PreviewPages;
-class PageRenderThread;
+/// Why a report's table is too long for a workbook, and what to do instead.
+QString workbookTooLongText(qint64 rows);
+
+class PreviewPageView;
 
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
     explicit ReportPreview(PreviewSource source, QWidget* parent = nullptr);
+    /// Ends a preparation under way and waits for every thread of the window.
     ~ReportPreview() override;
 
     /// True once a document is in hand (the prepared report, or a file opened).
     bool isReady() const { return ready_; }
+    /// True while the window prepares, opens or saves on its worker.
+    bool isWorking() const { return busy_; }
     /// True while the window shows a file opened, not the prepared report.
     bool showsOpenedFile() const { return opened_; }
-    int pageCount() const { return int(texts_.size()); }
+    int pageCount() const { return pageCount_; }
+    /// True once the pages' texts are read for the find (a find asked for
+    /// before waits for them).
+    bool textsReady() const { return textsReady_; }
     /// The page in view, from 1.
     int currentPage() const;
     /// The document shown, as it is saved and printed.
@@ -90,12 +98,16 @@ public:
     const PdfMatch& match() const { return match_; }
     /// What the find last said (the end went round, nothing found); empty when it found.
     QString findNote() const;
+    /// What the window says while it prepares ("正在生成报表… 120 / 2596 页").
+    QString preparingNote() const;
     /// The zoom: 1 is the paper's size on the screen.
-    qreal zoom() const { return zoom_; }
-    /// Pages drawn for the view at the present zoom.
+    qreal zoom() const;
+    /// Pages of which some part is drawn for the view.
     int pagesDrawn() const;
-    /// True when page (from 1) is drawn for the view at the present zoom.
-    bool pageIsDrawn(int page) const { return images_.contains(page - 1); }
+    /// True when what is in view of page (from 1) is drawn at the present zoom.
+    bool pageIsDrawn(int page) const;
+    /// Bytes the pictures of the pages in view take.
+    qint64 pictureBytes() const;
 
     // The tool bar's commands.
     void saveReport();
@@ -114,49 +126,53 @@ signals:
     void documentShown();
     /// Preparing or opening ended without a document; why in Chinese.
     void documentFailed(const QString& why);
-    /// A page was drawn for the view.
+    /// A tile of a page (from 0) was drawn for the view.
     void pageDrawn(int page);
+    /// The pages' texts are read: the find is ready.
+    void textsRead();
+    /// A save (PDF or workbook) ended; path is empty when it failed.
+    void saved(const QString& path);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
 
 private:
     struct Loaded;
-    enum class Fit { None, Width, Page };
+    struct Job;
+    struct TextRead;
 
     void buildTools();
     void prepare(const QPageLayout& layout);
-    void load(std::function<Loaded()> work, bool opened);
+    void load(std::function<Loaded(PreviewProgress&)> work, bool opened);
     void take(Loaded loaded, bool opened);
+    void run(std::function<void(PreviewProgress&)> work, std::function<void()> landed);
+    void endJob(bool cancel);
     void setBusy(bool busy);
     void updateActions();
-    void layoutPages();
-    void requestVisiblePages();
-    void pageImage(int generation, int page, const QImage& image);
     void updatePageLabel();
-    void applyFit();
-    qreal screenScale() const;
+    void pageTextRead(int page, const PdfPageText& text);
+    void readTexts();
+    void stopTexts();
+    QString suggestedName(const QString& extension) const;
     QString chooseSavePath(const QString& caption, const QString& filter, const QString& extension);
 
     PreviewSource source_;
     QPageLayout layout_;
     QByteArray pdf_;
     QString title_;
-    QList<QSizeF> pageSizes_;
-    QList<PdfPageText> texts_;
+    QList<PdfPageText> texts_;  // the text of every page, without the boxes
+    QSizeF firstPage_;          // points
+    int pageCount_ = 0;
+    bool textsReady_ = false;
+    QString pendingFind_;
     bool ready_ = false;
     bool busy_ = false;
     bool opened_ = false;
     PdfMatch match_;
     QString lastFind_;
     QString openingPath_;
-    qreal zoom_ = 1;
-    Fit fit_ = Fit::Width;
-    int generation_ = 0;
-    QHash<int, QImage> images_;
 
-    QScrollArea* scroll_ = nullptr;
-    PreviewPages* pages_ = nullptr;
+    PreviewPageView* view_ = nullptr;
     QLabel* pageCountLabel_ = nullptr;
     QSpinBox* pageBox_ = nullptr;
     QLabel* zoomLabel_ = nullptr;
@@ -169,11 +185,9 @@ private:
     QAction* setup_ = nullptr;
     QAction* excel_ = nullptr;
     QList<QAction*> zoomActions_;
-    std::unique_ptr<PageRenderThread> renderer_;
-    int loadSerial_ = 0;
-
-    friend class PreviewPages;
-    friend class PageRenderThread;
+    QTimer* progressTimer_ = nullptr;
+    std::unique_ptr<Job> job_;
+    std::unique_ptr<TextRead> textRead_;
 };
 
 }  // namespace platform

@@ -15,11 +15,12 @@ namespace seams {
 
 enum class Icon { None, Information, Warning, Error, Question };
 /// OkCancelDefaultCancel: as OkCancel, but Enter answers Cancel (questions
-/// before something that cannot be undone).
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, OkCancelDefaultCancel };
+/// before something that cannot be undone); YesNoDefaultNo: as YesNo, but
+/// Enter answers No (replacing a file).
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, OkCancelDefaultCancel, YesNoDefaultNo };
 enum class Answer { Ok, Cancel, Yes, No };
 /// What Enter answers, that is the box's default button: Cancel for
-/// OkCancelDefaultCancel, otherwise OK or Yes.
+/// OkCancelDefaultCancel, No for YesNoDefaultNo, otherwise OK or Yes.
 Answer defaultAnswer(Buttons buttons);
 
 class Prompts {

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace testing {
 
 void FakeSpooler::stopAnswering(bool queues, bool submissions)
@@ -30,11 +32,19 @@ void FakeSpooler::waitWhileSilent(bool submission)
 std::optional<platform::PrintQueue> FakeSpooler::queue(const QString& name)
 {
     waitWhileSilent(false);
-    for (const platform::PrintQueue& q : queues) {
+    for (const platform::PrintQueue& q : offered) {
         if (name.isEmpty() ? q.isDefault : q.name == name)
             return q;
     }
     return std::nullopt;
+}
+
+QList<platform::PrintQueue> FakeSpooler::queues()
+{
+    waitWhileSilent(false);
+    QList<platform::PrintQueue> list = offered;
+    std::stable_partition(list.begin(), list.end(), [](const platform::PrintQueue& q) { return q.isDefault; });
+    return list;
 }
 
 platform::JobSubmission FakeSpooler::submit(const QString& queue, const QString& pdfFile, const QString& title,
@@ -55,7 +65,7 @@ SpoolerScope::SpoolerScope()
 {
     auto spooler = std::make_unique<FakeSpooler>();
     spooler->folder = dir_.path();
-    spooler->queues << platform::PrintQueue{QStringLiteral("counter"), true, true, {}};
+    spooler->offered << platform::PrintQueue{QStringLiteral("counter"), true, true, {}};
     spooler_ = spooler.get();
     previous_ = platform::setPrintSpooler(std::move(spooler));
     previousWait_ = platform::setPrintSystemWait(std::chrono::seconds(kHangGuardMs / 1000));
@@ -70,12 +80,12 @@ SpoolerScope::~SpoolerScope()
 
 platform::PrintQueue& SpoolerScope::queue(const QString& name)
 {
-    for (platform::PrintQueue& q : spooler_->queues) {
+    for (platform::PrintQueue& q : spooler_->offered) {
         if (q.name == name)
             return q;
     }
-    spooler_->queues << platform::PrintQueue{name, false, true, {}};
-    return spooler_->queues.last();
+    spooler_->offered << platform::PrintQueue{name, false, true, {}};
+    return spooler_->offered.last();
 }
 
 }  // namespace testing

@@ -28,18 +28,19 @@ struct SpooledJob {
 class FakeSpooler : public platform::PrintSpooler {
 public:
     std::optional<platform::PrintQueue> queue(const QString& name) override;
+    QList<platform::PrintQueue> queues() override;
     platform::JobSubmission submit(const QString& queue, const QString& pdfFile, const QString& title,
                                    const platform::PrintOptions& options) override;
 
-    QList<platform::PrintQueue> queues;  ///< what the print system offers
+    QList<platform::PrintQueue> offered;  ///< what the print system offers
     /// When set, a job handed over is not created and the print system says this.
     QString submitError;
     QList<SpooledJob> jobs;  ///< the jobs created
     int submissions = 0;     ///< every hand-over, created or not
-    int questions = 0;       ///< every question asked (queue and submit)
+    int questions = 0;       ///< every question asked (queues, queue and submit)
     QString folder;
 
-    /// Makes the queue question (or the hand-over) wait without an answer
+    /// Makes the queue questions (or the hand-over) wait without an answer
     /// until answerAgain(). Set before the print.
     void stopAnswering(bool queues, bool submissions);
     void answerAgain();

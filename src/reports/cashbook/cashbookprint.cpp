@@ -38,10 +38,10 @@ platform::A4Report cashBookReport(const QList<platform::Row>& rows, const QStrin
     return report;
 }
 
-void PrintCashBookReport(const platform::A4Report& report, QWidget* parent)
+void PrintCashBookReport(platform::A4ReportBuild report, QWidget* parent)
 {
     try {
-        platform::showA4Preview(report, parent);
+        platform::showA4Preview(std::move(report), parent);
     } catch (const std::exception& e) {
         seams::error(QStringLiteral("打印失败：") + QString::fromUtf8(e.what()));
     }

@@ -17,7 +17,8 @@ namespace reports {
 platform::A4Report cashBookReport(const QList<platform::Row>& rows, const QString& title, const QString& from,
                                   const QString& to, const QDateTime& printedAt);
 
-/// Shows the report in the print preview; a failure says "打印失败：" and why.
-void PrintCashBookReport(const platform::A4Report& report, QWidget* parent);
+/// Shows the report, built on the preview's worker, in the print preview; a
+/// failure says "打印失败：" and why.
+void PrintCashBookReport(platform::A4ReportBuild report, QWidget* parent);
 
 }  // namespace reports

@@ -3,6 +3,7 @@
 #include "common/formparts.h"
 #include "common/exportgrid.h"
 #include "common/reportgrid.h"
+#include "common/shownrows.h"
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
 #include "members/memberledger.h"
@@ -167,6 +168,7 @@ void Tzhichubaobiao::reset()
 void Tzhichubaobiao::showAll()
 {
     showRows(cashBookQuery(CashBookFilter{}));
+    period_ = common::Period::everyDay();
     Edit1->setText(kAllDates);
     Edit2->setText(kAllDates);
 }
@@ -190,6 +192,7 @@ void Tzhichubaobiao::runQuery()
     const CashBookFilter f = filter();
     showRows(cashBookQuery(f));
     // The printed period says what the list holds.
+    period_ = f.period;
     Edit1->setText(f.period.allDates ? kAllDates : platform::shortDate(f.period.from));
     Edit2->setText(f.period.allDates ? kAllDates : platform::shortDate(f.period.to));
 }
@@ -230,10 +233,23 @@ bool Tzhichubaobiao::deleteSelected()
 
 void Tzhichubaobiao::printReport()
 {
-    QList<platform::Row> rows;
-    for (int i = 0; i < DBGridEh2->rowCount(); ++i)
-        rows << DBGridEh2->rowAt(i);
-    PrintCashBookReport(cashBookReport(rows, Edit9->text(), Edit1->text(), Edit2->text(), seams::now()), this);
+    // The rows are read again as the list shows them, on the preview's worker.
+    std::shared_ptr<const common::ShownRows> rows;
+    if (!common::ReadOrReport([&] { rows = std::make_shared<const common::ShownRows>(*DBGridEh2); }))
+        return;
+    platform::A4ReportBuild report;
+    report.title = Edit9->text();
+    report.fileName = common::periodFileName(report.title, period_);
+    report.build = [rows, title = report.title, from = Edit1->text(), to = Edit2->text(),
+                    at = seams::now()](platform::A4Report& built, platform::PreviewProgress& progress, QString* error) {
+        QList<platform::Row> book;
+        book.reserve(rows->count());
+        if (!rows->read([&book](const platform::Row& row) { book << row; }, progress, error))
+            return false;
+        built = cashBookReport(book, title, from, to, at);
+        return true;
+    };
+    PrintCashBookReport(std::move(report), this);
 }
 
 void Tzhichubaobiao::exportGrid() { common::ExportGrid(*DBGridEh2, QStringLiteral("日常收入支出报表")); }

@@ -65,6 +65,7 @@ protected:
 
 private:
     void showRows(const platform::BoundQuery& query);
+    common::Period period_ = common::Period::everyDay();  ///< the days the list holds
 };
 
 }  // namespace reports

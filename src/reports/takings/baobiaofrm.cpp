@@ -5,12 +5,14 @@
 #include "common/mainwindow.h"
 #include "common/reportgrid.h"
 #include "common/session.h"
+#include "common/shownrows.h"
 #include "common/windowhelpers.h"
 #include "common/workerread.h"
 #include "reports/takings/jiezhangdanfrm.h"
 #include "reports/reportforms.h"
 #include "reports/takings/weifutongjifrm.h"
 #include "platform/numbers.h"
+#include "platform/previewprogress.h"
 #include "platform/seams.h"
 
 #include <QCheckBox>
@@ -196,6 +198,7 @@ bool Tbaobiao::runQuery()
         return false;
     waiting_ = 3;
     failed_ = false;
+    period_ = period;
     periodTexts_ = periodTexts(period);
     Edit3->setText(QStringLiteral("…"));
     Edit4->setText(QStringLiteral("…"));
@@ -270,21 +273,28 @@ void Tbaobiao::showDetailReport()
 {
     if (!hasPeriod())
         return;
-    QList<TakingsLine> lines;
-    const QStringList fields = DBGridEh2->visibleFields();
-    const auto at = [&fields](const QVariantList& cells, const char* field) {
-        const qsizetype i = fields.indexOf(QString::fromUtf8(field));
-        return i < 0 ? QVariant() : cells.value(i);
-    };
-    const bool read = common::ReadOrReport([&] {
-        DBGridEh2->forEachExportRow([&](const QVariantList& cells) {
-            lines.append({moneyText(at(cells, "金额").toDouble()), at(cells, "经手人").toString(),
-                          at(cells, "类别").toString(), at(cells, "日期").toString(), at(cells, "时间").toString()});
-        });
-    });
-    if (!read)
+    // The summary is in hand; the ledger rows are read again as the grid
+    // shows them, and the report built, on the preview's worker.
+    std::shared_ptr<const common::ShownRows> rows;
+    if (!common::ReadOrReport([&] { rows = std::make_shared<const common::ShownRows>(*DBGridEh2); }))
         return;
-    platform::showA4Preview(takingsA4Report({Edit1->text(), Edit2->text()}, shownOperators(), total_, lines), this);
+    platform::A4Report head = takingsA4Report({Edit1->text(), Edit2->text()}, shownOperators(), total_, {});
+    platform::A4ReportBuild report;
+    report.title = head.title;
+    report.fileName = common::periodFileName(head.title, period_);
+    report.build = [rows, head = std::move(head)](platform::A4Report& built, platform::PreviewProgress& progress,
+                                                  QString* error) {
+        built = head;
+        built.tables.last().rows.reserve(rows->count());
+        return rows->read(
+            [&built](const platform::Row& row) {
+                addTakingsLine(built, {moneyText(row.number(QStringLiteral("金额"))), row.text(QStringLiteral("经手人")),
+                                       row.text(QStringLiteral("类别")), row.text(QStringLiteral("日期")),
+                                       row.text(QStringLiteral("时间"))});
+            },
+            progress, error);
+    };
+    platform::showA4Preview(std::move(report), this);
 }
 
 void Tbaobiao::openSettlement()

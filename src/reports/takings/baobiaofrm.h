@@ -82,6 +82,7 @@ private:
     int waiting_ = 0;
     bool failed_ = false;
     QPair<QString, QString> periodTexts_;
+    common::Period period_;  ///< the period of the query under way or last run
 };
 
 }  // namespace reports

@@ -145,12 +145,16 @@ platform::A4Report takingsA4Report(const QPair<QString, QString>& period, const 
                       {QStringLiteral("类别"), 2.2},
                       {QStringLiteral("日期"), 1.3, Qt::AlignHCenter},
                       {QStringLiteral("时间"), 1.1, Qt::AlignHCenter}};
-    number = 0;
-    for (const TakingsLine& l : lines)
-        detail.rows.append({QString::number(++number), l.amount, l.operatorCode, l.kind, l.date, l.time});
-
     r.tables = {summary, detail};
+    for (const TakingsLine& l : lines)
+        addTakingsLine(r, l);
     return r;
+}
+
+void addTakingsLine(platform::A4Report& report, const TakingsLine& line)
+{
+    QList<QStringList>& rows = report.tables.last().rows;
+    rows.append({QString::number(rows.size() + 1), line.amount, line.operatorCode, line.kind, line.date, line.time});
 }
 
 // ---- Settlement statement ----

@@ -65,6 +65,8 @@ struct TakingsLine {
 /// total, then every line; the time of printing (from the clock) on every page's foot.
 platform::A4Report takingsA4Report(const QPair<QString, QString>& period, const QList<OperatorTakings>& operators,
                                    double total, const QList<TakingsLine>& lines);
+/// Adds a line under the last of the report's lines.
+void addTakingsLine(platform::A4Report& report, const TakingsLine& line);
 
 // ---- Settlement statement ----
 

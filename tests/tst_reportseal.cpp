@@ -1,0 +1,357 @@
+// Saved reports sealed with the digest of their bytes: a sealed report reads
+// back as written (and PDF readers still read it), and every damaged or
+// foreign file is refused before any PDF reader sees it, with the right
+// words. The durable write behind every save: its hidden temporary file, the
+// ones a kill left behind cleared, and why a write failed in Chinese.
+
+#include "platform/a4report.h"
+#include "platform/durablefile.h"
+#include "platform/reportpdf.h"
+#include "platform/reportseal.h"
+#include "a4pages.h"
+#include "waits.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kDamaged = QStringLiteral("该报表文件已损坏，无法打开。");
+const QString kForeign = QStringLiteral("该文件不是本软件保存的报表。");
+
+// A two-page report titled 汇总报表, as the preview lays it out.
+QByteArray reportPdf()
+{
+    platform::A4Report report;
+    report.title = QStringLiteral("汇总报表");
+    report.pageHeader = {QStringLiteral("2026-12-1 至 2026-12-16")};
+    platform::A4Table table;
+    table.columns = {{QStringLiteral("日期"), 1}, {QStringLiteral("顾客"), 1}, {QStringLiteral("金额"), 1, Qt::AlignRight}};
+    for (int i = 1; i <= 60; ++i)
+        table.rows << QStringList{QStringLiteral("2026-12-%1").arg(1 + i % 16), QStringLiteral("顾客%1").arg(i),
+                                  QString::number(12.5 * i, 'f', 2)};
+    report.tables << table;
+    report.printedAt = QStringLiteral("2026-12-16 9:05:03");
+    return platform::a4ReportPdf(report, platform::a4PageLayout());
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The offset of the middle of the stream of the object that key refers to
+// ("/Contents 9 0 R": object 9).
+qsizetype middleOfStream(const QByteArray& pdf, const QByteArray& key)
+{
+    const qsizetype ref = pdf.indexOf(key);
+    if (ref < 0)
+        return -1;
+    const QByteArray object = pdf.mid(ref + key.size()).split(' ').value(0);
+    const qsizetype at = pdf.indexOf("\n" + object + " 0 obj");
+    const qsizetype start = pdf.indexOf("stream\n", at) + 7;
+    const qsizetype end = pdf.indexOf("endstream", start);
+    return at < 0 || start < 7 || end < 0 ? -1 : (start + end) / 2;
+}
+
+// Reads path off this thread: a read that waited on a pipe would otherwise
+// hang the test instead of failing it.
+QByteArray readGuarded(const QString& path, QString* why)
+{
+    auto read = std::async(std::launch::async, [path, why] { return platform::readSealedReport(path, why); });
+    if (read.wait_for(std::chrono::milliseconds(testing::kHangGuardMs)) != std::future_status::ready) {
+        // Let a reader waiting for a pipe's writer go, then fail.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        read.wait();
+        if (fd >= 0)
+            ::close(fd);
+        *why = QStringLiteral("the read waited for ever");
+    }
+    return read.get();
+}
+
+// A folder no one may write in, root included, for as long as it lives.
+struct ImmutableFolder {
+    explicit ImmutableFolder(const QString& path) : path(path)
+    {
+        made = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+    }
+    ~ImmutableFolder()
+    {
+        if (made)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+    }
+    QString path;
+    bool made = false;
+};
+
+}  // namespace
+
+class ReportSealTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { platform::setDiskFault({}); }
+    void sealedReportReadsBackAsWritten();
+    void damagedOrForeignFileRefused_data();
+    void damagedOrForeignFileRefused();
+    void durableWriteUsesHiddenPart();
+    void stalePartsOfTheSameNameCleared();
+    void failedWriteSaysWhyInChinese_data();
+    void failedWriteSaysWhyInChinese();
+};
+
+void ReportSealTest::sealedReportReadsBackAsWritten()
+{
+    QTemporaryDir dir;
+    const QByteArray pdf = reportPdf();
+    const QByteArray sealed = platform::sealReportPdf(pdf);
+    QVERIFY(sealed.startsWith(pdf));
+    QVERIFY(QRegularExpression(QStringLiteral("\n%LaundryReport-SHA256 [0-9a-f]{64}\n$"))
+                .match(QString::fromLatin1(sealed.mid(pdf.size() - 1)))
+                .hasMatch());
+    const QString path = dir.filePath(QStringLiteral("汇总.pdf"));
+    QVERIFY(platform::writeFileDurably(path, sealed));
+    QString why;
+    QCOMPARE(readGuarded(path, &why), pdf);
+    QVERIFY(why.isEmpty());
+
+    // PDF readers read the sealed file as the document itself.
+    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    QVERIFY(writeBytes(plain, pdf));
+    const QStringList pages = testing::pdfPagesCompact(path);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY(pages.first().contains(QStringLiteral("汇总报表")));
+    QCOMPARE(pages, testing::pdfPagesCompact(plain));
+    const auto doc = platform::ReportPdf::load(sealed, true);
+    QVERIFY(doc);
+    QCOMPARE(doc->pageCount(), 2);
+    QVERIFY(doc->text(0).text.contains(QStringLiteral("汇总报表")));
+}
+
+void ReportSealTest::damagedOrForeignFileRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a byte of a page's drawing changed") << "page" << kDamaged;
+    QTest::newRow("a byte of the cross-reference table changed") << "xref" << kDamaged;
+    QTest::newRow("总 mapped to 퀻 in the character map") << "cmap" << kDamaged;
+    QTest::newRow("a digit of the seal changed") << "digest" << kDamaged;
+    QTest::newRow("cut short") << "cut" << kDamaged;
+    QTest::newRow("cut inside the seal") << "cutseal" << kDamaged;
+    QTest::newRow("bytes added after the seal") << "grown" << kDamaged;
+    QTest::newRow("grown past the size limit, holes") << "hugeours" << kDamaged;
+    QTest::newRow("the seal taken off") << "unsealed" << kForeign;
+    QTest::newRow("another program's PDF") << "foreign" << kForeign;
+    QTest::newRow("another program's PDF with a made-up seal") << "forged" << kDamaged;
+    QTest::newRow("a picture") << "picture" << kForeign;
+    QTest::newRow("an empty file") << "empty" << kForeign;
+    QTest::newRow("a pipe") << "fifo" << kForeign;
+    QTest::newRow("a folder") << "folder" << kForeign;
+    QTest::newRow("a device") << "device" << kForeign;
+    QTest::newRow("just over the size limit, holes") << "overlimit" << kForeign;
+    QTest::newRow("64 GiB of holes") << "huge" << kForeign;
+    QTest::newRow("no such file") << "missing" << QStringLiteral("无法读取文件“坏.pdf”：文件不存在。");
+}
+
+void ReportSealTest::damagedOrForeignFileRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("坏.pdf"));
+    const QByteArray pdf = reportPdf();
+    QByteArray bytes = platform::sealReportPdf(pdf);
+    const auto flip = [&bytes](qsizetype at) {
+        QVERIFY(at > 0 && at < bytes.size());
+        bytes[at] = char(bytes[at] ^ 0x01);
+    };
+    qint64 holes = 0;  // the file is then made that long
+    if (kind == QLatin1String("page")) {
+        flip(middleOfStream(bytes, "/Contents "));
+    } else if (kind == QLatin1String("xref")) {
+        flip(bytes.lastIndexOf("\nxref\n") + 40);
+        QVERIFY(QByteArrayLiteral("0123456789").contains(bytes.at(bytes.lastIndexOf("\nxref\n") + 40)));
+    } else if (kind == QLatin1String("cmap")) {
+        const qsizetype at = bytes.indexOf("<603B>");
+        QVERIFY(at > 0);
+        bytes[at + 1] = 'D';
+    } else if (kind == QLatin1String("digest")) {
+        flip(bytes.size() - 10);
+    } else if (kind == QLatin1String("cut")) {
+        bytes.truncate(bytes.size() / 3);
+    } else if (kind == QLatin1String("cutseal")) {
+        bytes.chop(30);
+    } else if (kind == QLatin1String("grown")) {
+        bytes += "\n";
+    } else if (kind == QLatin1String("hugeours")) {
+        holes = platform::kMaxReportFileBytes + 1;
+    } else if (kind == QLatin1String("unsealed")) {
+        bytes = pdf;
+    } else if (kind == QLatin1String("foreign") || kind == QLatin1String("forged")) {
+        bytes.clear();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setCreator(QStringLiteral("别的软件"));
+            QPainter painter(&writer);
+            painter.drawText(100, 100, QStringLiteral("汇总报表"));
+        }
+        if (kind == QLatin1String("forged"))
+            bytes += "%LaundryReport-SHA256 " + QByteArray(64, 'a') + "\n";
+    } else if (kind == QLatin1String("picture")) {
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        bytes.clear();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "PNG"));
+    } else if (kind == QLatin1String("empty")) {
+        bytes.clear();
+    } else if (kind == QLatin1String("overlimit")) {
+        bytes.clear();
+        holes = platform::kMaxReportFileBytes + 1;
+    } else if (kind == QLatin1String("huge")) {
+        bytes.clear();
+        holes = qint64(64) << 30;
+    }
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("device")) {
+        path = QStringLiteral("/dev/zero");
+    } else if (kind != QLatin1String("missing")) {
+        QVERIFY(writeBytes(path, bytes));
+        if (holes)
+            QVERIFY(QFile::resize(path, holes));
+    }
+
+    QString said;
+    QVERIFY(readGuarded(path, &said).isEmpty());
+    QCOMPARE(said, why);
+}
+
+void ReportSealTest::durableWriteUsesHiddenPart()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("收支.pdf"));
+    QStringList whileWriting;
+    QStringList faultPaths;
+    platform::setDiskFault([&](platform::DiskStep step, const QString& at) {
+        faultPaths << at;
+        if (step == platform::DiskStep::Rename)
+            whileWriting = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        return 0;
+    });
+    QVERIFY(platform::writeFileDurably(path, "bytes"));
+    // The disk's faults are asked about the file chosen, never the temporary one.
+    QCOMPARE(faultPaths, (QStringList{path, path}));
+    QCOMPARE(whileWriting.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\.收支\\.pdf\\.[A-Za-z0-9]{6}\\.part$")).match(whileWriting.first()).hasMatch(),
+             qPrintable(whileWriting.first()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("收支.pdf")});
+    QCOMPARE(readBytes(path), QByteArray("bytes"));
+}
+
+void ReportSealTest::stalePartsOfTheSameNameCleared()
+{
+    QTemporaryDir dir;
+    QDir folder(dir.path());
+    const QStringList stale = {QStringLiteral(".收支.pdf.Ab12Cd.part"), QStringLiteral(".收支.pdf.zzzzzz.part")};
+    const QStringList kept = {QStringLiteral(".收支.pdf.part"),       QStringLiteral("收支.pdf.part"),
+                              QStringLiteral(".收支.pdf.Ab12C.part"), QStringLiteral(".收支.pdf.Ab12C-.part"),
+                              QStringLiteral(".其他.pdf.Ab12Cd.part"), QStringLiteral("..收支.pdf.Ab12Cd.part"),
+                              QStringLiteral(".收支.pdf.Ab12Cd.part.bak")};
+    for (const QString& name : stale + kept)
+        QVERIFY(writeBytes(folder.filePath(name), "left"));
+    // A folder of that form is no file of ours.
+    QVERIFY(folder.mkdir(QStringLiteral(".收支.pdf.Folder.part")));
+    QVERIFY(platform::writeFileDurably(folder.filePath(QStringLiteral("收支.pdf")), "new"));
+    QStringList expected = kept;
+    expected << QStringLiteral("收支.pdf");
+    expected.sort();
+    QStringList left = folder.entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QCOMPARE(left, expected);
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral(".收支.pdf.Folder.part"))).isDir());
+}
+
+void ReportSealTest::failedWriteSaysWhyInChinese_data()
+{
+    QTest::addColumn<QString>("folder");  // where 收支.pdf goes, in the test's folder
+    QTest::addColumn<int>("step");        // the step the disk refuses (-1: none)
+    QTest::addColumn<int>("fault");       // with this error number
+    QTest::addColumn<QString>("why");
+    const int write = int(platform::DiskStep::Write);
+    const int rename = int(platform::DiskStep::Rename);
+    QTest::newRow("full disk") << "报表" << write << ENOSPC << "磁盘空间不足，无法写入“收支.pdf”。";
+    QTest::newRow("over the quota") << "报表" << write << EDQUOT << "磁盘空间不足，无法写入“收支.pdf”。";
+    QTest::newRow("not allowed") << "报表" << write << EACCES << "没有写入这个文件夹的权限，无法写入“收支.pdf”。";
+    QTest::newRow("a folder no one may change") << "只读" << -1 << 0 << "没有写入这个文件夹的权限，无法写入“收支.pdf”。";
+    QTest::newRow("read-only disk") << "报表" << rename << EROFS << "磁盘是只读的，无法写入“收支.pdf”。";
+    QTest::newRow("no such folder") << "没有这个文件夹" << -1 << 0 << "文件夹不存在，无法写入“收支.pdf”。";
+    QTest::newRow("disk error on rename") << "报表" << rename << EIO << "磁盘读写出错，无法写入“收支.pdf”。";
+    QTest::newRow("anything else") << "报表" << write << EXDEV
+                                   << QStringLiteral("磁盘操作出错（%1），无法写入“收支.pdf”。")
+                                          .arg(QString::fromLocal8Bit(std::strerror(EXDEV)));
+}
+
+void ReportSealTest::failedWriteSaysWhyInChinese()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, step);
+    QFETCH(int, fault);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("报表")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("只读")));
+    const QString path = dir.filePath(folder + QStringLiteral("/收支.pdf"));
+    const bool earlier = folder != QStringLiteral("没有这个文件夹");
+    if (earlier)
+        QVERIFY(writeBytes(path, "earlier"));
+    std::optional<ImmutableFolder> locked;
+    if (folder == QStringLiteral("只读")) {
+        locked.emplace(dir.filePath(folder));
+        if (!locked->made)
+            QSKIP("this file system cannot make a folder unchangeable (chattr +i)");
+    }
+    if (step >= 0) {
+        platform::setDiskFault([step, fault](platform::DiskStep at, const QString&) {
+            return int(at) == step ? fault : 0;
+        });
+    }
+    QString error;
+    QVERIFY(!platform::writeFileDurably(path, "new", &error));
+    platform::setDiskFault({});
+    QCOMPARE(error, why);
+    // The earlier file is whole and nothing else is left beside it.
+    if (earlier) {
+        QCOMPARE(readBytes(path), QByteArray("earlier"));
+        QCOMPARE(QDir(dir.filePath(folder)).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("收支.pdf")});
+    } else {
+        QVERIFY(!QFileInfo::exists(dir.filePath(folder)));
+    }
+}
+
+QTEST_MAIN(ReportSealTest)
+#include "tst_reportseal.moc"
