@@ -66,15 +66,6 @@ void step(const char* name, const std::function<void()>& work)
 
 void compare(const QString& name, double program, double bare) { testing::printComparison(name, program, bare); }
 
-long currentRssKb()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts.at(1).toLong() * 4 : 0;
-}
-
 // The bare runs of the purge and the restore's check keep the page cache long
 // work had before (1 GiB): the program's figure next to them is what its
 // smaller cache costs.
@@ -161,13 +152,14 @@ long residentPeakKb()
 double longJob(const char* name, const std::function<void()>& work)
 {
     resetResidentPeak();
-    const long before = currentRssKb();
+    const long before = testing::residentKb();
     PauseWatch watch;
     common::RunLongJobOrThrow(QString::fromUtf8(name), work);
     const qint64 total = watch.stop();
-    std::printf("%-46s %10lld ms, longest pause of the window %lld ms, resident peak %+ld MiB over the start (%ld MiB)\n", name,
-                static_cast<long long>(total), static_cast<long long>(watch.longest), (residentPeakKb() - before) / 1024,
-                residentPeakKb() / 1024);
+    std::printf("%-46s %10lld ms, longest pause of the window %lld ms, resident peak %+ld MiB over the start (%ld MiB), "
+                "%ld MiB after\n",
+                name, static_cast<long long>(total), static_cast<long long>(watch.longest), (residentPeakKb() - before) / 1024,
+                residentPeakKb() / 1024, testing::residentKb() / 1024);
     std::fflush(stdout);
     return double(total);
 }
@@ -264,7 +256,7 @@ void benchLongWork(platform::Database& big, const QString& folder, int lines)
     {
         const QString copy = copyOfTheShop(big, folder, QStringLiteral("check.db"));
         resetResidentPeak();
-        const long rssBeforeCheck = currentRssKb();
+        const long rssBeforeCheck = testing::residentKb();
         const double program = testing::bestOfMs([&] { admin::isRestorableBackup(copy); });
         std::printf("  restore check: resident peak %ld MiB (%+ld MiB over before)\n", residentPeakKb() / 1024,
                     (residentPeakKb() - rssBeforeCheck) / 1024);
@@ -591,11 +583,11 @@ int main(int argc, char** argv)
             bareQuarter);
     const QString wholeSql = QStringLiteral("SELECT * FROM 收衣明细 ORDER BY 收衣日期");
     grid.setQuery(QStringLiteral("SELECT 1 AS 收衣单号"));
-    const long before = currentRssKb();
+    const long before = testing::residentKb();
     const double wholeGrid = testing::bestOfMs([&] { openGrid(wholeSql, {}); });
     // The footer sums follow on a worker thread; the bare run waits for them.
     grid.waitForFooter();
-    const long after = currentRssKb();
+    const long after = testing::residentKb();
     qint64 wholeRows = 0;
     compare(QStringLiteral("whole history in the grid (%1 rows)").arg(wholeRows = grid.rowCount()), wholeGrid,
             testing::bestOfMs([&] { bare.run(wholeSql, {}); }));
@@ -622,7 +614,7 @@ int main(int argc, char** argv)
     // bare pass over its rows.
     openGrid(quarterSql, quarter);
     {
-        const long rssBefore = currentRssKb();
+        const long rssBefore = testing::residentKb();
         const double scrolled = testing::bestOfMs([&] {
             // A screenful at a time, each read as the view reads it.
             for (int row = 0; row < grid.rowCount(); row += 25) {
@@ -635,8 +627,8 @@ int main(int argc, char** argv)
         });
         compare(QStringLiteral("quarter report scrolled to the end (%1 rows)").arg(grid.rowCount()), scrolled,
                 testing::bestOfMs([&] { bare.run(quarterSql, quarter); }));
-        std::printf("  resident memory after scrolling: %ld MiB (grid held %+ld MiB)\n", currentRssKb() / 1024,
-                    (currentRssKb() - rssBefore) / 1024);
+        std::printf("  resident memory after scrolling: %ld MiB (grid held %+ld MiB)\n", testing::residentKb() / 1024,
+                    (testing::residentKb() - rssBefore) / 1024);
     }
 
     // Export of the quarter: streamed by the grid, next to a plain writer.
@@ -665,7 +657,7 @@ int main(int argc, char** argv)
     bool xlsWritten = false;
     // The peak is measured from here: earlier work set a higher one.
     resetResidentPeak();
-    const long rssBeforeXls = currentRssKb();
+    const long rssBeforeXls = testing::residentKb();
     const double programXls = testing::bestOfMs([&] {
         xlsWritten = platform::writeExportRows(xls, platform::ExportFormat::Xls, grid.exportHead(),
                                                [&](const std::function<void(const QVariantList&)>& take) { grid.forEachExportRow(take); });
@@ -683,7 +675,7 @@ int main(int argc, char** argv)
         auto dialogs = seams::setFileDialogs(std::make_unique<SaveAs>(quarterXls));
         auto prompts = seams::setPrompts(std::make_unique<QuietPrompts>());
         resetResidentPeak();
-        const long rssBeforeExport = currentRssKb();
+        const long rssBeforeExport = testing::residentKb();
         PauseWatch watch;
         const bool exported = common::ExportGrid(grid, QStringLiteral("季度"), false);
         const qint64 total = watch.stop();

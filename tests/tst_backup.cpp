@@ -4,7 +4,9 @@
 #include "admin/backupcommands.h"
 #include "admin/beifentishifrm.h"
 #include "app/mainfrm.h"
+#include "common/longjob.h"
 #include "common/session.h"
+#include "common/workerread.h"
 #include "common/windowhelpers.h"
 #include "platform/config.h"
 #include "platform/database.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -24,8 +27,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -115,6 +121,7 @@ private slots:
     void manualBackupAppendsBak_data();
     void manualBackupAppendsBak();
     void manualBackupCancelledOrFailed();
+    void manualBackupWaitsForAReadOffTheWindowsThread();
     void exitBackupCreatesFolderAndKeepsLatest();
     void exitPromptChoices_data();
     void exitPromptChoices();
@@ -509,6 +516,55 @@ void BackupTest::manualBackupCancelledOrFailed()
     QCOMPARE(shop.prompts().shown.first().text, QStringLiteral("备份数据失败，请重试！!"));
     QCOMPARE(shop.prompts().shown.first().title, QStringLiteral("错误"));
     QVERIFY(!QFile::exists(shop.path(QStringLiteral("no-such-folder"))));
+}
+
+void BackupTest::manualBackupWaitsForAReadOffTheWindowsThread()
+{
+    // A window's read still under way as 数据备份 starts, one that does not
+    // stop at once when told (a read still opening its connection): the
+    // progress box shows and the window's events run while the read goes on;
+    // the backup's first statement comes once the read is over, on its worker.
+    TestShop shop;
+    app::TMAIN main;
+    admin::installBackupCommands(main);
+    std::atomic<bool> letGo{false};
+    std::atomic<bool> readOver{false};
+    common::WorkerRead read;
+    read.start(
+        [&](platform::Database&) {
+            QDeadlineTimer hangGuard(testing::kHangGuardMs);
+            while (!letGo && !hangGuard.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            readOver = true;
+        },
+        [](bool) {});
+
+    bool windowRanWhileReading = false;
+    QObject watcher;
+    QObject::connect(&common::longJobSignals(), &common::LongJobSignals::started, &watcher, [&] {
+        QTimer::singleShot(0, &watcher, [&] {
+            windowRanWhileReading = !readOver && QApplication::activeModalWidget()
+                                    && QApplication::activeModalWidget()->objectName() == QStringLiteral("longJobProgress");
+            letGo = true;
+        });
+    });
+    std::atomic<bool> firstStatementSeen{false};
+    std::atomic<bool> readOverAtFirstStatement{false};
+    QThread* windowThread = QThread::currentThread();
+    shop.db().setStatementObserver([&](const QString&) {
+        if (QThread::currentThread() != windowThread && !firstStatementSeen.exchange(true))
+            readOverAtFirstStatement = readOver.load();
+    });
+
+    shop.files().choices.enqueue({shop.path(QStringLiteral("first-moments"))});
+    QVERIFY(main.InvokeMainCommand(QStringLiteral("N3")));
+    shop.db().setStatementObserver({});
+    QVERIFY(windowRanWhileReading);
+    QVERIFY(firstStatementSeen);
+    QVERIFY(readOverAtFirstStatement);
+    QVERIFY(QFile::exists(shop.path(QStringLiteral("first-moments.bak"))));
+    // The read put off by the backup runs again afterwards.
+    QVERIFY(read.wait());
 }
 
 void BackupTest::exitBackupCreatesFolderAndKeepsLatest()

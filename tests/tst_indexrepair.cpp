@@ -4,6 +4,7 @@
 
 #include "app/dm1frm.h"
 #include "app/program.h"
+#include "common/longjob.h"
 #include "lookupstatements.h"
 #include "platform/database.h"
 #include "platform/paths.h"
@@ -82,6 +83,7 @@ private slots:
     void startUpMakesStatisticsOnce_data();
     void startUpMakesStatisticsOnce();
     void programStartRepairsAnOldFile();
+    void aWindowIsOnScreenThroughoutTheStart();
 };
 
 void IndexRepairTest::schemaIndexesAreTheShippedOnes()
@@ -390,6 +392,53 @@ void IndexRepairTest::programStartRepairsAnOldFile()
     QCOMPARE(atLogin, shipped);
     shop.reopenDatabase();
     QCOMPARE(indexesOf(shop.db()), shipped);
+}
+
+void IndexRepairTest::aWindowIsOnScreenThroughoutTheStart()
+{
+    // A file that needs its indexes and its statistics: at each step of the
+    // start, from the first progress box to the login, the main window is on
+    // screen (it was built and shown before the boxes).
+    QTemporaryDir lockDir;
+    qputenv("TMPDIR", QFile::encodeName(lockDir.path()));
+    testing::TestShop shop;
+    testing::fillSkewedShop(shop.db());
+    dropIndexes(shop.db());
+    shop.closeDatabase();
+
+    const auto visible = [] {
+        QStringList names;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                names << w->objectName();
+        }
+        names.sort();
+        return names.join(QLatin1Char('+'));
+    };
+    QStringList steps;
+    QObject watcher;
+    QObject::connect(&common::longJobSignals(), &common::LongJobSignals::started, &watcher,
+                     [&](const QString& text) { steps << text + QStringLiteral(" ") + visible(); });
+    QObject::connect(&common::longJobSignals(), &common::LongJobSignals::finished, &watcher,
+                     [&] { steps << QStringLiteral("box closed ") + visible(); });
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("loginform") && w->isVisible()) {
+                steps << QStringLiteral("login ") + visible();
+                w->close();
+            }
+        }
+    });
+    closer.start();
+    app::runProgram(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    closer.stop();
+    qunsetenv("TMPDIR");
+
+    QCOMPARE(steps, QStringList({QStringLiteral("正在为数据库建立索引，请稍候… MAIN+longJobProgress"), QStringLiteral("box closed MAIN"),
+                                 QStringLiteral("正在整理数据库的查询统计，请稍候… MAIN+longJobProgress"), QStringLiteral("box closed MAIN"),
+                                 QStringLiteral("login MAIN+loginform")}));
 }
 
 QTEST_MAIN(IndexRepairTest)

@@ -25,6 +25,7 @@ private slots:
     void runsOffTheCounterThreadWithMenusLocked();
     void errorIsShownAndNothingHalfDone();
     void oneJobAtATime();
+    void cacheGivenBackWhenTheWorkEnds();
 };
 
 void LongJobTest::runsOffTheCounterThreadWithMenusLocked()
@@ -108,6 +109,28 @@ void LongJobTest::oneJobAtATime()
     QVERIFY(innerTried);
     QVERIFY(!innerOk);
     QVERIFY(!innerRan);
+}
+
+void LongJobTest::cacheGivenBackWhenTheWorkEnds()
+{
+    // Long work reads the whole of a table; once over, the pages it read no
+    // longer stay in the connection's cache.
+    testing::TestShop shop;
+    shop.db().runInTransaction([&] {
+        auto insert = shop.db().prepare(QStringLiteral("INSERT INTO 日常支出记录 (日期, 支出说明, 支出金额, 经手人) VALUES ('2026-12-01', ?, 1, '0001')"));
+        for (int i = 0; i < 20000; ++i) {
+            insert->reset();
+            insert->bindAll({QStringLiteral("支出项目%1").arg(i).repeated(8)});
+            insert->execute();
+        }
+    });
+    qint64 filled = 0;
+    QVERIFY(common::RunLongJob(QStringLiteral("正在处理"), [&] {
+        platform::db().select(QStringLiteral("SELECT * FROM 日常支出记录"));
+        filled = platform::db().cacheBytes();
+    }));
+    QVERIFY2(filled > 1024 * 1024, qPrintable(QString::number(filled)));
+    QVERIFY2(shop.db().cacheBytes() < filled / 10, qPrintable(QString::number(shop.db().cacheBytes())));
 }
 
 QTEST_MAIN(LongJobTest)

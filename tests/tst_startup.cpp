@@ -1,9 +1,12 @@
-// Start-up: connection failures and the single running instance.
+// Start-up and the end: connection failures, the single running instance,
+// and the program ending while a window still reads in the background.
 
 #include "waits.h"
 #include "app/program.h"
 #include "app/startuplist.h"
 #include "app/translations.h"
+#include "common/reportgrid.h"
+#include "common/workerread.h"
 #include "platform/paths.h"
 #include "testshop.h"
 
@@ -12,7 +15,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <atomic>
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -23,6 +29,7 @@ private slots:
     void secondInstanceEndsAtOnce();
     void longLivedWindowsInTheirFixedOrder();
     void standardDialogsSpeakChinese();
+    void endsWhileAWindowStillReads();
 
 private:
     QTemporaryDir lockDir_;
@@ -135,5 +142,72 @@ void StartupTest::standardDialogsSpeakChinese()
     QCOMPARE(QCoreApplication::translate("QWidgetTextControl", "&Copy"), QStringLiteral("复制(&C)"));
 }
 
-QTEST_MAIN(StartupTest)
+void StartupTest::endsWhileAWindowStillReads()
+{
+    // The whole program in a process of its own, ended while a window that is
+    // never closed still counts an endless list: the read is stopped and its
+    // thread joined before the application object goes, and the process ends
+    // normally.
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TMPDIR"), lockDir_.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--end-while-reading")});
+    QVERIFY(child.waitForFinished(testing::kHangGuardMs));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+}
+
+namespace {
+
+// The child of endsWhileAWindowStillReads: the program with a window left
+// open whose grid counts an endless list; the login is closed (which ends
+// the program) once the count is under way. Exit code 3 when a read's thread
+// was still running after the program had ended.
+int endWhileReading(int argc, char** argv)
+{
+    int running = -1;
+    {
+        QApplication application(argc, argv);
+        testing::TestShop shop(false);
+        std::atomic<bool> counting{false};
+        common::gridReadObserver() = [&counting](const QString& sql) {
+            if (sql.contains(QStringLiteral("count(")))
+                counting = true;
+        };
+        QWidget* reading = nullptr;  // never closed or deleted
+        QTimer step;
+        step.setInterval(20);
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            QWidget* login = app::startupWindow(QStringLiteral("Tloginform"));
+            if (!login || !login->isVisible())
+                return;
+            if (!reading) {
+                reading = new QWidget;
+                auto* grid = new common::ReportGrid(reading);
+                reading->show();
+                grid->setQuery(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x AS 号 FROM n"));
+            } else if (counting) {
+                login->close();
+            }
+        });
+        step.start();
+        app::runProgram(application);
+        running = common::backgroundReadThreads();
+    }
+    return running == 0 ? 0 : 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && QByteArray(argv[1]) == "--end-while-reading")
+        return endWhileReading(argc, argv);
+    QApplication application(argc, argv);
+    StartupTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"

@@ -62,26 +62,30 @@ void TDM1::addMissingIndexes()
         } catch (const platform::DbError& e) {
             throw platform::DbError(failed + e.message());
         }
-        // The kept name and phone pairs first: their index is among the
-        // missing ones. Should they fail, the other indexes are still made
-        // (the searches read the lines themselves while the pairs are missing).
-        QString pairsError;
+        // The lines' indexes first: the kept name and phone pairs are then
+        // counted through the new index of the lines' names and phones
+        // instead of a sort of every line. Should either fail, the other is
+        // still made (the searches read the lines themselves while the pairs
+        // are missing); the pairs bring their own index.
+        QString error;
         QList<platform::SchemaIndex> indexes = missing;
+        if (pairsMissing)
+            indexes.removeIf([](const platform::SchemaIndex& i) { return i.table == platform::kCustomerPairs; });
+        try {
+            platform::createIndexes(platform::db(), indexes);
+        } catch (const platform::DbError& e) {
+            error = e.message();
+        }
         if (pairsMissing) {
             try {
                 platform::buildCustomerPairs(platform::db(), platform::schemaSql());
             } catch (const platform::DbError& e) {
-                pairsError = e.message();
-                indexes.removeIf([](const platform::SchemaIndex& i) { return i.table == platform::kCustomerPairs; });
+                if (error.isEmpty())
+                    error = e.message();
             }
         }
-        try {
-            platform::createIndexes(platform::db(), indexes);
-        } catch (const platform::DbError& e) {
-            throw platform::DbError(failed + e.message());
-        }
-        if (!pairsError.isEmpty())
-            throw platform::DbError(failed + pairsError);
+        if (!error.isEmpty())
+            throw platform::DbError(failed + error);
     });
 }
 

@@ -31,6 +31,8 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <utility>
+
 namespace app {
 
 namespace {
@@ -716,6 +718,8 @@ void TMAIN::applyRights(const std::function<bool(int column)>& granted)
 
 void TMAIN::setLoginHandler(std::function<bool()> handler) { loginHandler_ = std::move(handler); }
 
+void TMAIN::setStartupWork(std::function<void()> work) { startupWork_ = std::move(work); }
+
 void TMAIN::setExitPromptHandler(std::function<void(bool)> handler) { exitPromptHandler_ = std::move(handler); }
 
 void TMAIN::showEvent(QShowEvent* event)
@@ -731,6 +735,8 @@ void TMAIN::showEvent(QShowEvent* event)
 void TMAIN::onLoginTimer()
 {
     timer1_->stop();
+    if (const std::function<void()> work = std::exchange(startupWork_, {}))
+        work();
     if (loginHandler_ && !loginHandler_()) {
         terminateWithoutBackup();
         return;

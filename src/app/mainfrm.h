@@ -122,6 +122,9 @@ public:
 
     /// Hook run 1 ms after showing: the login. False ends the program.
     void setLoginHandler(std::function<bool()> handler);
+    /// Work run once, when the window is first on screen, before the login
+    /// (the file's index change and statistics, behind their progress boxes).
+    void setStartupWork(std::function<void()> work);
     /// Hook run by the close flow after the automatic copy; receives whether
     /// the copy succeeded.
     void setExitPromptHandler(std::function<void(bool copied)> handler) override;
@@ -170,6 +173,7 @@ private:
     QHash<QString, bool> granted_;  // rights state per gated item
     std::function<bool()> loginHandler_;
     std::function<void(bool)> exitPromptHandler_;
+    std::function<void()> startupWork_;
     QString resolutionHintAtStart_;
     QString shopNameAtStart_;
     bool terminating_ = false;

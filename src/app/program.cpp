@@ -8,6 +8,7 @@
 #include "app/startuplist.h"
 #include "app/translations.h"
 #include "common/keyfilters.h"
+#include "common/workerread.h"
 #include "platform/config.h"
 #include "platform/seams.h"
 
@@ -31,6 +32,11 @@ int runProgram(QApplication& application)
     if (!instanceLock.tryLock(0))
         return 0;
 
+    // Whatever still reads in the background is stopped before the
+    // application object goes, also when a window outlives the loop.
+    qRemovePostRoutine(common::stopBackgroundWork);
+    qAddPostRoutine(common::stopBackgroundWork);
+
     applySkin(application);
     installChineseTranslations(application);
     common::installCounterKeys(&application);
@@ -43,14 +49,19 @@ int runProgram(QApplication& application)
         seams::error(QStringLiteral("无法连接到指定的数据库！请重试！"), QStringLiteral("错误"));
         return 1;
     }
-    dataModule.addMissingIndexes();
-    dataModule.refreshStatistics();
 
     int result = 0;
     {
+        // The windows are built first and the main window shows before the
+        // file's index change and statistics, so a window is on screen from
+        // the first progress box to the login.
         TMAIN mainWindow;
         createStartupWindows();
         installMainCommands(mainWindow);
+        mainWindow.setStartupWork([&dataModule] {
+            dataModule.addMissingIndexes();
+            dataModule.refreshStatistics();
+        });
         // A sensible size even where no window manager maximises it.
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             mainWindow.setGeometry(screen->availableGeometry());
@@ -58,6 +69,7 @@ int runProgram(QApplication& application)
         result = application.exec();
         destroyStartupWindows();
     }
+    common::stopBackgroundWork();
     dataModule.closeDatabase();
     return result;
 }

@@ -2,7 +2,9 @@
 
 #include "common/mainwindow.h"
 #include "common/reportgrid.h"
+#include "common/workerread.h"
 #include "platform/database.h"
+#include "platform/memory.h"
 #include "platform/seams.h"
 
 #include <QApplication>
@@ -68,8 +70,11 @@ void RunLongJobOrThrow(const QString& text, const std::function<void()>& work)
 {
     if (running.exchange(true))
         throw platform::DbError(QStringLiteral("正在处理数据，请稍候再试。"));
-    // The grids' own read-only connections close: the job may replace the file.
-    releaseGridReaders();
+    // The grids' reads stop and their read-only connections close before the
+    // work begins (it may replace the file): on the job's worker, which waits
+    // for them, so the window goes on painting meanwhile.
+    StoppedReads stopped;
+    releaseGridReaders(stopped);
     std::exception_ptr failure;
     {
         MenuLock lock;
@@ -87,11 +92,13 @@ void RunLongJobOrThrow(const QString& text, const std::function<void()>& work)
 
         QEventLoop loop;
         std::thread worker([&] {
+            stopped.end();
             try {
                 work();
             } catch (...) {
                 failure = std::current_exception();
             }
+            releaseLongWorkMemory();
             QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
         });
         loop.exec();
@@ -105,6 +112,18 @@ void RunLongJobOrThrow(const QString& text, const std::function<void()>& work)
         w->update();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void releaseLongWorkMemory()
+{
+    // The pages the work read stay in the connection's cache, and what its
+    // statements freed stays with the allocator: both go back to the system.
+    try {
+        if (platform::hasDb())
+            platform::db().releaseMemory();
+    } catch (const platform::DbError&) {
+    }
+    platform::returnFreedMemory();
 }
 
 bool RunLongJob(const QString& text, const std::function<void()>& work)

@@ -22,6 +22,11 @@ bool RunLongJob(const QString& text, const std::function<void()>& work);
 /// Like RunLongJob, but an error is thrown again here for the caller.
 void RunLongJobOrThrow(const QString& text, const std::function<void()>& work);
 
+/// Gives back what long work took once it is over: the application
+/// connection's cached pages are let go and the memory freed meanwhile is
+/// returned to the system. Each long job does it on its worker as it ends.
+void releaseLongWorkMemory();
+
 /// Says when long work starts (its progress dialog shown, the worker about to
 /// begin) and when it has ended; both on the window's thread.
 class LongJobSignals : public QObject {

@@ -72,10 +72,10 @@ ReportGrid::ReportGrid(QWidget* parent) : QWidget(parent)
     view_->setObjectName(QStringLiteral("view"));
     model_ = new RowsModel(this);
     model_->sumsArrived = [this] { updateFooter(); };
-    model_->readersReleased = [this] {
+    model_->readersReleased = [this](StoppedReads& stopped) {
         // A find under way ends before long work takes the file.
         dropFind();
-        retiredFinds_.clear();
+        stopped.add(retiredFinds_);
     };
     model_->pageLanded = [this] { pageLanded(); };
     model_->readLanded = [this](bool ok, const QString& error) { readLanded(ok, error); };

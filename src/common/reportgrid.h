@@ -231,8 +231,11 @@ private:
 /// (see Database::setStatementObserver); set it before the reads start.
 std::function<void(const QString&)>& gridReadObserver();
 
-/// Closes the read-only connections the grids (and the windows' WorkerReads) keep
-/// (long work calls it before it starts: a restore replaces the file).
-void releaseGridReaders();
+class StoppedReads;
+
+/// Hands the read-only connections the grids (and the windows' WorkerReads)
+/// keep, and their reads under way, to stopped (long work does it before it
+/// starts: a restore replaces the file).
+void releaseGridReaders(StoppedReads& stopped);
 
 }  // namespace common

@@ -125,15 +125,15 @@ public:
     /// Waits for the sums being read in the background; false when some
     /// remain unread (a read error, or a long job holds the database).
     bool waitForSums();
-    /// Closes the kept read-only connection; a read under way stops and starts
-    /// again once the long work is over.
-    void releaseReader();
+    /// Hands the kept read-only connections and the reads under way to
+    /// stopped; a read under way starts again once the long work is over.
+    void releaseReader(StoppedReads& stopped);
 
     /// Called when sums read in the background have arrived.
     std::function<void()> sumsArrived;
     /// Called as the connections are released: what else the grid reads
     /// in the background stops there too.
-    std::function<void()> readersReleased;
+    std::function<void(StoppedReads&)> readersReleased;
 
     platform::Rows rows;
     QVector<int> order;  // shown position -> row read

@@ -25,29 +25,33 @@ QSet<RowsModel*>& liveModels()
     return models;
 }
 
-void releaseGridReaders()
+void releaseGridReaders(StoppedReads& stopped)
 {
     for (RowsModel* model : liveModels())
-        model->releaseReader();
-    releaseWorkerReads();
+        model->releaseReader(stopped);
+    releaseWorkerReads(stopped);
 }
 
-void RowsModel::releaseReader()
+void RowsModel::releaseReader(StoppedReads& stopped)
 {
-    reader.reset();
+    stopped.add(std::move(reader));
     dropPageRead();
-    pageReader.reset();
+    stopped.add(std::move(pageReader));
     if (readersReleased)
-        readersReleased();
+        readersReleased(stopped);
     if (readJob) {
         // Read again from where it was once the long work is over.
         const int phase = readPhase;
         dropReadJob();
         startPhase(phase);
     }
-    retired.clear();
-    if (sumsJob)
+    stopped.add(retired);
+    if (sumsJob) {
+        ++generation;
+        stopped.add(std::move(sumsJob));
+        sumsJobFields.clear();
         startSums();
+    }
 }
 
 double RowsModel::sumOf(const QString& field) const

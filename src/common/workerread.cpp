@@ -6,6 +6,7 @@
 #include "common/longjob.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
+#include "platform/printqueue.h"
 
 #include <QAbstractScrollArea>
 #include <QLabel>
@@ -15,6 +16,33 @@
 #include <algorithm>
 
 namespace common {
+
+namespace {
+
+// Every BackgroundRead that started a thread, until it is destroyed.
+std::mutex& threadsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+QSet<BackgroundRead*>& readsWithThreads()
+{
+    static QSet<BackgroundRead*> reads;
+    return reads;
+}
+
+}  // namespace
+
+BackgroundRead::~BackgroundRead()
+{
+    {
+        // Once out of the list, stopBackgroundWork no longer joins it here.
+        std::lock_guard lock(threadsMutex());
+        readsWithThreads().remove(this);
+    }
+    cancel();
+}
 
 BackgroundRead::BackgroundRead(std::shared_ptr<platform::Database> kept, std::function<std::unique_ptr<platform::Database>()> open,
                                Work work, std::function<void()> done)
@@ -40,6 +68,8 @@ BackgroundRead::BackgroundRead(std::shared_ptr<platform::Database> kept, std::fu
         done();
         return;
     }
+    std::lock_guard listed(threadsMutex());
+    readsWithThreads().insert(this);
     thread_ = std::thread([this, kept = std::move(kept), open = std::move(open), work = std::move(work), done = std::move(done)]() mutable {
         std::shared_ptr<platform::Database> reader = std::move(kept);
         try {
@@ -116,11 +146,60 @@ std::vector<std::shared_ptr<platform::Database>>& idleReaders()
 
 }  // namespace
 
-void releaseWorkerReads()
+void StoppedReads::add(std::unique_ptr<BackgroundRead> read)
 {
+    if (!read)
+        return;
+    read->interrupt();
+    reads_.push_back(std::move(read));
+}
+
+void StoppedReads::add(std::vector<std::unique_ptr<BackgroundRead>>& reads)
+{
+    for (auto& read : reads)
+        add(std::move(read));
+    reads.clear();
+}
+
+void StoppedReads::add(std::shared_ptr<platform::Database> connection)
+{
+    if (connection)
+        connections_.push_back(std::move(connection));
+}
+
+void StoppedReads::end()
+{
+    reads_.clear();
+    connections_.clear();
+}
+
+void releaseWorkerReads(StoppedReads& stopped)
+{
+    for (auto& connection : idleReaders())
+        stopped.add(std::move(connection));
     idleReaders().clear();
     for (WorkerRead* read : liveWorkerReads())
-        read->release();
+        read->release(stopped);
+}
+
+void stopBackgroundWork()
+{
+    {
+        std::lock_guard lock(threadsMutex());
+        for (BackgroundRead* read : readsWithThreads())
+            read->cancel();
+    }
+    idleReaders().clear();
+    platform::endPrintQuestions();
+}
+
+int backgroundReadThreads()
+{
+    std::lock_guard lock(threadsMutex());
+    int running = 0;
+    for (BackgroundRead* read : readsWithThreads())
+        running += read->joinable() ? 1 : 0;
+    return running;
 }
 
 WorkerRead::WorkerRead(QObject* parent) : QObject(parent) { liveWorkerReads().insert(this); }
@@ -213,16 +292,15 @@ void WorkerRead::drop()
     std::erase_if(retired_, [](const std::unique_ptr<BackgroundRead>& job) { return job->finished(); });
 }
 
-void WorkerRead::release()
+void WorkerRead::release(StoppedReads& stopped)
 {
-    reader_.reset();
+    stopped.add(std::move(reader_));
     if (job_) {
         // Read again from the start once the long work is over.
-        job_->interrupt();
-        retired_.push_back(std::move(job_));
+        stopped.add(std::move(job_));
         begin();
     }
-    retired_.clear();
+    stopped.add(retired_);
 }
 
 QLabel* readingNote(QAbstractScrollArea* view)

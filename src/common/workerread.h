@@ -21,6 +21,8 @@ class QLabel;
 
 namespace common {
 
+class StoppedReads;
+
 // One read run on a worker thread over a read-only connection of its own,
 // so a long read never holds up the counter. The connection is opened once
 // (opening derives the key, which takes a while) and handed back after a
@@ -31,7 +33,7 @@ public:
     using Work = std::function<void(platform::Database&)>;
     BackgroundRead(std::shared_ptr<platform::Database> kept, std::function<std::unique_ptr<platform::Database>()> open,
                    Work work, std::function<void()> done);
-    ~BackgroundRead() { cancel(); }
+    ~BackgroundRead();
     BackgroundRead(const BackgroundRead&) = delete;
     BackgroundRead& operator=(const BackgroundRead&) = delete;
 
@@ -43,6 +45,8 @@ public:
     bool wait();
     /// True once the thread has nothing more to do.
     bool finished() const { return finished_; }
+    /// True while its thread has not been joined.
+    bool joinable() const { return thread_.joinable(); }
     /// Why the read failed (after wait).
     QString error() const { return error_; }
     /// The connection, for the next read, once a read ended well (after wait).
@@ -88,9 +92,9 @@ public:
     /// Stops the read under way; it never lands.
     void drop();
 
-    /// Long work is starting: closes the kept connection, and a read under
-    /// way starts again once the work is over.
-    void release();
+    /// Long work is starting: hands the kept connection and the read under
+    /// way to stopped; the read starts again once the work is over.
+    void release(StoppedReads& stopped);
 
 private:
     void begin();
@@ -104,8 +108,41 @@ private:
     bool lastOk_ = true;
 };
 
-/// Closes the connections every WorkerRead keeps (releaseGridReaders calls it).
-void releaseWorkerReads();
+/// What long work takes over from the reads as it starts: the reads it
+/// stopped, to wait for, and the connections they kept, to close. Its worker
+/// ends them before the work begins, so the window's thread never waits for
+/// a read to notice its interruption (one still deriving its key goes on for
+/// a while).
+class StoppedReads {
+public:
+    StoppedReads() = default;
+    ~StoppedReads() { end(); }
+    StoppedReads(const StoppedReads&) = delete;
+    StoppedReads& operator=(const StoppedReads&) = delete;
+
+    /// Interrupts read (when there is one) and keeps it to wait for.
+    void add(std::unique_ptr<BackgroundRead> read);
+    void add(std::vector<std::unique_ptr<BackgroundRead>>& reads);
+    void add(std::shared_ptr<platform::Database> connection);
+    /// Waits for every read and closes every connection (on any thread).
+    void end();
+
+private:
+    std::vector<std::unique_ptr<BackgroundRead>> reads_;
+    std::vector<std::shared_ptr<platform::Database>> connections_;
+};
+
+/// Hands the connections every WorkerRead keeps, and the reads under way, to
+/// stopped (releaseGridReaders calls it).
+void releaseWorkerReads(StoppedReads& stopped);
+
+/// Before the program ends: every background read still under way, of any
+/// window, is stopped and its thread joined, the kept connections are
+/// closed, and the print system's questions are waited for. Called at the
+/// end of the program and again as the application object goes.
+void stopBackgroundWork();
+/// How many background reads have a thread that has not been joined.
+int backgroundReadThreads();
 
 /// The note "正在查询…" a view shows over its rows while they are read (hidden at first).
 QLabel* readingNote(QAbstractScrollArea* view);

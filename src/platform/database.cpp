@@ -571,6 +571,16 @@ void Database::setStatementObserver(std::function<void(const QString& sql)> obse
     sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, started, this);
 }
 
+void Database::releaseMemory() { sqlite3_db_release_memory(db_); }
+
+qint64 Database::cacheBytes() const
+{
+    int current = 0;
+    int highest = 0;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_USED, &current, &highest, 0);
+    return current;
+}
+
 int Database::cipherPageSize() { return scalar(QStringLiteral("PRAGMA cipher_page_size")).toInt(); }
 
 std::function<std::unique_ptr<Database>()> Database::readOnlyOpener()

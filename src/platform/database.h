@@ -191,6 +191,12 @@ public:
     /// running, it does nothing.
     void interrupt();
 
+    /// Lets go of every page the connection keeps in its cache (pages in
+    /// use stay); they are read again as needed.
+    void releaseMemory();
+    /// The bytes the connection's page cache holds now.
+    qint64 cacheBytes() const;
+
     /// Calls observer with the text of each statement as it starts to run on
     /// this connection, parameters as written, not their values (tests watch
     /// which statements a function runs). An empty function stops it.

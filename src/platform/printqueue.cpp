@@ -202,13 +202,30 @@ struct Questions {
     std::mutex mutex;
     std::condition_variable idle;
     int underWay = 0;
+    /// The workers of the questions asked, joined once over (or at the end).
+    std::vector<std::thread> workers;
 };
 
 Questions& questions()
 {
-    // Never destroyed: a worker may still end while the program exits.
+    // Never destroyed: endPrintQuestions joins the workers before the program ends.
     static Questions* q = new Questions;
     return *q;
+}
+
+// Joins the workers of the questions that are over: each has left the count
+// and only lets its answer land.
+void joinFinishedWorkers()
+{
+    std::vector<std::thread> over;
+    {
+        std::lock_guard lock(questions().mutex);
+        if (questions().underWay > 0)
+            return;
+        over.swap(questions().workers);
+    }
+    for (std::thread& worker : over)
+        worker.join();
 }
 
 // One question's answer as the worker leaves it.
@@ -234,6 +251,7 @@ struct Asked {
 template <class T>
 std::shared_ptr<Answer<T>> put(std::function<T()> question, QString& why)
 {
+    joinFinishedWorkers();
     {
         std::lock_guard lock(questions().mutex);
         if (questions().underWay > 0) {
@@ -244,7 +262,8 @@ std::shared_ptr<Answer<T>> put(std::function<T()> question, QString& why)
     }
     auto shared = std::make_shared<Answer<T>>();
     try {
-        std::thread([shared, question = std::move(question)] {
+        std::lock_guard lock(questions().mutex);
+        questions().workers.emplace_back([shared, question = std::move(question)] {
             std::optional<T> value;
             std::exception_ptr error;
             try {
@@ -265,7 +284,7 @@ std::shared_ptr<Answer<T>> put(std::function<T()> question, QString& why)
             if (shared->landed)
                 shared->landed();
             shared->ready.notify_all();
-        }).detach();
+        });
     } catch (const std::system_error& e) {
         std::lock_guard lock(questions().mutex);
         --questions().underWay;
@@ -441,6 +460,15 @@ std::chrono::seconds setPrintSystemWait(std::chrono::seconds wait)
 QString printSystemSilentText()
 {
     return QStringLiteral("打印系统在%1秒内没有回答").arg(waitSeconds.load());
+}
+
+void endPrintQuestions()
+{
+    {
+        std::unique_lock lock(questions().mutex);
+        questions().idle.wait(lock, [] { return questions().underWay == 0; });
+    }
+    joinFinishedWorkers();
 }
 
 namespace {

@@ -85,6 +85,10 @@ QString printFailureMessage(const QString& why);
 /// question fails at once with printSystemSilentText().
 bool printSystemBusy();
 
+/// Waits for the question still under way (the print system gives up within
+/// the wait) and joins every question's worker: called before the program ends.
+void endPrintQuestions();
+
 /// Empty when the print system answers in time; otherwise why not.
 QString printSystemSilence();
 

@@ -125,9 +125,12 @@ void createIndexes(Database& db, const QList<SchemaIndex>& indexes)
     // sqlite_master keeps "CREATE INDEX" or "CREATE UNIQUE INDEX" in this form.
     static const QRegularExpression head(QStringLiteral("^CREATE (UNIQUE )?INDEX "));
     db.runInTransaction([&] {
+        // A file keeps statistics when sqlite_stat1 has rows: one emptied of
+        // them has none, and the start makes them whole.
         const bool analysed =
-            db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")).toInt() > 0;
-        QStringList tables;
+            db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")).toInt() > 0
+            && db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM sqlite_stat1 LIMIT 1)")).toInt() > 0;
+        QStringList toAnalyse;
         for (const SchemaIndex& index : indexes) {
             QString sql = index.sql;
             const auto m = head.match(sql);
@@ -135,13 +138,13 @@ void createIndexes(Database& db, const QList<SchemaIndex>& indexes)
                 throw DbError(QStringLiteral("not an index statement: %1").arg(index.sql));
             sql.replace(0, m.capturedLength(), QStringLiteral("CREATE %1INDEX IF NOT EXISTS ").arg(m.captured(1)));
             db.execScript(sql);
-            if (!tables.contains(index.table))
-                tables << index.table;
+            if (analysed)
+                toAnalyse << index.name;
         }
-        if (analysed) {
-            for (const QString& table : tables)
-                db.execScript(QStringLiteral("ANALYZE \"%1\"").arg(QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
-        }
+        // Only the new indexes: the table's own figures and its other
+        // indexes' are kept as they were.
+        for (const QString& name : toAnalyse)
+            db.execScript(QStringLiteral("ANALYZE ") + quotedName(name));
     });
 }
 

@@ -49,10 +49,10 @@ bool statisticsWanted(Database& db, const QString& table, qint64 minimumRows);
 void makeStatistics(Database& db);
 
 /// Creates the indexes (CREATE INDEX IF NOT EXISTS) in one transaction. When
-/// the file keeps the planner's statistics (sqlite_stat1), their tables are
-/// analysed again in the same transaction, so the statistics cover the new
-/// indexes; a file without them is left without. Throws DbError on a failure,
-/// and the file is then as it was.
+/// the file keeps the planner's statistics (rows in sqlite_stat1), the new
+/// indexes alone are analysed in the same transaction, so the statistics
+/// cover them; a file without them is left without.
+/// Throws DbError on a failure, and the file is then as it was.
 void createIndexes(Database& db, const QList<SchemaIndex>& indexes);
 
 /// The table of the distinct (顾客姓名, 联系电话) pairs of 收衣明细 with the

@@ -151,6 +151,15 @@ bool openGeneratedShop(const QString& folder, const std::function<void(platform:
     return true;
 }
 
+long residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts.at(1).toLong() * 4 : 0;
+}
+
 double bestOfMs(const std::function<void()>& work, int runs)
 {
     double best = 1e300;

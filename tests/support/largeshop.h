@@ -42,6 +42,9 @@ bool openGeneratedShop(const QString& folder, const std::function<void(platform:
 /// saleLines goods sale lines.
 void fillGoodsSales(platform::Database& db, int saleLines);
 
+/// The memory of this process resident now, in KiB (Linux; 0 elsewhere).
+long residentKb();
+
 /// The best of runs timings of work, in ms.
 double bestOfMs(const std::function<void()>& work, int runs = 1);
 /// One line of a table: the program's figure, the bare one and their ratio.
