@@ -6,6 +6,10 @@
 #include <malloc.h>
 #endif
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 namespace platform {
 
 void returnFreedMemory()
@@ -13,6 +17,43 @@ void returnFreedMemory()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+namespace {
+
+// The one thread giving memory back for a window; waited for when the program ends.
+struct LaterReturn {
+    std::mutex mutex;
+    std::thread thread;
+    std::atomic<bool> running{false};
+    ~LaterReturn()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+LaterReturn& laterReturn()
+{
+    static LaterReturn r;
+    return r;
+}
+
+}  // namespace
+
+void returnFreedMemoryLater()
+{
+    LaterReturn& r = laterReturn();
+    const std::lock_guard lock(r.mutex);
+    if (r.running)
+        return;
+    if (r.thread.joinable())
+        r.thread.join();  // ended already
+    r.running = true;
+    r.thread = std::thread([&r] {
+        returnFreedMemory();
+        r.running = false;
+    });
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/durablefile.h"
 #include "platform/inifile.h"
+#include "platform/memory.h"
 #include "platform/previewpageview.h"
 #include "platform/printdialogs.h"
 #include "platform/printqueue.h"
@@ -28,10 +29,6 @@
 #include <atomic>
 #include <thread>
 #include <vector>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace platform {
 
@@ -211,10 +208,8 @@ ReportPreview::~ReportPreview()
     stopTexts();
     delete view_;  // joins the drawing thread before the memory is given back
     view_ = nullptr;
-#ifdef __GLIBC__
     // A long report's pages and texts leave the heap in pieces: give them back.
-    malloc_trim(0);
-#endif
+    returnFreedMemoryLater();
 }
 
 void ReportPreview::done(int result)
@@ -471,10 +466,8 @@ void ReportPreview::readTexts()
             h.join();
         if (t->cancelled)
             return;
-#ifdef __GLIBC__
         // The readers' documents are gone: give their memory back.
-        malloc_trim(0);
-#endif
+        returnFreedMemory();
         QMetaObject::invokeMethod(
             this,
             [this, t, texts] {
