@@ -764,6 +764,7 @@ void ReportPreviewTest::progressShownAndClosingEndsIt()
     QVERIFY(QTest::qWaitFor([&] { return preview->preparingNote().contains(QLatin1Char('/')); },
                             testing::kHangGuardMs));
     QVERIFY(preview->preparingNote().startsWith(QStringLiteral("正在生成报表…")));
+    testing::keepGrab(preview, QStringLiteral("preparing"));
     QVERIFY(!preview->isReady());
     QTest::keyClick(preview, Qt::Key_Escape);
     QVERIFY(!preview->isVisible());
