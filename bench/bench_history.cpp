@@ -1,20 +1,30 @@
 // Times the order history (顾客收/付件消费记录查询) and the intake screen's
 // walk-in search on generated shops of 100 000 and 1 000 000 lines, on a file
 // without the planner's statistics (as a shop's file is): the window opened,
-// a name pasted, each key of a phone typed, a quarter, 查询全部日期, and the
-// walk-in search per key (an empty box too) with the next page as its list
-// scrolls. Each figure stands next to its statements run bare (count, first
-// page and sums, as the grid reads them); for the order history's searches
-// the same search over every line is timed bare as well.
+// a name pasted, each key of a phone typed, a quarter, 查询全部日期; and the
+// walk-in search on the intake screen: the first key of a session (a new
+// screen) and after a saved ticket, each key of several texts as they are
+// typed (an empty box too), and the next page as its list scrolls. Each
+// figure stands next to its statements run bare (count, first page and sums,
+// as the grid reads them); for the order history's searches the same search
+// over every line is timed bare as well.
 //
-// "frozen" is the time the window's thread spends before it can paint again,
-// "ready" the time until the first page and the footer are there.
+// For the order history "frozen" is the time the window's thread spends
+// before it can paint again, "ready" the time until the first page and the
+// footer are there; for the walk-in search "frozen" is the longest freeze of
+// the window's thread from the key to the complete list (a timer ticks every
+// 10 ms, so 10 ms is no freeze at all), "complete" the time until its count
+// is there.
 //
-// Usage: bench_history [lines ...], default 100000 1000000
+// Usage: bench_history [walkin] [lines ...], default 100000 1000000; with
+// "walkin" only the walk-in search is timed.
 
 #include "common/reportgrid.h"
+#include "common/session.h"
+#include "freezemeter.h"
 #include "largeshop.h"
 #include "orders/intake/intakecustomer.h"
+#include "orders/intake/shouyifrm.h"
 #include "platform/config.h"
 #include "platform/database.h"
 #include "platform/paths.h"
@@ -37,6 +47,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -81,7 +92,162 @@ std::pair<double, double> timeWindow(reports::Tdanlishi& w, const std::function<
     return {frozen, ready};
 }
 
-void benchShop(int lines)
+/// One key of the intake screen's walk-in search: the longest freeze of the
+/// window's thread, the first page shown and the list complete (its count read).
+struct KeyTiming {
+    double frozen = 0;
+    double firstPage = 0;
+    double complete = 0;
+};
+
+KeyTiming typeWalkInKey(orders::Tshouyi& screen, const QString& text)
+{
+    if (screen.Edit19->text() == text)
+        return {};
+    common::ReportGrid& list = *screen.DBGridEh1;
+    testing::FreezeMeter meter;
+    QElapsedTimer t;
+    double shownAt = 0;
+    double doneAt = 0;
+    const auto shownNote = QObject::connect(&list, &common::ReportGrid::pageShown, [&] {
+        list.repaint();
+        if (shownAt == 0)
+            shownAt = t.nsecsElapsed() / 1e6;
+    });
+    const auto doneNote = QObject::connect(&list, &common::ReportGrid::readFinished, [&](bool) {
+        list.repaint();
+        doneAt = t.nsecsElapsed() / 1e6;
+    });
+    meter.start();
+    t.start();
+    screen.Edit19->setText(text);
+    screen.GroupBox20->repaint();
+    while (doneAt == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(shownNote);
+    QObject::disconnect(doneNote);
+    return {meter.stop(), shownAt > 0 ? shownAt : doneAt, doneAt};
+}
+
+/// Lets the window's thread run for ms (the operator between two steps).
+void pause(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+/// The intake screen's walk-in search (模糊查找散客) as the operator types, each
+/// key into the list it fills, next to the list's first page and its count
+/// run bare; first the first key of a session (the screen just opened, 散客
+/// chosen at once or after a pause), then the keys of several texts typed
+/// one after the other, and the next page as the list scrolls.
+void benchWalkIn(platform::Database& db, testing::BareSql& bare)
+{
+    common::setCurrentOperator(QStringLiteral("0001"), QString());
+    const auto bareFigures = [&](const QString& key) {
+        const platform::BoundQuery q = orders::walkInSearch(db, key);
+        qint64 pageRows = 0;
+        const double page = testing::bestOfMs([&] {
+            pageRows = bare.run(QStringLiteral("SELECT * FROM (%1) LIMIT 512").arg(q.sql), q.params); }, 3);
+        const double count = pageRows < 512 ? 0.0 : testing::bestOfMs([&] {
+            bare.run(QStringLiteral("SELECT count(*) FROM (%1)").arg(withoutOrder(q.sql)), q.params); }, 3);
+        return std::pair{page, count};
+    };
+    const auto print = [](const QString& name, const KeyTiming& k, const std::pair<double, double>& b) {
+        std::printf("%-46s %9.1f ms %9.1f ms %9.1f ms %9.1f ms %9.1f ms\n", qPrintable(name), k.frozen, k.firstPage, k.complete,
+                    b.first, b.second);
+        std::fflush(stdout);
+    };
+    std::printf("%-46s %12s %12s %12s %12s %12s\n", "walk-in search (模糊查找散客)", "frozen", "first page", "complete",
+                "bare page", "bare count");
+    {
+        const double opened = testing::bestOfMs([&] {
+            testing::BareSql reader;
+            reader.run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+        }, 3);
+        std::printf("%-46s %12s %12s %12s %9.1f ms\n", "  a connection opened bare", "", "", "", opened);
+    }
+    // The first key of a session: a new screen shown and painted, then 散客
+    // chosen and "1" typed at once, or after the operator's pause of half a second.
+    const auto first = bareFigures(QStringLiteral("1"));
+    for (const int wait : {0, 500}) {
+        for (int session = 0; session < 3; ++session) {
+            auto screen = std::make_unique<orders::Tshouyi>();
+            screen->show();
+            screen->repaint();
+            pause(wait);
+            screen->setCustomerType(1);
+            const KeyTiming k = typeWalkInKey(*screen, QStringLiteral("1"));
+            print(QStringLiteral("first key \"1\" of a session, %1 ms after it shows").arg(wait), k, first);
+        }
+    }
+
+    // Each key of these texts typed in turn, the box emptied between them.
+    orders::Tshouyi screen;
+    screen.show();
+    screen.setCustomerType(1);
+    typeWalkInKey(screen, QStringLiteral("1"));
+
+    // The first key after a saved ticket (a write empties the cache of every
+    // other connection), at once or after a pause.
+    for (const int wait : {0, 500}) {
+        for (int save = 0; save < 3; ++save) {
+            typeWalkInKey(screen, QString());
+            db.runInTransaction([&] {
+                db.exec(QStringLiteral("INSERT INTO 收衣明细 (id, 顾客姓名, 联系电话, 收衣日期, 撤单标志) "
+                                       "SELECT max(id) + 1, '散客', '13900000000', '2026-12-16', '否' FROM 收衣明细"));
+            });
+            screen.resetAfterSave();
+            pause(wait);
+            screen.setCustomerType(1);
+            const KeyTiming k = typeWalkInKey(screen, QStringLiteral("1"));
+            print(QStringLiteral("first key \"1\" after a save, %1 ms after it").arg(wait), k, first);
+        }
+    }
+    const QStringList texts = {QStringLiteral("13910002468"), QStringLiteral("散客12345"), QStringLiteral("会员4321"),
+                               QStringLiteral("2468"), QStringLiteral("02468"), QStringLiteral("客12"), QStringLiteral("王"),
+                               QStringLiteral("无此人"), QStringLiteral("9")};
+    QStringList keys = {QString()};
+    for (const QString& text : texts) {
+        for (qsizetype n = 1; n <= text.size(); ++n)
+            keys << text.left(n);
+        keys << QString();
+    }
+    for (const QString& key : keys) {
+        KeyTiming best{1e300, 1e300, 1e300};
+        for (int run = 0; run < 3; ++run) {
+            // The key typed after the one before it (the box emptied for an empty box).
+            typeWalkInKey(screen, key.isEmpty() ? QStringLiteral("1") : key.chopped(1));
+            const KeyTiming k = typeWalkInKey(screen, key);
+            best = {std::min(best.frozen, k.frozen), std::min(best.firstPage, k.firstPage), std::min(best.complete, k.complete)};
+        }
+        print(QStringLiteral("key \"%1\" (%2 pairs)").arg(key).arg(screen.DBGridEh1->rowCount()), best, bareFigures(key));
+    }
+
+    // The next page as the list scrolls on: after the first page's last pair.
+    common::ReportGrid& list = *screen.DBGridEh1;
+    for (const QString& key : {QString(), QStringLiteral("1391")}) {
+        const platform::BoundQuery q = orders::walkInSearch(db, key);
+        double next = 1e300;
+        platform::Row last;
+        for (int run = 0; run < 3; ++run) {
+            typeWalkInKey(screen, key.isEmpty() ? QStringLiteral("1") : QString());
+            typeWalkInKey(screen, key);
+            last = list.rowAt(511);
+            next = std::min(next, testing::bestOfMs([&] { list.rowAt(512); }));
+        }
+        platform::Params after = q.params;
+        after << last.value(QStringLiteral("顾客姓名")) << last.value(QStringLiteral("联系电话"));
+        const double bareNext = testing::bestOfMs([&] {
+            bare.run(QStringLiteral("SELECT * FROM (%1) WHERE (顾客姓名, 联系电话) >= (?, ?) LIMIT 513").arg(q.sql), after); }, 3);
+        std::printf("%-46s %12s %9.1f ms %12s %9.1f ms\n", qPrintable(QStringLiteral("  \"%1\": the next page, by key").arg(key)), "",
+                    next, "", bareNext);
+    }
+}
+
+void benchShop(int lines, bool walkInOnly)
 {
     QTemporaryDir dir;
     if (!testing::openGeneratedShop(dir.path(), [&](platform::Database& db) { testing::generateLargeShop(db, lines); }))
@@ -93,6 +259,11 @@ void benchShop(int lines)
     std::printf("\nshop of %d lines, %lld name and phone pairs, no sqlite_stat1 (%lld MiB)\n%-46s %12s %12s %12s %8s\n", lines,
                 static_cast<long long>(pairs), static_cast<long long>(QFileInfo(platform::databasePath()).size() >> 20), "",
                 "frozen", "ready", "bare SQL", "ratio");
+    if (walkInOnly) {
+        benchWalkIn(db, bare);
+        platform::setDb(nullptr);
+        return;
+    }
     db.select(QStringLiteral("SELECT count(*), total(总价格) FROM 收衣明细"));
     bare.run(QStringLiteral("SELECT count(*), total(总价格) FROM 收衣明细"), {});
 
@@ -166,75 +337,7 @@ void benchShop(int lines)
     }
     keep.reset();
 
-    // The intake screen's walk-in search, per key, into the list it fills:
-    // the window's thread, the first page shown, the list complete (its count
-    // read); bare, the grid's first page and its count, then the page after
-    // the first one, read by its key as the list scrolls on.
-    std::printf("%-46s %12s %12s %12s %12s %12s\n", "walk-in search (per key)", "frozen", "first page", "complete",
-                "bare page", "bare count");
-    common::ReportGrid list;
-    list.setColumns({{QStringLiteral("顾客姓名"), QStringLiteral("顾客姓名"), 65}, {QStringLiteral("联系电话"), QStringLiteral("联系电话"), 120}});
-    list.resize(283, 300);
-    list.show();
-    for (const QString& key : {QString(), QStringLiteral("1"), QStringLiteral("王"), QStringLiteral("13"), QStringLiteral("1391"),
-                               QStringLiteral("2468"), QStringLiteral("02468"), QStringLiteral("客12"), QStringLiteral("散客12345"),
-                               QStringLiteral("无此人")}) {
-        double frozen = 1e300;
-        double firstPage = 1e300;
-        double complete = 1e300;
-        for (int run = 0; run < 3; ++run) {
-            QElapsedTimer t;
-            bool done = false;
-            double shownAt = 0;
-            double doneAt = 0;
-            const auto shownNote = QObject::connect(&list, &common::ReportGrid::pageShown, [&] {
-                list.repaint();
-                if (shownAt == 0)
-                    shownAt = t.nsecsElapsed() / 1e6;
-            });
-            const auto doneNote = QObject::connect(&list, &common::ReportGrid::readFinished, [&](bool) {
-                list.repaint();
-                doneAt = t.nsecsElapsed() / 1e6;
-                done = true;
-            });
-            t.start();
-            const platform::BoundQuery q = orders::walkInSearch(db, key);
-            list.setQuery(q.sql, q.params);
-            list.repaint();
-            frozen = std::min(frozen, t.nsecsElapsed() / 1e6);
-            while (!done)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            QObject::disconnect(shownNote);
-            QObject::disconnect(doneNote);
-            firstPage = std::min(firstPage, shownAt > 0 ? shownAt : doneAt);
-            complete = std::min(complete, doneAt);
-        }
-        const platform::BoundQuery q = orders::walkInSearch(db, key);
-        const QString unordered = q.sql.left(q.sql.lastIndexOf(QStringLiteral(" ORDER BY ")));
-        qint64 pageRows = 0;
-        const double barePage = testing::bestOfMs([&] { pageRows = bare.run(QStringLiteral("SELECT * FROM (%1) LIMIT 512").arg(q.sql), q.params); }, 3);
-        const double bareCount = pageRows < 512 ? 0.0 : testing::bestOfMs([&] {
-            bare.run(QStringLiteral("SELECT count(*) FROM (%1)").arg(unordered), q.params); }, 3);
-        std::printf("%-46s %9.1f ms %9.1f ms %9.1f ms %9.1f ms %9.1f ms\n",
-                    qPrintable(QStringLiteral("key \"%1\" (%2 pairs)").arg(key).arg(list.rowCount())), frozen, firstPage, complete,
-                    barePage, bareCount);
-        if (list.rowCount() > 512) {
-            // The next page as the list scrolls on: after the first page's last pair.
-            const platform::Row last = list.rowAt(511);
-            double next = 1e300;
-            for (int run = 0; run < 3; ++run) {
-                list.setQuery(q.sql, q.params);
-                list.waitForRead();
-                next = std::min(next, testing::bestOfMs([&] { list.rowAt(512); }));
-            }
-            platform::Params after = q.params;
-            after << last.value(QStringLiteral("顾客姓名")) << last.value(QStringLiteral("联系电话"));
-            const double bareNext = testing::bestOfMs([&] {
-                bare.run(QStringLiteral("SELECT * FROM (%1) WHERE (顾客姓名, 联系电话) >= (?, ?) LIMIT 513").arg(q.sql), after); }, 3);
-            std::printf("%-46s %12s %9.1f ms %12s %9.1f ms\n", "  the next page, by key", "", next, "", bareNext);
-        }
-        std::fflush(stdout);
-    }
+    benchWalkIn(db, bare);
     platform::setDb(nullptr);
 }
 
@@ -244,7 +347,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    for (int lines : testing::shopSizes(argc, argv))
-        benchShop(lines);
+    const bool walkInOnly = argc > 1 && std::strcmp(argv[1], "walkin") == 0;
+    for (int lines : testing::shopSizes(argc - int(walkInOnly), argv + int(walkInOnly)))
+        benchShop(lines, walkInOnly);
     return 0;
 }

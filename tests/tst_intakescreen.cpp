@@ -4,11 +4,13 @@
 
 #include "admin/dayinshezhifrm.h"
 #include "common/keyfilters.h"
+#include "common/longjob.h"
 #include "common/reportgrid.h"
 #include "common/session.h"
 #include "orders/intake/intakedialogs.h"
 #include "orders/intake/shouyifrm.h"
 #include "enterprompts.h"
+#include "gridreads.h"
 #include "intakecounter.h"
 #include "keepshots.h"
 #include "waits.h"
@@ -46,6 +48,7 @@ private slots:
     void memberSearchPicksARow();
     void walkInCustomer();
     void walkInListHoldsEveryPair();
+    void walkInFirstKeyOfASession();
     void reopeningDropsReservations();
     void intakeDateOnlyForAdministrator();
     void pickupIntervalDialog();
@@ -351,6 +354,65 @@ void IntakeScreenTest::walkInListHoldsEveryPair()
     s.pickWalkInRow(0);
     QCOMPARE(s.Edit7->text(), QStringLiteral("散客2999"));
     QCOMPARE(s.Edit9->text(), QStringLiteral("13800002999"));
+}
+
+void IntakeScreenTest::walkInFirstKeyOfASession()
+{
+    // Showing the screen opens the walk-in list's connection and reads the
+    // pairs on a worker, before any key, and so do a saved ticket (a write
+    // empties that connection's cache) and a showing after long work let the
+    // connection go. The first key then lists what it always listed, typed
+    // at once or later.
+    testing::TestShop shop;
+    shop.db().exec(QStringLiteral(
+        "INSERT INTO 收衣明细 (id, 顾客姓名, 联系电话, 收衣日期, 撤单标志) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+        "SELECT i + 1 FROM n WHERE i < 1500) SELECT i, '散客' || i, printf('1380000%04d', i), '2026-12-01', '否' FROM n"));
+    testing::GridReads reads;
+    const QString pairs = QStringLiteral("顾客姓名电话");
+    const auto listed = [](Tshouyi& s) {
+        QStringList out;
+        for (int r = 0; r < s.DBGridEh1->rowCount(); ++r)
+            out << s.DBGridEh1->textAt(r, QStringLiteral("顾客姓名")) + QLatin1Char(' ') + s.DBGridEh1->textAt(r, QStringLiteral("联系电话"));
+        return out;
+    };
+    const QStringList found1499 = {QStringLiteral("散客1499 13800001499")};
+
+    {
+        // Typed at once: the key waits on the worker for the connection.
+        Counter c(shop, false);
+        c.screen.setCustomerType(1);
+        c.screen.Edit19->setText(QStringLiteral("1499"));
+        QCOMPARE(listed(c.screen), found1499);
+    }
+    reads.clear();
+    Counter c(shop, false);
+    Tshouyi& s = c.screen;
+    QTRY_VERIFY_WITH_TIMEOUT(reads.seenOnWorker(pairs), testing::kHangGuardMs);
+    s.setCustomerType(1);
+    s.Edit19->setText(QStringLiteral("1499"));
+    QCOMPARE(listed(s), found1499);
+    s.Edit19->clear();
+    QCOMPARE(s.DBGridEh1->rowCount(), 1500);
+
+    // A ticket saved: the pairs are read ahead again, the new one among them.
+    reads.clear();
+    addPastItem(shop.db(), QString(), QStringLiteral("钱七"), QStringLiteral("13622233"), QStringLiteral("2026-12-02"), "裤子");
+    s.resetAfterSave();
+    QTRY_VERIFY_WITH_TIMEOUT(reads.seenOnWorker(pairs), testing::kHangGuardMs);
+    s.Edit19->setText(QStringLiteral("钱"));
+    QCOMPARE(listed(s), QStringList{QStringLiteral("钱七 13622233")});
+
+    // Long work closes the connection; the next showing opens it again.
+    s.close();
+    QVERIFY(common::RunLongJob(QStringLiteral("正在处理数据"), [] {}));
+    reads.clear();
+    s.show();
+    QTRY_VERIFY_WITH_TIMEOUT(reads.seenOnWorker(pairs), testing::kHangGuardMs);
+    s.setCustomerType(1);
+    s.Edit19->setText(QStringLiteral("1499"));
+    QCOMPARE(listed(s), found1499);
+    QVERIFY2(reads.onWindow().isEmpty(), qPrintable(reads.onWindow().join(u'\n')));
+    QVERIFY(shop.prompts().shown.isEmpty());
 }
 
 void IntakeScreenTest::reopeningDropsReservations()

@@ -19,6 +19,7 @@
 #include "orders/pickup/factory.h"
 #include "orders/pickup/pickup.h"
 #include "orders/pickup/qiankuanjiezhangfrm.h"
+#include "platform/schemaindexes.h"
 #include "printrecorder.h"
 #include "reports/cashbook/cashbook.h"
 #include "reports/customers/activecustomers.h"
@@ -105,10 +106,12 @@ QString leadingColumn(platform::Database& db, const QString& index)
 ///   indexes are there), partial indexes of few rows aside;
 /// - a seek on yes/no and kind columns alone (撤单标志 = ? holds nearly every
 ///   line: without statistics the planner takes an equality for a few rows);
-/// - for a statement over 收衣明细 or 收款记录 read by pages (a report grid's
-///   page of 512 rows), a sort of every row it selects before the first page
-///   comes (the order must come from an index; the small books of a shop,
-///   such as the cash book by payer, may sort a period's rows).
+/// - for a statement over 收衣明细, 收款记录 or the kept name and phone pairs
+///   read by pages (a report grid's page of 512 rows), a sort of every row it
+///   selects before the first page comes (the order must come from an index;
+///   the small books of a shop, such as the cash book by payer, may sort a
+///   period's rows);
+/// - a scan of the kept pairs' rows instead of their narrow index.
 /// Parameters left out read as null, which does not change the plan.
 QString wrongPlan(platform::Database& db, const QString& sql, const platform::Params& params = {})
 {
@@ -124,6 +127,8 @@ QString wrongPlan(platform::Database& db, const QString& sql, const platform::Pa
     static const QRegularExpression page(QStringLiteral("\\bLIMIT 512(?: OFFSET \\d+)?$"));
     const bool readByPages = page.match(sql.trimmed()).hasMatch();
     const bool readsLarge = std::any_of(large.begin(), large.end(), [&](const QString& t) { return sql.contains(t); });
+    // The walk-in list reads the kept pairs by pages at every key.
+    const bool pagedOrdered = readByPages && (readsLarge || sql.contains(platform::kCustomerPairs));
     auto explain = db.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
     if (!params.isEmpty())
         explain->bindAll(params);
@@ -132,7 +137,7 @@ QString wrongPlan(platform::Database& db, const QString& sql, const platform::Pa
     while (explain->next()) {
         const QString detail = explain->row().text(QStringLiteral("detail"));
         plan << detail;
-        if (readByPages && readsLarge && detail.startsWith(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) {
+        if (pagedOrdered && detail.startsWith(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) {
             wrong = QStringLiteral("sorts every row it selects to show a page");
             continue;
         }
@@ -158,6 +163,10 @@ QString wrongPlan(platform::Database& db, const QString& sql, const platform::Pa
             continue;
         const QString table = m.captured(1);
         const QString index = m.captured(2);
+        if (table == platform::kCustomerPairs && !detail.contains(QStringLiteral(" USING COVERING INDEX "))) {
+            wrong = QStringLiteral("reads the rows of %1 instead of its index").arg(table);
+            continue;
+        }
         if (small.contains(index))
             continue;
         if (ofDays) {
@@ -309,9 +318,19 @@ const QVector<WindowAction>& windowActions()
                              orders::NextLineId(db);
                          }};
     list << WindowAction{QStringLiteral("intake: walk-in customers"), [](Database& db, const Sample&) {
+                             // More pairs than a page, so that the list counts them apart.
+                             db.exec(QStringLiteral("INSERT INTO 收衣明细 (id, 顾客姓名, 联系电话, 收衣日期, 撤单标志) WITH RECURSIVE "
+                                                    "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) SELECT 90000 + i, "
+                                                    "'散客' || i, '1380000' || i, '2026-12-01', '否' FROM n"));
+                             // The list as the intake screen reads it: the pairs read ahead, then
+                             // each key's first page and count.
+                             common::ReportGrid walkIns;
+                             const platform::BoundQuery ahead = orders::walkInReadAhead(db);
+                             walkIns.readAhead(ahead.sql, ahead.params);
                              for (const QString& key : {QStringLiteral("12"), QStringLiteral("2468"), QStringLiteral("员12"), QString()}) {
                                  const platform::BoundQuery q = orders::walkInSearch(db, key);
-                                 db.select(q.sql, q.params);
+                                 walkIns.setQuery(q.sql, q.params);
+                                 QVERIFY(walkIns.waitForRead());
                              }
                              orders::lastPhoneForName(db, QStringLiteral("会员123"));
                              orders::lastNameForPhone(db, QStringLiteral("13910000123"));

@@ -3,8 +3,10 @@
 // query read directly; a newer read interrupts the one under way and is the
 // one shown; a read that fails shows its error and leaves the grid empty.
 
+#include "common/longjob.h"
 #include "common/reportgrid.h"
 #include "platform/numbers.h"
+#include "gridreads.h"
 #include "readlockprobe.h"
 #include "reports/takings/baobiaofrm.h"
 #include "shoprows.h"
@@ -56,6 +58,8 @@ private slots:
     void countedRowsLandInStepsLeavingTheViewAlone();
     void whileCountedRowsAreTold_data();
     void whileCountedRowsAreTold();
+    void readAheadGoesBeforeTheFirstQuery_data();
+    void readAheadGoesBeforeTheFirstQuery();
     void takingsReadTheOperatorsOnce();
 };
 
@@ -356,6 +360,48 @@ void ReportGridReadTest::whileCountedRowsAreTold()
     QCOMPARE(landed.size(), 1);
     QCOMPARE(model->rowCount(), rows);
     QCOMPARE(grid.view()->verticalHeader()->count(), rows);
+}
+
+void ReportGridReadTest::readAheadGoesBeforeTheFirstQuery_data()
+{
+    // When the first query comes: while the connection opens, once the read
+    // ahead is done, or after long work that began during the read ahead.
+    QTest::addColumn<QString>("when");
+    QTest::newRow("at once") << QStringLiteral("at once");
+    QTest::newRow("after the read ahead") << QStringLiteral("after");
+    QTest::newRow("after long work") << QStringLiteral("long work");
+}
+
+void ReportGridReadTest::readAheadGoesBeforeTheFirstQuery()
+{
+    // Reading ahead opens the grid's connection and reads on a worker, never
+    // on the window's thread; the first query then lands as any other. Long
+    // work starting meanwhile stops the read ahead and finds the file free.
+    QFETCH(QString, when);
+    testing::TestShop shop;
+    testing::addGarmentLines(shop.db(), 3000);
+    testing::ReadLockProbe probe;
+    const QString ahead = when == QStringLiteral("long work") ? QString::fromUtf8(kEndlessSql) : QStringLiteral("SELECT count(*) FROM 收衣明细");
+    testing::GridReads reads;
+
+    common::ReportGrid grid;
+    prepareGrid(grid);
+    grid.readAhead(ahead);
+    if (when == QStringLiteral("after")) {
+        QTRY_VERIFY_WITH_TIMEOUT(reads.seenOnWorker(ahead), testing::kHangGuardMs);
+    } else if (when == QStringLiteral("long work")) {
+        QTRY_VERIFY_WITH_TIMEOUT(probe.othersHoldFile(), testing::kHangGuardMs);
+        bool heldDuringJob = true;
+        QVERIFY(common::RunLongJob(QStringLiteral("正在处理数据"), [&] { heldDuringJob = probe.othersHoldFile(); }));
+        QVERIFY(!heldDuringJob);
+    }
+    QVERIFY(grid.setQuery(QStringLiteral("SELECT 收衣单号, 价格 FROM 收衣明细 WHERE id <= 700 ORDER BY id")));
+    QVERIFY(grid.waitForRead());
+    QCOMPARE(grid.rowCount(), 700);
+    QCOMPARE(grid.shownFooterText(QStringLiteral("收衣单号")), QStringLiteral("700"));
+    QCOMPARE(grid.valueAt(699, QStringLiteral("收衣单号")), shop.db().scalar(QStringLiteral("SELECT 收衣单号 FROM 收衣明细 WHERE id = 700")));
+    QVERIFY2(reads.onWindow().isEmpty(), qPrintable(reads.onWindow().join(u'\n')));
+    QVERIFY(shop.prompts().shown.isEmpty());
 }
 
 void ReportGridReadTest::takingsReadTheOperatorsOnce()

@@ -229,6 +229,10 @@ void ReportGrid::setRowsFrom(std::function<platform::Rows(platform::Database&)> 
 
 ReportGrid::~ReportGrid() { dropFind(); }
 
+void ReportGrid::readAhead(const QString& aheadSql, const platform::Params& aheadParams) { model_->readAhead(aheadSql, aheadParams); }
+
+void ReportGrid::setReaderCache(qint64 bytes) { model_->readerCacheBytes = bytes; }
+
 bool ReportGrid::refresh()
 {
     dropFind();

@@ -67,6 +67,19 @@ public:
     /// the new conditions. False when the statement cannot even be prepared
     /// (the error has been shown, the grid emptied).
     bool setQuery(const QString& sql, const platform::Params& params = {});
+    /// Runs aheadSql, a short read, on the grid's read-only connection on a
+    /// worker, opening the connection first when the grid has none (opening
+    /// derives the key, which takes a while): what the next query reads is
+    /// then in the connection's cache, and the query waits for neither. A
+    /// query set meanwhile starts once the connection is free; one set before
+    /// the read ahead begins skips it. Nothing while the grid reads; a read
+    /// ahead that fails is dropped (the next read opens its own connection
+    /// and reports why).
+    void readAhead(const QString& aheadSql, const platform::Params& aheadParams = {});
+    /// The page cache of the read-only connections the grid opens from now
+    /// on, in bytes; by default a small one, for one pass over the rows. A
+    /// list read again at every key keeps all of its table in it.
+    void setReaderCache(qint64 bytes);
     /// Reads rows with read (on the grid's read-only connection, on a
     /// worker thread) and shows them whole, as a query's rows are shown:
     /// "正在查询…" and footers "…" till they land, and a read that fails

@@ -189,6 +189,7 @@ RowsModel::RowsModel(QObject* parent) : QAbstractTableModel(parent) { liveModels
 RowsModel::~RowsModel()
 {
     liveModels().remove(this);
+    aheadJob.reset();
     cancelSums();
     retireRead();
     dropPageRead();

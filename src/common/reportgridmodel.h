@@ -128,6 +128,13 @@ public:
     /// Hands the kept read-only connections and the reads under way to
     /// stopped; a read under way starts again once the long work is over.
     void releaseReader(StoppedReads& stopped);
+    /// Reads ahead on the read-only connection on a worker, opening it first
+    /// when there is none (ReportGrid::readAhead); a read started meanwhile
+    /// waits for it there.
+    void readAhead(const QString& aheadSql, const platform::Params& aheadParams);
+    /// The page cache of the connections opened for the reads, in bytes; 0
+    /// for the opener's small one.
+    qint64 readerCacheBytes = 0;
 
     /// Called when sums read in the background have arrived.
     std::function<void()> sumsArrived;
@@ -201,6 +208,9 @@ private:
     /// fields the query has, which it lists in summed in the order read.
     QString aggregateSql(const QStringList& fields, bool withCount, QStringList* summed) const;
     void readSums(const QStringList& fields);
+    /// How the reads open their connection (with the cache asked for).
+    std::function<std::unique_ptr<platform::Database>()> opener() const;
+    void landAhead(quint64 ticket);
     void startSums();
     void collectSums(quint64 started);
     void cancelSums();
@@ -216,6 +226,11 @@ private:
     std::shared_ptr<platform::Row> sumsResult;
     /// The read-only connection of the footer sums, kept between reads.
     std::shared_ptr<platform::Database> reader;
+    /// That connection opened or read on ahead of the next read, and whether
+    /// a read waits for it (it then reads nothing ahead).
+    std::unique_ptr<BackgroundRead> aheadJob;
+    quint64 aheadTicket = 0;
+    std::shared_ptr<std::atomic<bool>> readWaits;
     quint64 generation = 0;
 
     // The read of a query under way: 1 its first page (or every row, sorted),

@@ -126,6 +126,51 @@ void RowsModel::retireRead()
     showBeforeAgain();
 }
 
+std::function<std::unique_ptr<platform::Database>()> RowsModel::opener() const
+{
+    auto open = platform::db().readOnlyOpener();
+    if (readerCacheBytes <= 0)
+        return open;
+    return [open = std::move(open), kib = readerCacheBytes / 1024] {
+        std::unique_ptr<platform::Database> r = open();
+        r->execScript(QStringLiteral("PRAGMA cache_size=-%1").arg(kib));
+        return r;
+    };
+}
+
+void RowsModel::readAhead(const QString& aheadSql, const platform::Params& aheadParams)
+{
+    // A file kept to the window's connection is read on it: nothing to open.
+    if (aheadJob || readJob || sumsJob || LongJobRunning() || platform::db().logIndexInMemory())
+        return;
+    if (reader && reader->path() != platform::db().path())
+        reader.reset();
+    if (reader && aheadSql.isEmpty())
+        return;
+    const quint64 ticket = ++aheadTicket;
+    readWaits = std::make_shared<std::atomic<bool>>(false);
+    BackgroundRead::Work work = [aheadSql, aheadParams, waits = readWaits](platform::Database& r) {
+        // A query set meanwhile goes first: it reads the same pages.
+        if (!aheadSql.isEmpty() && !*waits)
+            r.select(aheadSql, aheadParams);
+    };
+    aheadJob = std::make_unique<BackgroundRead>(std::move(reader), opener(), std::move(work), [this, ticket] {
+        QMetaObject::invokeMethod(this, [this, ticket] { landAhead(ticket); }, Qt::QueuedConnection);
+    });
+}
+
+void RowsModel::landAhead(quint64 ticket)
+{
+    if (ticket != aheadTicket || !aheadJob)
+        return;
+    const std::unique_ptr<BackgroundRead> job = std::move(aheadJob);
+    // One that failed is no loss: the next read opens its own connection and reports why.
+    if (job->wait())
+        reader = job->takeReader();
+    if (readPhase != 0 && !readJob)
+        startPhase(readPhase);
+}
+
 void RowsModel::startPhase(int phase)
 {
     readPhase = phase;
@@ -136,6 +181,11 @@ void RowsModel::startPhase(int phase)
             if (ticket == readTicket && !readJob)
                 startPhase(phase);
         });
+        return;
+    }
+    // The connection is being opened or read ahead: the read starts on it then.
+    if (aheadJob) {
+        *readWaits = true;
         return;
     }
     // A connection kept from before is only good for the same file.
@@ -185,13 +235,15 @@ void RowsModel::startPhase(int phase)
                 r.execScript(QStringLiteral("COMMIT"));
         };
     }
-    readJob = std::make_unique<BackgroundRead>(std::move(reader), platform::db().readOnlyOpener(), std::move(work), [this, ticket] {
+    readJob = std::make_unique<BackgroundRead>(std::move(reader), opener(), std::move(work), [this, ticket] {
         QMetaObject::invokeMethod(this, [this, ticket] { landPhase(ticket); }, Qt::QueuedConnection);
     });
 }
 
 bool RowsModel::finishRead()
 {
+    if (aheadJob)
+        landAhead(aheadTicket);
     if (readPhase == 3) {
         // The rows counted not told yet: all of them now.
         const quint64 ticket = readTicket;

@@ -35,6 +35,14 @@ void releaseGridReaders(StoppedReads& stopped)
 void RowsModel::releaseReader(StoppedReads& stopped)
 {
     stopped.add(std::move(reader));
+    if (aheadJob) {
+        // Not kept: the connection is closed with the others below.
+        ++aheadTicket;
+        aheadJob->interrupt();
+        retired.push_back(std::move(aheadJob));
+        if (readPhase != 0 && !readJob)
+            startPhase(readPhase);
+    }
     dropPageRead();
     stopped.add(std::move(pageReader));
     if (readersReleased)
@@ -146,7 +154,7 @@ void RowsModel::startSums()
     auto result = std::make_shared<platform::Row>();
     sumsResult = result;
     sumsJob = std::make_unique<BackgroundRead>(
-        std::move(reader), platform::db().readOnlyOpener(),
+        std::move(reader), opener(),
         [aggregate, params = params, result](platform::Database& r) { *result = r.selectOne(aggregate, params); },
         [this, started] { QMetaObject::invokeMethod(this, [this, started] { collectSums(started); }, Qt::QueuedConnection); });
 }

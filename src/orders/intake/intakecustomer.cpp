@@ -35,6 +35,13 @@ platform::BoundQuery walkInSearch(platform::Database& db, const QString& text)
     return {sql + QStringLiteral(" ORDER BY 顾客姓名, 联系电话"), params};
 }
 
+platform::BoundQuery walkInReadAhead(platform::Database& db)
+{
+    if (!platform::hasCustomerPairs(db))
+        return {};
+    return {QStringLiteral("SELECT count(*) FROM %1").arg(platform::kCustomerPairs), {}};
+}
+
 QString lastPhoneForName(platform::Database& db, const QString& name)
 {
     return db.scalar(QStringLiteral("SELECT 联系电话 FROM 收衣明细 WHERE 顾客姓名 = ? ORDER BY 收衣日期 DESC, rowid DESC LIMIT 1"),

@@ -19,6 +19,12 @@ platform::Rows searchMemberRows(platform::Database& db, const QString& text);
 /// kept table of pairs, not the lines.
 platform::BoundQuery walkInSearch(platform::Database& db, const QString& text);
 
+/// What the walk-in list reads ahead before the first key: every kept pair
+/// counted, which brings the pages each key reads into the list's cache.
+/// Empty for a file without the kept pairs (the lines are too many to read
+/// ahead: the list's connection is only opened).
+platform::BoundQuery walkInReadAhead(platform::Database& db);
+
 /// The phone of the newest item of a walk-in name ("" when none).
 QString lastPhoneForName(platform::Database& db, const QString& name);
 /// The name of the newest item of a phone ("" when none).

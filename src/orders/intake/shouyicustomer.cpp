@@ -133,6 +133,9 @@ void Tshouyi::buildCustomerArea()
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setColumns({{QStringLiteral("顾客姓名"), QStringLiteral("顾客姓名"), 65, true, Qt::AlignCenter},
                            {QStringLiteral("联系电话"), QStringLiteral("联系电话"), 120, true, Qt::AlignCenter}});
+    // Every key reads the whole index of the kept pairs (about 5 MiB at a
+    // million lines): kept in the list's cache, it is not decrypted again at each key.
+    DBGridEh1->setReaderCache(qint64(16) << 20);
     BitBtn11 = new QPushButton(QStringLiteral("关闭"), GroupBox20);
     BitBtn11->setObjectName(QStringLiteral("BitBtn11"));
     auto* walkInLayout = new QVBoxLayout(GroupBox20);
@@ -252,6 +255,18 @@ void Tshouyi::pickMemberRow(int row)
     GroupBox5->hide();
     Edit16->setFocus();
     RzRadioGroup1->setItemIndex(0);
+}
+
+void Tshouyi::readWalkInPairsAhead()
+{
+    // Off the window's thread, while the operator gets to the box: the
+    // first key then finds the connection open and the pairs in its cache.
+    try {
+        const platform::BoundQuery ahead = walkInReadAhead(platform::db());
+        DBGridEh1->readAhead(ahead.sql, ahead.params);
+    } catch (const std::exception&) {
+        // The first key reads them itself and says what is wrong.
+    }
 }
 
 void Tshouyi::runWalkInSearch()

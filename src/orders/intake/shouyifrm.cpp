@@ -341,6 +341,7 @@ void Tshouyi::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         startNewTicket();
         startCameraPreview();
+        readWalkInPairsAhead();
     }
 }
 
@@ -476,6 +477,7 @@ void Tshouyi::resetAfterSave()
     RadioGroup1->setItemIndex(0);
     RzRadioGroup2->setItemIndex(0);
     (GroupBox1->isEnabled() ? Edit1 : Edit7)->setFocus();
+    readWalkInPairsAhead();
 }
 
 IntakeTicket Tshouyi::ticket() const

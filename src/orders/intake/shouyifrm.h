@@ -185,8 +185,12 @@ public:
     void runMemberSearch();
     void pickMemberRow(int row);
     /// Fills the walk-in list at every key: the names and phones containing
-    /// the box's text; an empty box hides the list.
+    /// the box's text; an empty box lists every one of them.
     void runWalkInSearch();
+    /// Reads the walk-in pairs ahead on the list's connection, on a worker,
+    /// opening it first: showing the screen does it, and a saved ticket (a
+    /// write empties the cache of every other connection).
+    void readWalkInPairsAhead();
     void pickWalkInRow(int row);
     void enterWalkInName();
     void enterWalkInPhone();
