@@ -442,14 +442,6 @@ bool PreviewPageView::pageIsDrawn(int page) const
     return true;
 }
 
-int PreviewPageView::pagesDrawn() const
-{
-    QSet<quint64> pages;
-    for (const quint64 key : tiles_.keys())
-        pages.insert(key >> 40);
-    return int(pages.size());
-}
-
 qint64 PreviewPageView::tileBytes() const
 {
     qint64 bytes = 0;

@@ -9,7 +9,6 @@
 #include <QCache>
 #include <QList>
 #include <QRectF>
-#include <QSet>
 #include <QSizeF>
 
 #include <memory>
@@ -62,8 +61,6 @@ public:
 
     /// True when every tile of page (from 1) now in view is drawn.
     bool pageIsDrawn(int page) const;
-    /// Pages of which some tile is kept drawn.
-    int pagesDrawn() const;
     /// Bytes the kept tiles take.
     qint64 tileBytes() const;
 

@@ -7,6 +7,7 @@
 // program for minutes.)
 
 #include "platform/a4report.h"
+#include "platform/printing.h"
 #include "platform/printqueue.h"
 
 #include <QDialog>
@@ -100,8 +101,5 @@ std::optional<A4PrintTarget> choosePrintTarget(QWidget* parent, int pages);
 
 /// Shows the page setup from current; the layout chosen, nothing when cancelled.
 std::optional<QPageLayout> choosePageLayout(QWidget* parent, const QPageLayout& current);
-
-/// How long a page of a long receipt roll is.
-constexpr double kLongRollMm = 2000;
 
 }  // namespace platform

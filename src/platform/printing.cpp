@@ -25,8 +25,6 @@ namespace platform {
 
 namespace {
 
-// A receipt longer than this goes on several pages (very long reports).
-constexpr qreal kLongestPageMm = 2000;
 // The narrowest band a receipt is laid out in, whatever margins are chosen.
 constexpr qreal kNarrowestContentMm = 10;
 
@@ -51,7 +49,7 @@ ReceiptPlacement placementOf(const PaperLayout& paper)
 // longest page, the margins around its band.
 QPageLayout rollLayout(const PaperLayout& paper)
 {
-    const QPageSize size(QSizeF(paper.paperWidthMm, kLongestPageMm), QPageSize::Millimeter,
+    const QPageSize size(QSizeF(paper.paperWidthMm, kLongRollMm), QPageSize::Millimeter,
                          QStringLiteral("%1mm 卷纸").arg(paper.paperWidthMm), QPageSize::ExactMatch);
     const qreal right = std::max<qreal>(0, paper.paperWidthMm - paper.leftMarginMm - paper.contentWidthMm());
     return QPageLayout(size, QPageLayout::Portrait,
@@ -73,7 +71,7 @@ ReceiptPlacement placementOn(const QPageLayout& layout)
     p.topMm = margins.top();
     p.bottomMm = margins.bottom();
     // A roll's length may come back from the page setup a little shorter (points).
-    if (page.height() < kLongestPageMm - 1)
+    if (page.height() < kLongRollMm - 1)
         p.fixedPage = QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF(), QPageLayout::Millimeter);
     return p;
 }
@@ -92,7 +90,7 @@ QPageLayout receiptPage(QPaintDevice& device, const ReceiptDocument& document, c
         return *placement.fixedPage;
     // Page sizes are kept in whole points: round up so the last band never
     // spills onto a page of its own.
-    const qreal height = std::min(std::ceil(contentHeightMm(document, placement, &device)) + 1, kLongestPageMm);
+    const qreal height = std::min(std::ceil(contentHeightMm(document, placement, &device)) + 1, kLongRollMm);
     const QPageSize size(QSizeF(placement.widthMm, height), QPageSize::Millimeter,
                          QStringLiteral("%1mm receipt").arg(placement.widthMm), QPageSize::ExactMatch);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);

@@ -21,6 +21,10 @@ class QPaintDevice;
 
 namespace platform {
 
+/// How long a page of a receipt roll is: a longer receipt goes on several
+/// pages, and the page setup offers it as the long roll.
+inline constexpr qreal kLongRollMm = 2000;
+
 /// The paper a receipt goes on and the layout drawn on it.
 struct PaperLayout {
     int paperWidthMm = 58;   ///< 58, 76, 80 or 120

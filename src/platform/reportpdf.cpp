@@ -105,15 +105,6 @@ QSizeF ReportPdf::pageSize(int page) const
     return p ? p->pageSizeF() : QSizeF();
 }
 
-QImage ReportPdf::render(int page, qreal scale) const
-{
-    const std::unique_ptr<Poppler::Page> p = doc_->page(page);
-    if (!p)
-        return {};
-    QImage image = p->renderToImage(72.0 * scale, 72.0 * scale);
-    return image;
-}
-
 QImage ReportPdf::renderArea(int page, qreal scale, const QRect& area) const
 {
     const std::unique_ptr<Poppler::Page> p = doc_->page(page);

@@ -72,8 +72,6 @@ public:
     int pageCount() const;
     /// A page's size in points (1/72 inch).
     QSizeF pageSize(int page) const;
-    /// The page drawn at scale (1: one point a pixel) on white.
-    QImage render(int page, qreal scale) const;
     /// The part area (in pixels of the page drawn at scale) of the page, on white.
     QImage renderArea(int page, qreal scale, const QRect& area) const;
     /// The page's text with every character's box.

@@ -476,7 +476,6 @@ void ReportPreview::readTexts()
                 stopTexts();
                 texts_ = std::move(*texts);
                 textsReady_ = true;
-                emit textsRead();
                 if (!pendingFind_.isEmpty())
                     findNext(std::exchange(pendingFind_, QString()));
             },
@@ -498,8 +497,6 @@ void ReportPreview::stopTexts()
 QString ReportPreview::preparingNote() const { return job_ && !ready_ ? job_->progress->text() : QString(); }
 
 qreal ReportPreview::zoom() const { return view_->zoom(); }
-
-int ReportPreview::pagesDrawn() const { return view_->pagesDrawn(); }
 
 bool ReportPreview::pageIsDrawn(int page) const { return view_->pageIsDrawn(page); }
 
@@ -601,19 +598,23 @@ void ReportPreview::saveReport()
                                         QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
+    writeOnWorker(path, QStringLiteral("保存报表失败："), [path, pdf = pdf_](QString* error) {
+        const QByteArray sealed = sealReportPdf(pdf);
+        if (sealed.isEmpty())
+            *error = QStringLiteral("无法生成报表文件");
+        else
+            writeFileDurably(path, sealed, error);
+    });
+}
+
+void ReportPreview::writeOnWorker(const QString& path, const QString& failure,
+                                  std::function<void(QString* error)> write)
+{
     auto error = std::make_shared<QString>();
-    const QByteArray pdf = pdf_;
-    run(
-        [path, pdf, error](PreviewProgress&) {
-            const QByteArray sealed = sealReportPdf(pdf);
-            if (sealed.isEmpty())
-                *error = QStringLiteral("无法生成报表文件");
-            else
-                writeFileDurably(path, sealed, error.get());
-        },
-        [this, path, error] {
+    run([write = std::move(write), error](PreviewProgress&) { write(error.get()); },
+        [this, path, failure, error] {
             if (!error->isEmpty()) {
-                seams::warning(QStringLiteral("保存报表失败：") + *error);
+                seams::warning(failure + *error);
                 emit saved(QString());
                 return;
             }
@@ -700,17 +701,8 @@ void ReportPreview::saveWorkbook()
                 emit saved(QString());
                 return;
             }
-            auto error = std::make_shared<QString>();
-            run([path, sheet, error](PreviewProgress&) { writeExport(path, ExportFormat::Xls, *sheet, error.get()); },
-                [this, path, error] {
-                    if (!error->isEmpty()) {
-                        seams::warning(QStringLiteral("另存为Excel失败：") + *error);
-                        emit saved(QString());
-                        return;
-                    }
-                    rememberFolder(path);
-                    emit saved(path);
-                });
+            writeOnWorker(path, QStringLiteral("另存为Excel失败："),
+                          [path, sheet](QString* error) { writeExport(path, ExportFormat::Xls, *sheet, error); });
         });
 }
 

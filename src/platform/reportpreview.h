@@ -102,8 +102,6 @@ public:
     QString preparingNote() const;
     /// The zoom: 1 is the paper's size on the screen.
     qreal zoom() const;
-    /// Pages of which some part is drawn for the view.
-    int pagesDrawn() const;
     /// True when what is in view of page (from 1) is drawn at the present zoom.
     bool pageIsDrawn(int page) const;
     /// Bytes the pictures of the pages in view take.
@@ -128,8 +126,6 @@ signals:
     void documentFailed(const QString& why);
     /// A tile of a page (from 0) was drawn for the view.
     void pageDrawn(int page);
-    /// The pages' texts are read: the find is ready.
-    void textsRead();
     /// A save (PDF or workbook) ended; path is empty when it failed.
     void saved(const QString& path);
 
@@ -153,6 +149,7 @@ private:
     void pageTextRead(int page, const PdfPageText& text);
     void readTexts();
     void stopTexts();
+    void writeOnWorker(const QString& path, const QString& failure, std::function<void(QString* error)> write);
     QString suggestedName(const QString& extension) const;
     QString chooseSavePath(const QString& caption, const QString& filter, const QString& extension);
 
