@@ -606,7 +606,13 @@ void GoodsSaleTest::receiptAtEveryWidth()
     QCOMPARE(printer->copies.size(), 1);
     const testing::PrintedCopy& copy = printer->copies.first();
     QCOMPARE(copy.paper.paperWidthMm, paper);
-    QCOMPARE(copy.paper.leftMarginMm, margin == QStringLiteral("4") ? 4 : 2);
+    // The receipt's own margins: 5 mm at the top, 5.5 mm at the right and
+    // 15 mm at the bottom; 5 and 10 mm on 120 mm.
+    const qreal left = margin == QStringLiteral("4") ? 4 : 2;
+    const bool wide = paper == 120;
+    QCOMPARE(copy.paper.leftMarginMm, left);
+    const QString differ = testing::receiptMarginsDiffer(copy, QMarginsF(left, 5, wide ? 5 : 5.5, wide ? 10 : 15));
+    QVERIFY2(differ.isEmpty(), qPrintable(differ));
     const QString text = testing::pdfText(copy.pdf).simplified().remove(QLatin1Char(' '));
     for (const char* expected : {"洁净洗衣商品销售单", "0000000001", "王芳", "鞋油", "30", "实收", "470", "本单增加积分", "37",
                                  "谢谢惠顾"})

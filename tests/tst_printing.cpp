@@ -206,16 +206,21 @@ void PrintingTest::templateForWidthAndMargin()
     QCOMPARE(chosen->name, name);
     QCOMPARE(chosen->layoutWidthMm, layout);
     QCOMPARE(chosen->paperWidthMm, paper);
-    QCOMPARE(chosen->leftMarginMm, marginMm);
+    QCOMPARE(chosen->leftMarginMm, qreal(marginMm));
     // The whole print goes through the real rule too.
     testing::TestShop shop;
     testing::PrintRecorder printer;
+    printer->renderPdf = true;
     shop.prompts().answers.enqueue(seams::Answer::Yes);
     admin::PrintReceipt(settings(width, margin), voucherJob(nullptr, has80));
     QCOMPARE(printer->copies.size(), 1);
     QCOMPARE(printer->copies[0].paper.paperWidthMm, paper);
     QCOMPARE(printer->copies[0].paper.layoutWidthMm, layout);
-    QCOMPARE(printer->copies[0].paper.leftMarginMm, marginMm);
+    QCOMPARE(printer->copies[0].paper.leftMarginMm, qreal(marginMm));
+    // A window without margins of its own: 2 mm at the top, 4 mm at the
+    // bottom, the band 10 mm narrower than the layout's paper.
+    const QString differ = testing::receiptMarginsDiffer(printer->copies[0], QMarginsF(marginMm, 2, 10 - marginMm, 4));
+    QVERIFY2(differ.isEmpty(), qPrintable(differ));
     QVERIFY(printer->copies[0].document.plainLines().contains(QStringLiteral("版式%1").arg(layout)));
 }
 
@@ -743,7 +748,7 @@ void PrintingTest::testPrintUsesChoicesOnScreen()
     QCOMPARE(copy.kind, QStringLiteral("preview"));
     QCOMPARE(copy.paper.paperWidthMm, width);
     QCOMPARE(copy.paper.layoutWidthMm, width);
-    QCOMPARE(copy.paper.leftMarginMm, marginMm);
+    QCOMPARE(copy.paper.leftMarginMm, qreal(marginMm));
     QCOMPARE(copy.document.title(), QStringLiteral("小票打印测试"));
     const QString line = QStringLiteral("恭喜！%1MM宽度打印机可以正常打印！").arg(width);
     QCOMPARE(copy.document.plainLines(), QStringList{line});

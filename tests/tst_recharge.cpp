@@ -504,7 +504,11 @@ void RechargeTest::vouchersPrintAtEveryWidth()
     for (const testing::PrintedCopy& copy : printer->copies) {
         QCOMPARE(copy.paper.layoutWidthMm, layout);
         QCOMPARE(copy.paper.paperWidthMm, paper);
-        QCOMPARE(copy.paper.leftMarginMm, margin == QLatin1String("4") ? 4 : 2);
+        QCOMPARE(copy.paper.leftMarginMm, qreal(margin == QLatin1String("4") ? 4 : 2));
+        // No margins of their own: the receipt printer's usual ones.
+        QCOMPARE(copy.paper.topMarginMm, 2.0);
+        QCOMPARE(copy.paper.bottomMarginMm, 4.0);
+        QCOMPARE(copy.paper.contentWidthMm(), layout - 10.0);
     }
     const QStringList first = printer->copies[0].document.plainLines();
     for (const QString& line : {QStringLiteral("会员卡充值凭证"), QStringLiteral("洁净洗衣"), QStringLiteral("卡号：A001"),

@@ -53,23 +53,31 @@ const QDateTime kPrintedAt(QDate(2026, 12, 16), QTime(9, 5, 3));
 constexpr int kTwoPages = 45;
 
 // The cash book's own A4 report of rows book rows; the payer of the last row
-// is 欧阳娜娜, who therefore stands on the last page.
-A4Report cashBook(int rows)
+// is 欧阳娜娜, who therefore stands on the last page. notes, when given, are the
+// rows' descriptions (as many rows as notes), booked by operator Z001.
+A4Report cashBook(int rows, const QStringList& notes = {})
 {
     auto columns = std::make_shared<const QStringList>(
         QStringList{QStringLiteral("日期"), QStringLiteral("时间"), QStringLiteral("支出金额"), QStringLiteral("提款人"),
                     QStringLiteral("经手人"), QStringLiteral("支出说明")});
     QList<platform::Row> book;
+    if (!notes.isEmpty())
+        rows = int(notes.size());
     for (int i = 1; i <= rows; ++i) {
         const QString payer = i == rows ? QStringLiteral("欧阳娜娜") : QStringLiteral("交款人%1").arg(i);
         book << platform::Row(columns, {QStringLiteral("2026-12-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
                                         QStringLiteral("9:%1:00").arg(i % 60, 2, 10, QLatin1Char('0')),
-                                        i % 3 ? 12.5 * i : -8.25 * i, payer, QStringLiteral("系统管理员"),
-                                        QStringLiteral("收衣押金第%1笔").arg(i)});
+                                        i % 3 ? 12.5 * i : -8.25 * i, payer,
+                                        notes.isEmpty() ? QStringLiteral("系统管理员") : QStringLiteral("Z001"),
+                                        notes.isEmpty() ? QStringLiteral("收衣押金第%1笔").arg(i) : notes.at(i - 1)});
     }
     return reports::cashBookReport(book, QStringLiteral("日常收入/支出报表"), QStringLiteral("2026-12-1"),
                                    QStringLiteral("2026-12-16"), kPrintedAt);
 }
+
+// Letters and figures in one run, as shops write models, goods and operator codes.
+const QStringList kCodes{QStringLiteral("买A4纸"), QStringLiteral("修W001号洗衣机"), QStringLiteral("iPhone12充电器"),
+                         QStringLiteral("X200"), QStringLiteral("abc123"), QStringLiteral("Z001")};
 
 using testing::ShownPreview;
 QAction* action(ReportPreview& w, const char* name) { return testing::previewAction(w, name); }
@@ -100,6 +108,8 @@ private slots:
     }
     void saveThenOpenAnotherDay();
     void findGoesAcrossPagesAndRound();
+    void codesFoundAndReadBack_data();
+    void codesFoundAndReadBack();
     void findInPagesTable_data();
     void findInPagesTable();
     void workbookHoldsTheTable();
@@ -226,6 +236,45 @@ void ReportPreviewTest::findGoesAcrossPagesAndRound()
     QVERIFY(!preview.window.match().found());
     QVERIFY(shop.prompts().sawText(QStringLiteral("报表中找不到“诸葛亮”。")));
     QCOMPARE(preview.window.findNote(), QStringLiteral("找不到“诸葛亮”"));
+}
+
+void ReportPreviewTest::codesFoundAndReadBack_data()
+{
+    QTest::addColumn<bool>("receipt");
+    QTest::newRow("A4 report") << false;
+    QTest::newRow("receipt") << true;
+}
+
+void ReportPreviewTest::codesFoundAndReadBack()
+{
+    // Every code is found as printed, and the saved file reads it back so.
+    QFETCH(bool, receipt);
+    testing::TestShop shop;
+    shop.clock().current = kPrintedAt;
+    platform::ReceiptDocument strip(QStringLiteral("商品销售单"));
+    strip.heading(QStringLiteral("商品销售单"));
+    for (const QString& code : kCodes)
+        strip.columns({{code, 3}, {QStringLiteral("12.5"), 1, platform::ReceiptAlign::Right}});
+    strip.pair(QStringLiteral("收款员："), QStringLiteral("Z001"));
+    ShownPreview preview(receipt ? platform::receiptPreviewSource(strip, {80, 76, 4})
+                                 : platform::a4PreviewSource(cashBook(0, kCodes)));
+    QVERIFY(preview.ready());
+    QStringList wanted = kCodes;
+    wanted << QStringLiteral("A4") << QStringLiteral("W001") << QStringLiteral("iPhone12") << QStringLiteral("12充电器")
+           << QStringLiteral("号洗衣机");
+    for (const QString& code : wanted) {
+        shop.prompts().clear();
+        typeFind(preview.window, code);
+        QVERIFY2(preview.window.match().found(), qPrintable(code));
+        QVERIFY2(shop.prompts().shown.isEmpty(), qPrintable(code));
+    }
+
+    const QString saved = shop.path(QStringLiteral("codes"));
+    shop.files().choices.enqueue({saved, 1});
+    QVERIFY(testing::runPreviewCommand(preview.window, "actSave"));
+    const QString text = testing::pdfPagesCompact(saved + QStringLiteral(".pdf")).join(QString());
+    for (const QString& code : kCodes)
+        QVERIFY2(text.contains(code), qPrintable(code + QStringLiteral(" not in ") + text));
 }
 
 void ReportPreviewTest::findInPagesTable_data()

@@ -11,6 +11,7 @@
 #include "reports/cashbook/cashbookprint.h"
 #include "reports/takings/takings.h"
 #include "keepshots.h"
+#include "printrecorder.h"
 #include "shownpreview.h"
 #include "testshop.h"
 #include "waits.h"
@@ -154,6 +155,7 @@ private slots:
     void cleanup() { platform::setPageSetupChooser({}); }
     void workbookReadsAsThePage_data();
     void workbookReadsAsThePage();
+    void ownPaperIsTheReceiptAsPrinted_data();
     void ownPaperIsTheReceiptAsPrinted();
     void pageSetupLaysTheStripOutAgain_data();
     void pageSetupLaysTheStripOutAgain();
@@ -273,36 +275,67 @@ void ReportSheetTest::workbookReadsAsThePage()
     QCOMPARE(savedWorkbook(shop, source), rows);
 }
 
+void ReportSheetTest::ownPaperIsTheReceiptAsPrinted_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<qreal>("left");
+    QTest::addColumn<qreal>("top");
+    QTest::addColumn<qreal>("right");  // on the layout's paper; below 0: the printer's usual band
+    QTest::addColumn<qreal>("bottom");
+    QTest::addColumn<QMarginsF>("offered");  // the page setup's margins on the paper
+    QTest::newRow("usual margins") << 80 << 76 << 4.0 << 2.0 << -1.0 << 4.0 << QMarginsF(4, 2, 80 - 4 - 66, 4);
+    QTest::newRow("own margins, 2 mm set") << 58 << 58 << 2.0 << 5.0 << 5.5 << 15.0 << QMarginsF(2, 5, 5.5, 15);
+    QTest::newRow("own margins, 120 mm") << 120 << 120 << 5.5 << 5.0 << 5.5 << 15.0 << QMarginsF(5.5, 5, 5.5, 15);
+    QTest::newRow("own margins, 76 mm layout on 80 mm")
+        << 80 << 76 << 4.0 << 5.0 << 5.5 << 15.0 << QMarginsF(4, 5, 80 - 76 + 5.5, 15);
+}
+
 void ReportSheetTest::ownPaperIsTheReceiptAsPrinted()
 {
     // The preview's first page is the receipt as printed without a preview,
-    // and page setup offers the receipt's own paper: the roll and its margins.
+    // 保存 writes it so, and page setup offers the receipt's own paper: the
+    // roll and its margins.
+    QFETCH(int, paper);
+    QFETCH(int, layout);
+    QFETCH(qreal, left);
+    QFETCH(qreal, top);
+    QFETCH(qreal, right);
+    QFETCH(qreal, bottom);
+    QFETCH(QMarginsF, offered);
     testing::TestShop shop;
     shop.clock().current = kPrintedAt;
-    const ReceiptDocument strip = takingsStrip(80);
-    const platform::PaperLayout paper{80, 76, 4};
-    ShownPreview preview(platform::receiptPreviewSource(strip, paper));
+    const ReceiptDocument strip = takingsStrip(layout);
+    platform::PaperLayout own{paper, layout, left, top, bottom, right};
+    ShownPreview preview(platform::receiptPreviewSource(strip, own));
     QVERIFY(preview.ready());
     QVERIFY(action(preview.window, "actPageSetup")->isEnabled());
     const auto shown = platform::ReportPdf::load(preview.window.pdf(), true);
-    const auto printed = platform::ReportPdf::load(platform::receiptPdf(strip, paper), true);
+    const auto printed = platform::ReportPdf::load(platform::receiptPdf(strip, own), true);
     QVERIFY(shown && printed);
     QCOMPARE(shown->pageCount(), 1);
     QCOMPARE(shown->pageSize(0), printed->pageSize(0));
     QCOMPARE(shown->text(0).text, printed->text(0).text);
     QCOMPARE(shown->text(0).boxes, printed->text(0).boxes);
+    const QString saved = shop.path(QStringLiteral("strip"));
+    shop.files().choices.enqueue({saved, 1});
+    QVERIFY(testing::runPreviewCommand(preview.window, "actSave"));
+    const qreal usualRight = layout - left - own.contentWidthMm();
+    const QString differ = testing::receiptMarginsDiffer({QStringLiteral("saved"), strip, own, saved + QStringLiteral(".pdf")},
+                                                         QMarginsF(left, top, right < 0 ? usualRight : right, bottom));
+    QVERIFY2(differ.isEmpty(), qPrintable(differ));
 
-    QPageLayout offered;
-    platform::setPageSetupChooser([&offered](QWidget*, const QPageLayout& current) {
-        offered = current;
+    QPageLayout chosen;
+    platform::setPageSetupChooser([&chosen](QWidget*, const QPageLayout& current) {
+        chosen = current;
         return std::optional<QPageLayout>();
     });
     action(preview.window, "actPageSetup")->trigger();
-    const QRectF page = offered.fullRect(QPageLayout::Millimeter);
-    const QMarginsF margins = offered.margins(QPageLayout::Millimeter);
-    QCOMPARE(page.width(), 80.0);
+    const QRectF page = chosen.fullRect(QPageLayout::Millimeter);
+    const QMarginsF margins = chosen.margins(QPageLayout::Millimeter);
+    QCOMPARE(page.width(), qreal(paper));
     QVERIFY(page.height() > pageMm(*shown, 0).height());  // a roll, longer than the receipt
-    QCOMPARE(margins, QMarginsF(4, 2, 80 - 4 - paper.contentWidthMm(), 4));
+    QCOMPARE(margins, offered);
 }
 
 void ReportSheetTest::pageSetupLaysTheStripOutAgain_data()

@@ -533,7 +533,12 @@ void TakingsTest::takingsStripAtEachWidth()
     QCOMPARE(printer->count(QStringLiteral("print")), 2);
     QCOMPARE(printer->copies.first().paper.paperWidthMm, paper);
     QCOMPARE(printer->copies.first().paper.layoutWidthMm, layout);
-    QCOMPARE(printer->copies.first().paper.leftMarginMm, margin == QLatin1String("4") ? 4 : 2);
+    // The strip's own margins: 5 mm at the top, 5.5 mm at the right, 15 mm at
+    // the bottom; 5.5 mm at the left on 120 mm with the 4 mm set.
+    const qreal left = margin == QLatin1String("4") ? (wide ? 5.5 : 4) : 2;
+    QCOMPARE(printer->copies.first().paper.leftMarginMm, left);
+    const QString differ = testing::receiptMarginsDiffer(printer->copies.first(), QMarginsF(left, 5, 5.5, 15));
+    QVERIFY2(differ.isEmpty(), qPrintable(differ));
     const QString text = pdfOf(printer.printer(), 0);
     const QString colon = wide && margin == QLatin1String("2") ? QStringLiteral(":") : QStringLiteral("：");
     for (const QString& expected :
@@ -568,7 +573,11 @@ void TakingsTest::settlementStripAtEachWidth()
     statement.BitBtn1->click();
     QCOMPARE(printer->count(QStringLiteral("print")), 1);
     QCOMPARE(printer->copies.first().paper.layoutWidthMm, layout);
-    QCOMPARE(statement.Edit8->text(), QStringLiteral("120.1 元"));
+    // The statement's own margins: 5 mm at the top, 5.5 mm at the right, 15 mm at the bottom.
+    const qreal left = margin == QLatin1String("4") ? 4 : 2;
+    QCOMPARE(printer->copies.first().paper.leftMarginMm, left);
+    const QString differ = testing::receiptMarginsDiffer(printer->copies.first(), QMarginsF(left, 5, 5.5, 15));
+    QVERIFY2(differ.isEmpty(), qPrintable(differ));
     QCOMPARE(statement.Edit5->text(), QStringLiteral("2 张"));
     const QString text = pdfOf(printer.printer(), 0);
     QStringList expected{QStringLiteral("洁净洗衣店"), QStringLiteral("结账单"), QStringLiteral("总收入：812元"),

@@ -174,8 +174,9 @@ void PrintReceipt(const PrintSettings& settings, const PrintJob& job)
             if (!copies)
                 failure = badCopies;
         }
-        const std::optional<ReceiptTemplate> chosen =
-            chooseTemplate(settings.width, settings.leftMargin, job.has80mmLayout);
+        std::optional<ReceiptTemplate> chosen = chooseTemplate(settings.width, settings.leftMargin, job.has80mmLayout);
+        if (chosen && job.margins)
+            job.margins(*chosen);
         platform::ReceiptDocument document;
         if (failure.isEmpty() && chosen && job.build)
             document = job.build(*chosen);

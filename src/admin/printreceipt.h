@@ -28,14 +28,14 @@ struct PrintSettings {
     static PrintSettings read(const QString& previewDefault = QStringLiteral("否"));
 };
 
-/// The layout a window prints with.
-struct ReceiptTemplate {
-    int layoutWidthMm = 58;  ///< which of the window's layouts: 58, 76, 80 or 120
-    int paperWidthMm = 58;   ///< the paper it goes on
-    int leftMarginMm = 4;    ///< 4 or 2
-    QString name;            ///< RMReport3, RMReport103, ...
+/// The layout a window prints with: which of the window's layouts
+/// (layoutWidthMm 58, 76, 80 or 120), the paper it goes on and its margins
+/// (the left one 4 or 2 mm as chosen; the others the receipt printer's usual
+/// ones unless the window's layouts have their own, PrintJob::margins).
+struct ReceiptTemplate : platform::PaperLayout {
+    QString name;  ///< RMReport3, RMReport103, ...
 
-    platform::PaperLayout paper() const { return {paperWidthMm, layoutWidthMm, leftMarginMm}; }
+    platform::PaperLayout paper() const { return *this; }
 };
 
 /// Chooses the layout by 宽度 and 左边距: "4" the 4 mm set, anything else the
@@ -87,6 +87,9 @@ struct PrintJob {
     bool reportFailure = false;
     /// Builds the receipt for the chosen layout; reads the data it prints.
     std::function<platform::ReceiptDocument(const ReceiptTemplate&)> build;
+    /// Gives the chosen layout the window's own margins, before it is built;
+    /// unset: the receipt printer's usual ones.
+    std::function<void(ReceiptTemplate&)> margins;
 };
 
 /// Runs the print rule after the window's work is committed. A failing print

@@ -31,13 +31,7 @@ constexpr qreal kMmPerInch = 25.4;
 constexpr qreal kMarginMm = 15;
 const QString kFamily = QStringLiteral("Noto Sans CJK SC");
 
-QFont reportFont(qreal points, bool bold = false)
-{
-    QFont f(kFamily);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+QFont reportFont(qreal points, bool bold = false) { return pageTextFont(kFamily, points, bold); }
 
 // One pass over the report. Without a painter it only counts pages; with
 // one it draws them, numbering them out of totalPages. Each page is told to
@@ -215,15 +209,7 @@ private:
         painter_->setFont(pageFont_);
         const QRectF band(area_.left(), area_.bottom() - pageBand_, area_.width(), pageBand_);
         painter_->drawText(band, Qt::AlignLeft | Qt::AlignBottom, report_.printedAt);
-        // The page number word by word, from the right: drawn as one Latin run
-        // the PDF loses the digits' text (the glyphs print, a search finds nothing).
-        const QFontMetricsF fm(pageFont_, &printer_);
-        const QStringList words = a4PageNumber(page_, totalPages_).split(QLatin1Char(' '));
-        QRectF rest = band;
-        for (qsizetype i = words.size() - 1; i >= 0; --i) {
-            painter_->drawText(rest, Qt::AlignRight | Qt::AlignBottom, words.at(i));
-            rest.setRight(rest.right() - fm.horizontalAdvance(words.at(i)) - fm.horizontalAdvance(QLatin1Char(' ')));
-        }
+        painter_->drawText(band, Qt::AlignRight | Qt::AlignBottom, a4PageNumber(page_, totalPages_));
     }
 
     void textLine(const QString& text, const QFont& font, Qt::Alignment align, qreal height)

@@ -41,8 +41,8 @@ struct ReceiptPlacement {
 
 ReceiptPlacement placementOf(const PaperLayout& paper)
 {
-    return {qreal(paper.paperWidthMm), paper.contentWidthMm(), qreal(paper.leftMarginMm), paper.topMarginMm(),
-            paper.bottomMarginMm(), std::nullopt};
+    return {qreal(paper.paperWidthMm), paper.contentWidthMm(), paper.leftMarginMm, paper.topMarginMm,
+            paper.bottomMarginMm, std::nullopt};
 }
 
 // The receipt's own paper as a page: as wide as the roll, as long as the
@@ -53,7 +53,7 @@ QPageLayout rollLayout(const PaperLayout& paper)
                          QStringLiteral("%1mm 卷纸").arg(paper.paperWidthMm), QPageSize::ExactMatch);
     const qreal right = std::max<qreal>(0, paper.paperWidthMm - paper.leftMarginMm - paper.contentWidthMm());
     return QPageLayout(size, QPageLayout::Portrait,
-                       QMarginsF(paper.leftMarginMm, paper.topMarginMm(), right, paper.bottomMarginMm()),
+                       QMarginsF(paper.leftMarginMm, paper.topMarginMm, right, paper.bottomMarginMm),
                        QPageLayout::Millimeter);
 }
 
@@ -171,6 +171,8 @@ std::unique_ptr<ReceiptPrinter>& printerSlot()
 
 qreal PaperLayout::contentWidthMm() const
 {
+    if (rightMarginMm >= 0)
+        return std::max(kNarrowestContentMm, layoutWidthMm - leftMarginMm - rightMarginMm);
     // Receipt printers leave about 5 mm of each roll unprinted.
     switch (layoutWidthMm) {
     case 58: return 48;
@@ -226,7 +228,7 @@ QImage renderReceiptToImage(const ReceiptDocument& document, const PaperLayout& 
     image.fill(Qt::white);
     QPainter painter(&image);
     const ReceiptRenderer renderer(document, paper.contentWidthMm());
-    renderer.paint(painter, paper.leftMarginMm, paper.topMarginMm());
+    renderer.paint(painter, paper.leftMarginMm, paper.topMarginMm);
     painter.end();
     return image;
 }

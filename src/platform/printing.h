@@ -27,15 +27,18 @@ inline constexpr qreal kLongRollMm = 2000;
 
 /// The paper a receipt goes on and the layout drawn on it.
 struct PaperLayout {
-    int paperWidthMm = 58;   ///< 58, 76, 80 or 120
-    int layoutWidthMm = 58;  ///< the layout's own paper width (a 76 mm layout may go on 80 mm paper)
-    int leftMarginMm = 4;    ///< 4 or 2
+    int paperWidthMm = 58;    ///< 58, 76, 80 or 120
+    int layoutWidthMm = 58;   ///< the layout's own paper width (a 76 mm layout may go on 80 mm paper)
+    qreal leftMarginMm = 4;   ///< 4 or 2, or the layout's own
+    qreal topMarginMm = 2;
+    qreal bottomMarginMm = 4;  ///< under the last line, for tearing off
+    /// The layout's right margin on its own paper width; below 0: the band
+    /// leaves the printer's unprintable edges (contentWidthMm).
+    qreal rightMarginMm = -1;
 
-    /// Width of the printed band: the layout's paper width less the
-    /// printer's unprintable edges.
+    /// Width of the printed band: the layout's paper width less its left
+    /// and right margins, or less the printer's unprintable edges.
     qreal contentWidthMm() const;
-    qreal topMarginMm() const { return 2; }
-    qreal bottomMarginMm() const { return 4; }
 };
 
 /// Page height for a document: its content plus the top and bottom margins

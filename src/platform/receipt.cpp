@@ -1,5 +1,7 @@
 #include "platform/receipt.h"
 
+#include "platform/reportpdf.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -199,9 +201,7 @@ qreal ReceiptRenderer::run(QPaintDevice* device, QPainter* painter, qreal leftMm
     qreal total = 0;
 
     auto fontFor = [&](bool bold, qreal scale) {
-        QFont f(style_.family);
-        f.setPointSizeF(style_.pointSize * scale);
-        f.setBold(bold);
+        QFont f = pageTextFont(style_.family, style_.pointSize * scale, bold);
         f.setHintingPreference(QFont::PreferFullHinting);
         return f;
     };

@@ -1,5 +1,6 @@
 #include "platform/reportpdf.h"
 
+#include <QFont>
 #include <QPageLayout>
 #include <QPdfWriter>
 
@@ -22,6 +23,15 @@ QString foldChar(QChar c)
 }  // namespace
 
 QString reportPdfCreator() { return QStringLiteral("LaundryPos 报表"); }
+
+QFont pageTextFont(const QString& family, qreal points, bool bold)
+{
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
+}
 
 void startReportPdf(QPdfWriter& writer, const QString& title, const QPageLayout& layout)
 {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class QFont;
 class QPageLayout;
 class QPdfWriter;
 
@@ -30,6 +31,12 @@ inline constexpr int kReportPdfDpi = 600;
 /// The mark (the document's creator) that every report saved by the program
 /// carries; a file without it is no report of ours.
 QString reportPdfCreator();
+
+/// A font for the pages the program writes (reports and receipts, on paper,
+/// in PDF files, in pictures): each character drawn as its own glyph, so that
+/// a page's text reads back as it was drawn. Shaped, a run of letters and
+/// figures ("W001", "iPhone12") keeps its look but loses its figures' text.
+QFont pageTextFont(const QString& family, qreal points, bool bold = false);
 
 /// Sets up writer for a report: its title, the mark, the resolution and the
 /// page layout (a default-made layout keeps the writer's own).

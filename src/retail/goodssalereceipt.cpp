@@ -82,4 +82,12 @@ platform::ReceiptDocument goodsSaleReceipt(platform::Database& db, const admin::
     return doc;
 }
 
+void goodsSaleMargins(admin::ReceiptTemplate& layout)
+{
+    const bool wide = layout.layoutWidthMm == 120;
+    layout.topMarginMm = 5;
+    layout.rightMarginMm = wide ? 5 : 5.5;
+    layout.bottomMarginMm = wide ? 10 : 15;
+}
+
 }  // namespace retail

@@ -29,4 +29,8 @@ struct SaleReceiptBoxes {
 platform::ReceiptDocument goodsSaleReceipt(platform::Database& db, const admin::ReceiptTemplate& layout,
                                            const SaleReceiptBoxes& boxes);
 
+/// The receipt's own margins on the chosen layout: 5 mm at the top, 5.5 mm at
+/// the right and 15 mm at the bottom for tearing off; 5 and 10 mm on 120 mm.
+void goodsSaleMargins(admin::ReceiptTemplate& layout);
+
 }  // namespace retail

@@ -734,6 +734,7 @@ bool Tpeijianxiaoshou::save()
     admin::PrintJob job;
     job.question = admin::printQuestion(QStringLiteral("商品销售保存"));
     job.build = [boxes](const admin::ReceiptTemplate& layout) { return goodsSaleReceipt(platform::db(), layout, boxes); };
+    job.margins = goodsSaleMargins;
     admin::PrintReceipt(print, job);
     clearSale();
     clearCustomerBoxes();

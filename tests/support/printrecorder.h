@@ -5,6 +5,7 @@
 #include "platform/printing.h"
 
 #include <QList>
+#include <QMarginsF>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -52,5 +53,14 @@ private:
 /// The text of a PDF file as `pdftotext -layout` reads it (poppler-utils),
 /// with radical look-alikes folded to the ideographs they stand for.
 QString pdfText(const QString& pdf);
+
+/// A receipt's margins in mm: left, top, right (from the edge of the layout's
+/// own paper width) and bottom.
+/// Checks the copy's PDF file against them: its page is the paper's width and
+/// as long as the content between the top and bottom margins, its text starts
+/// at the left and top margins and its first line (the heading) stands in the
+/// middle of the band between the left and right ones. Empty when it does;
+/// otherwise what differs.
+QString receiptMarginsDiffer(const PrintedCopy& copy, const QMarginsF& marginsMm);
 
 }  // namespace testing

@@ -266,6 +266,7 @@ void Tbaobiao::printSummary()
     job.build = [&](const admin::ReceiptTemplate& layout) {
         return takingsStrip(layout, admin::ReceiptRow::read().shop, period, operators);
     };
+    job.margins = takingsStripMargins;
     admin::PrintReceipt(settings, job);
 }
 

@@ -95,6 +95,7 @@ bool Tjiezhangdan::print()
     job.copiesFirst = true;
     job.reportFailure = true;
     job.build = [&](const admin::ReceiptTemplate& layout) { return settlementStrip(layout, shop, texts, f); };
+    job.margins = settlementMargins;
     admin::PrintReceipt(settings, job);
     return true;
 }

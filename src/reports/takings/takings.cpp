@@ -23,6 +23,14 @@ double fen(const QVariant& value) { return platform::roundToFen(value.toDouble()
 
 QString yuan(double amount) { return moneyText(amount) + QStringLiteral(" 元"); }
 
+// The margins both strips have on every layout.
+void stripMargins(admin::ReceiptTemplate& layout)
+{
+    layout.topMarginMm = 5;
+    layout.rightMarginMm = 5.5;
+    layout.bottomMarginMm = 15;
+}
+
 }  // namespace
 
 QString moneyText(double amount) { return platform::formatNumber(platform::roundToFen(amount)); }
@@ -245,6 +253,15 @@ platform::ReceiptDocument settlementStrip(const admin::ReceiptTemplate& layout, 
     d.space(7);
     return d;
 }
+
+void takingsStripMargins(admin::ReceiptTemplate& layout)
+{
+    stripMargins(layout);
+    if (layout.name == QStringLiteral("RMReport1"))
+        layout.leftMarginMm = 5.5;
+}
+
+void settlementMargins(admin::ReceiptTemplate& layout) { stripMargins(layout); }
 
 // ---- Unpaid statistics ----
 

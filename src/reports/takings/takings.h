@@ -56,6 +56,10 @@ QPair<QString, QString> periodTexts(const common::Period& period);
 /// operator sums in the order given, the time of printing from the clock).
 platform::ReceiptDocument takingsStrip(const admin::ReceiptTemplate& layout, const QString& shop,
                                        const QPair<QString, QString>& period, const QList<OperatorTakings>& operators);
+/// The strip's own margins on the chosen layout: 5 mm at the top, 5.5 mm at
+/// the right, 15 mm at the bottom for tearing off; the 120 mm layout of the
+/// 4 mm set has 5.5 mm at the left.
+void takingsStripMargins(admin::ReceiptTemplate& layout);
 
 /// One ledger row of the detail report.
 struct TakingsLine {
@@ -93,6 +97,9 @@ SettlementFigures settlementFigures(platform::Database& db, const common::Period
 /// The settlement slip for a receipt template; shop is the setting 店铺名称.
 platform::ReceiptDocument settlementStrip(const admin::ReceiptTemplate& layout, const QString& shop,
                                           const QPair<QString, QString>& period, const SettlementFigures& figures);
+/// The statement's own margins on the chosen layout: 5 mm at the top, 5.5 mm
+/// at the right, 15 mm at the bottom for tearing off.
+void settlementMargins(admin::ReceiptTemplate& layout);
 
 // ---- Unpaid statistics (收衣明细) ----
 
