@@ -8,6 +8,7 @@
 #include "enterprompts.h"
 #include "members/memberquicksearch.h"
 #include "paymentscript.h"
+#include "keepshots.h"
 #include "printrecorder.h"
 #include "retail/goods.h"
 #include "retail/goodsrecords.h"
@@ -613,6 +614,7 @@ void GoodsSaleTest::receiptAtEveryWidth()
     QCOMPARE(copy.paper.leftMarginMm, left);
     const QString differ = testing::receiptMarginsDiffer(copy, QMarginsF(left, 5, wide ? 5 : 5.5, wide ? 10 : 15));
     QVERIFY2(differ.isEmpty(), qPrintable(differ));
+    testing::keepPdf(copy.pdf, QStringLiteral("goodssale-%1-%2").arg(width, margin));
     const QString text = testing::pdfText(copy.pdf).simplified().remove(QLatin1Char(' '));
     for (const char* expected : {"洁净洗衣商品销售单", "0000000001", "王芳", "鞋油", "30", "实收", "470", "本单增加积分", "37",
                                  "谢谢惠顾"})

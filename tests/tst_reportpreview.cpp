@@ -272,6 +272,7 @@ void ReportPreviewTest::codesFoundAndReadBack()
     const QString saved = shop.path(QStringLiteral("codes"));
     shop.files().choices.enqueue({saved, 1});
     QVERIFY(testing::runPreviewCommand(preview.window, "actSave"));
+    testing::keepPdf(saved + QStringLiteral(".pdf"), receipt ? QStringLiteral("codes-receipt") : QStringLiteral("codes-a4"));
     const QString text = testing::pdfPagesCompact(saved + QStringLiteral(".pdf")).join(QString());
     for (const QString& code : kCodes)
         QVERIFY2(text.contains(code), qPrintable(code + QStringLiteral(" not in ") + text));
