@@ -31,8 +31,9 @@ namespace {
 
 const QString kSilent = QStringLiteral("打印系统在1秒内没有回答");
 // The print system's wait is 1 s where these tests shorten it: a list of
-// printers that ends its wait comes well within this guard, and one that
-// waits on for ever fails the test here rather than at QtTest's watchdog.
+// printers that ends its wait lands well within this guard, and one that
+// waits on for ever fails the test within seconds (waited for with qWaitFor:
+// a QTRY that fails waits twice as long again to report how long it took).
 constexpr int kListLimitGuardMs = 15000;
 
 // Points libcups's questions (the print system's workers) at server, and puts
@@ -274,7 +275,7 @@ void PrintDialogsTest::printSystemNotRunning()
     const CupsServerScope server(QFile::encodeName(dir.filePath(QStringLiteral("no-cupsd.sock"))));
     platform::PrintTargetDialog dialog(2);
     dialog.show();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.queuesRead(), kListLimitGuardMs);
+    QVERIFY(QTest::qWaitFor([&dialog] { return dialog.queuesRead(); }, kListLimitGuardMs));
     QCOMPARE(child<QLabel>(&dialog, "statusLabel")->text(), QStringLiteral("打印系统没有运行"));
     QCOMPARE(itemTexts(child<QComboBox>(&dialog, "printerBox")), QStringList{"打印到文件（PDF）"});
 }
@@ -299,7 +300,7 @@ void PrintDialogsTest::printSystemSilentWhileOpening()
     bool scripted = false;
     whenOpen<platform::PrintTargetDialog>([&](platform::PrintTargetDialog* dialog) {
         if (waitItOut) {
-            QTRY_VERIFY_WITH_TIMEOUT(dialog->queuesRead(), kListLimitGuardMs);
+            QVERIFY(QTest::qWaitFor([dialog] { return dialog->queuesRead(); }, kListLimitGuardMs));
             QCOMPARE(child<QLabel>(dialog, "statusLabel")->text(), kSilent);
             QCOMPARE(itemTexts(child<QComboBox>(dialog, "printerBox")), QStringList{"打印到文件（PDF）"});
         } else {
