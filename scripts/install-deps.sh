@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
   libsqlcipher-dev libjpeg-dev libfreexl-dev libsodium-dev libgsf-1-dev
   fonts-noto-cjk poppler-utils xvfb xauth gstreamer1.0-plugins-good qt6-translations-l10n
-  libzint-dev libzbar-dev libcups2-dev libpoppler-qt6-dev libssl-dev
+  libzint-dev libzbar-dev libcups2-dev libpoppler-qt6-dev libssl-dev libqpdf-dev
 )
 missing=()
 for p in "${packages[@]}"; do

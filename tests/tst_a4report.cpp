@@ -11,7 +11,6 @@
 #include "printrecorder.h"
 
 #include <QApplication>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,7 +46,7 @@ QStringList pagesOf(const A4Report& report, const QTemporaryDir& dir)
 {
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     QString error;
-    if (!platform::writeA4ReportPdf(report, pdf, &error))
+    if (!testing::writeA4ReportPdf(report, pdf, &error))
         qWarning("%s", qPrintable(error));
     return testing::pdfPagesCompact(pdf);
 }
@@ -64,7 +63,6 @@ private slots:
     void previewGoesThroughTheSeam();
     void printFromPreview_data();
     void printFromPreview();
-    void printToFileWritesTheFile();
 };
 
 void A4ReportTest::longTableBreaksAcrossPages()
@@ -144,7 +142,7 @@ void A4ReportTest::emptyTableStillHasHeaderAndSums()
 void A4ReportTest::unwritablePathSaysWhy()
 {
     QString error;
-    QVERIFY(!platform::writeA4ReportPdf(longReport(3), QStringLiteral("/no/such/folder/report.pdf"), &error));
+    QVERIFY(!testing::writeA4ReportPdf(longReport(3), QStringLiteral("/no/such/folder/report.pdf"), &error));
     QVERIFY(!error.isEmpty());
 }
 
@@ -201,28 +199,18 @@ void A4ReportTest::printFromPreview()
     QCOMPARE(job.queue, QStringLiteral("office"));
     QCOMPARE(job.title, QStringLiteral("操作人员收款报表"));
     for (const auto& option : {qMakePair(QStringLiteral("copies"), QStringLiteral("2")),
-                               qMakePair(QStringLiteral("page-ranges"), QStringLiteral("2-3")),
                                qMakePair(QStringLiteral("media"), QStringLiteral("A4"))})
         QVERIFY2(job.options.contains(option), qPrintable(option.first));
-    // The job is the whole report; the print system picks the pages.
-    const QStringList pages = testing::pdfPagesCompact(job.pdf);
-    QVERIFY(pages.size() >= 3);
-    QVERIFY(pages.last().endsWith(testing::a4PageFoot(kPrintedAt, int(pages.size()), int(pages.size()))));
-}
-
-void A4ReportTest::printToFileWritesTheFile()
-{
-    testing::SpoolerScope spooler;
+    // The job is pages 2 and 3 alone: a queue that prints every page it gets prints just those.
+    for (const auto& option : job.options)
+        QVERIFY2(option.first != QStringLiteral("page-ranges"), qPrintable(option.second));
     QTemporaryDir dir;
-    // The print dialog's "print to file" leaves a PDF printer with its file.
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("chosen.pdf")));
-    const platform::A4PrintTarget target = platform::A4PrintTarget::of(printer);
-    QCOMPARE(target.file, dir.filePath(QStringLiteral("chosen.pdf")));
-    QCOMPARE(platform::printA4Report(longReport(3), target), QString());
-    QCOMPARE(spooler->submissions, 0);
-    QVERIFY(testing::pdfPagesCompact(target.file).first().contains(QStringLiteral("收衣-行3号")));
+    const int whole = int(pagesOf(report, dir).size());
+    QVERIFY(whole > 3);
+    const QStringList pages = testing::pdfPagesCompact(job.pdf);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY(pages[0].endsWith(testing::a4PageFoot(kPrintedAt, 2, whole)));
+    QVERIFY(pages[1].endsWith(testing::a4PageFoot(kPrintedAt, 3, whole)));
 }
 
 QTEST_MAIN(A4ReportTest)

@@ -477,7 +477,7 @@ void CashBookTest::printedReportReadsBack()
 
     const QString pdf = shop.path(QStringLiteral("report.pdf"));
     QString error;
-    QVERIFY2(platform::writeA4ReportPdf(shown[0], pdf, &error), qPrintable(error));
+    QVERIFY2(testing::writeA4ReportPdf(shown[0], pdf, &error), qPrintable(error));
     const QString text = testing::pdfText(pdf);
     QVERIFY2(text.contains(QStringLiteral("洁净洗衣收入/支出报表")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("开始日期：全部日期")));
@@ -516,7 +516,7 @@ void CashBookTest::longReportBreaksOverPages()
     QCOMPARE(shown[0].tables[0].rows.size(), 60);
 
     const QString pdf = shop.path(QStringLiteral("long.pdf"));
-    QVERIFY(platform::writeA4ReportPdf(shown[0], pdf));
+    QVERIFY(testing::writeA4ReportPdf(shown[0], pdf));
     const QStringList pages = testing::pdfPagesCompact(pdf);
     QCOMPARE(pages.size(), 2);
     const QString period = QStringLiteral("开始日期：2026-12-1结束日期：2026-12-16");

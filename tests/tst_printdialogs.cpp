@@ -19,14 +19,47 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
 const QString kSilent = QStringLiteral("打印系统在1秒内没有回答");
+// The print system's wait is 1 s where these tests shorten it: a list of
+// printers that ends its wait lands well within this guard, and one that
+// waits on for ever fails the test within seconds (waited for with qWaitFor:
+// a QTRY that fails waits twice as long again to report how long it took).
+constexpr int kListLimitGuardMs = 15000;
+
+// Points libcups's questions (the print system's workers) at server, and puts
+// the CUPS spooler in place, for as long as it lives.
+class CupsServerScope {
+public:
+    explicit CupsServerScope(const QByteArray& server)
+        : saved_(qgetenv("CUPS_SERVER")), had_(qEnvironmentVariableIsSet("CUPS_SERVER"))
+    {
+        qputenv("CUPS_SERVER", server);
+        previous_ = platform::setPrintSpooler(platform::makeCupsSpooler());
+    }
+    ~CupsServerScope()
+    {
+        platform::setPrintSpooler(std::move(previous_));
+        if (had_)
+            qputenv("CUPS_SERVER", saved_);
+        else
+            qunsetenv("CUPS_SERVER");
+    }
+
+private:
+    QByteArray saved_;
+    bool had_;
+    std::unique_ptr<platform::PrintSpooler> previous_;
+};
 
 template <class W>
 W* child(QWidget* dialog, const char* name)
@@ -81,6 +114,9 @@ private slots:
     void printTargetChosen();
     void badPrintChoiceSaysWhy_data();
     void badPrintChoiceSaysWhy();
+    void returnPrints_data();
+    void returnPrints();
+    void printSystemNotRunning();
     void printSystemSilentWhileOpening_data();
     void printSystemSilentWhileOpening();
     void printServerStopsWhileOpen();
@@ -103,6 +139,7 @@ void PrintDialogsTest::printTargetChosen_data()
     QTest::newRow("another printer, copies, pages, two-sided")
         << "back" << 3 << false << 2 << 4 << "two-sided-long-edge" << "" << "back";
     QTest::newRow("to a file") << "打印到文件（PDF）" << 1 << true << 0 << 0 << "" << "/tmp/报表.pdf" << "";
+    QTest::newRow("pages to a file") << "打印到文件（PDF）" << 1 << true << 2 << 3 << "" << "/tmp/报表.pdf" << "";
 }
 
 void PrintDialogsTest::printTargetChosen()
@@ -130,18 +167,21 @@ void PrintDialogsTest::printTargetChosen()
     QCOMPARE(child<QLabel>(&dialog, "statusLabel")->text(), QStringLiteral("打印机“office”不接受打印任务（Rejecting Jobs）"));
     printers->setCurrentIndex(printer.isEmpty() ? 0 : printers->findText(printer));
 
+    if (fromPage > 0) {
+        child<QRadioButton>(&dialog, "rangeButton")->setChecked(true);
+        child<QSpinBox>(&dialog, "fromBox")->setValue(fromPage);
+        child<QSpinBox>(&dialog, "toBox")->setValue(toPage);
+    }
     if (!file.isEmpty()) {
         shop.files().choices.enqueue({file});
         child<QPushButton>(&dialog, "browseButton")->click();
+        // A file gets the pages once, as they are laid out.
         QVERIFY(!child<QSpinBox>(&dialog, "copiesBox")->isEnabled());
+        QVERIFY(!child<QComboBox>(&dialog, "sidesBox")->isEnabled());
+        QVERIFY(child<QSpinBox>(&dialog, "fromBox")->isEnabled());
     } else {
         child<QSpinBox>(&dialog, "copiesBox")->setValue(copies);
         child<QCheckBox>(&dialog, "collateBox")->setChecked(collate);
-        if (fromPage > 0) {
-            child<QRadioButton>(&dialog, "rangeButton")->setChecked(true);
-            child<QSpinBox>(&dialog, "fromBox")->setValue(fromPage);
-            child<QSpinBox>(&dialog, "toBox")->setValue(toPage);
-        }
         auto* sidesBox = child<QComboBox>(&dialog, "sidesBox");
         sidesBox->setCurrentIndex(sidesBox->findData(sides));
     }
@@ -188,6 +228,58 @@ void PrintDialogsTest::badPrintChoiceSaysWhy()
     QVERIFY(dialog.isVisible());
 }
 
+void PrintDialogsTest::returnPrints_data()
+{
+    QTest::addColumn<bool>("printers");  // the print system offers printers
+    QTest::addColumn<QString>("status");
+    QTest::newRow("printers listed") << true << "";
+    QTest::newRow("no printer: to the file suggested") << false << "没有可用的打印机";
+}
+
+void PrintDialogsTest::returnPrints()
+{
+    // Once the printers are read, Return presses 打印 (as in every dialog of
+    // the program), wherever the focus went while they were read.
+    QFETCH(bool, printers);
+    QFETCH(QString, status);
+    testing::TestShop shop;
+    testing::SpoolerScope spooler;
+    if (printers)
+        offerThreeQueues(spooler);
+    else
+        spooler->offered.clear();
+    const QString file = shop.path(QStringLiteral("报表/营业报表.pdf"));
+    platform::PrintTargetDialog dialog(5, nullptr, file);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.queuesRead(), testing::kHangGuardMs);
+    QCOMPARE(child<QLabel>(&dialog, "statusLabel")->text(), status);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QVERIFY2(focus != child<QPushButton>(&dialog, "cancelButton"), focus->metaObject()->className());
+    QTest::keyClick(focus, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+    const platform::A4PrintTarget target = dialog.target();
+    QCOMPARE(target.queue, printers ? QStringLiteral("counter") : QString());
+    QCOMPARE(target.file, printers ? QString() : file);
+    QVERIFY(shop.prompts().texts().isEmpty());
+}
+
+void PrintDialogsTest::printSystemNotRunning()
+{
+    // No print system at its address (no socket): the dialog says it is not
+    // running, not that there is no printer; a file is left to print to.
+    testing::TestShop shop;
+    QTemporaryDir dir;
+    const CupsServerScope server(QFile::encodeName(dir.filePath(QStringLiteral("no-cupsd.sock"))));
+    platform::PrintTargetDialog dialog(2);
+    dialog.show();
+    QVERIFY(QTest::qWaitFor([&dialog] { return dialog.queuesRead(); }, kListLimitGuardMs));
+    QCOMPARE(child<QLabel>(&dialog, "statusLabel")->text(), QStringLiteral("打印系统没有运行"));
+    QCOMPARE(itemTexts(child<QComboBox>(&dialog, "printerBox")), QStringList{"打印到文件（PDF）"});
+}
+
 void PrintDialogsTest::printSystemSilentWhileOpening_data()
 {
     QTest::addColumn<bool>("waitItOut");
@@ -208,7 +300,7 @@ void PrintDialogsTest::printSystemSilentWhileOpening()
     bool scripted = false;
     whenOpen<platform::PrintTargetDialog>([&](platform::PrintTargetDialog* dialog) {
         if (waitItOut) {
-            QTRY_VERIFY_WITH_TIMEOUT(dialog->queuesRead(), testing::kHangGuardMs);
+            QVERIFY(QTest::qWaitFor([dialog] { return dialog->queuesRead(); }, kListLimitGuardMs));
             QCOMPARE(child<QLabel>(dialog, "statusLabel")->text(), kSilent);
             QCOMPARE(itemTexts(child<QComboBox>(dialog, "printerBox")), QStringList{"打印到文件（PDF）"});
         } else {
@@ -274,6 +366,8 @@ void PrintDialogsTest::pageLayoutChosen_data()
                                                     << 2.0 << QSizeF(58, 297);
     QTest::newRow("58 mm long roll") << a4 << "A4（210×297 毫米）" << "58 毫米小票纸" << 1 << false << 2.0
                                      << QSizeF(58, platform::kLongRollMm);
+    QTest::newRow("a long roll as it is") << QSizeF(80, platform::kLongRollMm) << "80 毫米小票纸" << "" << -1 << false
+                                          << -1.0 << QSizeF(80, platform::kLongRollMm);
     QTest::newRow("a page of its own") << QSizeF(100, 150) << "当前纸张（100×150 毫米）" << "" << -1 << false << -1.0
                                        << QSizeF(100, 150);
 }
@@ -299,8 +393,13 @@ void PrintDialogsTest::pageLayoutChosen()
         QCOMPARE(papers->currentText(), shownPaper);
         if (!paper.isEmpty())
             papers->setCurrentIndex(papers->findText(paper));
-        // A receipt roll's length is chosen beside it.
-        QCOMPARE(child<QComboBox>(dialog, "lengthBox")->isEnabled(), papers->currentText().contains(QStringLiteral("小票")));
+        // A receipt roll's length is chosen beside it, each length offered once.
+        auto* lengths = child<QComboBox>(dialog, "lengthBox");
+        QCOMPARE(lengths->isEnabled(), papers->currentText().contains(QStringLiteral("小票")));
+        QSet<int> offered;
+        for (int i = 0; i < lengths->count(); ++i)
+            offered.insert(qRound(lengths->itemData(i).toDouble()));
+        QVERIFY2(offered.size() == lengths->count(), qPrintable(itemTexts(lengths).join(QChar('|'))));
         if (length >= 0)
             child<QComboBox>(dialog, "lengthBox")->setCurrentIndex(length);
         child<QRadioButton>(dialog, landscape ? "landscapeButton" : "portraitButton")->setChecked(true);

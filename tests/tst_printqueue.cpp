@@ -347,13 +347,20 @@ void PrintQueueTest::cupsQueuesListed()
 
 void PrintQueueTest::noPrintServerSaysWhy()
 {
-    // libcups pointed at a print server that is not there: no queue, and a
-    // job handed over anyway is not created, with libcups's own reason.
+    // libcups pointed at a print server that is not there: no queue, the list
+    // of queues says the print system is not running, and a job handed over
+    // anyway is not created, with libcups's own reason.
     QTemporaryDir dir;
     const CupsServerScope server(QFile::encodeName(dir.filePath(QStringLiteral("no-cupsd.sock"))));
     const auto spooler = platform::makeCupsSpooler();
     QVERIFY(!spooler->queue(QStringLiteral("counter")).has_value());
-    QVERIFY(spooler->queues().isEmpty());
+    QString listed = QStringLiteral("(listed)");
+    try {
+        spooler->queues();
+    } catch (const std::exception& e) {
+        listed = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(listed, QStringLiteral("打印系统没有运行"));
     const QString pdf = receiptPdf(dir);
     QVERIFY(!pdf.isEmpty());
     const platform::JobSubmission job = spooler->submit(QStringLiteral("counter"), pdf, QStringLiteral("收件单"), {});

@@ -41,7 +41,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <QThread>
+
+#include <atomic>
 #include <cerrno>
+#include <optional>
 
 using platform::A4Report;
 using platform::ReportPreview;
@@ -51,6 +55,9 @@ namespace {
 const QDateTime kPrintedAt(QDate(2026, 12, 16), QTime(9, 5, 3));
 // Rows of the cash book that fill its first page and part of a second.
 constexpr int kTwoPages = 45;
+// Rows of the cash book that fill four pages and part of a fifth.
+constexpr int kFivePages = 160;
+const QString kPrintedAtText = QStringLiteral("打印日期：2026-12-16 9:05:03");
 
 // The cash book's own A4 report of rows book rows; the payer of the last row
 // is 欧阳娜娜, who therefore stands on the last page. notes, when given, are the
@@ -133,6 +140,9 @@ private slots:
     void progressShownAndClosingEndsIt();
     void programEndsWhilePreparing();
     void replacingAFileDefaultsToNo();
+    void printToFileOpensAgain_data();
+    void printToFileOpensAgain();
+    void chosenPagesAloneGoToTheQueue();
 };
 
 void ReportPreviewTest::saveThenOpenAnotherDay()
@@ -509,7 +519,7 @@ void ReportPreviewTest::printFromAnOpenedFile()
     testing::SpoolerScope spooler;
     spooler.queue(QStringLiteral("office"));
     const QString saved = shop.path(QStringLiteral("收支.pdf"));
-    QVERIFY(platform::writeA4ReportPdf(cashBook(kTwoPages), saved));
+    QVERIFY(testing::writeA4ReportPdf(cashBook(kTwoPages), saved));
     platform::ReceiptDocument strip(QStringLiteral("结账单"));
     strip.text(QStringLiteral("结账单"));
     ShownPreview preview(platform::receiptPreviewSource(strip, {58, 58, 4}));
@@ -855,6 +865,144 @@ void ReportPreviewTest::replacingAFileDefaultsToNo()
     QFile old(path);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("earlier"));
+}
+
+void ReportPreviewTest::printToFileOpensAgain_data()
+{
+    QTest::addColumn<QString>("typed");   // the file named in the print dialog
+    QTest::addColumn<bool>("whole");      // typed is a path under the shop's folder, made whole
+    QTest::addColumn<QString>("written"); // the file written, under the shop's folder
+    QTest::addColumn<int>("fromPage");    // 0: every page
+    QTest::addColumn<int>("toPage");
+    QTest::addColumn<bool>("earlier");    // a file of that name is there
+    QTest::addColumn<bool>("replace");    // 是 to the replace question (otherwise Return: 否)
+    QTest::addColumn<int>("pages");       // pages written; 0 nothing written
+    QTest::newRow("a bare name, every page") << "月报" << false << "报表/月报.pdf" << 0 << 0 << false << false << 5;
+    QTest::newRow("a whole path, pages 2 to 3") << "其他/月报.pdf" << true << "其他/月报.pdf" << 2 << 3 << false << false
+                                                << 2;
+    QTest::newRow("an earlier file kept on Return") << "月报" << false << "报表/月报.pdf" << 0 << 0 << true << false << 0;
+    QTest::newRow("an earlier file replaced") << "月报.PDF" << false << "报表/月报.PDF" << 2 << 3 << true << true << 2;
+}
+
+void ReportPreviewTest::printToFileOpensAgain()
+{
+    // 打印到文件 writes the report as 保存 does: on the worker, sealed, the
+    // pages chosen only, ".pdf" added, a bare name in the report folder, and
+    // an earlier file replaced only on 是. The file opens again in 打开.
+    QFETCH(QString, typed);
+    QFETCH(bool, whole);
+    QFETCH(QString, written);
+    QFETCH(int, fromPage);
+    QFETCH(int, toPage);
+    QFETCH(bool, earlier);
+    QFETCH(bool, replace);
+    QFETCH(int, pages);
+    testing::TestShop shop;
+    testing::SpoolerScope spooler;
+    const QString folder = shop.path(QStringLiteral("报表"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(shop.path(QStringLiteral("其他"))));
+    shop.setSetting(QStringLiteral("报表保存位置"), folder);
+    const QString name = whole ? shop.path(typed) : typed;
+    const QString expected = shop.path(written);
+    if (earlier) {
+        QFile old(expected);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+    }
+    ShownPreview preview(platform::a4PreviewSource(cashBook(kFivePages)));
+    QVERIFY(preview.ready());
+    QCOMPARE(preview.window.pageCount(), 5);
+    platform::setPrintTargetChooser([name, fromPage, toPage](QWidget*, int) {
+        platform::A4PrintTarget t;
+        t.file = name;
+        t.fromPage = fromPage;
+        t.toPage = toPage;
+        return std::optional<platform::A4PrintTarget>(t);
+    });
+    // The disk is asked before the file's bytes are written, on the thread that writes them.
+    QThread* const windowThread = QThread::currentThread();
+    std::atomic<QThread*> writer{nullptr};
+    platform::setDiskFault([&writer, expected](platform::DiskStep step, const QString& path) {
+        if (step == platform::DiskStep::Write && path == expected)
+            writer = QThread::currentThread();
+        return 0;
+    });
+    std::optional<testing::HurriedOperator> hurried;
+    if (earlier && !replace)
+        hurried.emplace();
+    else if (earlier)
+        shop.prompts().answers.enqueue(seams::Answer::Yes);
+    QVERIFY(testing::runPreviewCommand(preview.window, "actPrint"));
+    platform::setDiskFault({});
+
+    if (pages == 0) {
+        QCOMPARE(hurried->prompts().questions, QStringList{QStringLiteral("月报.pdf 已存在。\n要替换它吗？")});
+        QFile old(expected);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("earlier"));
+        QVERIFY(preview.window.isVisible());
+        QCOMPARE(writer.load(), nullptr);
+        return;
+    }
+    QVERIFY2(!shop.prompts().texts().join(QChar('|')).contains(QStringLiteral("失败")), qPrintable(shop.prompts().texts().join(QChar('|'))));
+    QVERIFY(!preview.window.isVisible());  // a print taken closes the preview
+    QVERIFY(writer.load() != nullptr);
+    QVERIFY(writer.load() != windowThread);
+    QCOMPARE(spooler->submissions, 0);
+    // Only the pages chosen, numbered as in the whole report.
+    const QStringList text = testing::pdfPagesCompact(expected);
+    QCOMPARE(text.size(), pages);
+    const int first = fromPage > 0 ? fromPage : 1;
+    for (int i = 0; i < pages; ++i)
+        QVERIFY2(text[i].endsWith(testing::a4PageFoot(kPrintedAtText, first + i, 5)), qPrintable(text[i].right(40)));
+    QCOMPARE(QDir(QFileInfo(expected).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(expected).fileName()});
+
+    ShownPreview other(platform::a4PreviewSource(cashBook(3)));
+    QVERIFY(other.ready());
+    shop.files().choices.enqueue({expected, 1});
+    QSignalSpy shown(&other.window, &ReportPreview::documentShown);
+    QSignalSpy failed(&other.window, &ReportPreview::documentFailed);
+    action(other.window, "actOpen")->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return !shown.isEmpty() || !failed.isEmpty(); }, testing::kHangGuardMs));
+    QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
+    QVERIFY(other.window.showsOpenedFile());
+    QCOMPARE(other.window.pageCount(), pages);
+    QCOMPARE(other.window.windowTitle(), QStringLiteral("日常收入/支出报表"));
+}
+
+void ReportPreviewTest::chosenPagesAloneGoToTheQueue()
+{
+    // Pages 2 to 3 of five: they are taken out on the worker and handed over
+    // alone (a queue that prints every page it gets prints just those).
+    testing::TestShop shop;
+    testing::SpoolerScope spooler;
+    ShownPreview preview(platform::a4PreviewSource(cashBook(kFivePages)));
+    QVERIFY(preview.ready());
+    QCOMPARE(preview.window.pageCount(), 5);
+    platform::setPrintTargetChooser([](QWidget*, int) {
+        platform::A4PrintTarget t;
+        t.queue = QStringLiteral("counter");
+        t.copies = 2;
+        t.fromPage = 2;
+        t.toPage = 3;
+        return std::optional<platform::A4PrintTarget>(t);
+    });
+    action(preview.window, "actPrint")->trigger();
+    QVERIFY(preview.window.isWorking());
+    QCOMPARE(spooler->submissions, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!preview.window.isVisible(), testing::kHangGuardMs);
+    QCOMPARE(spooler->jobs.size(), 1);
+    const testing::SpooledJob& job = spooler->jobs.first();
+    QVERIFY(job.options.contains(qMakePair(QStringLiteral("copies"), QStringLiteral("2"))));
+    for (const auto& option : job.options)
+        QVERIFY2(option.first != QStringLiteral("page-ranges"), qPrintable(option.second));
+    const QStringList text = testing::pdfPagesCompact(job.pdf);
+    QCOMPARE(text.size(), 2);
+    QVERIFY(text[0].endsWith(testing::a4PageFoot(kPrintedAtText, 2, 5)));
+    QVERIFY(text[1].endsWith(testing::a4PageFoot(kPrintedAtText, 3, 5)));
+    QVERIFY(shop.prompts().texts().isEmpty());
 }
 
 namespace {

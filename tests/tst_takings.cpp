@@ -463,7 +463,7 @@ void TakingsTest::totalsReadOnAWorker()
     QCOMPARE(previews.size(), 1);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("takings.pdf"));
-    QVERIFY(platform::writeA4ReportPdf(previews.first(), pdf));
+    QVERIFY(testing::writeA4ReportPdf(previews.first(), pdf));
     const QString first = testing::pdfPagesCompact(pdf).value(0);
     const QString day = platform::shortDate(kDay1);
     QVERIFY2(first.startsWith(QStringLiteral("操作人员收款报表汇总报表开始日期：%1结束日期：%1").arg(day)), qPrintable(first.left(80)));
@@ -696,7 +696,7 @@ void TakingsTest::detailReportOnA4()
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("takings.pdf"));
-    QVERIFY(platform::writeA4ReportPdf(report, pdf));
+    QVERIFY(testing::writeA4ReportPdf(report, pdf));
     const QStringList pages = testing::pdfPagesCompact(pdf);
     QVERIFY(pages.size() >= 3);
     // The framed summary by operator with the grand total, then the ledger rows.

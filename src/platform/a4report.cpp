@@ -1,10 +1,9 @@
 #include "platform/a4report.h"
 
-#include "platform/durablefile.h"
 #include "platform/previewprogress.h"
+#include "platform/pdfpages.h"
 #include "platform/printqueue.h"
 #include "platform/reportpdf.h"
-#include "platform/reportseal.h"
 #include "platform/reportpreview.h"
 #include "platform/reportsheet.h"
 
@@ -16,7 +15,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QtMath>
 
 #include <algorithm>
@@ -311,7 +309,6 @@ bool draw(const A4Report& report, QPagedPaintDevice& printer, bool fullPage, QSt
     return true;
 }
 
-// The job's options as the print system names them.
 // The job's options as the print system names them; the paper is the report's own.
 PrintOptions jobOptions(const A4PrintTarget& target, const QSizeF& pageMm)
 {
@@ -323,9 +320,6 @@ PrintOptions jobOptions(const A4PrintTarget& target, const QSizeF& pageMm)
         options.append({QStringLiteral("copies"), QString::number(target.copies)});
         options.append({QStringLiteral("collate"), target.collate ? QStringLiteral("true") : QStringLiteral("false")});
     }
-    if (target.fromPage > 0)
-        options.append({QStringLiteral("page-ranges"),
-                        QStringLiteral("%1-%2").arg(target.fromPage).arg(std::max(target.fromPage, target.toPage))});
     if (!target.sides.isEmpty())
         options.append({QStringLiteral("sides"), target.sides});
     return options;
@@ -367,40 +361,20 @@ QByteArray a4ReportPdf(const A4Report& report, const QPageLayout& layout, QStrin
     return bytes;
 }
 
-bool writeA4ReportPdf(const A4Report& report, const QString& path, QString* error)
+QByteArray chosenPages(const QByteArray& pdf, const A4PrintTarget& target, QString* why)
 {
-    const QByteArray pdf = a4ReportPdf(report, a4PageLayout(), error);
-    return !pdf.isEmpty() && writeFileDurably(path, sealReportPdf(pdf), error);
-}
-
-A4PrintTarget A4PrintTarget::of(const QPrinter& printer)
-{
-    A4PrintTarget t;
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        t.file = printer.outputFileName();
-    else
-        t.queue = printer.printerName();
-    t.copies = printer.copyCount();
-    t.collate = printer.collateCopies();
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        t.fromPage = printer.fromPage();
-        t.toPage = printer.toPage();
-    }
-    switch (printer.duplex()) {
-    case QPrinter::DuplexNone: t.sides = QStringLiteral("one-sided"); break;
-    case QPrinter::DuplexShortSide: t.sides = QStringLiteral("two-sided-short-edge"); break;
-    case QPrinter::DuplexLongSide:
-    case QPrinter::DuplexAuto: t.sides = QStringLiteral("two-sided-long-edge"); break;
-    }
-    return t;
+    if (target.fromPage <= 0)
+        return pdf;
+    return pdfPageRange(pdf, target.fromPage, std::max(target.fromPage, target.toPage), why);
 }
 
 QString printReportPdf(const QByteArray& pdf, const QString& title, const QSizeF& pageMm, const A4PrintTarget& target)
 {
-    QString error;
-    if (!target.file.isEmpty())  // "print to file": the file is the print
-        return writeFileDurably(target.file, pdf, &error) ? QString() : error;
-    return printPdf(target.queue, pdf, title, jobOptions(target, pageMm));
+    QString why;
+    const QByteArray pages = chosenPages(pdf, target, &why);
+    if (pages.isEmpty())
+        return why;
+    return printPdf(target.queue, pages, title, jobOptions(target, pageMm));
 }
 
 QString printA4Report(const A4Report& report, const A4PrintTarget& target)

@@ -18,7 +18,6 @@
 
 #include <functional>
 
-class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -61,10 +60,6 @@ class PreviewProgress;
 QByteArray a4ReportPdf(const A4Report& report, const QPageLayout& layout, QString* error = nullptr,
                        PreviewProgress* progress = nullptr);
 
-/// Writes the report as a PDF file (A4 portrait), sealed as 保存 seals it, whole
-/// or not at all; false with a reason on failure.
-bool writeA4ReportPdf(const A4Report& report, const QString& path, QString* error = nullptr);
-
 /// Where a print from the preview goes, as the print dialog left the printer.
 struct A4PrintTarget {
     QString queue;       ///< the print system's queue (empty: the default one)
@@ -74,15 +69,20 @@ struct A4PrintTarget {
     int fromPage = 0;    ///< first and last page to print; 0: every page
     int toPage = 0;
     QString sides;       ///< "one-sided", "two-sided-long-edge", "two-sided-short-edge"; empty: the queue's own
-
-    static A4PrintTarget of(const QPrinter& printer);
 };
 
+/// The pages of pdf the target asks for: pdf itself for every page, otherwise
+/// the pages chosen as a document of their own (empty with why on failure).
+/// A long report takes a while: a window runs it on its worker.
+QByteArray chosenPages(const QByteArray& pdf, const A4PrintTarget& target, QString* why = nullptr);
+
 /// Prints a prepared PDF document whose pages are pageMm large: handed to the
-/// target's queue, which is asked first whether it accepts jobs; a target file
-/// gets the PDF. Empty when the job was taken, otherwise why not (said to the
-/// operator through printFailureMessage: a job the print system did not
-/// answer may still print).
+/// target's queue, which is asked first whether it accepts jobs. Only the
+/// pages chosen are handed over (cut here with chosenPages unless the caller
+/// cut them already and left no range). A print to a file is the preview's
+/// own (sealed like 保存, on its worker): target.file is not looked at. Empty
+/// when the job was taken, otherwise why not (said to the operator through
+/// printFailureMessage: a job the print system did not answer may still print).
 QString printReportPdf(const QByteArray& pdf, const QString& title, const QSizeF& pageMm, const A4PrintTarget& target);
 
 /// Prints the report: drawn into a PDF file and handed on as printReportPdf does.

@@ -92,14 +92,15 @@ constexpr double kLeastContentMm = 10;
 
 }  // namespace
 
-PrintTargetDialog::PrintTargetDialog(int pages, QWidget* parent) : QDialog(parent), pages_(std::max(1, pages))
+PrintTargetDialog::PrintTargetDialog(int pages, QWidget* parent, const QString& file)
+    : QDialog(parent), pages_(std::max(1, pages))
 {
     setWindowTitle(QStringLiteral("打印"));
 
     printerBox_ = named(new QComboBox, "printerBox");
     statusLabel_ = named(new QLabel(QStringLiteral("正在读取打印机…")), "statusLabel");
     statusLabel_->setWordWrap(true);
-    fileEdit_ = named(new QLineEdit, "fileEdit");
+    fileEdit_ = named(new QLineEdit(file), "fileEdit");
     browseButton_ = named(new QPushButton(QStringLiteral("浏览…")), "browseButton");
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(fileEdit_, 1);
@@ -147,6 +148,7 @@ PrintTargetDialog::PrintTargetDialog(int pages, QWidget* parent) : QDialog(paren
 
     QDialogButtonBox* buttons = dialogButtons(this, QStringLiteral("打印(&P)"), "printButton");
     printButton_ = buttons->findChild<QPushButton*>(QStringLiteral("printButton"));
+    cancelButton_ = buttons->findChild<QPushButton*>(QStringLiteral("cancelButton"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(printer);
@@ -186,6 +188,10 @@ void PrintTargetDialog::land(const QList<PrintQueue>& queues, const QString& why
     printerBox_->addItem(QStringLiteral("打印到文件（PDF）"));
     printerBox_->setCurrentIndex(0);
     updateControls();
+    // While the queues were read only 取消 could be pressed, and the focus
+    // went there: Return prints once there is something to print to.
+    if (QWidget* focus = focusWidget(); !focus || !focus->isEnabled() || focus == cancelButton_)
+        printerBox_->setFocus();
     emit queuesLanded();
 }
 
@@ -197,8 +203,8 @@ void PrintTargetDialog::updateControls()
     printButton_->setEnabled(queuesRead_);
     fileEdit_->setEnabled(toFile);
     browseButton_->setEnabled(toFile);
-    // A file gets the document as it is.
-    const QList<QWidget*> jobControls{copiesBox_, sidesBox_, allPagesButton_, rangeButton_, fromBox_, toBox_};
+    // A file gets the pages chosen, once, as they are laid out.
+    const QList<QWidget*> jobControls{copiesBox_, sidesBox_};
     for (QWidget* w : jobControls)
         w->setEnabled(!toFile);
     collateBox_->setEnabled(!toFile && copiesBox_->value() > 1);
@@ -214,6 +220,10 @@ A4PrintTarget PrintTargetDialog::target() const
 {
     A4PrintTarget t;
     const int index = printerBox_->currentIndex();
+    if (rangeButton_->isChecked()) {
+        t.fromPage = fromBox_->value();
+        t.toPage = toBox_->value();
+    }
     if (index == int(queues_.size())) {
         t.file = fileEdit_->text().trimmed();
         return t;
@@ -222,10 +232,6 @@ A4PrintTarget PrintTargetDialog::target() const
         t.queue = queues_[index].name;
     t.copies = copiesBox_->value();
     t.collate = collateBox_->isChecked();
-    if (rangeButton_->isChecked()) {
-        t.fromPage = fromBox_->value();
-        t.toPage = toBox_->value();
-    }
     t.sides = sidesBox_->currentData().toString();
     return t;
 }
@@ -264,9 +270,11 @@ PageLayoutDialog::PageLayoutDialog(const QPageLayout& current, QWidget* parent)
     paperBox_->setCurrentIndex(paperBox_->findData(known));
 
     lengthBox_ = named(new QComboBox, "lengthBox");
-    lengthBox_->addItem(QStringLiteral("当前页长（%1 毫米）").arg(millimetres(currentMm.height())), currentMm.height());
+    // A page as long as the long roll is offered once, as the long roll.
+    if (std::abs(currentMm.height() - kLongRollMm) >= 0.5)
+        lengthBox_->addItem(QStringLiteral("当前页长（%1 毫米）").arg(millimetres(currentMm.height())), currentMm.height());
     lengthBox_->addItem(QStringLiteral("长卷（每页 %1 毫米）").arg(millimetres(kLongRollMm)), kLongRollMm);
-    lengthBox_->setCurrentIndex(std::abs(currentMm.height() - kLongRollMm) < 0.5 ? 1 : 0);
+    lengthBox_->setCurrentIndex(0);
 
     portraitButton_ = named(new QRadioButton(QStringLiteral("纵向")), "portraitButton");
     landscapeButton_ = named(new QRadioButton(QStringLiteral("横向")), "landscapeButton");
@@ -346,9 +354,9 @@ void PageLayoutDialog::accept()
     QDialog::accept();
 }
 
-std::optional<A4PrintTarget> choosePrintTarget(QWidget* parent, int pages)
+std::optional<A4PrintTarget> choosePrintTarget(QWidget* parent, int pages, const QString& file)
 {
-    PrintTargetDialog dialog(pages, parent);
+    PrintTargetDialog dialog(pages, parent, file);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.target();

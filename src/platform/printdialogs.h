@@ -28,11 +28,12 @@ namespace platform {
 
 /// Where a print of pages pages goes: the printer (the print system's queues,
 /// the default one first, or a PDF file), copies, collation, the pages and
-/// the sides. The queues land a moment after the dialog opens.
+/// the sides. The queues land a moment after the dialog opens; then 打印 is
+/// what Return presses. file is what a print to a file suggests.
 class PrintTargetDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PrintTargetDialog(int pages, QWidget* parent = nullptr);
+    explicit PrintTargetDialog(int pages, QWidget* parent = nullptr, const QString& file = QString());
 
     /// The choice as it stands (valid once the printer is known).
     A4PrintTarget target() const;
@@ -66,6 +67,7 @@ private:
     QSpinBox* toBox_;
     QComboBox* sidesBox_;
     QPushButton* printButton_;
+    QPushButton* cancelButton_;
 };
 
 /// The page a report is laid out on: the paper (A4, A5, B5, Letter, or a
@@ -96,8 +98,9 @@ private:
     QDoubleSpinBox* bottomBox_;
 };
 
-/// Shows the print dialog; the target chosen, nothing when cancelled.
-std::optional<A4PrintTarget> choosePrintTarget(QWidget* parent, int pages);
+/// Shows the print dialog (file: what a print to a file suggests); the
+/// target chosen, nothing when cancelled.
+std::optional<A4PrintTarget> choosePrintTarget(QWidget* parent, int pages, const QString& file = QString());
 
 /// Shows the page setup from current; the layout chosen, nothing when cancelled.
 std::optional<QPageLayout> choosePageLayout(QWidget* parent, const QPageLayout& current);

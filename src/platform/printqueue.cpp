@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -46,9 +47,12 @@ class CupsConnection {
 public:
     CupsConnection() : waitMs_(waitSeconds * 1000)
     {
+        errno = 0;
         http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, waitMs_, nullptr);
         if (http_)
             httpSetTimeout(http_, waitMs_ / 1000.0, &CupsConnection::noAnswer, this);
+        else
+            silent_ = errno == ETIMEDOUT;  // a server there that did not take the connection in time
     }
     ~CupsConnection()
     {
@@ -124,8 +128,10 @@ public:
     QList<PrintQueue> queues() override
     {
         const CupsConnection server;
-        if (!server.http())
-            return {};  // no print system to ask
+        if (!server.http()) {
+            server.throwIfSilent();
+            throw std::runtime_error(QStringLiteral("打印系统没有运行").toStdString());
+        }
         cups_dest_t* dests = nullptr;
         const int count = cupsGetDests2(server.http(), &dests);
         QList<PrintQueue> found = cupsQueues(count, dests);

@@ -37,7 +37,7 @@ struct PrintQueue {
     QString stateMessage;       ///< why it is stopped or rejecting, as the print system says it (may be empty)
 };
 
-/// Options of a job as the print system names them ("copies", "media", "page-ranges", ...).
+/// Options of a job as the print system names them ("copies", "media", "sides", ...).
 using PrintOptions = QList<QPair<QString, QString>>;
 
 /// What became of a job handed to a queue.
@@ -122,7 +122,9 @@ QString printPdf(const QString& queueName, const QByteArray& pdf, const QString&
 
 /// The CUPS spooler: libcups's destinations and an IPP Print-Job, each question
 /// on a connection of its own that gives up after printSystemWait() without an
-/// answer (then it throws a std::runtime_error saying printSystemSilentText()). The default one.
+/// answer (then it throws a std::runtime_error saying printSystemSilentText()).
+/// With nothing at the print system's address (no socket, nothing listening)
+/// the list of queues throws "打印系统没有运行". The default one.
 std::unique_ptr<PrintSpooler> makeCupsSpooler();
 
 }  // namespace platform

@@ -77,6 +77,35 @@ QString fileNameOf(const QString& title, const QString& extension)
     return name + QLatin1Char('.') + extension;
 }
 
+// A name typed or chosen for a file of the given extension, as it is written:
+// the extension added when missing, and a name without a folder put in the
+// folder the reports are saved in (where the file dialogs start).
+QString completedPath(QString path, const QString& extension)
+{
+    if (!path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+        path += QLatin1Char('.') + extension;
+    return QDir::cleanPath(QDir(rememberedFolder()).absoluteFilePath(path));
+}
+
+// True unless path is there and the operator keeps it (否 is the default).
+bool mayReplace(const QString& path, const QString& caption)
+{
+    return !QFileInfo::exists(path)
+           || seams::prompts().ask(caption, QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(path).fileName()),
+                                   seams::Buttons::YesNoDefaultNo, seams::Icon::Question)
+                  == seams::Answer::Yes;
+}
+
+// The report written as a file the program opens again: sealed, whole or not at all.
+void writeReportFile(const QString& path, const QByteArray& pdf, QString* error)
+{
+    const QByteArray sealed = sealReportPdf(pdf);
+    if (sealed.isEmpty())
+        *error = QStringLiteral("无法生成报表文件");
+    else
+        writeFileDurably(path, sealed, error);
+}
+
 PrintTargetChooser& chooserSlot()
 {
     static PrintTargetChooser chooser;
@@ -579,15 +608,8 @@ QString ReportPreview::chooseSavePath(const QString& caption, const QString& fil
                                                  filter, &filterIndex);
     if (path.isEmpty())
         return {};
-    if (!path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
-        path += QLatin1Char('.') + extension;
-    if (QFileInfo::exists(path)
-        && seams::prompts().ask(QStringLiteral("确认另存为"),
-                                QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(path).fileName()),
-                                seams::Buttons::YesNoDefaultNo, seams::Icon::Question)
-               != seams::Answer::Yes)
-        return {};
-    return path;
+    path = completedPath(path, extension);
+    return mayReplace(path, QStringLiteral("确认另存为")) ? path : QString();
 }
 
 void ReportPreview::saveReport()
@@ -598,21 +620,16 @@ void ReportPreview::saveReport()
                                         QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
-    writeOnWorker(path, QStringLiteral("保存报表失败："), [path, pdf = pdf_](QString* error) {
-        const QByteArray sealed = sealReportPdf(pdf);
-        if (sealed.isEmpty())
-            *error = QStringLiteral("无法生成报表文件");
-        else
-            writeFileDurably(path, sealed, error);
-    });
+    writeOnWorker(path, QStringLiteral("保存报表失败："),
+                  [path, pdf = pdf_](QString* error) { writeReportFile(path, pdf, error); });
 }
 
 void ReportPreview::writeOnWorker(const QString& path, const QString& failure,
-                                  std::function<void(QString* error)> write)
+                                  std::function<void(QString* error)> write, std::function<void()> written)
 {
     auto error = std::make_shared<QString>();
     run([write = std::move(write), error](PreviewProgress&) { write(error.get()); },
-        [this, path, failure, error] {
+        [this, path, failure, error, written = std::move(written)] {
             if (!error->isEmpty()) {
                 seams::warning(failure + *error);
                 emit saved(QString());
@@ -620,6 +637,8 @@ void ReportPreview::writeOnWorker(const QString& path, const QString& failure,
             }
             rememberFolder(path);
             emit saved(path);
+            if (written)
+                written();
         });
 }
 
@@ -650,11 +669,51 @@ void ReportPreview::printReport()
         return;
     const PrintTargetChooser& chooser = chooserSlot();
     const std::optional<A4PrintTarget> target =
-        chooser ? chooser(this, pageCount()) : choosePrintTarget(this, pageCount());
+        chooser ? chooser(this, pageCount())
+                : choosePrintTarget(this, pageCount(), QDir(rememberedFolder()).filePath(suggestedName(QStringLiteral("pdf"))));
     if (!target)
         return;
-    const QSizeF pageMm = firstPage_ * kMmPerPoint;
-    const QString why = printReportPdf(pdf_, title_, pageMm, *target);
+    if (!target->file.isEmpty()) {
+        // A print to a file is the report as 保存 writes it (the pages chosen),
+        // and opens again here.
+        const QString path = completedPath(target->file, QStringLiteral("pdf"));
+        if (!mayReplace(path, QStringLiteral("打印到文件")))
+            return;
+        writeOnWorker(
+            path, QStringLiteral("打印失败："),
+            [path, pdf = pdf_, target = *target](QString* error) {
+                const QByteArray pages = chosenPages(pdf, target, error);
+                if (!pages.isEmpty())
+                    writeReportFile(path, pages, error);
+            },
+            [this] { accept(); });
+        return;
+    }
+    if (target->fromPage <= 0) {
+        sendToQueue(pdf_, *target);
+        return;
+    }
+    // The pages chosen are taken out on the worker (a year's report has
+    // thousands) and handed over alone.
+    auto pages = std::make_shared<QByteArray>();
+    auto why = std::make_shared<QString>();
+    run([pages, why, pdf = pdf_, target = *target](PreviewProgress&) { *pages = chosenPages(pdf, target, why.get()); },
+        [this, pages, why, target = *target] {
+            if (!isVisible())
+                return;  // closed meanwhile: the print is given up with the window
+            if (pages->isEmpty()) {
+                seams::warning(printFailureMessage(*why));
+                return;
+            }
+            A4PrintTarget cut = target;
+            cut.fromPage = cut.toPage = 0;
+            sendToQueue(*pages, cut);
+        });
+}
+
+void ReportPreview::sendToQueue(const QByteArray& pdf, const A4PrintTarget& target)
+{
+    const QString why = printReportPdf(pdf, title_, firstPage_ * kMmPerPoint, target);
     if (!why.isEmpty()) {
         // The preview stays open, so that another printer can be chosen (or,
         // for a job the print system did not answer, the printer looked at first).

@@ -149,7 +149,11 @@ private:
     void pageTextRead(int page, const PdfPageText& text);
     void readTexts();
     void stopTexts();
-    void writeOnWorker(const QString& path, const QString& failure, std::function<void(QString* error)> write);
+    /// Runs write on the worker; then says failure and why, or remembers the
+    /// folder and runs written.
+    void writeOnWorker(const QString& path, const QString& failure, std::function<void(QString* error)> write,
+                       std::function<void()> written = {});
+    void sendToQueue(const QByteArray& pdf, const A4PrintTarget& target);
     QString suggestedName(const QString& extension) const;
     QString chooseSavePath(const QString& caption, const QString& filter, const QString& extension);
 

@@ -4,7 +4,15 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+struct A4Report;
+}
+
 namespace testing {
+
+/// Writes the report as the preview's 保存 does (A4 portrait, sealed, whole or
+/// not at all); false with a reason on failure.
+bool writeA4ReportPdf(const platform::A4Report& report, const QString& path, QString* error = nullptr);
 
 /// The pages of a PDF file as pdftotext reads them, each with its blanks
 /// removed (pdftotext spaces CJK text unevenly) and look-alike radicals
