@@ -9,15 +9,19 @@
 #include "platform/printing.h"
 #include "platform/previewpageview.h"
 #include "platform/printqueue.h"
+#include "platform/reaper.h"
 #include "platform/reportpdf.h"
 #include "platform/reportpreview.h"
+#include "platform/reportseal.h"
 #include "platform/reportsheet.h"
 #include "platform/xls.h"
+#include "common/workerread.h"
 #include "reports/cashbook/cashbookprint.h"
 #include "a4pages.h"
 #include "counterscreen.h"
 #include "enterprompts.h"
 #include "fakespooler.h"
+#include "hostilepdf.h"
 #include "keepshots.h"
 #include "printrecorder.h"
 #include "shownpreview.h"
@@ -45,6 +49,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 using platform::A4Report;
@@ -62,7 +68,7 @@ const QString kPrintedAtText = QStringLiteral("打印日期：2026-12-16 9:05:03
 // The cash book's own A4 report of rows book rows; the payer of the last row
 // is 欧阳娜娜, who therefore stands on the last page. notes, when given, are the
 // rows' descriptions (as many rows as notes), booked by operator Z001.
-A4Report cashBook(int rows, const QStringList& notes = {})
+A4Report cashBook(int rows, const QStringList& notes = {}, const platform::PreviewProgress* progress = nullptr)
 {
     auto columns = std::make_shared<const QStringList>(
         QStringList{QStringLiteral("日期"), QStringLiteral("时间"), QStringLiteral("支出金额"), QStringLiteral("提款人"),
@@ -79,7 +85,57 @@ A4Report cashBook(int rows, const QStringList& notes = {})
                                         notes.isEmpty() ? QStringLiteral("收衣押金第%1笔").arg(i) : notes.at(i - 1)});
     }
     return reports::cashBookReport(book, QStringLiteral("日常收入/支出报表"), QStringLiteral("2026-12-1"),
-                                   QStringLiteral("2026-12-16"), kPrintedAt);
+                                   QStringLiteral("2026-12-16"), kPrintedAt, progress);
+}
+
+// Work on a preview's worker that goes on until it is let go, whatever the
+// window says: as the PDF reader inside a hostile file. Let go by open(), or
+// by itself after the hang guard (then timedOut).
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool opened = false;
+    bool timedOut = false;
+
+    void pass()
+    {
+        std::unique_lock lock(mutex);
+        entered = true;
+        changed.notify_all();
+        timedOut = !changed.wait_for(lock, std::chrono::milliseconds(testing::kHangGuardMs), [this] { return opened; });
+    }
+    void open()
+    {
+        std::lock_guard lock(mutex);
+        opened = true;
+        changed.notify_all();
+    }
+    bool wasEntered()
+    {
+        std::lock_guard lock(mutex);
+        return entered;
+    }
+    bool hasTimedOut()
+    {
+        std::lock_guard lock(mutex);
+        return timedOut;
+    }
+};
+
+// A receipt's preview whose drawing waits at gate (which it never gets past
+// when gate is never opened).
+platform::PreviewSource gatedSource(const std::shared_ptr<Gate>& gate)
+{
+    platform::ReceiptDocument strip(QStringLiteral("收款报表"));
+    strip.text(QStringLiteral("收款报表"));
+    platform::PreviewSource source = platform::receiptPreviewSource(strip, {58, 58, 4});
+    auto draw = source.pdf;
+    source.pdf = [gate, draw](const QPageLayout& layout, platform::PreviewProgress& progress, QString* error) {
+        gate->pass();
+        return draw(layout, progress, error);
+    };
+    return source;
 }
 
 // Letters and figures in one run, as shops write models, goods and operator codes.
@@ -112,6 +168,8 @@ private slots:
         platform::setPrintTargetChooser({});
         platform::setPageSetupChooser({});
         platform::setDiskFault({});
+        // Every thread of the windows gone has ended and been joined.
+        QTRY_COMPARE_WITH_TIMEOUT(platform::unjoinedThreads(), 0, testing::kHangGuardMs);
     }
     void saveThenOpenAnotherDay();
     void findGoesAcrossPagesAndRound();
@@ -132,12 +190,17 @@ private slots:
     void pageSetupLaysTheReportOutAgain();
     void everyPreviewOpensThisWindow();
     void closedWhilePreparing();
+    void closingNeverWaitsForAThread();
+    void closingStopsTheReaderOfAHostileFile_data();
+    void closingStopsTheReaderOfAHostileFile();
+    void cashBookStopsWhenCancelled();
     void pagingAtAnyZoomKeepsMemoryBounded_data();
     void pagingAtAnyZoomKeepsMemoryBounded();
     void pageBoxZoomAndKeys();
     void everyCommandInSight_data();
     void everyCommandInSight();
     void progressShownAndClosingEndsIt();
+    void programEndsWhilePreparing_data();
     void programEndsWhilePreparing();
     void replacingAFileDefaultsToNo();
     void printToFileOpensAgain_data();
@@ -469,6 +532,7 @@ void ReportPreviewTest::damagedFileIsRefused_data()
     QTest::addColumn<QString>("why");
     QTest::newRow("a picture") << "picture" << "该文件不是本软件保存的报表。";
     QTest::newRow("cut short") << "cut" << "该报表文件已损坏，无法打开。";
+    QTest::newRow("one byte changed") << "changed" << "该报表文件已损坏，无法打开。";
     QTest::newRow("another program's PDF") << "foreign" << "该文件不是本软件保存的报表。";
     QTest::newRow("gone") << "gone" << "无法读取文件";
 }
@@ -487,6 +551,14 @@ void ReportPreviewTest::damagedFileIsRefused()
     } else if (kind == QStringLiteral("cut")) {
         const QByteArray whole = platform::a4ReportPdf(cashBook(kTwoPages), platform::a4PageLayout());
         bytes = whole.left(whole.size() / 3);
+    } else if (kind == QStringLiteral("changed")) {
+        // A byte of the comment under the header: the PDF reader takes the
+        // file as it is, so only the seal tells that it was changed.
+        bytes = platform::sealReportPdf(platform::a4ReportPdf(cashBook(kTwoPages), platform::a4PageLayout()));
+        const qsizetype comment = bytes.indexOf('\n') + 1;
+        QCOMPARE(bytes.at(comment), '%');
+        bytes[comment + 1] = 'x';
+        QVERIFY(platform::ReportPdf::load(bytes, true));
     } else if (kind == QStringLiteral("foreign")) {
         QPdfWriter writer(path);
         QPainter painter(&writer);
@@ -664,19 +736,81 @@ void ReportPreviewTest::closedWhilePreparing()
     // Closing a long report before its pages are ready neither waits for them
     // nor hands them to a window that is gone.
     testing::TestShop shop;
-    QPointer<ReportPreview> gone;
-    {
-        auto* preview = new ReportPreview(platform::a4PreviewSource(cashBook(600)));
-        gone = preview;
-        preview->show();
-        QVERIFY(!preview->isReady());
-        preview->reject();
-        delete preview;
-    }
-    QVERIFY(!gone);
+    auto* preview = new ReportPreview(platform::a4PreviewSource(cashBook(600)));
+    preview->show();
+    QVERIFY(!preview->isReady());
+    preview->reject();
+    delete preview;
+    // The worker has ended and been joined.
+    QTRY_COMPARE_WITH_TIMEOUT(platform::unjoinedThreads(), 0, testing::kHangGuardMs);
     ShownPreview next(platform::a4PreviewSource(cashBook(600)));
     QVERIFY(next.ready());
     QVERIFY(next.window.pageCount() > 10);
+}
+
+void ReportPreviewTest::closingNeverWaitsForAThread()
+{
+    // A worker that goes on whatever the window says: closing and deleting
+    // the window returns while the worker still runs (the reaper holds it),
+    // and the worker, let go, is joined without the window.
+    testing::TestShop shop;
+    auto gate = std::make_shared<Gate>();
+    auto* preview = new ReportPreview(gatedSource(gate));
+    preview->show();
+    QVERIFY(QTest::qWaitFor([&] { return gate->wasEntered(); }, testing::kHangGuardMs));
+    QTest::keyClick(preview, Qt::Key_Escape);
+    delete preview;
+    QVERIFY(!gate->hasTimedOut());
+    QVERIFY(platform::unjoinedThreads() >= 1);  // the worker, and maybe the drawing thread not joined yet
+    gate->open();
+    QTRY_COMPARE_WITH_TIMEOUT(platform::unjoinedThreads(), 0, testing::kHangGuardMs);
+    QVERIFY(!gate->hasTimedOut());
+}
+
+void ReportPreviewTest::closingStopsTheReaderOfAHostileFile_data()
+{
+    QTest::addColumn<int>("body");
+    QTest::newRow("pictures in pictures") << int(testing::HostileBody::NestedForms);
+    QTest::newRow("arrays in arrays") << int(testing::HostileBody::NestedArrays);
+    QTest::newRow("840 MB of content") << int(testing::HostileBody::HugeContent);
+}
+
+void ReportPreviewTest::closingStopsTheReaderOfAHostileFile()
+{
+    // A sealed file whose body keeps the PDF reader busy for minutes: it
+    // opens, and closing the window stops the reading and drawing of its
+    // page, whose threads then end.
+    QFETCH(int, body);
+    testing::TestShop shop;
+    const QString path = shop.path(QStringLiteral("敌意.pdf"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(testing::sealedHostileReport(testing::HostileBody(body)));
+    }
+    auto* preview = new ReportPreview(platform::a4PreviewSource(cashBook(kTwoPages)));
+    preview->resize(900, 800);
+    preview->show();
+    QVERIFY(QTest::qWaitFor([&] { return preview->isReady() && preview->textsReady(); }, testing::kHangGuardMs));
+    QSignalSpy shown(preview, &ReportPreview::documentShown);
+    shop.files().choices.enqueue({path, 1});
+    testing::previewAction(*preview, "actOpen")->trigger();
+    QVERIFY(shown.wait(testing::kHangGuardMs));
+    QVERIFY(preview->showsOpenedFile());
+    QCOMPARE(preview->pageCount(), 1);
+    QTest::keyClick(preview, Qt::Key_Escape);
+    delete preview;
+    QTRY_COMPARE_WITH_TIMEOUT(platform::unjoinedThreads(), 0, testing::kHangGuardMs);
+}
+
+void ReportPreviewTest::cashBookStopsWhenCancelled()
+{
+    // The cash book's report stops building once the preview no longer wants it.
+    platform::PreviewProgress wanted;
+    QCOMPARE(cashBook(5000, {}, &wanted).tables.first().rows.size(), 5000);
+    platform::PreviewProgress cancelled;
+    cancelled.cancel();
+    QCOMPARE(cashBook(5000, {}, &cancelled).tables.first().rows.size(), 0);
 }
 
 namespace {
@@ -831,13 +965,22 @@ void ReportPreviewTest::progressShownAndClosingEndsIt()
     delete preview;
 }
 
+void ReportPreviewTest::programEndsWhilePreparing_data()
+{
+    QTest::addColumn<QString>("work");
+    QTest::newRow("a long report") << "long";
+    QTest::newRow("a worker that never returns") << "stuck";
+}
+
 void ReportPreviewTest::programEndsWhilePreparing()
 {
     // The program ended (its main window closed) while a preview prepares a
-    // long report: it ends cleanly, no worker left inside the PDF reader.
+    // long report: it ends cleanly. A worker that never returns (the PDF
+    // reader deep inside a hostile file) is waited for a bounded time only.
+    QFETCH(QString, work);
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LAUNDRY_PREVIEW_QUIT_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("LAUNDRY_PREVIEW_QUIT_CHILD"), work);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(), {});
@@ -1007,22 +1150,29 @@ void ReportPreviewTest::chosenPagesAloneGoToTheQueue()
 
 namespace {
 
-// The child of programEndsWhilePreparing: a preview of a long report, and
-// the program told to end while it is still being prepared.
-int quitWhilePreparing(int argc, char** argv)
+// The child of programEndsWhilePreparing: a preview of a long report (or of
+// work that never returns), and the program told to end while it is still
+// being prepared; it ends as the program does.
+int quitWhilePreparing(int argc, char** argv, bool stuck)
 {
-    QApplication application(argc, argv);
-    QTimer::singleShot(0, [] {
-        ReportPreview preview(platform::a4PreviewSource(cashBook(4000)));
-        auto* poll = new QTimer(&preview);
-        QObject::connect(poll, &QTimer::timeout, &preview, [&preview] {
-            if (preview.preparingNote().contains(QLatin1Char('/')))
-                QCoreApplication::quit();
+    int result = 0;
+    {
+        QApplication application(argc, argv);
+        auto gate = std::make_shared<Gate>();  // never opened
+        QTimer::singleShot(0, [stuck, gate] {
+            ReportPreview preview(stuck ? gatedSource(gate) : platform::a4PreviewSource(cashBook(4000)));
+            auto* poll = new QTimer(&preview);
+            QObject::connect(poll, &QTimer::timeout, &preview, [&preview, stuck, gate] {
+                if (stuck ? gate->wasEntered() : preview.preparingNote().contains(QLatin1Char('/')))
+                    QCoreApplication::quit();
+            });
+            poll->start(10);
+            preview.exec();
         });
-        poll->start(10);
-        preview.exec();
-    });
-    return application.exec();
+        result = application.exec();
+        common::stopBackgroundWork();
+    }
+    platform::endProcess(result);
 }
 
 }  // namespace
@@ -1030,7 +1180,7 @@ int quitWhilePreparing(int argc, char** argv)
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsSet("LAUNDRY_PREVIEW_QUIT_CHILD"))
-        return quitWhilePreparing(argc, argv);
+        return quitWhilePreparing(argc, argv, qEnvironmentVariable("LAUNDRY_PREVIEW_QUIT_CHILD") == QStringLiteral("stuck"));
     // A screen of the size of a 1366 x 768 screen's work area.
     const auto screen = testing::useCounterScreen();
     if (!screen)

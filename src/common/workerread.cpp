@@ -7,6 +7,7 @@
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
 #include "platform/printqueue.h"
+#include "platform/reaper.h"
 
 #include <QAbstractScrollArea>
 #include <QLabel>
@@ -191,6 +192,9 @@ void stopBackgroundWork()
     }
     idleReaders().clear();
     platform::endPrintQuestions();
+    // A preview's thread may be inside the PDF reader, which it leaves soon
+    // when stopped, but not always at once: waited for a bounded time.
+    platform::waitForReapedThreads(platform::kProgramEndWait);
 }
 
 int backgroundReadThreads()

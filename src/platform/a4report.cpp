@@ -431,7 +431,6 @@ PreviewSource builtSource(const std::shared_ptr<BuiltReport>& built, const QStri
     PreviewSource source;
     source.title = title;
     source.layout = a4PageLayout();
-    source.pageSetup = true;
     source.pdf = [built](const QPageLayout& layout, PreviewProgress& progress, QString* error) {
         return a4ReportPdf(built->report, layout, error, &progress);
     };

@@ -1,15 +1,16 @@
 #include "platform/previewpageview.h"
 
+#include "platform/reaper.h"
 #include "platform/reportpdf.h"
 
 #include <QMutex>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QThread>
 #include <QWaitCondition>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <utility>
 #include <cmath>
@@ -25,52 +26,70 @@ constexpr qint64 kWholePage = 2048ll * 2048;  // a page up to this many pixels i
 }  // namespace
 
 // Draws the tiles the view asks for, on a thread of its own, from its own
-// copy of the document. Wishes made before the last one are dropped.
-class TileRenderer : public QThread {
+// copy of the document. Wishes made before the last one are dropped. The
+// thread owns what it works with; the view going stops it (a tile or a text
+// under way included) and hands it to the reaper without waiting.
+class TileRenderer {
 public:
     struct Job {
         int page;
         QRect rect;  // in the page's pixels
     };
 
-    explicit TileRenderer(PreviewPageView* view) : view_(view) {}
-    ~TileRenderer() override
+    explicit TileRenderer(PreviewPageView* view) : state_(std::make_shared<State>(view))
     {
-        {
-            QMutexLocker lock(&mutex_);
-            stop_ = true;
-            wake_.wakeAll();
-        }
-        wait();
+        thread_ = ReapedThread([state = state_] { draw(*state); });
+    }
+    ~TileRenderer()
+    {
+        state_->post.cut();
+        QMutexLocker lock(&state_->mutex);
+        state_->stop = true;
+        state_->wake.wakeAll();
     }
 
     void setDocument(const QByteArray& pdf)
     {
-        QMutexLocker lock(&mutex_);
-        pdf_ = pdf;
-        ++documentGeneration_;
-        wanted_.clear();
-        textWanted_ = -1;
+        QMutexLocker lock(&state_->mutex);
+        state_->pdf = pdf;
+        ++state_->documentGeneration;
+        state_->wanted.clear();
+        state_->textWanted = -1;
     }
 
     void wantText(int page)
     {
-        QMutexLocker lock(&mutex_);
-        textWanted_ = page;
-        wake_.wakeAll();
+        QMutexLocker lock(&state_->mutex);
+        state_->textWanted = page;
+        state_->wake.wakeAll();
     }
 
     void want(const QList<Job>& jobs, qreal scale, int generation)
     {
-        QMutexLocker lock(&mutex_);
-        wanted_ = jobs;
-        scale_ = scale;
-        generation_ = generation;
-        wake_.wakeAll();
+        QMutexLocker lock(&state_->mutex);
+        state_->wanted = jobs;
+        state_->scale = scale;
+        state_->generation = generation;
+        state_->wake.wakeAll();
     }
 
-protected:
-    void run() override
+private:
+    struct State {
+        explicit State(PreviewPageView* view) : view(view), post(view) {}
+        PreviewPageView* const view;  // only reached through post
+        WindowPost post;
+        QMutex mutex;
+        QWaitCondition wake;
+        QByteArray pdf;
+        std::atomic<int> documentGeneration{0};
+        QList<Job> wanted;
+        int textWanted = -1;
+        qreal scale = 1;
+        int generation = 0;
+        std::atomic<bool> stop{false};
+    };
+
+    static void draw(State& state)
     {
         std::unique_ptr<ReportPdf> doc;
         int docGeneration = -1;
@@ -81,53 +100,47 @@ protected:
             qreal scale = 1;
             int generation = 0;
             {
-                QMutexLocker lock(&mutex_);
-                while (!stop_ && wanted_.isEmpty() && textWanted_ < 0)
-                    wake_.wait(&mutex_);
-                if (stop_)
+                QMutexLocker lock(&state.mutex);
+                while (!state.stop && state.wanted.isEmpty() && state.textWanted < 0)
+                    state.wake.wait(&state.mutex);
+                if (state.stop)
                     return;
-                if (docGeneration != documentGeneration_) {
-                    pdf = pdf_;
-                    docGeneration = documentGeneration_;
+                if (docGeneration != state.documentGeneration) {
+                    pdf = state.pdf;
+                    docGeneration = state.documentGeneration;
                     doc.reset();
                 }
-                textPage = std::exchange(textWanted_, -1);
+                textPage = std::exchange(state.textWanted, -1);
                 if (textPage < 0)
-                    job = wanted_.takeFirst();
-                scale = scale_;
-                generation = generation_;
+                    job = state.wanted.takeFirst();
+                scale = state.scale;
+                generation = state.generation;
             }
-            if (!doc && !pdf.isEmpty())
+            if (!doc && !pdf.isEmpty()) {
                 doc = ReportPdf::load(pdf, false);
+                // A tile or a text under way stops when the view goes or shows another document.
+                if (doc)
+                    doc->setStop([&state, docGeneration] {
+                        return state.stop || state.documentGeneration != docGeneration;
+                    });
+            }
+            PreviewPageView* const v = state.view;
             if (textPage >= 0) {
                 if (doc && textPage < doc->pageCount()) {
                     PdfPageText text = doc->text(textPage);
-                    QMetaObject::invokeMethod(
-                        view_, [v = view_, textPage, text = std::move(text)] { emit v->pageTextRead(textPage, text); },
-                        Qt::QueuedConnection);
+                    state.post.post([v, textPage, text = std::move(text)] { emit v->pageTextRead(textPage, text); });
                 }
                 continue;
             }
             if (!doc || job.page < 0 || job.page >= doc->pageCount())
                 continue;
             const QImage image = doc->renderArea(job.page, scale, job.rect);
-            QMetaObject::invokeMethod(
-                view_, [v = view_, generation, job, image] { v->tileLanded(generation, job.page, job.rect, image); },
-                Qt::QueuedConnection);
+            state.post.post([v, generation, job, image] { v->tileLanded(generation, job.page, job.rect, image); });
         }
     }
 
-private:
-    PreviewPageView* view_;
-    QMutex mutex_;
-    QWaitCondition wake_;
-    QByteArray pdf_;
-    int documentGeneration_ = 0;
-    QList<Job> wanted_;
-    int textWanted_ = -1;
-    qreal scale_ = 1;
-    int generation_ = 0;
-    bool stop_ = false;
+    std::shared_ptr<State> state_;
+    ReapedThread thread_;
 };
 
 PreviewPageView::PreviewPageView(QWidget* parent) : QAbstractScrollArea(parent)
@@ -140,12 +153,11 @@ PreviewPageView::PreviewPageView(QWidget* parent) : QAbstractScrollArea(parent)
     verticalScrollBar()->setSingleStep(40);
     horizontalScrollBar()->setSingleStep(40);
     renderer_ = std::make_unique<TileRenderer>(this);
-    renderer_->start();
 }
 
 PreviewPageView::~PreviewPageView()
 {
-    renderer_.reset();  // stops and joins the drawing thread
+    renderer_.reset();  // stops the drawing thread; the reaper joins it
 }
 
 void PreviewPageView::setNote(const QString& note)
@@ -350,7 +362,6 @@ void PreviewPageView::tileLanded(int generation, int page, QRect rect, const QIm
     const quint64 key = keyOf(page, rect);
     tiles_.insert(key, new QImage(image), int(std::max<qint64>(1, image.sizeInBytes() >> 10)));
     viewport()->update(rect.translated(pageRect(page).topLeft() - offset()));
-    emit tileDrawn(page);
 }
 
 void PreviewPageView::paintEvent(QPaintEvent* event)

@@ -44,7 +44,6 @@ public:
     void showPage(int page);
 
     qreal zoom() const { return zoom_; }
-    Fit fit() const { return fit_; }
     void setFit(Fit fit);
     void setZoom(qreal zoom);
     /// A page narrower than this (points) is not fitted wider than 150 % (a receipt).
@@ -67,8 +66,6 @@ public:
 signals:
     void pageChanged(int page);
     void zoomChanged(qreal zoom);
-    /// A tile of page (from 0) was drawn and shown.
-    void tileDrawn(int page);
     /// The text of page (from 0) asked for with requestText.
     void pageTextRead(int page, const platform::PdfPageText& text);
 

@@ -204,7 +204,6 @@ PreviewSource receiptPreviewSource(const ReceiptDocument& document, const PaperL
     source.title = document.title();
     source.fileName = document.title() + QLatin1Char('_') + seams::now().toString(QStringLiteral("yyyy-MM-dd HHmm"));
     source.layout = rollLayout(paper);
-    source.pageSetup = true;
     source.pdf = [document, paper, own = source.layout](const QPageLayout& layout, PreviewProgress&, QString* error) {
         // Its own paper gives the receipt as it is printed without a preview.
         const bool ownPaper = !layout.isValid() || layout == own;

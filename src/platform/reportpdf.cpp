@@ -20,6 +20,13 @@ QString foldChar(QChar c)
     return QString(c).toLower();
 }
 
+// The PDF reader's question whether to stop, put to the document's own.
+bool shouldStop(const QVariant& closure)
+{
+    const auto* stop = reinterpret_cast<const std::function<bool()>*>(closure.value<quintptr>());
+    return stop && *stop && (*stop)();
+}
+
 }  // namespace
 
 QString reportPdfCreator() { return QStringLiteral("LaundryPos 报表"); }
@@ -120,7 +127,14 @@ QImage ReportPdf::renderArea(int page, qreal scale, const QRect& area) const
     const std::unique_ptr<Poppler::Page> p = doc_->page(page);
     if (!p)
         return {};
-    return p->renderToImage(72.0 * scale, 72.0 * scale, area.x(), area.y(), area.width(), area.height());
+    return p->renderToImage(72.0 * scale, 72.0 * scale, area.x(), area.y(), area.width(), area.height(),
+                            Poppler::Page::Rotate0, nullptr, nullptr, shouldStop,
+                            QVariant::fromValue(quintptr(&stop_)));
+}
+
+std::vector<std::unique_ptr<Poppler::TextBox>> ReportPdf::words(const Poppler::Page& page) const
+{
+    return page.textList(Poppler::Page::Rotate0, shouldStop, QVariant::fromValue(quintptr(&stop_)));
 }
 
 QString ReportPdf::foldedText(int page) const
@@ -129,7 +143,7 @@ QString ReportPdf::foldedText(int page) const
     const std::unique_ptr<Poppler::Page> p = doc_->page(page);
     if (!p)
         return out;
-    for (const std::unique_ptr<Poppler::TextBox>& box : p->textList())
+    for (const std::unique_ptr<Poppler::TextBox>& box : words(*p))
         out += foldedForFind(box->text());
     return out;
 }
@@ -140,7 +154,7 @@ PdfPageText ReportPdf::text(int page) const
     const std::unique_ptr<Poppler::Page> p = doc_->page(page);
     if (!p)
         return out;
-    for (const std::unique_ptr<Poppler::TextBox>& box : p->textList()) {
+    for (const std::unique_ptr<Poppler::TextBox>& box : words(*p)) {
         const QString word = box->text();
         for (int i = 0; i < word.size(); ++i) {
             if (word.at(i).isSpace())

@@ -12,8 +12,10 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QFont;
 class QPageLayout;
@@ -21,6 +23,8 @@ class QPdfWriter;
 
 namespace Poppler {
 class Document;
+class Page;
+class TextBox;
 }
 
 namespace platform {
@@ -76,6 +80,11 @@ public:
     static std::unique_ptr<ReportPdf> load(const QByteArray& pdf, bool requireMark, QString* why = nullptr);
     ~ReportPdf();
 
+    /// Asked now and then while a page is drawn or its text read: true stops
+    /// it (a picture then comes back empty, a text cut short). Called on the
+    /// document's thread.
+    void setStop(std::function<bool()> stop) { stop_ = std::move(stop); }
+
     int pageCount() const;
     /// A page's size in points (1/72 inch).
     QSizeF pageSize(int page) const;
@@ -90,8 +99,10 @@ public:
 
 private:
     ReportPdf() = default;
+    std::vector<std::unique_ptr<Poppler::TextBox>> words(const Poppler::Page& page) const;
     QByteArray bytes_;
     std::unique_ptr<Poppler::Document> doc_;
+    std::function<bool()> stop_;
 };
 
 }  // namespace platform

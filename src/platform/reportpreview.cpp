@@ -147,12 +147,12 @@ std::unique_ptr<ReportPdf> openReportPdf(const QString& path, QString* why)
 }
 
 // The window's one worker: preparing, opening and saving run on it one at a
-// time. Its work hears of a cancel through the progress it is handed, and
-// the window waits for it before it goes.
+// time. Its work hears of a cancel through the progress it is handed; the
+// window never waits for it (the reaper does).
 struct ReportPreview::Job {
     std::shared_ptr<PreviewProgress> progress = std::make_shared<PreviewProgress>();
-    std::thread thread;
-    std::atomic<bool> finished{false};
+    std::shared_ptr<std::atomic<bool>> finished = std::make_shared<std::atomic<bool>>(false);
+    ReapedThread thread;
 };
 
 struct ReportPreview::Loaded {
@@ -181,11 +181,11 @@ struct ReportPreview::Loaded {
 };
 
 // The pages' texts read for the find on a thread of their own, after the
-// document is shown; ended and waited for when another document comes or
-// the window goes.
+// document is shown; stopped (and left to the reaper) when another document
+// comes or the window goes.
 struct ReportPreview::TextRead {
-    std::thread thread;
-    std::atomic<bool> cancelled{false};
+    std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
+    ReapedThread thread;
 };
 
 ReportPreview::ReportPreview(PreviewSource source, QWidget* parent)
@@ -211,7 +211,6 @@ ReportPreview::ReportPreview(PreviewSource source, QWidget* parent)
     connect(view_, &PreviewPageView::pageChanged, this, [this] { updatePageLabel(); });
     connect(view_, &PreviewPageView::zoomChanged, this,
             [this](qreal zoom) { zoomLabel_->setText(QStringLiteral("%1%").arg(qRound(zoom * 100))); });
-    connect(view_, &PreviewPageView::tileDrawn, this, &ReportPreview::pageDrawn);
     connect(view_, &PreviewPageView::pageTextRead, this, &ReportPreview::pageTextRead);
 
     progressTimer_ = new QTimer(this);
@@ -233,9 +232,10 @@ ReportPreview::ReportPreview(PreviewSource source, QWidget* parent)
 
 ReportPreview::~ReportPreview()
 {
+    post_->cut();
     endJob(true);
     stopTexts();
-    delete view_;  // joins the drawing thread before the memory is given back
+    delete view_;  // stops the drawing thread
     view_ = nullptr;
     // A long report's pages and texts leave the heap in pieces: give them back.
     returnFreedMemoryLater();
@@ -244,10 +244,10 @@ ReportPreview::~ReportPreview()
 void ReportPreview::done(int result)
 {
     // Closing ends a preparation or an opening at once; a save is let finish.
-    if (job_ && !job_->finished)
+    if (job_ && !*job_->finished)
         job_->progress->cancel();
     if (textRead_)
-        textRead_->cancelled = true;
+        *textRead_->cancelled = true;
     QDialog::done(result);
 }
 
@@ -338,21 +338,19 @@ void ReportPreview::run(std::function<void(PreviewProgress&)> work, std::functio
     job_ = std::make_unique<Job>();
     Job* job = job_.get();
     setBusy(true);
-    job->thread = std::thread([this, job, work = std::move(work), landed = std::move(landed)] {
-        work(*job->progress);
-        job->finished = true;
-        // Handed over on the window's thread; a window gone meanwhile waited
-        // for this thread in its destructor and drops the call with itself.
-        QMetaObject::invokeMethod(
-            this,
-            [this, job, landed] {
-                if (job_.get() != job)
-                    return;
-                endJob(false);
-                setBusy(false);
-                landed();
-            },
-            Qt::QueuedConnection);
+    // The thread holds what it works with; what it hands back lands on the
+    // window's thread, and only while the window is there.
+    job->thread = ReapedThread([this, job, post = post_, progress = job->progress, finished = job->finished,
+                                work = std::move(work), landed = std::move(landed)] {
+        work(*progress);
+        *finished = true;
+        post->post([this, job, landed] {
+            if (job_.get() != job)
+                return;
+            endJob(false);
+            setBusy(false);
+            landed();
+        });
     });
 }
 
@@ -362,9 +360,7 @@ void ReportPreview::endJob(bool cancel)
         return;
     if (cancel)
         job_->progress->cancel();
-    if (job_->thread.joinable())
-        job_->thread.join();
-    job_.reset();
+    job_.reset();  // the reaper joins the thread
 }
 
 void ReportPreview::prepare(const QPageLayout& layout)
@@ -456,7 +452,7 @@ void ReportPreview::updateActions()
     findBox_->setEnabled(shown);
     for (QAction* a : zoomActions_)
         a->setEnabled(shown);
-    setup_->setEnabled(shown && !opened_ && source_.pageSetup);
+    setup_->setEnabled(shown && !opened_);
     setup_->setToolTip(opened_ ? QStringLiteral("打开的报表文件已排好版面，不能重新设置页面")
                                : QStringLiteral("设置纸张、方向和页边距"));
     excel_->setEnabled(shown && !opened_);
@@ -471,21 +467,28 @@ void ReportPreview::readTexts()
     textsReady_ = false;
     auto read = std::make_unique<TextRead>();
     TextRead* t = read.get();
-    read->thread = std::thread([this, t, pdf = pdf_] {
+    read->thread = ReapedThread([this, t, post = post_, cancelled = read->cancelled, pdf = pdf_] {
         // A year's report has thousands of pages: a few readers, each with a
-        // document of its own, take every n-th page.
-        const std::unique_ptr<ReportPdf> first = ReportPdf::load(pdf, false);
+        // document of its own, take every n-th page. A page under way stops
+        // when the read is cancelled.
+        auto open = [&pdf, cancelled] {
+            std::unique_ptr<ReportPdf> doc = ReportPdf::load(pdf, false);
+            if (doc)
+                doc->setStop([cancelled] { return bool(*cancelled); });
+            return doc;
+        };
+        const std::unique_ptr<ReportPdf> first = open();
         const int pages = first ? first->pageCount() : 0;
         auto texts = std::make_shared<QList<PdfPageText>>(pages);
         const int readers = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
-        auto readEvery = [t, texts, pages, readers](const ReportPdf& doc, int from) {
-            for (int i = from; i < pages && !t->cancelled; i += readers)
+        auto readEvery = [cancelled, texts, pages, readers](const ReportPdf& doc, int from) {
+            for (int i = from; i < pages && !*cancelled; i += readers)
                 (*texts)[i].text = doc.foldedText(i);
         };
         std::vector<std::thread> helpers;
         for (int r = 1; r < readers && pages > 1; ++r) {
-            helpers.emplace_back([&pdf, readEvery, r] {
-                if (const std::unique_ptr<ReportPdf> doc = ReportPdf::load(pdf, false))
+            helpers.emplace_back([&open, readEvery, r] {
+                if (const std::unique_ptr<ReportPdf> doc = open())
                     readEvery(*doc, r);
             });
         }
@@ -493,22 +496,19 @@ void ReportPreview::readTexts()
             readEvery(*first, 0);
         for (std::thread& h : helpers)
             h.join();
-        if (t->cancelled)
+        if (*cancelled)
             return;
         // The readers' documents are gone: give their memory back.
         returnFreedMemory();
-        QMetaObject::invokeMethod(
-            this,
-            [this, t, texts] {
-                if (textRead_.get() != t)
-                    return;
-                stopTexts();
-                texts_ = std::move(*texts);
-                textsReady_ = true;
-                if (!pendingFind_.isEmpty())
-                    findNext(std::exchange(pendingFind_, QString()));
-            },
-            Qt::QueuedConnection);
+        post->post([this, t, texts] {
+            if (textRead_.get() != t)
+                return;
+            stopTexts();
+            texts_ = std::move(*texts);
+            textsReady_ = true;
+            if (!pendingFind_.isEmpty())
+                findNext(std::exchange(pendingFind_, QString()));
+        });
     });
     textRead_ = std::move(read);
 }
@@ -517,10 +517,8 @@ void ReportPreview::stopTexts()
 {
     if (!textRead_)
         return;
-    textRead_->cancelled = true;
-    if (textRead_->thread.joinable())
-        textRead_->thread.join();
-    textRead_.reset();
+    *textRead_->cancelled = true;
+    textRead_.reset();  // the reaper joins the thread
 }
 
 QString ReportPreview::preparingNote() const { return job_ && !ready_ ? job_->progress->text() : QString(); }
@@ -725,7 +723,7 @@ void ReportPreview::sendToQueue(const QByteArray& pdf, const A4PrintTarget& targ
 
 void ReportPreview::pageSetup()
 {
-    if (!ready_ || busy_ || opened_ || !source_.pageSetup)
+    if (!ready_ || busy_ || opened_)
         return;
     const QPageLayout current = layout_.isValid() ? layout_ : a4PageLayout();
     const PageSetupChooser& chooser = setupSlot();

@@ -13,6 +13,7 @@
 #include "platform/a4report.h"
 #include "platform/export.h"
 #include "platform/previewprogress.h"
+#include "platform/reaper.h"
 #include "platform/reportpdf.h"
 
 #include <QDialog>
@@ -25,7 +26,6 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QSpinBox;
 class QTimer;
 
@@ -41,8 +41,6 @@ struct PreviewSource {
     QString fileName;
     /// The page the report is laid out on (not valid: the report's own page).
     QPageLayout layout;
-    /// The operator may lay the report out on another page (page setup).
-    bool pageSetup = true;
     /// Reads what the report shows (the takings' rows, say) before anything is
     /// drawn; reports how far it is and returns soon once cancelled. False with
     /// why on failure. Empty when the report is in hand already.
@@ -77,7 +75,8 @@ class ReportPreview : public QDialog {
     Q_OBJECT
 public:
     explicit ReportPreview(PreviewSource source, QWidget* parent = nullptr);
-    /// Ends a preparation under way and waits for every thread of the window.
+    /// Ends a preparation under way and stops every thread of the window;
+    /// waits for none (the reaper joins them).
     ~ReportPreview() override;
 
     /// True once a document is in hand (the prepared report, or a file opened).
@@ -124,8 +123,6 @@ signals:
     void documentShown();
     /// Preparing or opening ended without a document; why in Chinese.
     void documentFailed(const QString& why);
-    /// A tile of a page (from 0) was drawn for the view.
-    void pageDrawn(int page);
     /// A save (PDF or workbook) ended; path is empty when it failed.
     void saved(const QString& path);
 
@@ -189,6 +186,8 @@ private:
     QTimer* progressTimer_ = nullptr;
     std::unique_ptr<Job> job_;
     std::unique_ptr<TextRead> textRead_;
+    // What the threads hand back; cut first as the window goes.
+    std::shared_ptr<WindowPost> post_ = std::make_shared<WindowPost>(this);
 };
 
 }  // namespace platform

@@ -9,7 +9,8 @@
 namespace reports {
 
 platform::A4Report cashBookReport(const QList<platform::Row>& rows, const QString& title, const QString& from,
-                                  const QString& to, const QDateTime& printedAt)
+                                  const QString& to, const QDateTime& printedAt,
+                                  const platform::PreviewProgress* progress)
 {
     platform::A4Report report;
     report.title = title;
@@ -24,7 +25,10 @@ platform::A4Report cashBookReport(const QList<platform::Row>& rows, const QStrin
                     {QStringLiteral("支出/收入说明"), 2, Qt::AlignLeft}};
     double sum = 0;
     int number = 0;
+    book.rows.reserve(rows.size());
     for (const platform::Row& row : rows) {
+        if (progress && number % 1024 == 0 && progress->cancelled())
+            break;
         const double amount = row.number(QStringLiteral("支出金额"));
         sum += amount;
         book.rows << QStringList{QString::number(++number), row.text(QStringLiteral("日期")),

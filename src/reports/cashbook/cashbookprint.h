@@ -4,6 +4,7 @@
 
 #include "platform/a4report.h"
 #include "platform/database.h"
+#include "platform/previewprogress.h"
 
 #include <QDateTime>
 #include <QList>
@@ -14,8 +15,10 @@ namespace reports {
 
 /// The report of rows (book rows as listed) under title, for the period
 /// texts from and to ("全部日期" when the list is not limited by dates).
+/// Once progress (when given) is cancelled it stops soon, with part of the rows.
 platform::A4Report cashBookReport(const QList<platform::Row>& rows, const QString& title, const QString& from,
-                                  const QString& to, const QDateTime& printedAt);
+                                  const QString& to, const QDateTime& printedAt,
+                                  const platform::PreviewProgress* progress = nullptr);
 
 /// Shows the report, built on the preview's worker, in the print preview; a
 /// failure says "打印失败：" and why.

@@ -246,7 +246,12 @@ void Tzhichubaobiao::printReport()
         book.reserve(rows->count());
         if (!rows->read([&book](const platform::Row& row) { book << row; }, progress, error))
             return false;
-        built = cashBookReport(book, title, from, to, at);
+        built = cashBookReport(book, title, from, to, at, &progress);
+        if (progress.cancelled()) {
+            if (error)
+                *error = platform::previewCancelledText();
+            return false;
+        }
         return true;
     };
     PrintCashBookReport(std::move(report), this);

@@ -1,0 +1,86 @@
+#pragma once
+// Threads a window must not wait for. A thread that may run on for a while
+// (inside the PDF reader, say, which cannot always be stopped at once) is
+// handed to the reaper as its window goes, and the reaper joins it on a
+// thread of its own, so closing never waits. At the program's end the
+// reaper is waited for a bounded time; a thread still running after that
+// ends with the process.
+//
+// What a thread hands back to its window goes through a WindowPost: it runs
+// on the window's thread while the window lives and is dropped once the
+// window is gone.
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+/// A thread counted from its start until it has been joined. Whoever holds
+/// it never waits for it: destroyed or released, it is handed to the reaper.
+class ReapedThread {
+public:
+    ReapedThread() = default;
+    explicit ReapedThread(std::function<void()> work);
+    ~ReapedThread() { release(); }
+    ReapedThread(ReapedThread&& other) noexcept : thread_(std::move(other.thread_)) {}
+    ReapedThread& operator=(ReapedThread&& other) noexcept;
+    ReapedThread(const ReapedThread&) = delete;
+    ReapedThread& operator=(const ReapedThread&) = delete;
+
+    /// Hands the thread (when there is one) to the reaper; returns at once.
+    void release();
+    bool holdsThread() const { return thread_.joinable(); }
+
+private:
+    std::thread thread_;
+};
+
+/// How many threads started as ReapedThread have not been joined yet.
+int unjoinedThreads();
+
+/// At the program's end: waits for the threads handed to the reaper until
+/// within has passed since the first call (a second call waits no longer
+/// than the first's limit). True when every one has been joined.
+bool waitForReapedThreads(std::chrono::milliseconds within);
+
+/// How long the program's end waits for a thread still inside a library.
+inline constexpr std::chrono::milliseconds kProgramEndWait{3000};
+
+/// Ends the process with code. When a thread still runs (past the bounded
+/// wait), the destructors of static objects are not run: the thread may be
+/// inside a library whose global state they would free under it.
+[[noreturn]] void endProcess(int code);
+
+/// A window's address for the threads it starts.
+class WindowPost {
+public:
+    explicit WindowPost(QObject* window) : window_(window) {}
+    WindowPost(const WindowPost&) = delete;
+    WindowPost& operator=(const WindowPost&) = delete;
+
+    /// Runs call on the window's thread, unless the window is gone by then.
+    template <typename Call>
+    void post(Call call)
+    {
+        std::lock_guard lock(mutex_);
+        if (window_)
+            QMetaObject::invokeMethod(window_, std::move(call), Qt::QueuedConnection);
+    }
+    /// The window goes (call it first in its destructor): nothing reaches it from now on.
+    void cut()
+    {
+        std::lock_guard lock(mutex_);
+        window_ = nullptr;
+    }
+
+private:
+    std::mutex mutex_;
+    QObject* window_;
+};
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// Saved reports made on purpose to keep a PDF reader busy: the seal is a
+// digest anyone can compute, so a sealed file may hold anything. Each bears
+// the program's mark and a whole seal, and opens in 打开.
+
+#include <QByteArray>
+
+namespace testing {
+
+enum class HostileBody {
+    NestedForms,   ///< a picture drawing a picture ten times, eight deep: 10^8 lines to draw
+    NestedArrays,  ///< one content operand of arrays 100 000 deep
+    HugeContent,   ///< a page whose content is about megabytes MiB of drawing, made of one small stream
+};
+
+/// A sealed one-page report file with the body asked for.
+QByteArray sealedHostileReport(HostileBody body, int megabytes = 840);
+
+}  // namespace testing
