@@ -2,7 +2,6 @@
 
 #include "platform/durablefile.h"
 #include "platform/inifile.h"
-#include "platform/memory.h"
 #include "platform/previewpageview.h"
 #include "platform/printdialogs.h"
 #include "platform/printqueue.h"
@@ -206,10 +205,8 @@ ReportPreview::~ReportPreview()
 {
     endJob(true);
     stopTexts();
-    delete view_;  // joins the drawing thread before the memory is given back
+    delete view_;  // joins the drawing thread
     view_ = nullptr;
-    // A long report's pages and texts leave the heap in pieces: give them back.
-    returnFreedMemoryLater();
 }
 
 void ReportPreview::done(int result)
@@ -466,8 +463,6 @@ void ReportPreview::readTexts()
             h.join();
         if (t->cancelled)
             return;
-        // The readers' documents are gone: give their memory back.
-        returnFreedMemory();
         QMetaObject::invokeMethod(
             this,
             [this, t, texts] {
