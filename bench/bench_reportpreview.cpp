@@ -11,6 +11,7 @@
 #include "platform/durablefile.h"
 #include "platform/reportpdf.h"
 #include "platform/printing.h"
+#include "platform/memory.h"
 #include "platform/reportpreview.h"
 #include "platform/seams.h"
 #include "reports/takings/takings.h"
@@ -177,6 +178,7 @@ void run(int lines)
 
 int main(int argc, char** argv)
 {
+    platform::setUpMemory();  // as the program does
     QApplication app(argc, argv);
     QList<int> sizes;
     for (int i = 1; i < argc; ++i)

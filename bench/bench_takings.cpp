@@ -7,9 +7,11 @@
 // report (打印明细报表) for a quarter and a year: the window's part from the
 // click till the preview has its source, the rows gathered on the worker next
 // to the same statement run bare, the pages drawn, and the whole preview from
-// the click till its last page is shown, with the window's longest freeze.
+// the click till its last page is shown, with the window's longest freeze
+// and the program's resident memory while it is shown and once it has closed.
 //
-// Usage: bench_takings [intake lines ...], default 100000 1000000
+// Usage: bench_takings [detail] [intake lines ...], default 100000 1000000;
+// with "detail" only the detail reports are run.
 
 #include "common/reportgrid.h"
 #include "common/session.h"
@@ -18,6 +20,7 @@
 #include "platform/paths.h"
 #include "platform/previewprogress.h"
 #include "platform/reportpdf.h"
+#include "platform/memory.h"
 #include "platform/reportpreview.h"
 #include "platform/schemaindexes.h"
 #include "reports/takings/baobiaofrm.h"
@@ -43,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -257,14 +261,22 @@ void benchDetailReport(reports::Tbaobiao& window, const QString& name, const com
     // Of which the opening of a read-only connection (the key derived).
     const auto opener = platform::db().readOnlyOpener();
     const double opening = timeMs([&] { opener(); });
-    const auto doc = platform::ReportPdf::load(pdf, false);
-    const int pages = doc ? doc->pageCount() : 0;
+    const int pages = [&pdf] {
+        const auto doc = platform::ReportPdf::load(pdf, false);
+        return doc ? doc->pageCount() : 0;
+    }();
 
     // The whole preview: the click till the last page is shown.
+    source = {};
+    pdf.clear();
+    pdf.squeeze();
+    const long residentBefore = testing::residentKb();
+    long residentShown = residentBefore;
     int shown = 0;
     double ready = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
+        residentShown = std::max(residentShown, testing::residentKb());
         auto* preview = qobject_cast<platform::ReportPreview*>(QApplication::activeModalWidget());
         if (!preview || !preview->isReady())
             return;
@@ -284,6 +296,11 @@ void benchDetailReport(reports::Tbaobiao& window, const QString& name, const com
     window.BitBtn1->click();
     const double whole = elapsedMs(clock);
     const double wholeFreeze = meter.stop();
+    // What the closed preview left to the event loop, and a moment for what
+    // its threads give back.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(500);
+    const long residentAfter = testing::residentKb();
 
     std::printf("%s: %d rows, %d pages%s\n", qPrintable(name), rows, pages,
                 error.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + error + QLatin1Char(')')));
@@ -293,9 +310,22 @@ void benchDetailReport(reports::Tbaobiao& window, const QString& name, const com
     std::printf("  pages drawn on the worker             %9.1f ms\n", drawn);
     std::printf("  preview: pages in hand %.1f ms, last page shown %.1f ms (%d pages), longest freeze %.1f ms\n",
                 ready, whole, shown, wholeFreeze);
+    std::printf("  resident memory: +%ld MiB while shown, +%ld MiB once closed (program at %ld MiB)\n",
+                (residentShown - residentBefore) / 1024, (residentAfter - residentBefore) / 1024, residentAfter / 1024);
 }
 
-void benchShop(int lines)
+// 打印明细报表 for a quarter and for a year of the shop.
+void benchDetailReports(const Shop& shop)
+{
+    reports::Tbaobiao window;
+    window.show();
+    benchDetailReport(window, QStringLiteral("takings detail report, a quarter"),
+                      common::Period::days(shop.last.addDays(-89), shop.last));
+    benchDetailReport(window, QStringLiteral("takings detail report, a year"),
+                      common::Period::days(shop.last.addDays(-364), shop.last));
+}
+
+void benchShop(int lines, bool detailOnly)
 {
     testing::TestShop folder;
     auto& db = folder.db();
@@ -319,6 +349,10 @@ void benchShop(int lines)
     const common::Period oneDay = common::Period::days(shop.last, shop.last);
     const common::Period every = common::Period::everyDay();
     const common::Period month = common::Period::days(shop.last.addDays(-29), shop.last);
+    if (detailOnly) {
+        benchDetailReports(shop);
+        return;
+    }
 
     // The takings figures: the sums by operator and the totals.
     for (const auto& [name, period] : {std::pair{QStringLiteral("takings summary, one day"), oneDay},
@@ -355,15 +389,7 @@ void benchShop(int lines)
         }
     }
 
-    // 打印明细报表 for a quarter and for a year.
-    {
-        reports::Tbaobiao window;
-        window.show();
-        benchDetailReport(window, QStringLiteral("takings detail report, a quarter"),
-                          common::Period::days(shop.last.addDays(-89), shop.last));
-        benchDetailReport(window, QStringLiteral("takings detail report, a year"),
-                          common::Period::days(shop.last.addDays(-364), shop.last));
-    }
+    benchDetailReports(shop);
 
     // The settlement statement's ten figures for a month.
     {
@@ -436,13 +462,15 @@ void benchShop(int lines)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::setUpMemory();  // as the program does
     QApplication application(argc, argv);
-    const QList<int> sizes = testing::shopSizes(argc, argv);
+    const bool detailOnly = argc > 1 && std::strcmp(argv[1], "detail") == 0;
+    const QList<int> sizes = testing::shopSizes(argc - int(detailOnly), argv + int(detailOnly));
     common::setCurrentOperator(QStringLiteral("0001"), QString());
     {
         common::ReportGrid warmUp;  // the first grid of the run sets up its fonts and styles
     }
     for (int lines : sizes)
-        benchShop(lines);
+        benchShop(lines, detailOnly);
     return 0;
 }

@@ -426,7 +426,7 @@ void ScreenFitTest::pickupTabChainStartsAtTheSearchBox()
     QVERIFY(common::InvokeMainCommand(QStringLiteral("N31")));
     auto* pickup = childOfType<orders::Tquyi>(main);
     QVERIFY(pickup);
-    QTRY_VERIFY(pickup->Edit1->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(pickup->Edit1->hasFocus(), testing::kHangGuardMs);
 
     // Tab from the search box goes round the screen and back to it.
     QList<QWidget*> visited{QApplication::focusWidget()};

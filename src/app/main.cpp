@@ -2,12 +2,14 @@
 
 #include "app/program.h"
 #include "common/guardedapplication.h"
+#include "platform/memory.h"
 #include "platform/reaper.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    platform::setUpMemory();
     int result = 0;
     {
         common::GuardedApplication application(argc, argv);

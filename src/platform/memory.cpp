@@ -6,54 +6,22 @@
 #include <malloc.h>
 #endif
 
-#include <atomic>
-#include <mutex>
-#include <thread>
-
 namespace platform {
+
+void setUpMemory()
+{
+#if defined(__GLIBC__)
+    // Named, the size stays put, and so does the free space at the top of a
+    // heap that goes back at once (128 KiB) instead of growing with it.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
 
 void returnFreedMemory()
 {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
-}
-
-namespace {
-
-// The one thread giving memory back for a window; waited for when the program ends.
-struct LaterReturn {
-    std::mutex mutex;
-    std::thread thread;
-    std::atomic<bool> running{false};
-    ~LaterReturn()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
-};
-
-LaterReturn& laterReturn()
-{
-    static LaterReturn r;
-    return r;
-}
-
-}  // namespace
-
-void returnFreedMemoryLater()
-{
-    LaterReturn& r = laterReturn();
-    const std::lock_guard lock(r.mutex);
-    if (r.running)
-        return;
-    if (r.thread.joinable())
-        r.thread.join();  // ended already
-    r.running = true;
-    r.thread = std::thread([&r] {
-        returnFreedMemory();
-        r.running = false;
-    });
 }
 
 }  // namespace platform

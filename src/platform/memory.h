@@ -3,13 +3,18 @@
 
 namespace platform {
 
+/// Sets the C library's allocator up, once at the start before any thread:
+/// every block of a megabyte or more (a long report's rows, its pages and
+/// their texts, the pictures of its pages) is mapped on its own and goes
+/// back to the system the moment it is freed, whichever thread frees it. The
+/// allocator would otherwise raise that size after each such block freed and
+/// keep the next ones in its heaps, where only a trim gives them back.
+void setUpMemory();
+
 /// Returns the memory freed on every thread to the system (the C library
 /// keeps freed memory for its next allocations otherwise). Takes a moment
-/// after long work: call it off the window's thread.
+/// after long work and holds the heaps' locks meanwhile, the window's too:
+/// call it off the window's thread, and only after work the window waits for.
 void returnFreedMemory();
-/// The same on a thread of its own, for the window's thread (a window that
-/// held a great deal closing); nothing when one is under way already. The
-/// program waits for it when it ends.
-void returnFreedMemoryLater();
 
 }  // namespace platform

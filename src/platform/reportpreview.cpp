@@ -2,7 +2,6 @@
 
 #include "platform/durablefile.h"
 #include "platform/inifile.h"
-#include "platform/memory.h"
 #include "platform/previewpageview.h"
 #include "platform/printdialogs.h"
 #include "platform/printqueue.h"
@@ -237,8 +236,6 @@ ReportPreview::~ReportPreview()
     stopTexts();
     delete view_;  // stops the drawing thread
     view_ = nullptr;
-    // A long report's pages and texts leave the heap in pieces: give them back.
-    returnFreedMemoryLater();
 }
 
 void ReportPreview::done(int result)
@@ -498,8 +495,6 @@ void ReportPreview::readTexts()
             h.join();
         if (*cancelled)
             return;
-        // The readers' documents are gone: give their memory back.
-        returnFreedMemory();
         post->post([this, t, texts] {
             if (textRead_.get() != t)
                 return;
