@@ -384,7 +384,7 @@ QByteArray a4ReportPdf(const A4Report& report, const QPageLayout& layout, QStrin
 bool writeA4ReportPdf(const A4Report& report, const QString& path, QString* error)
 {
     const QByteArray pdf = a4ReportPdf(report, a4PageLayout(), error);
-    return !pdf.isEmpty() && writeFileDurably(path, sealReportPdf(pdf), error);
+    return !pdf.isEmpty() && saveSealedReport(path, pdf, error);
 }
 
 A4PrintTarget A4PrintTarget::of(const QPrinter& printer)

@@ -598,13 +598,8 @@ void ReportPreview::saveReport()
                                         QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
-    writeOnWorker(path, QStringLiteral("保存报表失败："), [path, pdf = pdf_](QString* error) {
-        const QByteArray sealed = sealReportPdf(pdf);
-        if (sealed.isEmpty())
-            *error = QStringLiteral("无法生成报表文件");
-        else
-            writeFileDurably(path, sealed, error);
-    });
+    writeOnWorker(path, QStringLiteral("保存报表失败："),
+                  [path, pdf = pdf_](QString* error) { saveSealedReport(path, pdf, error); });
 }
 
 void ReportPreview::writeOnWorker(const QString& path, const QString& failure,
