@@ -12,6 +12,7 @@
 #include "platform/database.h"
 #include "platform/filelocks.h"
 #include "platform/paths.h"
+#include "killedwrite.h"
 #include "testshop.h"
 #include "waits.h"
 
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -38,6 +40,23 @@
 using testing::TestShop;
 
 namespace {
+
+// The child of killedBackupLeavesNothingInSight: 数据备份 into the file
+// chosen, stopped half-way.
+const char* const kKilledBackupChild = "LAUNDRY_BACKUP_KILLED_CHILD";
+
+int backUpUntilKilled(int argc, char** argv, const QString& chosen)
+{
+    QApplication application(argc, argv);
+    TestShop shop;
+    common::setCurrentOperator(QStringLiteral("0001"), QString());
+    // Some 3 MB: more than two pieces of the copy.
+    shop.db().execScript(QStringLiteral("CREATE TABLE 填充 (x BLOB); INSERT INTO 填充 VALUES (randomblob(3000000))"));
+    shop.files().choices.enqueue({chosen});
+    testing::stopWritesWhereTold();
+    admin::runManualBackup();
+    return 3;  // not stopped: the test fails
+}
 
 void addPayment(double amount, const QString& kind)
 {
@@ -127,6 +146,8 @@ private slots:
     void exitPromptChoices();
     void closingMainWindowRunsCopyAndPrompt();
     void failedExitCopyIsNotClaimed();
+    void killedBackupLeavesNothingInSight_data();
+    void killedBackupLeavesNothingInSight();
 };
 
 void BackupTest::restoreRoundTrip()
@@ -682,5 +703,51 @@ void BackupTest::failedExitCopyIsNotClaimed()
     QVERIFY(!shownText.contains(QStringLiteral("已经自动进行数据备份")));
 }
 
-QTEST_MAIN(BackupTest)
+void BackupTest::killedBackupLeavesNothingInSight_data()
+{
+    QTest::addColumn<int>("stop");
+    QTest::newRow("before the first byte") << int(testing::StopAt::FirstPiece);
+    QTest::newRow("half-way") << int(testing::StopAt::SecondPiece);
+    QTest::newRow("copied and checked, not yet renamed") << int(testing::StopAt::Rename);
+}
+
+void BackupTest::killedBackupLeavesNothingInSight()
+{
+    // The program killed during 数据备份 into a folder the operator chose:
+    // the folder shows the earlier backup and nothing else; the copy cut
+    // short is hidden, and the next backup into that folder, whatever its
+    // name, clears it.
+    QFETCH(int, stop);
+    TestShop shop;
+    QTemporaryDir chosen;
+    QDir folder(chosen.path());
+    QVERIFY(admin::makeBackupCopy(folder.filePath(QStringLiteral("周一.bak"))));
+    const QByteArray before = testing::fileHash(folder.filePath(QStringLiteral("周一.bak")));
+    QString why;
+    QVERIFY2(testing::killMidWrite(kKilledBackupChild, folder.filePath(QStringLiteral("周二")), testing::StopAt(stop), &why),
+             qPrintable(why));
+
+    QCOMPARE(folder.entryList(QDir::Files), QStringList{QStringLiteral("周一.bak")});
+    QCOMPARE(testing::fileHash(folder.filePath(QStringLiteral("周一.bak"))), before);
+    const QStringList hidden = folder.entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^\\.")));
+    QCOMPARE(hidden.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\.周二\\.bak\\.[A-Za-z0-9]{6}\\.part$")).match(hidden.first()).hasMatch(),
+             qPrintable(hidden.first()));
+
+    QVERIFY(admin::makeBackupCopy(folder.filePath(QStringLiteral("周三.bak")), &why));
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("周一.bak"), QStringLiteral("周三.bak")}));
+    auto copy = platform::Database::open(folder.filePath(QStringLiteral("周三.bak")), platform::databasePassword());
+    QVERIFY(copy->integrityOk());
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet(kKilledBackupChild))
+        return backUpUntilKilled(argc, argv, qEnvironmentVariable(kKilledBackupChild));
+    QApplication application(argc, argv);
+    QTEST_DISABLE_KEYPAD_NAVIGATION
+    BackupTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_backup.moc"

@@ -315,9 +315,10 @@ void DatabaseTest::backupCopyOpensWithKey()
     QDir().mkpath(shop.path(QStringLiteral("backup")));
     shop.db().exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('乙')"));
     shop.db().backupTo(target);
+    // No temporary copy is left, hidden or not.
+    QCOMPARE(QDir(shop.path(QStringLiteral("backup"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("copy.bak")});
     auto copy = Database::open(target, platform::databasePassword());
     QCOMPARE(copy->scalar(QStringLiteral("SELECT 业务员 FROM 业务员")).toString(), QStringLiteral("乙"));
-    QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
 }
 
 void DatabaseTest::backupRefusedInsideTransaction()
@@ -331,7 +332,7 @@ void DatabaseTest::backupRefusedInsideTransaction()
         QVERIFY_THROWS_EXCEPTION(DbError, shop.db().backupTo(target));
     });
     QVERIFY(!QFile::exists(target));
-    QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+    QCOMPARE(QDir(shop.path(QStringLiteral("backup"))).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 namespace {

@@ -6,9 +6,11 @@
 #include "common/reportgrid.h"
 #include "platform/export.h"
 #include "platform/xls.h"
+#include "killedwrite.h"
 #include "testshop.h"
 #include "xlsread.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -140,6 +142,24 @@ QStringList leftovers(const QString& dir, const QString& keep)
     return names;
 }
 
+// The child of killedWorkbookLeavesNothingInSight: the workbook it writes
+// over the one at path, stopped half-way.
+const char* const kKilledWorkbookChild = "LAUNDRY_EXPORT_KILLED_CHILD";
+constexpr qint64 kPiece = 1 << 20;
+
+int writeWorkbookUntilKilled(const QString& path)
+{
+    // Some 3 MB: more than two pieces of the durable write.
+    platform::ExportTable table;
+    table.titles = {QStringLiteral("编号"), QStringLiteral("金额"), QStringLiteral("数量")};
+    for (int n = 1; n <= 40000; ++n)
+        table.rows << QVariantList{n, n * 1.5, n % 7};
+    testing::stopWritesWhereTold();
+    QString why;
+    platform::writeExport(path, ExportFormat::Xls, table, &why);
+    return 3;  // not stopped: the test fails
+}
+
 }  // namespace
 
 class ExportTest : public QObject {
@@ -159,6 +179,8 @@ private slots:
     void rowsStreamFromTheQuery();
     void failedReadMidExportLeavesNothing();
     void exportRunsAsLongWork();
+    void killedWorkbookLeavesNothingInSight_data();
+    void killedWorkbookLeavesNothingInSight();
 };
 
 void ExportTest::roundTrip_data()
@@ -596,5 +618,65 @@ void ExportTest::exportRunsAsLongWork()
     QCOMPARE(sheet[20000][2].number, 0.5);
 }
 
-QTEST_MAIN(ExportTest)
+void ExportTest::killedWorkbookLeavesNothingInSight_data()
+{
+    QTest::addColumn<int>("stop");
+    QTest::addColumn<qint64>("partBytes");  // what the hidden file holds when killed; -1: more than a piece
+    QTest::newRow("before the first byte") << int(testing::StopAt::FirstPiece) << qint64(0);
+    QTest::newRow("half-way") << int(testing::StopAt::SecondPiece) << kPiece;
+    QTest::newRow("every byte written, not yet renamed") << int(testing::StopAt::Rename) << qint64(-1);
+}
+
+void ExportTest::killedWorkbookLeavesNothingInSight()
+{
+    // The program killed while it writes a workbook over an earlier one: the
+    // folder shows the earlier workbook whole and nothing else; what was
+    // written goes under a hidden name, cleared by the next write of it.
+    QFETCH(int, stop);
+    QFETCH(qint64, partBytes);
+    QTemporaryDir dir;
+    QDir folder(dir.path());
+    const QString path = folder.filePath(QStringLiteral("报表.xls"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("previous workbook");
+    }
+    QString why;
+    QVERIFY2(testing::killMidWrite(kKilledWorkbookChild, path, testing::StopAt(stop), &why), qPrintable(why));
+
+    QCOMPARE(folder.entryList(QDir::Files), QStringList{QStringLiteral("报表.xls")});
+    QCOMPARE(readAll(path), QByteArray("previous workbook"));
+    const QStringList hidden = folder.entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^\\.")));
+    QCOMPARE(hidden.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\.报表\\.xls\\.[A-Za-z0-9]{6}\\.part$")).match(hidden.first()).hasMatch(),
+             qPrintable(hidden.first()));
+    const qint64 written = QFileInfo(folder.filePath(hidden.first())).size();
+    if (partBytes >= 0)
+        QCOMPARE(written, partBytes);
+    else
+        QVERIFY(written > kPiece);
+
+    // The next save of that name clears it.
+    platform::ExportTable table;
+    table.titles = {QStringLiteral("编号")};
+    table.rows << QVariantList{1};
+    QVERIFY2(platform::writeExport(path, ExportFormat::Xls, table, &why), qPrintable(why));
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("报表.xls")});
+    bool ok = false;
+    const QList<QList<XlsCell>> sheet = readXls(path, &ok);
+    QVERIFY(ok);
+    QCOMPARE(sheet.value(1).value(0).number, 1.0);
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet(kKilledWorkbookChild))
+        return writeWorkbookUntilKilled(qEnvironmentVariable(kKilledWorkbookChild));
+    QApplication application(argc, argv);
+    QTEST_DISABLE_KEYPAD_NAVIGATION
+    ExportTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_export.moc"

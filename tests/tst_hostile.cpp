@@ -203,7 +203,8 @@ void HostileTest::backupOnFullDiskKeepsOldCopy()
     }
     QVERIFY(!error.isEmpty());
     QCOMPARE(readAll(target), before);
-    QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+    QCOMPARE(QDir(shop.path(QStringLiteral("backup"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("2026-12-16.bak")});
     // With room again the database takes saves and the next backup holds them.
     shop.db().exec(QStringLiteral("INSERT INTO 业务员 (业务员) VALUES ('乙')"));
     QVERIFY(admin::makeBackupCopy(target, &error));
@@ -513,7 +514,8 @@ void HostileTest::interruptedCopiesRemovedAtStart()
     testing::TestShop shop;
     const QStringList leftovers = {QStringLiteral("backup/2026-12-16.bak.part"), QStringLiteral("backup/mine.bak.part"),
                                    QStringLiteral("backup/mine.bak.part-journal"), QStringLiteral("backup/mine.bak.part-wal"),
-                                   QStringLiteral("backup/mine.bak.part-shm"), QStringLiteral("database/database.db.restore"),
+                                   QStringLiteral("backup/mine.bak.part-shm"), QStringLiteral("backup/.mine.bak.Ab12Cd.part"),
+                                   QStringLiteral("backup/.mine.bak.Ab12Cd.part-journal"), QStringLiteral("database/database.db.restore"),
                                    QStringLiteral("database/database.db.restore-journal"),
                                    QStringLiteral("database/database.db.restore-wal"), QStringLiteral("myini.ini.part")};
     const QStringList kept = {QStringLiteral("backup/2026-12-15.bak"), QStringLiteral("database/database.db"),

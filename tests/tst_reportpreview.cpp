@@ -483,23 +483,36 @@ void ReportPreviewTest::tooLongForAWorkbookIsRefused()
 
 void ReportPreviewTest::failedSaveLeavesNothing_data()
 {
+    QTest::addColumn<QString>("command"); // 保存 or 另存为Excel
     QTest::addColumn<int>("fault");      // what the disk says to the write
     QTest::addColumn<QString>("folder"); // where the file goes, under the shop
-    QTest::addColumn<bool>("earlier");   // a report of that name was saved before
-    QTest::newRow("full disk") << ENOSPC << "报表" << false;
-    QTest::newRow("full disk, earlier file kept") << ENOSPC << "报表" << true;
-    QTest::newRow("read-only folder") << EROFS << "报表" << false;
-    QTest::newRow("no such folder") << 0 << "没有这个文件夹" << false;
+    QTest::addColumn<bool>("earlier");   // a file of that name was saved before
+    QTest::addColumn<QString>("why");    // what the operator is told
+    QTest::newRow("full disk") << "actSave" << ENOSPC << "报表" << false << "保存报表失败：磁盘空间不足，无法写入“收支.pdf”。";
+    QTest::newRow("full disk, earlier file kept")
+        << "actSave" << ENOSPC << "报表" << true << "保存报表失败：磁盘空间不足，无法写入“收支.pdf”。";
+    QTest::newRow("read-only folder") << "actSave" << EROFS << "报表" << false << "保存报表失败：磁盘是只读的，无法写入“收支.pdf”。";
+    QTest::newRow("no such folder") << "actSave" << 0 << "没有这个文件夹" << false
+                                    << "保存报表失败：文件夹不存在，无法写入“收支.pdf”。";
+    QTest::newRow("workbook: not allowed, earlier file kept")
+        << "actSaveExcel" << EACCES << "报表" << true << "另存为Excel失败：没有写入这个文件夹的权限，无法写入“收支.xls”。";
+    QTest::newRow("workbook: full disk")
+        << "actSaveExcel" << ENOSPC << "报表" << false << "另存为Excel失败：磁盘空间不足，无法写入“收支.xls”。";
+    QTest::newRow("workbook: no such folder")
+        << "actSaveExcel" << 0 << "没有这个文件夹" << false << "另存为Excel失败：文件夹不存在，无法写入“收支.xls”。";
 }
 
 void ReportPreviewTest::failedSaveLeavesNothing()
 {
+    QFETCH(QString, command);
     QFETCH(int, fault);
     QFETCH(QString, folder);
     QFETCH(bool, earlier);
+    QFETCH(QString, why);
     testing::TestShop shop;
     QVERIFY(QDir().mkpath(shop.path(QStringLiteral("报表"))));
-    const QString path = shop.path(folder + QStringLiteral("/收支.pdf"));
+    const QString name = command == QLatin1String("actSave") ? QStringLiteral("收支.pdf") : QStringLiteral("收支.xls");
+    const QString path = shop.path(folder + QLatin1Char('/') + name);
     if (earlier) {
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));
@@ -511,10 +524,9 @@ void ReportPreviewTest::failedSaveLeavesNothing()
         platform::setDiskFault([fault](platform::DiskStep, const QString&) { return fault; });
     shop.prompts().answers.enqueue(seams::Answer::Yes);  // replace the earlier one
     shop.files().choices.enqueue({path, 1});
-    QVERIFY(testing::runPreviewCommand(preview.window, "actSave"));
+    QVERIFY(testing::runPreviewCommand(preview.window, command.toLatin1().constData()));
     platform::setDiskFault({});
-    QVERIFY2(shop.prompts().texts().join(QChar('|')).contains(QStringLiteral("保存报表失败：")),
-             qPrintable(shop.prompts().texts().join(QChar('|'))));
+    QVERIFY2(shop.prompts().texts().contains(why), qPrintable(shop.prompts().texts().join(QChar('|'))));
     if (earlier) {
         QFile old(path);
         QVERIFY(old.open(QIODevice::ReadOnly));
@@ -522,7 +534,7 @@ void ReportPreviewTest::failedSaveLeavesNothing()
     }
     // Nothing else is left in the folder: no cut file, no temporary one.
     QCOMPARE(QDir(shop.path(QStringLiteral("报表"))).entryList(QDir::Files | QDir::Hidden),
-             earlier ? QStringList{QStringLiteral("收支.pdf")} : QStringList());
+             earlier ? QStringList{name} : QStringList());
     QVERIFY(!QFileInfo::exists(shop.path(QStringLiteral("没有这个文件夹"))));
 }
 
@@ -534,6 +546,8 @@ void ReportPreviewTest::damagedFileIsRefused_data()
     QTest::newRow("cut short") << "cut" << "该报表文件已损坏，无法打开。";
     QTest::newRow("one byte changed") << "changed" << "该报表文件已损坏，无法打开。";
     QTest::newRow("another program's PDF") << "foreign" << "该文件不是本软件保存的报表。";
+    QTest::newRow("saved before reports were sealed")
+        << "unsealed" << "该报表是本软件的旧版本保存的，无法核对它是否完整，本软件不能打开。请用其他 PDF 阅读器打开它。";
     QTest::newRow("gone") << "gone" << "无法读取文件";
 }
 
@@ -559,6 +573,8 @@ void ReportPreviewTest::damagedFileIsRefused()
         QCOMPARE(bytes.at(comment), '%');
         bytes[comment + 1] = 'x';
         QVERIFY(platform::ReportPdf::load(bytes, true));
+    } else if (kind == QStringLiteral("unsealed")) {
+        bytes = platform::a4ReportPdf(cashBook(kTwoPages), platform::a4PageLayout());
     } else if (kind == QStringLiteral("foreign")) {
         QPdfWriter writer(path);
         QPainter painter(&writer);

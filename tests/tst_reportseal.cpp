@@ -30,6 +30,8 @@ namespace {
 
 const QString kDamaged = QStringLiteral("该报表文件已损坏，无法打开。");
 const QString kForeign = QStringLiteral("该文件不是本软件保存的报表。");
+const QString kUnsealed =
+    QStringLiteral("该报表是本软件的旧版本保存的，无法核对它是否完整，本软件不能打开。请用其他 PDF 阅读器打开它。");
 
 // A two-page report titled 汇总报表, as the preview lays it out.
 QByteArray reportPdf()
@@ -115,6 +117,9 @@ private slots:
     void damagedOrForeignFileRefused();
     void durableWriteUsesHiddenPart();
     void stalePartsOfTheSameNameCleared();
+    void leftoversOfEveryBackupNameCleared();
+    void writesOfOneNameAtOnceBothLand();
+    void reportOverTheSizeLimitNotSaved();
     void failedWriteSaysWhyInChinese_data();
     void failedWriteSaysWhyInChinese();
 };
@@ -159,7 +164,8 @@ void ReportSealTest::damagedOrForeignFileRefused_data()
     QTest::newRow("cut inside the seal") << "cutseal" << kDamaged;
     QTest::newRow("bytes added after the seal") << "grown" << kDamaged;
     QTest::newRow("grown past the size limit, holes") << "hugeours" << kDamaged;
-    QTest::newRow("the seal taken off") << "unsealed" << kForeign;
+    QTest::newRow("saved before reports were sealed") << "unsealed" << kUnsealed;
+    QTest::newRow("saved before reports were sealed, cut short") << "unsealedcut" << kDamaged;
     QTest::newRow("another program's PDF") << "foreign" << kForeign;
     QTest::newRow("another program's PDF with a made-up seal") << "forged" << kDamaged;
     QTest::newRow("a picture") << "picture" << kForeign;
@@ -205,7 +211,9 @@ void ReportSealTest::damagedOrForeignFileRefused()
     } else if (kind == QLatin1String("hugeours")) {
         holes = platform::kMaxReportFileBytes + 1;
     } else if (kind == QLatin1String("unsealed")) {
-        bytes = pdf;
+        bytes = pdf;  // as the program wrote its reports before it sealed them
+    } else if (kind == QLatin1String("unsealedcut")) {
+        bytes = pdf.left(pdf.size() / 2);
     } else if (kind == QLatin1String("foreign") || kind == QLatin1String("forged")) {
         bytes.clear();
         QBuffer buffer(&bytes);
@@ -294,6 +302,80 @@ void ReportSealTest::stalePartsOfTheSameNameCleared()
     left.sort();
     QCOMPARE(left, expected);
     QVERIFY(QFileInfo(folder.filePath(QStringLiteral(".收支.pdf.Folder.part"))).isDir());
+}
+
+void ReportSealTest::leftoversOfEveryBackupNameCleared()
+{
+    // A backup clears what killed backups of any name left in its folder,
+    // their journals too, but never a copy another backup is writing.
+    QTemporaryDir dir;
+    QDir folder(dir.path());
+    const QStringList stale = {QStringLiteral(".周一.bak.Ab12Cd.part"), QStringLiteral(".周一.bak.Ab12Cd.part-journal"),
+                               QStringLiteral(".周一.bak.Ab12Cd.part-wal"), QStringLiteral(".周一.bak.Ab12Cd.part-shm"),
+                               QStringLiteral(".2026-12-16.bak.zzzzzz.part"), QStringLiteral(".新.bak.000000.part-journal")};
+    const QStringList kept = {QStringLiteral("周一.bak"), QStringLiteral("周一.bak.part"), QStringLiteral(".bak.Ab12Cd.part"),
+                              QStringLiteral(".收支.pdf.Ab12Cd.part"), QStringLiteral(".周一.bak.Ab12Cd.part-other"),
+                              QStringLiteral(".周一.bak.Ab12C.part")};
+    for (const QString& name : stale + kept)
+        QVERIFY(writeBytes(folder.filePath(name), "left"));
+    platform::DurableWriter running(folder.filePath(QStringLiteral("周二.bak")), platform::Leftovers::SameSuffix);
+    QVERIFY(running.open());
+    const QString runningPart = QFileInfo(running.partPath()).fileName();
+    QVERIFY(writeBytes(running.partPath() + QStringLiteral("-journal"), "its check"));
+
+    platform::DurableWriter backup(folder.filePath(QStringLiteral("周三.bak")), platform::Leftovers::SameSuffix);
+    QVERIFY(backup.open());
+    QVERIFY(backup.write("copy", 4));
+    QVERIFY(backup.commit());
+    QStringList expected = kept;
+    expected << QStringLiteral("周三.bak") << runningPart << runningPart + QStringLiteral("-journal");
+    expected.sort();
+    QStringList left = folder.entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QCOMPARE(left, expected);
+}
+
+void ReportSealTest::writesOfOneNameAtOnceBothLand()
+{
+    // A second write of a name begun while the first is still writing clears
+    // nothing of it: both land, the later one last.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("收支.xls"));
+    platform::DurableWriter first(path);
+    QVERIFY(first.open());
+    QVERIFY(first.write("first", 5));
+    QString why;
+    platform::DurableWriter second(path);
+    QVERIFY(second.open());
+    QVERIFY(second.write("second", 6));
+    QVERIFY2(first.commit(&why), qPrintable(why));
+    QCOMPARE(readBytes(path), QByteArray("first"));
+    QVERIFY2(second.commit(&why), qPrintable(why));
+    QCOMPARE(readBytes(path), QByteArray("second"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("收支.xls")});
+}
+
+void ReportSealTest::reportOverTheSizeLimitNotSaved()
+{
+    // 保存 writes only what 打开 reads back: a report whose sealed file is
+    // just within the limit is saved and opens; one byte more is refused with
+    // the advice to shorten the period, and the earlier file stays.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("全年.pdf"));
+    const QByteArray start("%PDF-1.4\n%");
+    const QByteArray end("\n%%EOF\n");
+    const qsizetype sealLength = platform::sealReportPdf(start + end).size() - (start + end).size();
+    QByteArray pdf = start + QByteArray(platform::kMaxReportFileBytes - sealLength - start.size() - end.size(), 'x') + end;
+    QString why;
+    QVERIFY2(platform::saveSealedReport(path, pdf, &why), qPrintable(why));
+    QCOMPARE(QFileInfo(path).size(), platform::kMaxReportFileBytes);
+    QVERIFY(readGuarded(path, &why) == pdf);
+
+    pdf.insert(start.size(), 'x');
+    QVERIFY(!platform::saveSealedReport(path, pdf, &why));
+    QCOMPARE(why, QStringLiteral("报表文件有65 MB，超过了本软件能打开的64 MB，请缩短报表的日期范围后再保存！"));
+    QCOMPARE(QFileInfo(path).size(), platform::kMaxReportFileBytes);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("全年.pdf")});
 }
 
 void ReportSealTest::failedWriteSaysWhyInChinese_data()

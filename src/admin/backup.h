@@ -20,7 +20,8 @@ bool makeExitBackup(QString* error = nullptr);
 QString manualBackupTarget(const QString& chosen);
 /// Writes a consistent copy of the open database to target (replacing it)
 /// and checks that it opens with the key. False when no sound copy was made;
-/// a failed copy leaves no file behind.
+/// a failed copy leaves no file behind. The copy is made under a hidden name
+/// beside target; such copies that a killed backup left in that folder go first.
 bool makeBackupCopy(const QString& target, QString* error = nullptr);
 
 /// True when file is a shop database this installation can use: it opens
@@ -54,7 +55,7 @@ QString heldElsewhereText();
 RestoreResult restoreFrom(const QString& file);
 
 /// Removes what a backup, a restore or a settings write killed half-way
-/// leaves behind: "*.part" copies in backup/ and database/ with their
+/// leaves behind: "*.part" copies (hidden ones too) in backup/ and database/ with their
 /// journals, database/database.db.restore with its journals, and
 /// myini.ini.part. The database's own journals stay. Run at start-up, before
 /// the database is opened, by the one running copy of the program. Returns

@@ -455,52 +455,45 @@ void Database::refuseWhenReplaced() const
 
 void Database::backupTo(const QString& target) const
 {
-    // Copy into a temporary file next to the target, check it, then rename it
-    // over the target so a failed copy never leaves a torn file behind.
+    // Copy into a hidden temporary file next to the target, check it, then
+    // rename it over the target so a failed copy never leaves a torn file
+    // behind. What a killed backup left in that folder, of any backup's name,
+    // goes first; the writer removes its own copy when the backup fails.
     // Once the log is written back into the file and a read holds it so, the
     // file on disk is complete and a byte copy is consistent (and far quicker
     // than re-encrypting every page). In the middle of a save it would not be.
     if (!sqlite3_get_autocommit(db_) || depth_ != 0)
         throw DbError(QStringLiteral("正在保存数据，请稍后再备份！"));
-    const QString temp = target + QStringLiteral(".part");
-    const auto removeTemp = [&temp] {
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-            QFile::remove(temp + QLatin1String(suffix));
-    };
-    removeTemp();
+    DurableWriter copy(target, Leftovers::SameSuffix);
     QString why;
+    if (!copy.open(&why))
+        throw DbError(QStringLiteral("备份文件写入失败：%1").arg(why));
+    const QString temp = copy.partPath();
     bool copied = false;
     {
         if (journalMode(db_) == QLatin1String("wal"))
             checkpointIntoFile(db_);
         const ReadHold hold(db_);
-        copied = copyFileToDisk(path_, temp, &why);
+        copied = copy.copyFrom(path_, &why);
     }
-    if (!copied) {
-        removeTemp();
+    if (!copied)
         throw DbError(QStringLiteral("备份文件写入失败：%1").arg(why));
-    }
     // Check the copy opens with the key before it replaces the target. The
     // copy goes back to the rollback journal: a backup is one file that opens
     // on its own from any medium, a read-only one too (a file in write-ahead
     // mode needs to make its log files beside it to be read).
-    try {
+    {
         auto check = Database::open(temp, key_);
         check->execScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
         if (!check->quickCheckOk())
             throw DbError(QStringLiteral("backup copy failed the integrity check"));
-    } catch (const DbError&) {
-        removeTemp();
-        throw;
     }
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(temp + QLatin1String(suffix));
     // rename() replaces the target in one step: an older copy of the same
     // name stays intact until the new one is complete and checked.
-    if (!renameDurably(temp, target, &why)) {
-        QFile::remove(temp);
+    if (!copy.commit(&why))
         throw DbError(QStringLiteral("备份文件写入失败：%1").arg(why));
-    }
     // Journals left beside the replaced copy were its own, never the new one's.
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(target + QLatin1String(suffix));

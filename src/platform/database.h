@@ -147,7 +147,9 @@ public:
     /// same key, to target, checked before it replaces the target: the log
     /// is written back into the file first, and the copy is one file in the
     /// rollback-journal format. Refused while a transaction is open, and
-    /// when a read elsewhere keeps the log from being written back.
+    /// when a read elsewhere keeps the log from being written back. The copy
+    /// is made through a DurableWriter that clears what killed backups (of
+    /// any name with target's suffix) left in that folder.
     void backupTo(const QString& target) const;
     /// Runs the integrity check; true when the file is sound.
     bool integrityOk();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,9 +80,11 @@ bool writeAndClose(int fd, const QByteArray& bytes, const QString& named, QStrin
 }
 
 // The temporary files of a durable write of path: ".NAME.XXXXXX.part", six
-// letters or digits in the middle.
+// letters or digits in the middle. A copy checked by SQLite before it is
+// renamed may have its journals beside it for a while.
 constexpr int kPartTagLength = 6;
 const QLatin1String kPartSuffix(".part");
+const char* const kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
 
 QString partPrefix(const QString& path)
 {
@@ -89,34 +92,68 @@ QString partPrefix(const QString& path)
     return target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.');
 }
 
-bool isPartOf(const QString& entry, const QString& fileName)
+// When entry is a temporary file of a durable write (or a journal of one),
+// the name of the file written, and in part the temporary file's own name;
+// otherwise empty.
+QStringView partTarget(QStringView entry, QStringView* part)
 {
-    const int prefix = int(fileName.size()) + 2;
-    if (entry.size() != prefix + kPartTagLength + kPartSuffix.size() || !entry.startsWith(QLatin1Char('.'))
-        || !entry.endsWith(kPartSuffix) || QStringView(entry).mid(1, fileName.size()) != fileName
-        || entry.at(prefix - 1) != QLatin1Char('.'))
-        return false;
-    for (QChar c : QStringView(entry).mid(prefix, kPartTagLength)) {
-        if (c.unicode() > 127 || !c.isLetterOrNumber())
-            return false;
+    for (const char* journal : kJournalSuffixes) {
+        if (entry.endsWith(QLatin1String(journal))) {
+            entry.chop(qsizetype(std::strlen(journal)));
+            break;
+        }
     }
-    return true;
+    const qsizetype tagAt = entry.size() - kPartSuffix.size() - kPartTagLength;
+    if (tagAt < 3 || !entry.startsWith(QLatin1Char('.')) || !entry.endsWith(kPartSuffix)
+        || entry.at(tagAt - 1) != QLatin1Char('.'))
+        return {};
+    for (QChar c : entry.mid(tagAt, kPartTagLength)) {
+        if (c.unicode() > 127 || !c.isLetterOrNumber())
+            return {};
+    }
+    *part = entry;
+    return entry.mid(1, tagAt - 2);
 }
 
-// Removes what earlier writes of path left behind: regular files of our
-// temporary form for that name, nothing else.
-void clearStaleParts(const QString& path)
+// True when another writer holds the temporary file at part open.
+bool partInUse(const QString& part)
+{
+    const int fd = ::open(QFile::encodeName(part).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// Removes what earlier writes left behind in path's folder: regular files of
+// our temporary form (and their journals) for the names clears covers, none
+// that a running write holds, nothing else.
+void clearStaleParts(const QString& path, Leftovers clears)
 {
     const QFileInfo target(path);
     const QString name = target.fileName();
-    QDirIterator it(target.absolutePath(), {QStringLiteral(".*.part")},
-                    QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QString suffix = QLatin1Char('.') + target.suffix();
+    const auto covered = [&](QStringView of) {
+        if (clears == Leftovers::SameName || suffix.size() == 1)
+            return of == name;
+        return of.size() > suffix.size() && of.endsWith(suffix);
+    };
+    QStringList patterns{QStringLiteral(".*.part")};
+    for (const char* journal : kJournalSuffixes)
+        patterns << QStringLiteral(".*.part") + QLatin1String(journal);
+    QDirIterator it(target.absolutePath(), patterns, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         const QString entry = it.next();
+        const QString entryName = it.fileName();
+        QStringView part;
+        if (!covered(partTarget(entryName, &part)))
+            continue;
         struct stat st;
-        if (isPartOf(it.fileName(), name) && ::lstat(QFile::encodeName(entry).constData(), &st) == 0
-            && S_ISREG(st.st_mode))
-            ::unlink(QFile::encodeName(entry).constData());
+        if (::lstat(QFile::encodeName(entry).constData(), &st) != 0 || !S_ISREG(st.st_mode)
+            || partInUse(target.absolutePath() + QLatin1Char('/') + part.toString()))
+            continue;
+        ::unlink(QFile::encodeName(entry).constData());
     }
 }
 
@@ -136,6 +173,36 @@ int openPart(const QString& path, QString* part)
             return fd;
     }
     return -1;
+}
+
+// Opens from to be read; -1 (with why it could not be read) otherwise.
+int openToRead(const QString& from, QString* error)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0 && error)
+        *error = fileReadErrorText(from, errno);
+    return in;
+}
+
+// Hands every byte of the open file in (named from) to put, a piece at a
+// time. False when a piece could not be read (error says why) or put refused it.
+bool readPieces(int in, const QString& from, QString* error, const std::function<bool(const char*, qint64)>& put)
+{
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            if (error)
+                *error = fileReadErrorText(from, errno);
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!put(buffer.constData(), n))
+            return false;
+    }
 }
 
 }  // namespace
@@ -212,38 +279,22 @@ bool renameDurably(const QString& from, const QString& to, QString* error)
 
 bool copyFileToDisk(const QString& from, const QString& to, QString* error)
 {
-    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        if (error)
-            *error = fileReadErrorText(from, errno);
+    const int in = openToRead(from, error);
+    if (in < 0)
         return false;
-    }
     const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0) {
         failed(error, to, errno);
         ::close(in);
         return false;
     }
-    bool ok = true;
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            if (error)
-                *error = fileReadErrorText(from, errno);
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
-        if (refused(DiskStep::Write, to) || !writeAll(out, buffer.constData(), n)) {
+    bool ok = readPieces(in, from, error, [&](const char* data, qint64 size) {
+        if (refused(DiskStep::Write, to) || !writeAll(out, data, size)) {
             failed(error, to, errno);
-            ok = false;
-            break;
+            return false;
         }
-    }
+        return true;
+    });
     if (ok && ::fsync(out) != 0) {
         failed(error, to, errno);
         ok = false;
@@ -266,20 +317,79 @@ bool writeFileToDisk(const QString& path, const QByteArray& bytes, QString* erro
     return writeAndClose(fd, bytes, path, error);
 }
 
+DurableWriter::DurableWriter(const QString& path, Leftovers clears) : path_(path), clears_(clears) {}
+
+DurableWriter::~DurableWriter()
+{
+    if (!committed_ && !part_.isEmpty()) {
+        QFile::remove(part_);
+        for (const char* journal : kJournalSuffixes)
+            QFile::remove(part_ + QLatin1String(journal));
+    }
+    if (fd_ >= 0)
+        ::close(fd_);  // and with it the lock
+}
+
+bool DurableWriter::open(QString* error)
+{
+    clearStaleParts(path_, clears_);
+    fd_ = openPart(path_, &part_);
+    if (fd_ < 0) {
+        failed(error, path_, errno);
+        part_.clear();
+        return false;
+    }
+    // A new file no one else has opened: the lock is always had.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+    return true;
+}
+
+bool DurableWriter::write(const char* data, qint64 size, QString* error)
+{
+    // The disk is asked about every piece, so that a test can stop a long
+    // write half-way.
+    constexpr qint64 kPiece = 1 << 20;
+    do {
+        const qint64 piece = qMin(size, kPiece);
+        if (fd_ < 0 || committed_ || refused(DiskStep::Write, path_) || !writeAll(fd_, data, piece)) {
+            failed(error, path_, fd_ < 0 || committed_ ? EBADF : errno);
+            return false;
+        }
+        data += piece;
+        size -= piece;
+    } while (size > 0);
+    return true;
+}
+
+bool DurableWriter::copyFrom(const QString& from, QString* error)
+{
+    const int in = openToRead(from, error);
+    if (in < 0)
+        return false;
+    const bool ok = readPieces(in, from, error, [&](const char* data, qint64 size) { return write(data, size, error); });
+    ::close(in);
+    return ok;
+}
+
+bool DurableWriter::commit(QString* error)
+{
+    if (fd_ < 0 || committed_) {
+        failed(error, path_, EBADF);
+        return false;
+    }
+    if (::fsync(fd_) != 0) {
+        failed(error, path_, errno);
+        return false;
+    }
+    // Renamed while still locked: nothing clears it on the way.
+    committed_ = renameDurably(part_, path_, error);
+    return committed_;
+}
+
 bool writeFileDurably(const QString& path, const QByteArray& bytes, QString* error)
 {
-    clearStaleParts(path);
-    QString part;
-    const int fd = openPart(path, &part);
-    if (fd < 0) {
-        failed(error, path, errno);
-        return false;
-    }
-    if (!writeAndClose(fd, bytes, path, error) || !renameDurably(part, path, error)) {
-        QFile::remove(part);
-        return false;
-    }
-    return true;
+    DurableWriter writer(path);
+    return writer.open(error) && writer.write(bytes.constData(), bytes.size(), error) && writer.commit(error);
 }
 
 }  // namespace platform

@@ -18,6 +18,46 @@ QString diskErrorText(int err);
 /// "无法读取文件“NAME”：文件不存在。" (or 没有读取这个文件的权限, or as diskErrorText).
 QString fileReadErrorText(const QString& path, int err);
 
+/// Which leftovers of earlier writes a new write clears in its folder.
+enum class Leftovers {
+    SameName,    ///< the temporary files of writes of the same name
+    SameSuffix,  ///< those of every name with the same last suffix (".bak")
+};
+
+/// A file written piece by piece that replaces path only when complete: the
+/// pieces go to a hidden ".NAME.XXXXXX.part" beside path (made by open, and
+/// locked for as long as the writer lives, so that no other write clears it),
+/// commit forces it to disk and renames it over path. Dropped before commit,
+/// the temporary file goes, and path is untouched. The temporary files (with
+/// the journals a check by SQLite made beside them) that earlier writes left
+/// (a kill, a power cut) are cleared by open. Failures are told as
+/// writeFileDurably tells them, with the name of path.
+class DurableWriter {
+public:
+    explicit DurableWriter(const QString& path, Leftovers clears = Leftovers::SameName);
+    ~DurableWriter();
+    DurableWriter(const DurableWriter&) = delete;
+    DurableWriter& operator=(const DurableWriter&) = delete;
+
+    bool open(QString* error = nullptr);
+    /// Appends size bytes at data.
+    bool write(const char* data, qint64 size, QString* error = nullptr);
+    /// Appends every byte of the file at from.
+    bool copyFrom(const QString& from, QString* error = nullptr);
+    /// The temporary file, for a reader of its own (a copy checked before it
+    /// replaces path); empty before open.
+    QString partPath() const { return part_; }
+    /// Forces the temporary file to disk and renames it over path.
+    bool commit(QString* error = nullptr);
+
+private:
+    QString path_;
+    QString part_;
+    Leftovers clears_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
 /// Replaces path by bytes. False (with a reason) when any byte could not be
 /// written or synced; the old file is then untouched. The bytes go first to
 /// ".NAME.XXXXXX.part" in the same folder; such files that an earlier write

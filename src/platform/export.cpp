@@ -1,11 +1,11 @@
 #include "platform/export.h"
 
+#include "platform/durablefile.h"
 #include "platform/numbers.h"
 #include "platform/xls.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -42,22 +42,6 @@ QByteArray rtfText(const QString& s)
         }
     }
     return out;
-}
-
-QString fileErrorText(QFileDevice::FileError e)
-{
-    switch (e) {
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("无法创建文件，请检查文件夹是否存在、是否有写入权限，或文件是否正被其他程序打开。");
-    case QFileDevice::WriteError:
-    case QFileDevice::ResourceError:
-        return QStringLiteral("写入文件时出错，磁盘可能已满。");
-    case QFileDevice::RenameError:
-        return QStringLiteral("无法替换原有文件，请检查该文件是否正被其他程序打开。");
-    default:
-        return QStringLiteral("写入文件时出错。");
-    }
 }
 
 }  // namespace
@@ -342,24 +326,20 @@ bool writeExportRows(const QString& path, ExportFormat format, const ExportTable
     }
 
     // Written beside the target and renamed over it only when complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(fileErrorText(file.error()));
-    bool written = true;
-    QByteArray buffer;
-    auto flush = [&] {
-        if (written && file.write(buffer) != buffer.size())
-            written = false;
-        buffer.resize(0);  // keeps its room for the next rows
-    };
+    DurableWriter file(path);
+    QString why;
+    if (!file.open(&why))
+        return fail(why);
     if (workbook) {
-        QString why;
-        if (!workbook->writeFile([&](const char* data, qint64 size) { return file.write(data, size) == size; }, &why)) {
-            file.cancelWriting();
-            return fail(file.error() != QFileDevice::NoError ? fileErrorText(file.error()) : why);
-        }
+        if (!workbook->writeFile([&](const char* data, qint64 size) { return file.write(data, size, &why); }, &why))
+            return fail(why);
     } else {
-        buffer = exportHead(format, head);
+        QByteArray buffer = exportHead(format, head);
+        bool written = true;
+        auto flush = [&] {
+            written = written && file.write(buffer.constData(), buffer.size(), &why);
+            buffer.resize(0);  // keeps its room for the next rows
+        };
         const QByteArray edges = format == ExportFormat::Rtf ? rtfCells(head) : QByteArray();
         const bool text = format == ExportFormat::Csv || format == ExportFormat::Text;
         rows([&](const QVariantList& row) {
@@ -371,15 +351,12 @@ bool writeExportRows(const QString& path, ExportFormat format, const ExportTable
                 flush();
         });
         buffer += exportTail(format);
+        flush();
+        if (!written)
+            return fail(why);
     }
-    flush();
-    if (!written) {
-        const QString why = fileErrorText(file.error());
-        file.cancelWriting();
+    if (!file.commit(&why))
         return fail(why);
-    }
-    if (!file.commit())
-        return fail(fileErrorText(file.error()));
     return true;
 }
 

@@ -95,16 +95,6 @@ bool mayReplace(const QString& path, const QString& caption)
                   == seams::Answer::Yes;
 }
 
-// The report written as a file the program opens again: sealed, whole or not at all.
-void writeReportFile(const QString& path, const QByteArray& pdf, QString* error)
-{
-    const QByteArray sealed = sealReportPdf(pdf);
-    if (sealed.isEmpty())
-        *error = QStringLiteral("无法生成报表文件");
-    else
-        writeFileDurably(path, sealed, error);
-}
-
 PrintTargetChooser& chooserSlot()
 {
     static PrintTargetChooser chooser;
@@ -614,7 +604,7 @@ void ReportPreview::saveReport()
     if (path.isEmpty())
         return;
     writeOnWorker(path, QStringLiteral("保存报表失败："),
-                  [path, pdf = pdf_](QString* error) { writeReportFile(path, pdf, error); });
+                  [path, pdf = pdf_](QString* error) { saveSealedReport(path, pdf, error); });
 }
 
 void ReportPreview::writeOnWorker(const QString& path, const QString& failure,
@@ -677,7 +667,7 @@ void ReportPreview::printReport()
             [path, pdf = pdf_, target = *target](QString* error) {
                 const QByteArray pages = chosenPages(pdf, target, error);
                 if (!pages.isEmpty())
-                    writeReportFile(path, pages, error);
+                    saveSealedReport(path, pages, error);
             },
             [this] { accept(); });
         return;

@@ -61,7 +61,8 @@ bool endsDocument(QByteArrayView tail)
 // True when a file that begins with head and ends with tail, and holds no
 // seal that fits, is a damaged report of the program: a seal not whole or
 // not last, or the report's creator in a document that stops before its end
-// (cut short). A whole document without a seal is no report the program saved.
+// (cut short). A whole document without a seal is not damaged: another
+// program's, or one saved before reports were sealed.
 bool damagedReport(QByteArrayView head, QByteArrayView tail)
 {
     return tail.indexOf(kSealTag) >= 0 || (head.indexOf(creatorMark()) >= 0 && !endsDocument(tail));
@@ -76,6 +77,22 @@ QByteArray refuse(QString* why, const QString& text)
 
 QString damagedText() { return QStringLiteral("该报表文件已损坏，无法打开。"); }
 QString foreignText() { return QStringLiteral("该文件不是本软件保存的报表。"); }
+QString unsealedText()
+{
+    return QStringLiteral("该报表是本软件的旧版本保存的，无法核对它是否完整，本软件不能打开。请用其他 PDF 阅读器打开它。");
+}
+
+// Why a file that begins with head and ends with tail, and holds no seal that
+// fits, is refused. A whole document with the report's creator and no seal
+// was saved before reports were sealed.
+QString unsealedFileText(QByteArrayView head, QByteArrayView tail)
+{
+    if (damagedReport(head, tail))
+        return damagedText();
+    if (head.startsWith("%PDF-") && head.indexOf(creatorMark()) >= 0)
+        return unsealedText();
+    return foreignText();
+}
 
 // Reads up to size bytes at offset into to; how many were read, -1 on an error.
 qint64 readAt(int fd, char* to, qint64 size, qint64 offset)
@@ -124,6 +141,26 @@ QByteArray sealReportPdf(const QByteArray& pdf)
     return sealed;
 }
 
+bool saveSealedReport(const QString& path, const QByteArray& pdf, QString* error)
+{
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QByteArray sealed = sealReportPdf(pdf);
+    if (sealed.isEmpty())
+        return fail(QStringLiteral("无法生成报表文件"));
+    // What 打开 would refuse is not saved.
+    if (sealed.size() > kMaxReportFileBytes) {
+        constexpr qint64 kMiB = 1024 * 1024;
+        return fail(QStringLiteral("报表文件有%1 MB，超过了本软件能打开的%2 MB，请缩短报表的日期范围后再保存！")
+                        .arg((sealed.size() + kMiB - 1) / kMiB)
+                        .arg(kMaxReportFileBytes / kMiB));
+    }
+    return writeFileDurably(path, sealed, error);
+}
+
 QByteArray readSealedReport(const QString& path, QString* why)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -155,7 +192,7 @@ QByteArray readSealedReport(const QString& path, QString* why)
             return refuse(why, fileReadErrorText(path, errno));
         head.truncate(headRead);
         tail.truncate(tailRead);
-        return refuse(why, damagedReport(head, tail) ? damagedText() : foreignText());
+        return refuse(why, unsealedFileText(head, tail));
     }
 
     QByteArray bytes(size, Qt::Uninitialized);
@@ -175,7 +212,7 @@ QByteArray readSealedReport(const QString& path, QString* why)
     }
     const QByteArrayView all(bytes);
     const qsizetype reach = qMin(all.size(), kMarkReach);
-    return refuse(why, damagedReport(all.first(reach), all.last(reach)) ? damagedText() : foreignText());
+    return refuse(why, unsealedFileText(all.first(reach), all.last(reach)));
 }
 
 }  // namespace platform

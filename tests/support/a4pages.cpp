@@ -2,7 +2,6 @@
 
 #include "printrecorder.h"
 #include "platform/a4report.h"
-#include "platform/durablefile.h"
 #include "platform/reportseal.h"
 
 #include <QRegularExpression>
@@ -12,7 +11,7 @@ namespace testing {
 bool writeA4ReportPdf(const platform::A4Report& report, const QString& path, QString* error)
 {
     const QByteArray pdf = platform::a4ReportPdf(report, platform::a4PageLayout(), error);
-    return !pdf.isEmpty() && platform::writeFileDurably(path, platform::sealReportPdf(pdf), error);
+    return !pdf.isEmpty() && platform::saveSealedReport(path, pdf, error);
 }
 
 QStringList pdfPagesCompact(const QString& pdf)
