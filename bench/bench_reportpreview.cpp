@@ -9,6 +9,8 @@
 
 #include "platform/a4report.h"
 #include "platform/durablefile.h"
+#include "platform/pdfpages.h"
+#include "platform/reportseal.h"
 #include "platform/reportpdf.h"
 #include "platform/printing.h"
 #include "platform/memory.h"
@@ -27,6 +29,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -53,6 +56,14 @@ platform::A4Report yearOfTakings(int lines)
     return reports::takingsA4Report({QStringLiteral("2026-1-1"), QStringLiteral("2026-12-31")},
                            {{operators[0], 1234567.5}, {operators[1], 234567}, {operators[2], 34567.5}}, 1503702, rows);
 }
+
+// 是 to every question (the file printed to is there from the bare run).
+class ReplaceYes : public seams::Prompts {
+public:
+    void message(const QString&, const QString&, seams::Icon) override {}
+    seams::Answer ask(const QString&, const QString&, seams::Buttons, seams::Icon) override { return seams::Answer::Yes; }
+    void selfClosingInfo(const QString&) override {}
+};
 
 // The file dialogs answer with one file, to save and then to open.
 class OneFile : public seams::FileDialogs {
@@ -138,6 +149,32 @@ void run(int lines)
         }
         std::printf("  800 %%: 30 pages paged       %9.1f ms, longest freeze %.1f ms, +%lld MiB at most\n",
                     clock.nsecsElapsed() / 1e6, meter.stop(), static_cast<long long>(zoomPeak - beforePreview));
+
+        // 打印到文件 of every page but the first and the last: the pages cut
+        // out, sealed and written on the worker, next to the same work bare.
+        const int last = preview.pageCount() - 1;
+        const QString rangeFile = dir.filePath(QStringLiteral("range.pdf"));
+        clock.restart();
+        const QByteArray cut = platform::pdfPageRange(preview.pdf(), 2, last);
+        const double cutBare = clock.nsecsElapsed() / 1e6;
+        platform::writeFileDurably(rangeFile, platform::sealReportPdf(cut));
+        const double printBare = clock.nsecsElapsed() / 1e6;
+        platform::setPrintTargetChooser([&](QWidget*, int) {
+            platform::A4PrintTarget target;
+            target.file = rangeFile;
+            target.fromPage = 2;
+            target.toPage = last;
+            return std::optional<platform::A4PrintTarget>(target);
+        });
+        seams::setPrompts(std::make_unique<ReplaceYes>());
+        meter.start();
+        clock.restart();
+        QSignalSpy printed(&preview, &platform::ReportPreview::saved);
+        preview.printReport();
+        waitFor([&] { return !printed.isEmpty(); });
+        std::printf("  print to file, pages 2 to %d %9.1f ms (bare %.1f ms, the cut %.1f ms), longest freeze %.1f ms\n",
+                    last, clock.nsecsElapsed() / 1e6, printBare, cutBare, meter.stop());
+        platform::setPrintTargetChooser({});
     }
     settle();
     std::printf("  memory: +%lld MiB after closing\n", static_cast<long long>(residentMiB() - beforePreview));

@@ -7,6 +7,7 @@
 #include "platform/printdialogs.h"
 #include "platform/printqueue.h"
 #include "fakespooler.h"
+#include "keepshots.h"
 #include "testshop.h"
 #include "waits.h"
 
@@ -254,6 +255,7 @@ void PrintDialogsTest::returnPrints()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QTRY_VERIFY_WITH_TIMEOUT(dialog.queuesRead(), testing::kHangGuardMs);
     QCOMPARE(child<QLabel>(&dialog, "statusLabel")->text(), status);
+    testing::keepGrab(&dialog, printers ? QStringLiteral("printers") : QStringLiteral("to-file"));
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus);
     QVERIFY2(focus != child<QPushButton>(&dialog, "cancelButton"), focus->metaObject()->className());
