@@ -474,6 +474,7 @@ void ReportPreviewTest::damagedFileIsRefused_data()
     QTest::newRow("cut short") << "cut" << "该报表文件已损坏，无法打开。";
     QTest::newRow("one byte changed") << "changed" << "该报表文件已损坏，无法打开。";
     QTest::newRow("another program's PDF") << "foreign" << "该文件不是本软件保存的报表。";
+    QTest::newRow("a page a kilometre wide") << "huge page" << "该报表文件已损坏，无法打开。";
     QTest::newRow("gone") << "gone" << "无法读取文件";
 }
 
@@ -499,6 +500,8 @@ void ReportPreviewTest::damagedFileIsRefused()
         QCOMPARE(bytes.at(comment), '%');
         bytes[comment + 1] = 'x';
         QVERIFY(platform::ReportPdf::load(bytes, true));
+    } else if (kind == QStringLiteral("huge page")) {
+        bytes = testing::sealedHostileReport(testing::HostileBody::HugePage);
     } else if (kind == QStringLiteral("foreign")) {
         QPdfWriter writer(path);
         QPainter painter(&writer);
