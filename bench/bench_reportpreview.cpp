@@ -3,9 +3,12 @@
 // the click to the last page, the first page's time, saving and opening again,
 // the resident memory while shown, opened and after closing, and paging
 // through 30 pages at 800 %. Each figure stands next to drawing the same
-// pages for print (bare).
+// pages for print (bare). Then closing: 关闭 while the PDF reader is busy on
+// a hostile sealed file (the window's thread, and the reaper's join after
+// it), and just after a 200 000-row cash book's rows are read.
 //
 //   cmake --build build --target bench_reportpreview && build/bench/bench_reportpreview [lines ...]
+//   build/bench/bench_reportpreview close      (the closing figures only)
 
 #include "platform/a4report.h"
 #include "platform/durablefile.h"
@@ -14,10 +17,13 @@
 #include "platform/reportpdf.h"
 #include "platform/printing.h"
 #include "platform/memory.h"
+#include "platform/reaper.h"
 #include "platform/reportpreview.h"
 #include "platform/seams.h"
+#include "reports/cashbook/cashbookprint.h"
 #include "reports/takings/takings.h"
 #include "freezemeter.h"
+#include "hostilepdf.h"
 #include "largeshop.h"
 
 #include <QApplication>
@@ -211,6 +217,105 @@ void run(int lines)
                 static_cast<long long>(start));
 }
 
+// Milliseconds until every thread handed to the reaper has been joined.
+double reaped(QElapsedTimer& clock)
+{
+    waitFor([] { return platform::unjoinedThreads() == 0; });
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// 关闭 and the window's destruction timed on the window's thread.
+double closeAndDelete(platform::ReportPreview* preview)
+{
+    QElapsedTimer clock;
+    clock.start();
+    preview->reject();
+    delete preview;
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void closeHostile(testing::HostileBody body, const char* name)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hostile.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(testing::sealedHostileReport(body));
+    file.close();
+    seams::setFileDialogs(std::make_unique<OneFile>(path));
+    platform::ReceiptDocument strip(QStringLiteral("收款报表"));
+    strip.text(QStringLiteral("收款报表"));
+    const qint64 before = residentMiB();
+    auto* preview = new platform::ReportPreview(platform::receiptPreviewSource(strip, {58, 58, 4}));
+    preview->resize(1000, 700);
+    preview->show();
+    waitFor([&] { return preview->isReady() && preview->textsReady(); });
+    QSignalSpy shown(preview, &platform::ReportPreview::documentShown);
+    QElapsedTimer clock;
+    clock.start();
+    preview->openReport();
+    waitFor([&] { return !shown.isEmpty(); });
+    const double open = clock.nsecsElapsed() / 1e6;
+    QTest::qWait(500);  // the reader deep inside the page's text and picture
+    const qint64 busy = residentMiB() - before;
+    clock.restart();
+    const double close = closeAndDelete(preview);
+    std::printf("  %-22s opened %7.1f ms, +%lld MiB while read; 关闭 %6.2f ms, threads joined %8.1f ms later\n", name,
+                open, static_cast<long long>(busy), close, reaped(clock));
+}
+
+void closeCashBook(int rows)
+{
+    // The rows as the cash book's list reads them, then its report built on the worker.
+    auto columns = std::make_shared<const QStringList>(
+        QStringList{QStringLiteral("日期"), QStringLiteral("时间"), QStringLiteral("支出金额"), QStringLiteral("提款人"),
+                    QStringLiteral("经手人"), QStringLiteral("支出说明")});
+    auto book = std::make_shared<QList<platform::Row>>();
+    for (int i = 1; i <= rows; ++i) {
+        *book << platform::Row(columns, {QStringLiteral("2026-12-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                                         QStringLiteral("9:%1:00").arg(i % 60, 2, 10, QLatin1Char('0')), 12.5 * i,
+                                         QStringLiteral("交款人%1").arg(i), QStringLiteral("系统管理员"),
+                                         QStringLiteral("收衣押金第%1笔").arg(i)});
+    }
+    QElapsedTimer clock;
+    clock.start();
+    reports::cashBookReport(*book, QStringLiteral("日常收入/支出报表"), {}, {}, QDateTime::currentDateTime());
+    const double bare = clock.nsecsElapsed() / 1e6;
+    auto read = std::make_shared<std::atomic<bool>>(false);
+    platform::A4ReportBuild build;
+    build.title = QStringLiteral("日常收入/支出报表");
+    build.build = [book, read](platform::A4Report& report, platform::PreviewProgress& progress, QString* error) {
+        QList<platform::Row> copy = *book;  // the rows read
+        *read = true;
+        report = reports::cashBookReport(copy, QStringLiteral("日常收入/支出报表"), {}, {},
+                                         QDateTime::currentDateTime(), &progress);
+        if (progress.cancelled()) {
+            if (error)
+                *error = platform::previewCancelledText();
+            return false;
+        }
+        return true;
+    };
+    auto* preview = new platform::ReportPreview(platform::a4PreviewSource(std::move(build)));
+    preview->show();
+    waitFor([&] { return bool(*read); });
+    clock.restart();
+    const double close = closeAndDelete(preview);
+    std::printf("  %d-row cash book: report built (bare) %.1f ms; 关闭 just after its rows are read %.2f ms, "
+                "worker joined %.1f ms later\n",
+                rows, bare, close, reaped(clock));
+}
+
+void closing()
+{
+    std::printf("closing the preview\n");
+    closeHostile(testing::HostileBody::NestedForms, "pictures in pictures");
+    closeHostile(testing::HostileBody::NestedArrays, "arrays in arrays");
+    closeHostile(testing::HostileBody::HugeContent, "840 MB of content");
+    closeCashBook(200000);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -218,11 +323,17 @@ int main(int argc, char** argv)
     platform::setUpMemory();  // as the program does
     QApplication app(argc, argv);
     QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty())
+    bool closingOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "close")
+            closingOnly = true;
+        else
+            sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    }
+    if (sizes.isEmpty() && !closingOnly)
         sizes = {93434};
     for (int lines : sizes)
         run(lines);
+    closing();
     return 0;
 }

@@ -548,6 +548,7 @@ void ReportPreviewTest::damagedFileIsRefused_data()
     QTest::newRow("another program's PDF") << "foreign" << "该文件不是本软件保存的报表。";
     QTest::newRow("saved before reports were sealed")
         << "unsealed" << "该报表是本软件的旧版本保存的，无法核对它是否完整，本软件不能打开。请用其他 PDF 阅读器打开它。";
+    QTest::newRow("a page a kilometre wide") << "huge page" << "该报表文件已损坏，无法打开。";
     QTest::newRow("gone") << "gone" << "无法读取文件";
 }
 
@@ -575,6 +576,8 @@ void ReportPreviewTest::damagedFileIsRefused()
         QVERIFY(platform::ReportPdf::load(bytes, true));
     } else if (kind == QStringLiteral("unsealed")) {
         bytes = platform::a4ReportPdf(cashBook(kTwoPages), platform::a4PageLayout());
+    } else if (kind == QStringLiteral("huge page")) {
+        bytes = testing::sealedHostileReport(testing::HostileBody::HugePage);
     } else if (kind == QStringLiteral("foreign")) {
         QPdfWriter writer(path);
         QPainter painter(&writer);

@@ -36,6 +36,8 @@ namespace {
 constexpr qreal kMmPerPoint = 25.4 / 72;
 // A page narrower than this (points) is a receipt: not fitted wider than 150 %.
 constexpr qreal kNarrowPage = 400;
+// The largest page side a PDF document may have, in points.
+constexpr qreal kLargestPage = 14400;
 
 // The folder the last report was saved in or opened from, kept in the
 // settings file so that the next save starts there.
@@ -162,7 +164,15 @@ struct ReportPreview::Loaded {
                 l.error = previewCancelledText();
                 return l;
             }
-            l.sizes.append(doc.pageSize(i));
+            const QSizeF size = doc.pageSize(i);
+            // No page of a report is larger than a PDF page may be (200 inches a
+            // side); a larger one is laid out and drawn nowhere.
+            if (!(size.width() > 0 && size.height() > 0 && size.width() <= kLargestPage
+                  && size.height() <= kLargestPage)) {
+                l.error = QStringLiteral("该报表文件已损坏，无法打开。");
+                return l;
+            }
+            l.sizes.append(size);
         }
         l.pdf = doc.bytes();
         return l;

@@ -47,7 +47,10 @@ QByteArray document(QMap<int, QByteArray> objects)
     return out;
 }
 
-QByteArray page(const QByteArray& rest) { return "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] " + rest + " >>"; }
+QByteArray page(const QByteArray& rest, const QByteArray& box = "[0 0 595 842]")
+{
+    return "<< /Type /Page /Parent 2 0 R /MediaBox " + box + " " + rest + " >>";
+}
 
 }  // namespace
 
@@ -89,6 +92,10 @@ QByteArray sealedHostileReport(HostileBody body, int megabytes)
         objects[3] = page("/Contents " + contents + "]");
         break;
     }
+    case HostileBody::HugePage:
+        objects[3] = page("/Contents 4 0 R", "[0 0 2834645 842]");
+        objects[4] = stream({}, "0 0 m 2834645 842 l S");
+        break;
     }
     return platform::sealReportPdf(document(objects));
 }

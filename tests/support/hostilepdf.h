@@ -11,6 +11,7 @@ enum class HostileBody {
     NestedForms,   ///< a picture drawing a picture ten times, eight deep: 10^8 lines to draw
     NestedArrays,  ///< one content operand of arrays 100 000 deep
     HugeContent,   ///< a page whose content is about megabytes MiB of drawing, made of one small stream
+    HugePage,      ///< a page a kilometre wide
 };
 
 /// A sealed one-page report file with the body asked for.
