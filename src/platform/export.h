@@ -39,8 +39,10 @@ QByteArray htmlExport(const ExportTable& table);
 /// An RTF document with one table; non-ASCII text as \uN? escapes.
 QByteArray rtfExport(const ExportTable& table);
 
-/// Writes table to path in format through a temporary file that replaces
-/// path only when complete. False with a Chinese reason in error otherwise.
+/// Writes table to path in format through the durable write (a hidden
+/// temporary file that replaces path only when complete, durablefile.h).
+/// False with a Chinese reason in error otherwise, the reason and the file's
+/// name as writeFileDurably gives them.
 bool writeExport(const QString& path, ExportFormat format, const ExportTable& table, QString* error = nullptr);
 
 /// Hands every row, in order, to the function it is given.
