@@ -18,6 +18,7 @@
 #include "printrecorder.h"
 #include "shoprows.h"
 #include "testshop.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
