@@ -239,8 +239,8 @@ ReportPreview::~ReportPreview()
     // The report's memory goes back to the system once its threads are
     // joined, asked for after the window has freed its own share (its rows,
     // pages and texts go with its members).
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { returnFreedMemoryWhenReaped(); }, Qt::QueuedConnection);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] { returnFreedMemoryWhenReaped(); }, Qt::QueuedConnection);
 }
 
 void ReportPreview::done(int result)
