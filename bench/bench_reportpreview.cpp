@@ -32,6 +32,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -109,6 +110,16 @@ void run(int lines)
 
     const qint64 beforePreview = residentMiB();
     qint64 shownPeak = 0;
+    // From 关闭 until the report's memory is back with the system, the
+    // window's thread goes on allocating (small blocks, every millisecond).
+    testing::FreezeMeter closingMeter;
+    QTimer churn;
+    churn.setInterval(1);
+    QObject::connect(&churn, &QTimer::timeout, [] {
+        QStringList texts;
+        for (int i = 0; i < 64; ++i)
+            texts << QString(16 + (i * 37) % 900, QLatin1Char('x'));
+    });
     {
         testing::FreezeMeter meter;
         meter.start();
@@ -181,9 +192,16 @@ void run(int lines)
         std::printf("  print to file, pages 2 to %d %9.1f ms (bare %.1f ms, the cut %.1f ms), longest freeze %.1f ms\n",
                     last, clock.nsecsElapsed() / 1e6, printBare, cutBare, meter.stop());
         platform::setPrintTargetChooser({});
+        churn.start();
+        closingMeter.start();
     }
     settle();
-    std::printf("  memory: +%lld MiB after closing\n", static_cast<long long>(residentMiB() - beforePreview));
+    waitFor(platform::reaperIsIdle);
+    QTest::qWait(100);
+    churn.stop();
+    std::printf("  memory: +%lld MiB after closing (its threads joined, its memory given back); longest freeze from "
+                "关闭 on %.1f ms\n",
+                static_cast<long long>(residentMiB() - beforePreview), closingMeter.stop());
 
     // Open the saved report in a preview of its own.
     {
@@ -212,6 +230,7 @@ void run(int lines)
                     meter.stop());
     }
     settle();
+    waitFor(platform::reaperIsIdle);
     std::printf("  memory: +%lld MiB after closing both (program at %lld MiB, %lld at the start)\n",
                 static_cast<long long>(residentMiB() - beforePreview), static_cast<long long>(residentMiB()),
                 static_cast<long long>(start));

@@ -1,7 +1,9 @@
 // The allocator as the program sets it up at its start.
 
 #include "platform/memory.h"
+#include "platform/reaper.h"
 #include "largeshop.h"
+#include "waits.h"
 
 #include <QtTest>
 
@@ -39,6 +41,7 @@ class MemoryTest : public QObject {
 private slots:
     void largeBlocksGoBackAsTheyAreFreed_data();
     void largeBlocksGoBackAsTheyAreFreed();
+    void smallBlocksGoBackOnceTheirThreadsAreReaped();
 };
 
 void MemoryTest::largeBlocksGoBackAsTheyAreFreed_data()
@@ -73,6 +76,33 @@ void MemoryTest::largeBlocksGoBackAsTheyAreFreed()
         blocks.clear();
     const long kept = testing::residentKb() - before;
     QVERIFY2(kept < 8 * 1024, qPrintable(QStringLiteral("%1 KiB of %2 KiB kept").arg(kept).arg(held)));
+}
+
+void MemoryTest::smallBlocksGoBackOnceTheirThreadsAreReaped()
+{
+    // A report's rows and texts: small blocks made on a worker, a few of
+    // them kept between the others, so the worker's heap cannot shrink from
+    // its end. Once the worker is joined, the reaper gives the rest back.
+    platform::setUpMemory();
+    constexpr std::size_t kRow = 4000;
+    constexpr int kRows = 16384;  // 64 MB
+    std::vector<Block> kept;
+    const long before = testing::residentKb();
+    long held = 0;
+    platform::ReapedThread worker([&kept, &held, before] {
+        std::vector<Block> rows;
+        for (int i = 0; i < kRows; ++i)
+            rows.push_back(residentBlock(kRow));
+        held = testing::residentKb() - before;
+        for (int i = 0; i < kRows; i += 256)
+            kept.push_back(std::move(rows[i]));
+    });
+    worker.release();
+    platform::returnFreedMemoryWhenReaped();
+    QTRY_VERIFY_WITH_TIMEOUT(platform::reaperIsIdle(), testing::kHangGuardMs);
+    QVERIFY2(held >= 48 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(held)));
+    const long left = testing::residentKb() - before;
+    QVERIFY2(left < 16 * 1024, qPrintable(QStringLiteral("%1 KiB of %2 KiB kept").arg(left).arg(held)));
 }
 
 QTEST_APPLESS_MAIN(MemoryTest)

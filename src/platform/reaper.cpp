@@ -1,5 +1,7 @@
 #include "platform/reaper.h"
 
+#include "platform/memory.h"
+
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -24,12 +26,23 @@ public:
     void hand(std::thread thread)
     {
         std::lock_guard lock(mutex_);
-        if (!running_) {
-            running_ = true;
-            std::thread(&Reaper::reap, this).detach();
-        }
+        startLocked();
         queue_.push_back(std::move(thread));
         wake_.notify_all();
+    }
+
+    void returnMemoryWhenJoined()
+    {
+        std::lock_guard lock(mutex_);
+        returnMemory_ = true;
+        startLocked();
+        wake_.notify_all();
+    }
+
+    bool idle()
+    {
+        std::lock_guard lock(mutex_);
+        return unjoined_ == 0 && !returnMemory_ && !returning_;
     }
 
     int unjoined()
@@ -47,11 +60,30 @@ public:
     }
 
 private:
+    void startLocked()
+    {
+        if (!running_) {
+            running_ = true;
+            std::thread(&Reaper::reap, this).detach();
+        }
+    }
+
     void reap()
     {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return !queue_.empty(); });
+            wake_.wait(lock, [this] { return !queue_.empty() || returnMemory_; });
+            if (queue_.empty()) {
+                // Every thread handed over so far has ended: what they and
+                // the windows that let them go freed goes back now.
+                returnMemory_ = false;
+                returning_ = true;
+                lock.unlock();
+                returnFreedMemory();
+                lock.lock();
+                returning_ = false;
+                continue;
+            }
             std::thread thread = std::move(queue_.front());
             queue_.pop_front();
             lock.unlock();
@@ -68,6 +100,8 @@ private:
     std::deque<std::thread> queue_;
     int unjoined_ = 0;
     bool running_ = false;
+    bool returnMemory_ = false;
+    bool returning_ = false;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
 };
 
@@ -101,6 +135,10 @@ void ReapedThread::release()
 }
 
 int unjoinedThreads() { return reaper().unjoined(); }
+
+void returnFreedMemoryWhenReaped() { reaper().returnMemoryWhenJoined(); }
+
+bool reaperIsIdle() { return reaper().idle(); }
 
 bool waitForReapedThreads(std::chrono::milliseconds within) { return reaper().waitUntilJoined(within); }
 

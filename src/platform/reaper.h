@@ -43,6 +43,17 @@ private:
 /// How many threads started as ReapedThread have not been joined yet.
 int unjoinedThreads();
 
+/// Gives the memory freed on every thread back to the system
+/// (`returnFreedMemory`) on the reaper's thread, once every thread handed to
+/// it by then has been joined. A window that let large work go calls it as
+/// the last of its destruction, when it has freed its own share: the trim
+/// holds each heap's lock while it passes over it, and would hold the
+/// window's thread freeing into a worker's heap.
+void returnFreedMemoryWhenReaped();
+
+/// True when the reaper has no thread left to join and no memory to give back.
+bool reaperIsIdle();
+
 /// At the program's end: waits for the threads handed to the reaper until
 /// within has passed since the first call (a second call waits no longer
 /// than the first's limit). True when every one has been joined.

@@ -236,6 +236,11 @@ ReportPreview::~ReportPreview()
     stopTexts();
     delete view_;  // stops the drawing thread
     view_ = nullptr;
+    // The report's memory goes back to the system once its threads are
+    // joined, asked for after the window has freed its own share (its rows,
+    // pages and texts go with its members).
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] { returnFreedMemoryWhenReaped(); }, Qt::QueuedConnection);
 }
 
 void ReportPreview::done(int result)
