@@ -338,16 +338,17 @@ void ReportPreview::run(std::function<void(PreviewProgress&)> work, std::functio
 {
     endJob(false);
     job_ = std::make_unique<Job>();
-    Job* job = job_.get();
     setBusy(true);
     // The thread holds what it works with; what it hands back lands on the
     // window's thread, and only while the window is there.
-    job->thread = ReapedThread([this, job, post = post_, progress = job->progress, finished = job->finished,
+    job_->thread = ReapedThread([this, post = post_, progress = job_->progress, finished = job_->finished,
                                 work = std::move(work), landed = std::move(landed)] {
         work(*progress);
         *finished = true;
-        post->post([this, job, landed] {
-            if (job_.get() != job)
+        post->post([this, progress, landed] {
+            // The progress, held here, tells this job from a later one (a
+            // job's own address may be taken again once it is dropped).
+            if (!job_ || job_->progress != progress)
                 return;
             endJob(false);
             setBusy(false);
@@ -468,8 +469,7 @@ void ReportPreview::readTexts()
     texts_.clear();
     textsReady_ = false;
     auto read = std::make_unique<TextRead>();
-    TextRead* t = read.get();
-    read->thread = ReapedThread([this, t, post = post_, cancelled = read->cancelled, pdf = pdf_] {
+    read->thread = ReapedThread([this, post = post_, cancelled = read->cancelled, pdf = pdf_] {
         // A year's report has thousands of pages: a few readers, each with a
         // document of its own, take every n-th page. A page under way stops
         // when the read is cancelled.
@@ -500,8 +500,9 @@ void ReportPreview::readTexts()
             h.join();
         if (*cancelled)
             return;
-        post->post([this, t, texts] {
-            if (textRead_.get() != t)
+        post->post([this, cancelled, texts] {
+            // A read stopped (or replaced) meanwhile is dropped.
+            if (*cancelled || !textRead_ || textRead_->cancelled != cancelled)
                 return;
             stopTexts();
             texts_ = std::move(*texts);
