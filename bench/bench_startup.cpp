@@ -19,12 +19,12 @@
 #include "common/reportgrid.h"
 #include "freezemeter.h"
 #include "largeshop.h"
-#include "platform/config.h"
-#include "platform/database.h"
-#include "platform/paths.h"
-#include "platform/schema.h"
-#include "platform/schemaindexes.h"
-#include "platform/seams.h"
+#include "platform/helpers/config.h"
+#include "platform/database/database.h"
+#include "platform/files/paths.h"
+#include "platform/database/schema.h"
+#include "platform/database/schemaindexes.h"
+#include "platform/helpers/seams.h"
 #include "testshop.h"
 
 #include <QApplication>

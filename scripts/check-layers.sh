@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Layers run one way. app is the top and included by nobody below it;
-# platform includes nothing of the shop; common includes no subsystem; and
+# platform includes nothing of the shop, and its folders include each other
+# one way; common includes no subsystem; and
 # the subsystem folders (orders' three counted apart) form no cycle.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,43 @@ if grep -rln '#include "app/' src | grep -v '^src/app/'; then
 fi
 if grep -rlnE '#include "(common|admin|members|sms|orders|retail|reports|app)/' src/platform; then
   echo "Layer rule: src/platform includes only platform/ headers" >&2
+  status=1
+fi
+# Inside platform, the folders by job run one way, lowest first: a file
+# includes headers of its own folder and of the folders before it only.
+platform_order=(helpers threads files database pdf print preview)
+rank_of() {
+  local i
+  for i in "${!platform_order[@]}"; do
+    [ "${platform_order[$i]}" = "$1" ] && { echo "$i"; return; }
+  done
+  echo -1
+}
+for f in src/platform/*; do
+  [ -d "$f" ] && continue
+  echo "Layer rule: $f lies in no folder of src/platform (${platform_order[*]})" >&2
+  status=1
+done
+for dir in src/platform/*/; do
+  folder=$(basename "$dir")
+  own=$(rank_of "$folder")
+  if [ "$own" -lt 0 ]; then
+    echo "Layer rule: src/platform/$folder is not in the platform order (${platform_order[*]})" >&2
+    status=1
+    continue
+  fi
+  while IFS=: read -r file header; do
+    [ -n "$file" ] || continue
+    used=$(rank_of "$header")
+    if [ "$used" -lt 0 ] || [ "$used" -gt "$own" ]; then
+      echo "Layer rule: $file includes platform/$header/, which is not below platform/$folder/" >&2
+      status=1
+    fi
+  done < <(grep -rHoE '#include "platform/[a-z]+/' "$dir" | sed -E 's#\#include "platform/([a-z]+)/$#\1#')
+done
+# Outside platform, its headers are named with their folder.
+if grep -rnE '#include "platform/[a-z0-9_]+\.h"' src tests bench tools; then
+  echo "Layer rule: name a platform header with its folder (platform/<folder>/<name>.h)" >&2
   status=1
 fi
 if grep -rlnE '#include "(admin|members|sms|orders|retail|reports|app)/' src/common; then

@@ -13,7 +13,7 @@
 #include "orders/pickup/arrears.h"
 #include "orders/pickup/pickup.h"
 #include "paymentscript.h"
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 #include "retail/goods.h"
 #include "retail/goodsrecords.h"
 #include "retail/goodssale.h"

@@ -6,7 +6,7 @@
 #include "orders/intake/garmentphotos.h"
 #include "orders/intake/rephotolist.h"
 #include "orders/intake/shouyifrm.h"
-#include "platform/jpeg.h"
+#include "platform/files/jpeg.h"
 #include "fakecamera.h"
 #include "windowlooks.h"
 #include "testshop.h"

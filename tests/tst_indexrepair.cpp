@@ -6,10 +6,10 @@
 #include "app/program.h"
 #include "common/longjob.h"
 #include "lookupstatements.h"
-#include "platform/database.h"
-#include "platform/paths.h"
-#include "platform/schema.h"
-#include "platform/schemaindexes.h"
+#include "platform/database/database.h"
+#include "platform/files/paths.h"
+#include "platform/database/schema.h"
+#include "platform/database/schemaindexes.h"
 #include "testshop.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 
 #include "admin/dayinfenshufrm.h"
 #include "orders/intake/intakereceipt.h"
-#include "platform/barcode.h"
-#include "platform/printing.h"
+#include "platform/helpers/barcode.h"
+#include "platform/print/printing.h"
 #include "printrecorder.h"
 #include "shoprows.h"
 #include "testshop.h"

@@ -3,7 +3,7 @@
 #include "admin/changyongcaozuofrm.h"
 #include "admin/intakepresets.h"
 #include "admin/tanchushezhifrm.h"
-#include "platform/inifile.h"
+#include "platform/files/inifile.h"
 #include "testshop.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "orders/catalogue/pricelist.h"
 #include "common/tagoccupancy.h"
 #include "orders/catalogue/tagpool.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "testshop.h"
 
 #include <QtTest>

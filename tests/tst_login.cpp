@@ -5,7 +5,7 @@
 #include "app/maincommands.h"
 #include "app/mainfrm.h"
 #include "common/session.h"
-#include "platform/paths.h"
+#include "platform/files/paths.h"
 #include "testshop.h"
 #include "waits.h"
 

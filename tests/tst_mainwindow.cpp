@@ -7,7 +7,7 @@
 #include "app/mainfrm.h"
 #include "common/session.h"
 #include "common/settingkeys.h"
-#include "platform/paths.h"
+#include "platform/files/paths.h"
 #include "shoprows.h"
 #include "testshop.h"
 #include "waits.h"

@@ -1,7 +1,7 @@
 // The allocator as the program sets it up at its start.
 
-#include "platform/memory.h"
-#include "platform/reaper.h"
+#include "platform/threads/memory.h"
+#include "platform/threads/reaper.h"
 #include "largeshop.h"
 #include "waits.h"
 

@@ -1,7 +1,7 @@
 // The one number helper and the date/time texts every window writes.
 
-#include "platform/datetext.h"
-#include "platform/numbers.h"
+#include "platform/helpers/datetext.h"
+#include "platform/helpers/numbers.h"
 
 #include <QtTest>
 

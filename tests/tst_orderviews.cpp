@@ -4,7 +4,7 @@
 
 #include "common/reportgrid.h"
 #include "common/session.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "reports/orderviews/chedanlishifrm.h"
 #include "reports/orderviews/danlishifrm.h"
 #include "reports/orderviews/orderviewparts.h"

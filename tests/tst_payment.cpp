@@ -10,7 +10,7 @@
 #include "members/buxianjinfrm.h"
 #include "members/zhaolingfrm.h"
 #include "paymentscript.h"
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 #include "shoprows.h"
 #include "testshop.h"
 

@@ -6,7 +6,7 @@
 #include "app/mainfrm.h"
 #include "common/reportgrid.h"
 #include "common/session.h"
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 #include "reports/performance/chongzhimingxifrm.h"
 #include "reports/performance/jiuchongzhimingxifrm.h"
 #include "reports/performance/performance.h"

@@ -11,7 +11,7 @@
 #include "orders/pickup/ticklist.h"
 #include "orders/pickup/zhuanchufrm.h"
 #include "common/reportgrid.h"
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 #include "enterprompts.h"
 #include "pickupfixture.h"
 #include "printrecorder.h"

@@ -1,6 +1,6 @@
 // Pinyin initials of the catalogue's quick codes.
 
-#include "platform/pinyin.h"
+#include "platform/helpers/pinyin.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 
 #include "common/reportgrid.h"
 #include "common/session.h"
-#include "platform/sheetimport.h"
+#include "platform/database/sheetimport.h"
 #include "reports/customers/pointshistory.h"
 #include "reports/customers/xiangxijilufrm.h"
 #include "shoprows.h"

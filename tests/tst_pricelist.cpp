@@ -6,7 +6,7 @@
 #include "orders/catalogue/meixieleixingfrm.h"
 #include "orders/catalogue/priceitemdialogs.h"
 #include "orders/catalogue/pricelist.h"
-#include "platform/sqltext.h"
+#include "platform/database/sqltext.h"
 #include "shoprows.h"
 #include "testshop.h"
 #include "typing.h"

@@ -3,9 +3,9 @@
 // cancelled), a print server that stops while the dialog is open, the choices
 // handed back, and the page setup that asks the print system nothing.
 
-#include "platform/a4report.h"
-#include "platform/printdialogs.h"
-#include "platform/printqueue.h"
+#include "platform/print/a4report.h"
+#include "platform/print/printdialogs.h"
+#include "platform/print/printqueue.h"
 #include "fakespooler.h"
 #include "keepshots.h"
 #include "testshop.h"

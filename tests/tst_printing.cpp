@@ -8,8 +8,8 @@
 #include "app/beijingfrm.h"
 #include "app/mainfrm.h"
 #include "app/startuplist.h"
-#include "platform/printing.h"
-#include "platform/receipt.h"
+#include "platform/print/printing.h"
+#include "platform/print/receipt.h"
 #include "printrecorder.h"
 #include "testshop.h"
 

@@ -7,9 +7,9 @@
 
 #include "admin/printreceipt.h"
 #include "common/session.h"
-#include "platform/cupsqueues.h"
-#include "platform/printing.h"
-#include "platform/printqueue.h"
+#include "platform/print/cupsqueues.h"
+#include "platform/print/printing.h"
+#include "platform/print/printqueue.h"
 #include "reports/takings/baobiaofrm.h"
 #include "fakespooler.h"
 #include "ledgerfixture.h"

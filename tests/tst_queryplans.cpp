@@ -19,7 +19,7 @@
 #include "orders/pickup/factory.h"
 #include "orders/pickup/pickup.h"
 #include "orders/pickup/qiankuanjiezhangfrm.h"
-#include "platform/schemaindexes.h"
+#include "platform/database/schemaindexes.h"
 #include "printrecorder.h"
 #include "reports/cashbook/cashbook.h"
 #include "reports/customers/activecustomers.h"

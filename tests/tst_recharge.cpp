@@ -9,7 +9,7 @@
 #include "members/recharge.h"
 #include "members/xinkafafangfrm.h"
 #include "members/xuankahaofrm.h"
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 #include "printrecorder.h"
 #include "smstestserver.h"
 #include "shoprows.h"

@@ -5,7 +5,7 @@
 
 #include "common/longjob.h"
 #include "common/reportgrid.h"
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 #include "readlockprobe.h"
 #include "reports/reportforms.h"
 #include "shoprows.h"

@@ -4,10 +4,12 @@
 // chosen paper for the screen, 保存 and 打印.
 
 #include "admin/printreceipt.h"
-#include "platform/numbers.h"
-#include "platform/printing.h"
-#include "platform/reportpdf.h"
-#include "platform/reportpreview.h"
+#include "platform/helpers/numbers.h"
+#include "platform/print/printing.h"
+#include "platform/pdf/reportpdf.h"
+#include "platform/preview/reportpreview.h"
+#include "platform/preview/a4preview.h"
+#include "platform/preview/receiptpreview.h"
 #include "reports/cashbook/cashbookprint.h"
 #include "reports/takings/takings.h"
 #include "keepshots.h"

@@ -5,7 +5,7 @@
 
 #include "common/session.h"
 #include "members/memberledger.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "reports/cashbook/cashbook.h"
 #include "testshop.h"
 

@@ -1,6 +1,6 @@
 // Search text typed by the operator reaches LIKE literally.
 
-#include "platform/sqltext.h"
+#include "platform/database/sqltext.h"
 #include "testshop.h"
 
 #include <QtTest>

@@ -7,7 +7,7 @@
 #include "app/translations.h"
 #include "common/reportgrid.h"
 #include "common/workerread.h"
-#include "platform/paths.h"
+#include "platform/files/paths.h"
 #include "testshop.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "common/reportgrid.h"
 #include "common/tagoccupancy.h"
 #include "orders/catalogue/xiepaifrm.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "testshop.h"
 #include "waits.h"
 

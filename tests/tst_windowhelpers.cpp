@@ -5,7 +5,7 @@
 #include "app/mainfrm.h"
 #include "common/session.h"
 #include "common/windowhelpers.h"
-#include "platform/config.h"
+#include "platform/helpers/config.h"
 #include "testshop.h"
 #include "waits.h"
 

@@ -1,12 +1,12 @@
 #include "admin/backup.h"
 
-#include "platform/config.h"
-#include "platform/database.h"
-#include "platform/durablefile.h"
-#include "platform/filelocks.h"
-#include "platform/inifile.h"
-#include "platform/paths.h"
-#include "platform/seams.h"
+#include "platform/helpers/config.h"
+#include "platform/database/database.h"
+#include "platform/files/durablefile.h"
+#include "platform/files/filelocks.h"
+#include "platform/files/inifile.h"
+#include "platform/files/paths.h"
+#include "platform/helpers/seams.h"
 
 #include <QDir>
 #include <QFile>

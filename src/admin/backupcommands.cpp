@@ -10,8 +10,8 @@
 #include "common/mainwindow.h"
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
-#include "platform/paths.h"
-#include "platform/seams.h"
+#include "platform/files/paths.h"
+#include "platform/helpers/seams.h"
 
 #include <QMdiSubWindow>
 #include <QWidget>

@@ -8,7 +8,7 @@
 #include "common/mainwindow.h"
 #include "common/session.h"
 #include "common/windowhelpers.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QAction>
 #include <QCheckBox>

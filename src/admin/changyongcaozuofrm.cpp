@@ -3,7 +3,7 @@
 #include "common/formparts.h"
 #include "admin/intakepresets.h"
 #include "common/keyfilters.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

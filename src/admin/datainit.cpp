@@ -1,8 +1,8 @@
 #include "admin/datainit.h"
 
-#include "platform/database.h"
-#include "platform/schema.h"
-#include "platform/schemaindexes.h"
+#include "platform/database/database.h"
+#include "platform/database/schema.h"
+#include "platform/database/schemaindexes.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "admin/dayinfenshufrm.h"
 
 #include "common/settingkeys.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QEvent>
 #include <QGroupBox>

@@ -6,10 +6,10 @@
 #include "common/keyfilters.h"
 #include "common/mainwindow.h"
 #include "common/settingkeys.h"
-#include "platform/database.h"
-#include "platform/paths.h"
-#include "platform/printing.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/files/paths.h"
+#include "platform/print/printing.h"
+#include "platform/helpers/seams.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

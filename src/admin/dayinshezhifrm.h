@@ -4,7 +4,7 @@
 // hints, the details the intake receipt and the factory list print, the
 // receipt footer, and a test print.
 
-#include "platform/receipt.h"
+#include "platform/print/receipt.h"
 
 #include <QDialog>
 

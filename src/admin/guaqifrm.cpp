@@ -2,7 +2,7 @@
 
 #include "common/session.h"
 #include "common/windowhelpers.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "admin/historypurge.h"
 
 #include "common/tagoccupancy.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 namespace admin {
 

@@ -3,7 +3,7 @@
 #include "common/formparts.h"
 #include "admin/operators.h"
 #include "common/keyfilters.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 // Operators and their rights in 操作员: the checks and writes behind the
 // operators list, the new and edit windows and the own-password window.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QList>
 #include <QSet>

@@ -3,11 +3,11 @@
 #include "admin/dayinfenshufrm.h"
 #include "common/settingkeys.h"
 #include "common/mainwindow.h"
-#include "platform/database.h"
-#include "platform/durablefile.h"
-#include "platform/inifile.h"
-#include "platform/printqueue.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/files/durablefile.h"
+#include "platform/files/inifile.h"
+#include "platform/print/printqueue.h"
+#include "platform/helpers/seams.h"
 
 #include <QFile>
 

@@ -3,8 +3,8 @@
 // print, how many copies, which layout for the paper width and left margin,
 // then print each copy on the default printer or show it in the preview.
 
-#include "platform/printing.h"
-#include "platform/receipt.h"
+#include "platform/print/printing.h"
+#include "platform/print/receipt.h"
 
 #include <QList>
 #include <QPair>

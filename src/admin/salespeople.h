@@ -1,7 +1,7 @@
 #pragma once
 // Salespeople in 业务员: the names that sales are credited to.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QString>
 

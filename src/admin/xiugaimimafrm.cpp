@@ -5,7 +5,7 @@
 #include "common/keyfilters.h"
 #include "common/session.h"
 #include "common/windowhelpers.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

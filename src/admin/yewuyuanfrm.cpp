@@ -4,7 +4,7 @@
 #include "admin/salespeople.h"
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QAction>
 #include <QGroupBox>

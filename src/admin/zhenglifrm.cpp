@@ -4,7 +4,7 @@
 #include "admin/historypurge.h"
 #include "common/longjob.h"
 #include "common/windowhelpers.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

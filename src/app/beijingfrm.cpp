@@ -3,8 +3,8 @@
 #include "admin/printreceipt.h"
 #include "app/mainfrm.h"
 #include "common/settingkeys.h"
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 
 #include <QApplication>
 #include <QColorDialog>

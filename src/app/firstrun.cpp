@@ -3,8 +3,8 @@
 #include "admin/backup.h"
 #include "app/mainfrm.h"
 #include "common/longjob.h"
-#include "platform/inifile.h"
-#include "platform/seams.h"
+#include "platform/files/inifile.h"
+#include "platform/helpers/seams.h"
 
 namespace app {
 

@@ -8,8 +8,8 @@
 #include "common/session.h"
 #include "common/settingkeys.h"
 #include "app/startuplist.h"
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 
 #include <QComboBox>
 #include <QEvent>

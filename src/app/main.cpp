@@ -2,8 +2,8 @@
 
 #include "app/program.h"
 #include "common/guardedapplication.h"
-#include "platform/memory.h"
-#include "platform/reaper.h"
+#include "platform/threads/memory.h"
+#include "platform/threads/reaper.h"
 
 #include <QApplication>
 

@@ -2,11 +2,11 @@
 
 #include "app/firstrun.h"
 #include "common/settingkeys.h"
-#include "platform/config.h"
-#include "platform/inifile.h"
-#include "platform/jpeg.h"
-#include "platform/paths.h"
-#include "platform/seams.h"
+#include "platform/helpers/config.h"
+#include "platform/files/inifile.h"
+#include "platform/files/jpeg.h"
+#include "platform/files/paths.h"
+#include "platform/helpers/seams.h"
 
 #include <QAction>
 #include <QIcon>

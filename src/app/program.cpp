@@ -9,8 +9,8 @@
 #include "app/translations.h"
 #include "common/keyfilters.h"
 #include "common/workerread.h"
-#include "platform/config.h"
-#include "platform/seams.h"
+#include "platform/helpers/config.h"
+#include "platform/helpers/seams.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "common/reportgrid.h"
 #include "common/shownrows.h"
 #include "common/windowhelpers.h"
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 
 #include <QDir>
 #include <QFileInfo>

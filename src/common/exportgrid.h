@@ -3,7 +3,7 @@
 // "导出数据成功！" and opens the file. Callers that are for the administrator
 // only call RequireAdministrator first.
 
-#include "platform/export.h"
+#include "platform/files/export.h"
 
 #include <QString>
 

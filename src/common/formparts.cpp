@@ -2,7 +2,7 @@
 
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

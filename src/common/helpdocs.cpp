@@ -1,7 +1,7 @@
 #include "common/helpdocs.h"
 
-#include "platform/paths.h"
-#include "platform/seams.h"
+#include "platform/files/paths.h"
+#include "platform/helpers/seams.h"
 
 #include <QFileInfo>
 

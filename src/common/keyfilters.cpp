@@ -1,6 +1,6 @@
 #include "common/keyfilters.h"
 
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

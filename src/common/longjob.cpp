@@ -3,9 +3,9 @@
 #include "common/mainwindow.h"
 #include "common/reportgrid.h"
 #include "common/workerread.h"
-#include "platform/database.h"
-#include "platform/memory.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/threads/memory.h"
+#include "platform/helpers/seams.h"
 
 #include <QApplication>
 #include <QEventLoop>

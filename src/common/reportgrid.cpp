@@ -8,7 +8,7 @@
 #include "common/reportgridmodel.h"
 #include "common/windowhelpers.h"
 #include "common/workerread.h"
-#include "platform/export.h"
+#include "platform/files/export.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

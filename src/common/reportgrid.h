@@ -3,8 +3,8 @@
 // of one query, with column titles, hidden columns, a footer row aligned
 // under the columns, row colours, sorting by the titles and a find box.
 
-#include "platform/database.h"
-#include "platform/export.h"
+#include "platform/database/database.h"
+#include "platform/files/export.h"
 
 #include <QColor>
 #include <QTableView>

@@ -5,8 +5,8 @@
 #include "common/reportgridmodel.h"
 
 #include "common/longjob.h"
-#include "platform/datetext.h"
-#include "platform/numbers.h"
+#include "platform/helpers/datetext.h"
+#include "platform/helpers/numbers.h"
 
 #include <algorithm>
 #include <numeric>

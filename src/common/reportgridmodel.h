@@ -6,7 +6,7 @@
 
 #include "common/reportgrid.h"
 #include "common/workerread.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -5,7 +5,7 @@
 #include "common/reportgridmodel.h"
 
 #include "common/longjob.h"
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "common/rights.h"
 
 #include "common/session.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 namespace common {
 

@@ -1,7 +1,7 @@
 #include "common/settingkeys.h"
 
-#include "platform/inifile.h"
-#include "platform/paths.h"
+#include "platform/files/inifile.h"
+#include "platform/files/paths.h"
 
 #include <QHash>
 

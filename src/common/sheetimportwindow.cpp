@@ -4,9 +4,9 @@
 #include "common/helpdocs.h"
 #include "common/longjob.h"
 #include "common/windowhelpers.h"
-#include "platform/database.h"
-#include "platform/paths.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/files/paths.h"
+#include "platform/helpers/seams.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

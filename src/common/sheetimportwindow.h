@@ -4,7 +4,7 @@
 // 开始导入 (read the sheet, check every row, then write all rows in one
 // transaction, all as long work while a progress window shows).
 
-#include "platform/sheetimport.h"
+#include "platform/database/sheetimport.h"
 
 #include <QDialog>
 

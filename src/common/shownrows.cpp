@@ -1,6 +1,6 @@
 #include "common/shownrows.h"
 
-#include "platform/previewprogress.h"
+#include "platform/print/previewprogress.h"
 
 #include <chrono>
 #include <condition_variable>

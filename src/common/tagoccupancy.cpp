@@ -1,6 +1,6 @@
 #include "common/tagoccupancy.h"
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 namespace common {
 

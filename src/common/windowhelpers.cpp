@@ -3,8 +3,8 @@
 #include "common/longjob.h"
 #include "common/mainwindow.h"
 #include "common/session.h"
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 
 #include <QPushButton>
 #include <QScreen>

@@ -4,7 +4,7 @@
 // thread (the report grids' rows, pages, sums and finds), and WorkerRead, a
 // window's read of figures or a list that lands back on the window's thread.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QObject>
 #include <QString>

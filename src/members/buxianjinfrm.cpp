@@ -2,8 +2,8 @@
 
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
-#include "platform/numbers.h"
-#include "platform/seams.h"
+#include "platform/helpers/numbers.h"
+#include "platform/helpers/seams.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -13,7 +13,7 @@
 #include "members/shuakajilufrm.h"
 #include "members/songjifenfrm.h"
 #include "members/zhaohuimimafrm.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QDialog>
 #include <QMdiSubWindow>

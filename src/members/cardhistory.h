@@ -3,7 +3,7 @@
 // reversals (会员刷卡记录), filtered by card, days and (recharges) kind.
 
 #include "common/period.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 #include <QString>

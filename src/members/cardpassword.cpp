@@ -1,7 +1,7 @@
 #include "members/cardpassword.h"
 
 #include "members/membercard.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 namespace members {
 

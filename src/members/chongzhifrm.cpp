@@ -10,8 +10,8 @@
 #include "members/membernotice.h"
 #include "members/memberquicksearch.h"
 #include "members/membertypes.h"
-#include "platform/numbers.h"
-#include "platform/seams.h"
+#include "platform/helpers/numbers.h"
+#include "platform/helpers/seams.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

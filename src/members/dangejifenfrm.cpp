@@ -2,7 +2,7 @@
 
 #include "common/windowhelpers.h"
 #include "members/pointsadmin.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #include "members/daorufrm.h"
 
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 namespace members {
 

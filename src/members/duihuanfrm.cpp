@@ -2,8 +2,8 @@
 
 #include "common/windowhelpers.h"
 #include "members/pointsadmin.h"
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -4,8 +4,8 @@
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
 #include "members/cardloss.h"
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -6,7 +6,7 @@
 #include "common/session.h"
 #include "common/windowhelpers.h"
 #include "members/cardloss.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 #include "common/windowhelpers.h"
 #include "members/cardformparts.h"
 #include "members/payment.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

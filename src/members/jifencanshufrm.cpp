@@ -4,9 +4,9 @@
 #include "common/windowhelpers.h"
 #include "members/cardformparts.h"
 #include "members/pointsadmin.h"
-#include "platform/database.h"
-#include "platform/numbers.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/numbers.h"
+#include "platform/helpers/seams.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -6,8 +6,8 @@
 #include "members/cardpassword.h"
 #include "members/cardformparts.h"
 #include "members/membercard.h"
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

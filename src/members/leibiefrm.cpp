@@ -7,7 +7,7 @@
 #include "members/kaleibiexiugaifrm.h"
 #include "members/membertypes.h"
 #include "members/xinleibiefrm.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // Taking a member card number at the counter: the lost-card check, loading
 // the member, and the live search by card, name or phone.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "members/memberforms.h"
 
 #include "members/membertypes.h"
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 
 namespace members {
 
@@ -56,7 +56,7 @@ platform::ReceiptDocument buildVoucher(const QString& title, const QString& shop
 
 }  // namespace members
 
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QComboBox>
 #include <QGroupBox>

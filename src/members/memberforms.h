@@ -2,7 +2,7 @@
 // What the member windows share when they check a form and print a voucher.
 
 #include "admin/printreceipt.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QString>
 

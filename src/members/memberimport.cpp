@@ -1,7 +1,7 @@
 #include "members/memberimport.h"
 
-#include "platform/database.h"
-#include "platform/numbers.h"
+#include "platform/database/database.h"
+#include "platform/helpers/numbers.h"
 
 #include <QSet>
 

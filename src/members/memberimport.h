@@ -2,7 +2,7 @@
 // The member import: checks of a member workbook's rows and the inserts of
 // the new members, all validated first and then written in one transaction.
 
-#include "platform/sheetimport.h"
+#include "platform/database/sheetimport.h"
 
 #include <QDate>
 #include <QString>

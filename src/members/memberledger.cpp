@@ -1,9 +1,9 @@
 #include "members/memberledger.h"
 
 #include "common/session.h"
-#include "platform/database.h"
-#include "platform/numbers.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/numbers.h"
+#include "platform/helpers/seams.h"
 
 #include <QRegularExpression>
 #include <QTime>

@@ -3,7 +3,7 @@
 #include "members/memberledger.h"
 #include "members/membertypes.h"
 #include "common/tagoccupancy.h"
-#include "platform/sqltext.h"
+#include "platform/database/sqltext.h"
 
 namespace members {
 

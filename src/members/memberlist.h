@@ -2,7 +2,7 @@
 // The member file: the list's query and filter, the edit of one member and
 // the deletion of a member with its history.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 #include <QObject>

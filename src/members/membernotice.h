@@ -3,7 +3,7 @@
 // halves: the settings and the recipient are read before the save, the
 // message goes out only after the commit.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "sms/smsnotice.h"
 
 #include <QString>

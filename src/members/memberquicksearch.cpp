@@ -2,7 +2,7 @@
 
 #include "common/keyfilters.h"
 #include "common/reportgrid.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "members/membertypes.h"
 
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 
 #include <stdexcept>
 

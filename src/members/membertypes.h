@@ -2,7 +2,7 @@
 // Member types (会员类型): a name and the discount a new member of that type
 // gets. Changing a type's discount rewrites every member of the type.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,8 +3,8 @@
 #include "members/membercard.h"
 #include "members/memberledger.h"
 #include "members/membertypes.h"
-#include "platform/datetext.h"
-#include "platform/numbers.h"
+#include "platform/helpers/datetext.h"
+#include "platform/helpers/numbers.h"
 
 namespace members {
 

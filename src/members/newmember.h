@@ -3,7 +3,7 @@
 // its first recharge in one transaction, and the voucher "新增会员凭证".
 
 #include "members/memberforms.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 #include <QString>

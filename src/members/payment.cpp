@@ -3,9 +3,9 @@
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
 #include "members/paymentdialogs.h"
-#include "platform/database.h"
-#include "platform/numbers.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/numbers.h"
+#include "platform/helpers/seams.h"
 
 #include <QLineEdit>
 

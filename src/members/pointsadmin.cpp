@@ -1,8 +1,8 @@
 #include "members/pointsadmin.h"
 
 #include "members/membercard.h"
-#include "platform/database.h"
-#include "platform/numbers.h"
+#include "platform/database/database.h"
+#include "platform/helpers/numbers.h"
 
 #include <cmath>
 

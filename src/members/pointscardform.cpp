@@ -7,8 +7,8 @@
 #include "members/membercard.h"
 #include "members/memberquicksearch.h"
 #include "members/pointsadmin.h"
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "members/pointsreset.h"
 
 #include "common/windowhelpers.h"
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 
 namespace members {
 

@@ -3,7 +3,7 @@
 // the voucher "会员卡充值凭证".
 
 #include "members/memberforms.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 #include <QString>

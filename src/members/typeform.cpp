@@ -3,7 +3,7 @@
 #include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "members/membertypes.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QComboBox>
 #include <QDialog>

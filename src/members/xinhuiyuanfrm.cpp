@@ -9,7 +9,7 @@
 #include "members/memberlist.h"
 #include "members/xiugaihuiyuanfrm.h"
 #include "members/xinkafafangfrm.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 #include "sms/membersms.h"
 
 #include <QAction>

@@ -16,8 +16,8 @@
 #include "members/membertypes.h"
 #include "members/xinhuiyuanfrm.h"
 #include "members/xuankahaofrm.h"
-#include "platform/numbers.h"
-#include "platform/seams.h"
+#include "platform/helpers/numbers.h"
+#include "platform/helpers/seams.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>

@@ -4,7 +4,7 @@
 #include "members/leibiefrm.h"
 #include "members/membertypes.h"
 #include "members/typeform.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -10,8 +10,8 @@
 #include "members/memberforms.h"
 #include "members/memberlist.h"
 #include "members/membertypes.h"
-#include "platform/datetext.h"
-#include "platform/seams.h"
+#include "platform/helpers/datetext.h"
+#include "platform/helpers/seams.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

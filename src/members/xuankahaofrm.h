@@ -2,7 +2,7 @@
 // 请选择介绍人卡号: the members sharing the referrer phone that was typed; a
 // click or Enter on a row closes the window and the caller reads the chosen card.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDialog>
 

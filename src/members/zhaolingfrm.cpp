@@ -2,7 +2,7 @@
 
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

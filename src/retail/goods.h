@@ -3,7 +3,7 @@
 // goods, more stock of existing goods, corrections, and the list's totals.
 // No widgets; each write runs in one transaction of its own or the caller's.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "members/membercard.h"
 #include "members/memberledger.h"
-#include "platform/datetext.h"
-#include "platform/numbers.h"
+#include "platform/helpers/datetext.h"
+#include "platform/helpers/numbers.h"
 #include "retail/goods.h"
 
 namespace retail {

@@ -4,7 +4,7 @@
 // each in one transaction on exactly the row chosen.
 
 #include "common/period.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 #include <QString>

@@ -3,9 +3,9 @@
 #include "common/session.h"
 #include "members/memberledger.h"
 #include "orders/intake/points.h"
-#include "platform/datetext.h"
-#include "platform/numbers.h"
-#include "platform/seams.h"
+#include "platform/helpers/datetext.h"
+#include "platform/helpers/numbers.h"
+#include "platform/helpers/seams.h"
 
 namespace retail {
 

@@ -1,8 +1,8 @@
 #include "retail/goodssalereceipt.h"
 
 #include "members/membercard.h"
-#include "platform/database.h"
-#include "platform/datetext.h"
+#include "platform/database/database.h"
+#include "platform/helpers/datetext.h"
 
 namespace retail {
 

@@ -2,7 +2,7 @@
 // The goods sale receipt "商品销售单" at 58, 76 and 120 mm.
 
 #include "admin/printreceipt.h"
-#include "platform/receipt.h"
+#include "platform/print/receipt.h"
 
 #include <QString>
 

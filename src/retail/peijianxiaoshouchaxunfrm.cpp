@@ -4,7 +4,7 @@
 #include "common/exportgrid.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

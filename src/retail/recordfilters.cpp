@@ -3,7 +3,7 @@
 #include "common/formparts.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 #include "retail/retailforms.h"
 
 #include <QCheckBox>

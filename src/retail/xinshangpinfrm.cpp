@@ -3,7 +3,7 @@
 #include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 #include "retail/goods.h"
 #include "retail/retailforms.h"
 

@@ -3,8 +3,8 @@
 #include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
-#include "platform/numbers.h"
-#include "platform/seams.h"
+#include "platform/helpers/numbers.h"
+#include "platform/helpers/seams.h"
 #include "retail/goods.h"
 #include "retail/retailforms.h"
 

@@ -1,9 +1,9 @@
 #include "sms/duanxinfrm.h"
 
 #include "common/windowhelpers.h"
-#include "platform/config.h"
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/helpers/config.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 #include "sms/longlived.h"
 #include "sms/smsgateway.h"
 #include "sms/smssettings.h"

@@ -3,7 +3,7 @@
 // sent in batches of 100 numbers. Made once at start; the caller sets the
 // gateway's account, password and text and the members, then shows it.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDialog>
 

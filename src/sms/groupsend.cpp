@@ -1,6 +1,6 @@
 #include "sms/groupsend.h"
 
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 #include "sms/smsgateway.h"
 
 namespace sms {

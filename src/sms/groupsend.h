@@ -2,7 +2,7 @@
 // Group messages: the recipients of a group send in batches, and the members
 // each group command offers.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "sms/smsgateway.h"
 
 #include "common/settingkeys.h"
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #include "sms/smsnotice.h"
 
-#include "platform/database.h"
-#include "platform/datetext.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/datetext.h"
+#include "platform/helpers/seams.h"
 #include "sms/smsgateway.h"
 #include "sms/smssettings.h"
 

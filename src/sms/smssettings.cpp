@@ -1,6 +1,6 @@
 #include "sms/smssettings.h"
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QStringEncoder>
 

@@ -4,7 +4,7 @@
 // box makes its default). Tests install it over the scripted prompts
 // for as long as it lives and see which questions came up.
 
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QList>
 #include <QStringList>

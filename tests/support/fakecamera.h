@@ -2,7 +2,7 @@
 // A camera for tests: frames come from a picture the test sets (or none, as
 // on a machine without a camera); sounds played are recorded.
 
-#include "platform/camera.h"
+#include "platform/helpers/camera.h"
 
 #include <QColor>
 #include <QImage>

@@ -5,7 +5,7 @@
 // the test lets it. Installed for as long as it lives, with the print system's
 // wait as long as a test waits for anything (testing::kHangGuardMs).
 
-#include "platform/printqueue.h"
+#include "platform/print/printqueue.h"
 
 #include <QList>
 #include <QString>

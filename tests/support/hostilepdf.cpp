@@ -1,7 +1,7 @@
 #include "hostilepdf.h"
 
-#include "platform/reportpdf.h"
-#include "platform/reportseal.h"
+#include "platform/pdf/reportpdf.h"
+#include "platform/pdf/reportseal.h"
 
 #include <QMap>
 

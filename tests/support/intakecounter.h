@@ -5,7 +5,7 @@
 
 #include "orders/catalogue/intakepicker.h"
 #include "orders/intake/shouyifrm.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QPointer>
 #include <QQueue>

@@ -1,6 +1,6 @@
 #include "killedwrite.h"
 
-#include "platform/durablefile.h"
+#include "platform/files/durablefile.h"
 #include "waits.h"
 
 #include <QCoreApplication>

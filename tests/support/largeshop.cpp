@@ -1,7 +1,7 @@
 #include "largeshop.h"
 
-#include "platform/config.h"
-#include "platform/paths.h"
+#include "platform/helpers/config.h"
+#include "platform/files/paths.h"
 #include "testshop.h"
 
 #include <QElapsedTimer>

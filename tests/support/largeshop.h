@@ -5,7 +5,7 @@
 // same statements run bare through libsqlcipher beside the program's own, on
 // a connection of their own, with the figures printed side by side.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "common/session.h"
 #include "members/memberledger.h"
 #include "members/memberlist.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 #include "testshop.h"
 
 #include <memory>

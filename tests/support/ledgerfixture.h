@@ -21,7 +21,7 @@
 // cancelled (散客); 2026-12-10 18.6 unpaid (会员 C003); day two 120 paid,
 // 33.3 unpaid (1 piece) and 66.6 unpaid (2 pieces) for B002 (会员).
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 

@@ -4,7 +4,7 @@
 // them reads the whole table; bench_shop times them against a large shop.
 // A new window's look-up belongs here.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "reports/orderviews/orderviews.h"
 
 #include <QDate>

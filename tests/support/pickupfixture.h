@@ -5,7 +5,7 @@
 // list row by its item id).
 
 #include "orders/pickup/ticklist.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QApplication>
 #include <QList>

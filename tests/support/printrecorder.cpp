@@ -2,7 +2,7 @@
 
 #include "waits.h"
 
-#include "platform/reportpdf.h"
+#include "platform/pdf/reportpdf.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -2,7 +2,7 @@
 // A printer for tests: records every printed and previewed copy and renders
 // each to a PDF file, so a test can read the text back.
 
-#include "platform/printing.h"
+#include "platform/print/printing.h"
 
 #include <QList>
 #include <QMarginsF>

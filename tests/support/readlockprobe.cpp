@@ -1,8 +1,8 @@
 #include "readlockprobe.h"
 
-#include "platform/config.h"
-#include "platform/database.h"
-#include "platform/paths.h"
+#include "platform/helpers/config.h"
+#include "platform/database/database.h"
+#include "platform/files/paths.h"
 
 #include <QFile>
 

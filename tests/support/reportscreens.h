@@ -2,7 +2,7 @@
 // The report windows as the operator reads them at 1366 x 768: a shop with a
 // few days' business in every table they read, and what a report grid hides.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QString>
 #include <QStringList>

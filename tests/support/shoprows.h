@@ -2,7 +2,7 @@
 // The rows tests write into the shop's tables by hand, and the figures they
 // read back: one place for each, so a test names only what its story needs.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QString>
 #include <QVariant>

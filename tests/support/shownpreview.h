@@ -1,7 +1,7 @@
 #pragma once
 // The report preview shown as the program shows it, for the tests that drive it.
 
-#include "platform/reportpreview.h"
+#include "platform/preview/reportpreview.h"
 #include "waits.h"
 
 #include <QAction>

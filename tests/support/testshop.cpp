@@ -2,9 +2,9 @@
 
 #include "paymentscript.h"
 
-#include "platform/config.h"
-#include "platform/inifile.h"
-#include "platform/paths.h"
+#include "platform/helpers/config.h"
+#include "platform/files/inifile.h"
+#include "platform/files/paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -4,8 +4,8 @@
 // the answers, run the window or the logic, check the rows and the boxes.
 
 #include "keepshots.h"  // keepGrab and keepPdf, at hand in every test
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 
 #include <QDateTime>
 #include <QList>

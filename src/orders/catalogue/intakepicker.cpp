@@ -4,8 +4,8 @@
 #include "common/keyfilters.h"
 #include "common/mainwindow.h"
 #include "orders/catalogue/pricelookup.h"
-#include "platform/database.h"
-#include "platform/sqltext.h"
+#include "platform/database/database.h"
+#include "platform/database/sqltext.h"
 
 #include <QEvent>
 #include <QGroupBox>

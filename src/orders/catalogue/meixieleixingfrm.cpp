@@ -8,9 +8,9 @@
 #include "orders/catalogue/priceitemdialogs.h"
 #include "orders/catalogue/pricelist.h"
 #include "orders/catalogue/xiangmufrm.h"
-#include "platform/database.h"
-#include "platform/seams.h"
-#include "platform/sqltext.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
+#include "platform/database/sqltext.h"
 
 #include <QAction>
 #include <QGroupBox>

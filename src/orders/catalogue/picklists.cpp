@@ -1,6 +1,6 @@
 #include "orders/catalogue/picklists.h"
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 namespace orders {
 

@@ -3,9 +3,9 @@
 #include "common/formparts.h"
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
-#include "platform/database.h"
-#include "platform/pinyin.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/pinyin.h"
+#include "platform/helpers/seams.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

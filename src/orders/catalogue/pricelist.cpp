@@ -1,8 +1,8 @@
 #include "orders/catalogue/pricelist.h"
 
-#include "platform/database.h"
-#include "platform/numbers.h"
-#include "platform/sqltext.h"
+#include "platform/database/database.h"
+#include "platform/helpers/numbers.h"
+#include "platform/database/sqltext.h"
 
 namespace orders {
 

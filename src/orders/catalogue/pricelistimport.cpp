@@ -1,8 +1,8 @@
 #include "orders/catalogue/pricelistimport.h"
 
 #include "orders/catalogue/pricelist.h"
-#include "platform/database.h"
-#include "platform/pinyin.h"
+#include "platform/database/database.h"
+#include "platform/helpers/pinyin.h"
 
 #include <QSet>
 

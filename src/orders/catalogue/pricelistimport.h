@@ -3,7 +3,7 @@
 // of its items (and of services met for the first time), all validated
 // first and then written in one transaction.
 
-#include "platform/sheetimport.h"
+#include "platform/database/sheetimport.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "orders/catalogue/tagpool.h"
 
 #include "common/tagoccupancy.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QRegularExpression>
 

@@ -4,9 +4,9 @@
 #include "common/mainwindow.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
-#include "platform/database.h"
-#include "platform/pinyin.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/pinyin.h"
+#include "platform/helpers/seams.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

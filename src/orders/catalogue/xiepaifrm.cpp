@@ -5,8 +5,8 @@
 #include "common/windowhelpers.h"
 #include "common/tagoccupancy.h"
 #include "orders/catalogue/tagpool.h"
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 
 #include <QAction>
 #include <QFormLayout>

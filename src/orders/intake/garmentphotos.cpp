@@ -1,10 +1,10 @@
 #include "orders/intake/garmentphotos.h"
 
 #include "common/settingkeys.h"
-#include "platform/camera.h"
-#include "platform/jpeg.h"
-#include "platform/paths.h"
-#include "platform/seams.h"
+#include "platform/helpers/camera.h"
+#include "platform/files/jpeg.h"
+#include "platform/files/paths.h"
+#include "platform/helpers/seams.h"
 
 #include <QDir>
 #include <QFile>

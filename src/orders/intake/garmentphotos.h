@@ -7,7 +7,7 @@
 // Nothing here shows a message except the refusals of the manual commands;
 // a missing camera, frame, sound or disk space saves nothing, silently.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "orders/intake/intakecustomer.h"
 
-#include "platform/schemaindexes.h"
-#include "platform/sqltext.h"
+#include "platform/database/schemaindexes.h"
+#include "platform/database/sqltext.h"
 
 namespace orders {
 

@@ -2,7 +2,7 @@
 // Finding the intake screen's customer: members by a live search, walk-in
 // customers by their past tickets, and a customer's past items to copy.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QString>
 

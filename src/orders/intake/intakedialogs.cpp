@@ -5,7 +5,7 @@
 #include "common/reportgrid.h"
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 // pickup interval, the tag notes, and the list of a customer's past items
 // to copy a line from.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDialog>
 

@@ -3,8 +3,8 @@
 #include "common/settingkeys.h"
 #include "orders/catalogue/pricelookup.h"
 #include "common/tagoccupancy.h"
-#include "platform/database.h"
-#include "platform/numbers.h"
+#include "platform/database/database.h"
+#include "platform/helpers/numbers.h"
 
 #include <QStringList>
 

@@ -3,9 +3,9 @@
 #include "common/settingkeys.h"
 #include "members/membercard.h"
 #include "orders/intake/ticketlookup.h"
-#include "platform/barcode.h"
-#include "platform/numbers.h"
-#include "platform/seams.h"
+#include "platform/helpers/barcode.h"
+#include "platform/helpers/numbers.h"
+#include "platform/helpers/seams.h"
 
 namespace orders {
 

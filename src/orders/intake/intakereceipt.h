@@ -4,8 +4,8 @@
 // save and the reprint by ticket or running number.
 
 #include "admin/printreceipt.h"
-#include "platform/database.h"
-#include "platform/receipt.h"
+#include "platform/database/database.h"
+#include "platform/print/receipt.h"
 
 #include <QString>
 

@@ -8,9 +8,9 @@
 #include "common/tagoccupancy.h"
 #include "orders/intake/numbering.h"
 #include "orders/intake/shoujiantishifrm.h"
-#include "platform/datetext.h"
-#include "platform/numbers.h"
-#include "platform/seams.h"
+#include "platform/helpers/datetext.h"
+#include "platform/helpers/numbers.h"
+#include "platform/helpers/seams.h"
 #include "sms/smsnotice.h"
 
 #include <QClipboard>

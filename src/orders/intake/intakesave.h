@@ -8,7 +8,7 @@
 #include "members/membercard.h"
 #include "orders/intake/intakelines.h"
 #include "orders/intake/intakereceipt.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 #include <QList>

@@ -4,7 +4,7 @@
 #include "orders/intake/garmentphotos.h"
 #include "orders/intake/intakesave.h"
 #include "orders/intake/shouyifrm.h"
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 
 #include <QComboBox>
 #include <QGroupBox>

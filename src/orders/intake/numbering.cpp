@@ -1,7 +1,7 @@
 #include "orders/intake/numbering.h"
 
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 
 namespace orders {
 

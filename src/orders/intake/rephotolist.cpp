@@ -4,8 +4,8 @@
 #include "common/settingkeys.h"
 #include "orders/intake/garmentphotos.h"
 #include "orders/intake/ticketlookup.h"
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 
 #include <QAction>
 #include <QMenu>

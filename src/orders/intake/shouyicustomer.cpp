@@ -7,8 +7,8 @@
 #include "members/membercard.h"
 #include "orders/intake/intakecustomer.h"
 #include "orders/intake/shouyiparts.h"
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -15,8 +15,8 @@
 #include "orders/intake/intakedialogs.h"
 #include "orders/intake/numbering.h"
 #include "orders/intake/shouyiparts.h"
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

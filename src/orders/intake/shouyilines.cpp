@@ -9,8 +9,8 @@
 #include "orders/catalogue/pricelookup.h"
 #include "orders/intake/intakecustomer.h"
 #include "orders/intake/shouyiparts.h"
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // Pieces shared by the source files of the intake screen: the makers of its
 // fixed-layout controls and the message for a statement that failed.
 
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QGroupBox>
 #include <QLabel>

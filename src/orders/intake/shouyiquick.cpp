@@ -10,8 +10,8 @@
 #include "orders/intake/intakecustomer.h"
 #include "orders/intake/intakedialogs.h"
 #include "orders/intake/shouyiparts.h"
-#include "platform/database.h"
-#include "platform/seams.h"
+#include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 
 #include <QComboBox>
 #include <QGroupBox>

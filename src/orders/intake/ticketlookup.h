@@ -3,7 +3,7 @@
 // running number (exact text) or a ticket number (a whole number). Used by
 // the receipt reprint and the re-photo list.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "members/memberledger.h"
 #include "orders/pickup/pickup.h"
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 
 namespace orders {
 

@@ -5,7 +5,7 @@
 // moment of the save add up to. No widgets here.
 
 #include "members/payment.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 #include <QList>

@@ -8,9 +8,9 @@
 #include "members/payment.h"
 #include "sms/smsnotice.h"
 #include "orders/pickup/ticklist.h"
-#include "platform/datetext.h"
-#include "platform/numbers.h"
-#include "platform/seams.h"
+#include "platform/helpers/datetext.h"
+#include "platform/helpers/numbers.h"
+#include "platform/helpers/seams.h"
 
 #include <QDateEdit>
 #include <QEvent>

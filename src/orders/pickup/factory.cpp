@@ -3,7 +3,7 @@
 #include "common/settingkeys.h"
 #include "common/tagoccupancy.h"
 #include "orders/pickup/pickup.h"
-#include "platform/datetext.h"
+#include "platform/helpers/datetext.h"
 
 namespace orders {
 

@@ -2,7 +2,7 @@
 // Sending items to an outside factory and taking them back: the lists, the
 // line each item gets on the hand-off list, and the state changes. No widgets.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 #include <QDateTime>

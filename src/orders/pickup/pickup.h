@@ -3,7 +3,7 @@
 // in the shop, handing items over, cancelling them with their refunds and the
 // points take-back, and the edits of one item. No widgets here.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 #include <QList>

@@ -6,8 +6,8 @@
 #include "common/windowhelpers.h"
 #include "orders/pickup/arrearspanel.h"
 #include "orders/pickup/ticklist.h"
-#include "platform/datetext.h"
-#include "platform/seams.h"
+#include "platform/helpers/datetext.h"
+#include "platform/helpers/seams.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // intake date and by card, name, phone or ticket number, settled in cash or
 // by card with the same panel as the pickup screen.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 #include <QDialog>

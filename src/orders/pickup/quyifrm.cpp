@@ -13,8 +13,8 @@
 #include "orders/pickup/pickupplugs.h"
 #include "orders/pickup/qiankuantishifrm.h"
 #include "orders/pickup/ticklist.h"
-#include "platform/numbers.h"
-#include "platform/seams.h"
+#include "platform/helpers/numbers.h"
+#include "platform/helpers/seams.h"
 #include "sms/duanxinneirongfrm.h"
 #include "sms/smsnotice.h"
 

@@ -3,7 +3,7 @@
 // over, cancels them, edits them and settles what is unpaid.
 
 #include "orders/pickup/ticklist.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QWidget>
 

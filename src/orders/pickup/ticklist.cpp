@@ -3,8 +3,8 @@
 #include "common/formparts.h"
 #include "common/settingkeys.h"
 #include "common/workerread.h"
-#include "platform/datetext.h"
-#include "platform/numbers.h"
+#include "platform/helpers/datetext.h"
+#include "platform/helpers/numbers.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

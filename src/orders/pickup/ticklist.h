@@ -3,7 +3,7 @@
 // rows with a tick box in front, grid lines, whole-row selection, rows 20
 // pixels high, column widths kept in myini.ini, and a text sort by column.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QList>
 #include <QStringList>

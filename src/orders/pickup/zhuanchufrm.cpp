@@ -6,9 +6,9 @@
 #include "common/windowhelpers.h"
 #include "orders/pickup/factory.h"
 #include "orders/pickup/ticklist.h"
-#include "platform/datetext.h"
-#include "platform/numbers.h"
-#include "platform/seams.h"
+#include "platform/helpers/datetext.h"
+#include "platform/helpers/numbers.h"
+#include "platform/helpers/seams.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

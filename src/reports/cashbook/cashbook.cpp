@@ -1,7 +1,7 @@
 #include "reports/cashbook/cashbook.h"
 
 #include "members/memberledger.h"
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 
 namespace reports {
 

@@ -4,7 +4,7 @@
 // its compensating ledger row, and the printed A4 report. No widgets here.
 
 #include "common/period.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,9 @@
 #include "reports/cashbook/cashbookprint.h"
 
-#include "platform/datetext.h"
-#include "platform/numbers.h"
-#include "platform/seams.h"
+#include "platform/helpers/datetext.h"
+#include "platform/helpers/numbers.h"
+#include "platform/helpers/seams.h"
+#include "platform/preview/a4preview.h"
 
 #include <exception>
 

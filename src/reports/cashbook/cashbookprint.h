@@ -2,9 +2,10 @@
 // The cash book as a printed A4 report: the listed rows in the order shown,
 // numbered, with the period, the printing time and the net sum.
 
-#include "platform/a4report.h"
-#include "platform/database.h"
-#include "platform/previewprogress.h"
+#include "platform/print/a4report.h"
+#include "platform/database/database.h"
+#include "platform/print/previewprogress.h"
+#include "platform/preview/a4preview.h"
 
 #include <QDateTime>
 #include <QList>

@@ -4,7 +4,7 @@
 #include "common/keyfilters.h"
 #include "common/windowhelpers.h"
 #include "members/memberledger.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -7,8 +7,9 @@
 #include "common/settingkeys.h"
 #include "common/windowhelpers.h"
 #include "members/memberledger.h"
-#include "platform/datetext.h"
-#include "platform/seams.h"
+#include "platform/helpers/datetext.h"
+#include "platform/helpers/seams.h"
+#include "platform/preview/a4preview.h"
 #include "reports/cashbook/cashbookprint.h"
 #include "reports/reportforms.h"
 

@@ -1,6 +1,6 @@
 #include "reports/customers/activecustomers.h"
 
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 
 namespace reports {
 

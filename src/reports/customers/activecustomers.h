@@ -2,7 +2,7 @@
 // The active customers: those whose garments taken in over a range of days
 // add up to more than a threshold. No widgets here.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "reports/customers/pointshistory.h"
 
 #include "members/memberledger.h"
-#include "platform/sqltext.h"
+#include "platform/database/sqltext.h"
 
 namespace reports {
 

@@ -4,7 +4,7 @@
 // widgets here.
 
 #include "common/period.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 #include <QString>

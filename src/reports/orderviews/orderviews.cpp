@@ -1,8 +1,8 @@
 #include "reports/orderviews/orderviews.h"
 
 #include "common/tagoccupancy.h"
-#include "platform/schemaindexes.h"
-#include "platform/sqltext.h"
+#include "platform/database/schemaindexes.h"
+#include "platform/database/sqltext.h"
 
 namespace reports {
 

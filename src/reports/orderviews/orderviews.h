@@ -4,7 +4,7 @@
 // The windows hand the statements to their grids, which read them lazily.
 
 #include "common/period.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 #include <QString>

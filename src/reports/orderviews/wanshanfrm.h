@@ -3,7 +3,7 @@
 // customer's name and phone of one garment line still in the shop, edited
 // for the business overview, which writes them.
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDialog>
 

@@ -5,7 +5,7 @@
 #include "common/mainwindow.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 #include "reports/orderviews/orderviewparts.h"
 #include "reports/orderviews/orderviews.h"
 #include "reports/orderviews/wanshanfrm.h"

@@ -1,6 +1,6 @@
 #include "reports/performance/performance.h"
 
-#include "platform/numbers.h"
+#include "platform/helpers/numbers.h"
 
 #include <memory>
 

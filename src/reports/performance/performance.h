@@ -4,7 +4,7 @@
 // each, under one filter of dates and salesperson.
 
 #include "common/period.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <QDate>
 #include <QString>

@@ -11,9 +11,10 @@
 #include "reports/takings/jiezhangdanfrm.h"
 #include "reports/reportforms.h"
 #include "reports/takings/weifutongjifrm.h"
-#include "platform/numbers.h"
-#include "platform/previewprogress.h"
-#include "platform/seams.h"
+#include "platform/helpers/numbers.h"
+#include "platform/print/previewprogress.h"
+#include "platform/helpers/seams.h"
+#include "platform/preview/a4preview.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,8 +1,8 @@
 #include "reports/takings/takings.h"
 
-#include "platform/datetext.h"
-#include "platform/numbers.h"
-#include "platform/seams.h"
+#include "platform/helpers/datetext.h"
+#include "platform/helpers/numbers.h"
+#include "platform/helpers/seams.h"
 
 namespace reports {
 

@@ -5,9 +5,9 @@
 
 #include "admin/printreceipt.h"
 #include "common/period.h"
-#include "platform/a4report.h"
-#include "platform/database.h"
-#include "platform/receipt.h"
+#include "platform/print/a4report.h"
+#include "platform/database/database.h"
+#include "platform/print/receipt.h"
 
 #include <QDate>
 #include <QList>

@@ -4,7 +4,7 @@
 #include "common/formparts.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
-#include "platform/seams.h"
+#include "platform/helpers/seams.h"
 #include "reports/reportforms.h"
 
 #include <QCheckBox>
