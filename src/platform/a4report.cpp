@@ -377,16 +377,6 @@ QString printReportPdf(const QByteArray& pdf, const QString& title, const QSizeF
     return printPdf(target.queue, pages, title, jobOptions(target, pageMm));
 }
 
-QString printA4Report(const A4Report& report, const A4PrintTarget& target)
-{
-    QString error;
-    const QPageLayout layout = a4PageLayout();
-    const QByteArray pdf = a4ReportPdf(report, layout, &error);
-    if (pdf.isEmpty())
-        return error;
-    return printReportPdf(pdf, report.title, layout.fullRect(QPageLayout::Millimeter).size(), target);
-}
-
 void showA4Preview(const A4Report& report, QWidget* parent)
 {
     if (const A4Previewer& previewer = previewerSlot()) {
