@@ -6,9 +6,12 @@
 #include "platform/database.h"
 #include "platform/seams.h"
 
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace common {
 
@@ -85,6 +88,26 @@ void centreOnDesktop(QWidget* window)
         const QSize size = window->frameGeometry().size();
         window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
     }
+}
+
+void centreOnParentWindow(QWidget* window)
+{
+    const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!parent) {
+        centreOnDesktop(window);
+        return;
+    }
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    const QRect over = parent->frameGeometry();
+    const QSize size = window->frameGeometry().size();
+    QPoint at(over.x() + (over.width() - size.width()) / 2, over.y() + (over.height() - size.height()) / 2);
+    if (const QScreen* screen = parent->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
+        at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height())));
+    }
+    window->move(at);
 }
 
 void CloseInfoBoxLater(const QString& text) { seams::prompts().selfClosingInfo(text); }
