@@ -99,8 +99,11 @@ void centreOnParentWindow(QWidget* window)
     }
     if (QLayout* layout = window->layout())
         layout->activate();
+    // Before it is first shown a window's frame is not known: it is taken to
+    // be as thick as the parent's.
     const QRect over = parent->frameGeometry();
-    const QSize size = window->frameGeometry().size();
+    const QSize size = window->isVisible() ? window->frameGeometry().size()
+                                           : window->size() + (over.size() - parent->size());
     QPoint at(over.x() + (over.width() - size.width()) / 2, over.y() + (over.height() - size.height()) / 2);
     if (const QScreen* screen = parent->screen()) {
         const QRect area = screen->availableGeometry();
