@@ -330,7 +330,7 @@ void closing()
 {
     std::printf("closing the preview\n");
     closeHostile(testing::HostileBody::NestedForms, "pictures in pictures");
-    closeHostile(testing::HostileBody::NestedArrays, "arrays in arrays");
+    closeHostile(testing::HostileBody::HeavyLetters, "letters of many lines");
     closeHostile(testing::HostileBody::HugeContent, "840 MB of content");
     closeCashBook(200000);
 }

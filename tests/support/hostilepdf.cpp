@@ -73,10 +73,21 @@ QByteArray sealedHostileReport(HostileBody body, int megabytes)
         objects[4] = stream({}, "/X Do");
         break;
     }
-    case HostileBody::NestedArrays: {
-        constexpr int kDepth = 100000;
-        objects[3] = page("/Contents 4 0 R");
-        objects[4] = stream({}, QByteArray(kDepth, '[') + QByteArray(kDepth, ']') + " pop");
+    case HostileBody::HeavyLetters: {
+        // A Type 3 font's letter is a drawing the reader runs for every letter
+        // shown; set with d0 (no box given), no reader keeps it as a picture.
+        constexpr int kLinesPerLetter = 20000;
+        constexpr int kLettersPerRun = 1000;
+        constexpr int kRuns = 100;
+        objects[6] = "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]"
+                     " /CharProcs << /a 7 0 R >> /Encoding << /Type /Encoding /Differences [65 /a] >>"
+                     " /FirstChar 65 /LastChar 65 /Widths [1000] >>";
+        const QByteArray letter = "1000 0 d0\n" + QByteArray("0 0 m 1000 1000 l S\n").repeated(kLinesPerLetter);
+        objects[7] = stream("/Filter /FlateDecode", qCompress(letter, 9).mid(4));
+        const QByteArray run = "(" + QByteArray(kLettersPerRun, 'A') + ") Tj\n";
+        const QByteArray text = "BT /F1 12 Tf 10 400 Td\n" + run.repeated(kRuns) + "ET\n";
+        objects[3] = page("/Resources << /Font << /F1 6 0 R >> >> /Contents 4 0 R");
+        objects[4] = stream("/Filter /FlateDecode", qCompress(text, 9).mid(4));
         break;
     }
     case HostileBody::HugeContent: {
