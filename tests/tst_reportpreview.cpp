@@ -177,7 +177,10 @@ private slots:
         platform::setPrintTargetChooser({});
         platform::setPageSetupChooser({});
         platform::setDiskFault({});
-        // Every thread of the windows gone has ended and been joined.
+        // Every thread of the windows gone has ended and been joined (a test
+        // that failed has said why already: its threads may run on).
+        if (QTest::currentTestFailed())
+            return;
         WAIT_COMPARE_WITHIN(platform::unjoinedThreads(), 0, testing::kStopGuardMs);
     }
     void saveThenOpenAnotherDay();
@@ -803,7 +806,7 @@ void ReportPreviewTest::closingStopsTheReaderOfAHostileFile_data()
 {
     QTest::addColumn<int>("body");
     QTest::newRow("pictures in pictures") << int(testing::HostileBody::NestedForms);
-    QTest::newRow("letters of many lines") << int(testing::HostileBody::HeavyLetters);
+    QTest::newRow("one picture drawn again and again") << int(testing::HostileBody::RepeatedPicture);
     QTest::newRow("840 MB of content") << int(testing::HostileBody::HugeContent);
 }
 

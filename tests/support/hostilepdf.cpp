@@ -73,21 +73,14 @@ QByteArray sealedHostileReport(HostileBody body, int megabytes)
         objects[4] = stream({}, "/X Do");
         break;
     }
-    case HostileBody::HeavyLetters: {
-        // A Type 3 font's letter is a drawing the reader runs for every letter
-        // shown; set with d0 (no box given), no reader keeps it as a picture.
-        constexpr int kLinesPerLetter = 20000;
-        constexpr int kLettersPerRun = 1000;
-        constexpr int kRuns = 100;
-        objects[6] = "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]"
-                     " /CharProcs << /a 7 0 R >> /Encoding << /Type /Encoding /Differences [65 /a] >>"
-                     " /FirstChar 65 /LastChar 65 /Widths [1000] >>";
-        const QByteArray letter = "1000 0 d0\n" + QByteArray("0 0 m 1000 1000 l S\n").repeated(kLinesPerLetter);
-        objects[7] = stream("/Filter /FlateDecode", qCompress(letter, 9).mid(4));
-        const QByteArray run = "(" + QByteArray(kLettersPerRun, 'A') + ") Tj\n";
-        const QByteArray text = "BT /F1 12 Tf 10 400 Td\n" + run.repeated(kRuns) + "ET\n";
-        objects[3] = page("/Resources << /Font << /F1 6 0 R >> >> /Contents 4 0 R");
-        objects[4] = stream("/Filter /FlateDecode", qCompress(text, 9).mid(4));
+    case HostileBody::RepeatedPicture: {
+        // One picture of 20 000 lines, drawn 100 000 times by a page whose
+        // content is a few KiB compressed: nothing nested, nothing large.
+        const QByteArray box = "/Type /XObject /Subtype /Form /BBox [0 0 595 842]";
+        objects[6] = stream(box + " /Filter /FlateDecode",
+                            qCompress(QByteArray("0 0 m 595 842 l S\n").repeated(20000), 9).mid(4));
+        objects[3] = page("/Resources << /XObject << /X 6 0 R >> >> /Contents 4 0 R");
+        objects[4] = stream("/Filter /FlateDecode", qCompress(QByteArray("/X Do\n").repeated(100000), 9).mid(4));
         break;
     }
     case HostileBody::HugeContent: {

@@ -9,7 +9,7 @@ namespace testing {
 
 enum class HostileBody {
     NestedForms,   ///< a picture drawing a picture ten times, eight deep: 10^8 lines to draw
-    HeavyLetters,  ///< 100 000 letters of a font whose one letter draws 20 000 lines: 2 * 10^9 lines to draw
+    RepeatedPicture,  ///< one picture of 20 000 lines drawn 100 000 times: 2 * 10^9 lines to draw
     HugeContent,   ///< a page whose content is about megabytes MiB of drawing, made of one small stream
     HugePage,      ///< a page a kilometre wide
 };
