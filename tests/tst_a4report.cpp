@@ -190,7 +190,12 @@ void A4ReportTest::printFromPreview()
     target.fromPage = 2;
     target.toPage = 3;
     const A4Report report = longReport(200);
-    QCOMPARE(platform::printA4Report(report, target), failure);
+    // The preview's print of the report drawn for it.
+    const QPageLayout layout = platform::a4PageLayout();
+    const QByteArray pdf = platform::a4ReportPdf(report, layout);
+    QVERIFY(!pdf.isEmpty());
+    QCOMPARE(platform::printReportPdf(pdf, report.title, layout.fullRect(QPageLayout::Millimeter).size(), target),
+             failure);
     // A refused queue is asked first and gets no job at all.
     QCOMPARE(spooler->submissions, accepting && queue == QStringLiteral("office") ? 1 : 0);
     QCOMPARE(spooler->jobs.size(), failure.isEmpty() ? 1 : 0);

@@ -372,9 +372,8 @@ void BackupTest::restoreRefusedWhileAnotherCopyRuns()
     second.setProcessEnvironment(env);
     second.start(QStringLiteral(LAUNDRY_PROGRAM), {});
     QVERIFY(second.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(platform::lockedByAnotherProcess(live + QStringLiteral("-shm")) ||
-                                 second.state() != QProcess::Running,
-                             testing::kHangGuardMs);
+    WAIT_VERIFY(platform::lockedByAnotherProcess(live + QStringLiteral("-shm")) ||
+                second.state() != QProcess::Running);
     QVERIFY(second.state() == QProcess::Running);
 
     const QByteArray before = testing::fileHash(live);

@@ -342,7 +342,7 @@ void IntakeScreenTest::walkInListHoldsEveryPair()
     const auto lastShown = [&] {
         return model->index(2999, 0).data().toString() + QLatin1Char(' ') + model->index(2999, 1).data().toString();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(lastShown(), kept.last(), testing::kHangGuardMs);
+    WAIT_COMPARE(lastShown(), kept.last());
     QStringList listed;
     for (int r = 0; r < s.DBGridEh1->rowCount(); ++r)
         listed << s.DBGridEh1->textAt(r, QStringLiteral("顾客姓名")) + QLatin1Char(' ') + s.DBGridEh1->textAt(r, QStringLiteral("联系电话"));
@@ -387,7 +387,7 @@ void IntakeScreenTest::walkInFirstKeyOfASession()
     reads.clear();
     Counter c(shop, false);
     Tshouyi& s = c.screen;
-    QTRY_VERIFY_WITH_TIMEOUT(reads.seenOnWorker(pairs), testing::kHangGuardMs);
+    WAIT_VERIFY(reads.seenOnWorker(pairs));
     s.setCustomerType(1);
     s.Edit19->setText(QStringLiteral("1499"));
     QCOMPARE(listed(s), found1499);
@@ -398,7 +398,7 @@ void IntakeScreenTest::walkInFirstKeyOfASession()
     reads.clear();
     addPastItem(shop.db(), QString(), QStringLiteral("钱七"), QStringLiteral("13622233"), QStringLiteral("2026-12-02"), "裤子");
     s.resetAfterSave();
-    QTRY_VERIFY_WITH_TIMEOUT(reads.seenOnWorker(pairs), testing::kHangGuardMs);
+    WAIT_VERIFY(reads.seenOnWorker(pairs));
     s.Edit19->setText(QStringLiteral("钱"));
     QCOMPARE(listed(s), QStringList{QStringLiteral("钱七 13622233")});
 
@@ -407,7 +407,7 @@ void IntakeScreenTest::walkInFirstKeyOfASession()
     QVERIFY(common::RunLongJob(QStringLiteral("正在处理数据"), [] {}));
     reads.clear();
     s.show();
-    QTRY_VERIFY_WITH_TIMEOUT(reads.seenOnWorker(pairs), testing::kHangGuardMs);
+    WAIT_VERIFY(reads.seenOnWorker(pairs));
     s.setCustomerType(1);
     s.Edit19->setText(QStringLiteral("1499"));
     QCOMPARE(listed(s), found1499);

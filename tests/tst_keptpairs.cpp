@@ -332,9 +332,9 @@ void KeptPairsTest::orderHistoryWindowFindsTheEndOfAPhone()
             out << window.DBGridEh1->textAt(r, QStringLiteral("联系电话"));
         return out;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(listed(), (QStringList{"13900002468", "13900002468"}), testing::kHangGuardMs);
+    WAIT_COMPARE(listed(), (QStringList{"13900002468", "13900002468"}));
     window.Edit3->setText(QStringLiteral("小明"));
-    QTRY_COMPARE_WITH_TIMEOUT(listed(), (QStringList{"13900002468", "13900002468", "13700001111"}), testing::kHangGuardMs);
+    WAIT_COMPARE(listed(), (QStringList{"13900002468", "13900002468", "13700001111"}));
 }
 
 QTEST_MAIN(KeptPairsTest)

@@ -286,7 +286,7 @@ void KeyFiltersTest::escClosesMdiChild()
     frame->show();
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), testing::kHangGuardMs);
+    WAIT_VERIFY(guard.isNull());
 }
 
 QTEST_MAIN(KeyFiltersTest)

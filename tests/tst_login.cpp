@@ -318,8 +318,8 @@ void LoginTest::closingTheLoginEndsTheProgramWithoutBackup()
     });
     closer.start(10);
     main.show();
-    QTRY_VERIFY_WITH_TIMEOUT(closedLogin, testing::kHangGuardMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!main.isVisible(), testing::kHangGuardMs);
+    WAIT_VERIFY(closedLogin);
+    WAIT_VERIFY(!main.isVisible());
     QVERIFY(common::currentOperator().isEmpty());
     QVERIFY(!shop.prompts().sawText(QStringLiteral("确实要退出本系统吗？")));
     QVERIFY(QDir(shop.path(QStringLiteral("backup"))).entryList(QDir::Files).isEmpty());
@@ -341,12 +341,12 @@ void LoginTest::rightPasswordThroughTheMainWindow()
     });
     typer.start(10);
     main.show();
-    QTRY_COMPARE_WITH_TIMEOUT(common::currentOperator(), QStringLiteral("0001"), testing::kHangGuardMs);
+    WAIT_COMPARE(common::currentOperator(), QStringLiteral("0001"));
     QVERIFY(main.isVisible());
     QCOMPARE(main.operatorPaneText(), QStringLiteral("当前操作人员为:0001"));
     // The first-run prompt for the shipped shop name follows the login.
-    QTRY_VERIFY_WITH_TIMEOUT(shop.prompts().sawText(
-        QStringLiteral("请设置您的店铺名称、选择自己喜欢的背景图片、设置滚动字幕和设置小票打印功能以及拍照功能！")), testing::kHangGuardMs);
+    WAIT_VERIFY(shop.prompts().sawText(
+        QStringLiteral("请设置您的店铺名称、选择自己喜欢的背景图片、设置滚动字幕和设置小票打印功能以及拍照功能！")));
 }
 
 QTEST_MAIN(LoginTest)

@@ -509,7 +509,7 @@ void MainWindowTest::functionKeysDropTheMenus()
     QMenu* dropped = main.findChild<QMenu*>(QStringLiteral("menu_") + menu);
     QVERIFY(dropped);
     QTest::keyClick(&main, Qt::Key(key));
-    QTRY_VERIFY_WITH_TIMEOUT(dropped->isVisible(), testing::kHangGuardMs);
+    WAIT_VERIFY(dropped->isVisible());
     dropped->hide();
 }
 

@@ -151,6 +151,9 @@ void MemberListTest::listsOpenFromTheMenuAndTheNewMemberWindow()
     addMember(shop.db(), QStringLiteral("A1"), QStringLiteral("张三"), QStringLiteral("13812345678"));
     app::TMAIN main;
     app::installMainCommands(main);
+    main.setGeometry(40, 30, 760, 560);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
     for (const char* item : {"N15", "N17", "N18", "N19"})
         QVERIFY2(main.menuItem(QString::fromLatin1(item))->isEnabled(), item);
     QVERIFY(main.InvokeMainCommand(QStringLiteral("N18")));
@@ -159,6 +162,9 @@ void MemberListTest::listsOpenFromTheMenuAndTheNewMemberWindow()
     if (!newMember)
         newMember = Txinkafafang::showWindow();
     QVERIFY(newMember->isVisible());
+    // It stands in the middle of the main window, as every dialog does.
+    const QPoint off = newMember->frameGeometry().center() - main.frameGeometry().center();
+    QVERIFY2(off.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(off.x()).arg(off.y())));
     newMember->listButton()->click();
     QVERIFY(main.InvokeMainCommand(QStringLiteral("N18")));  // brings the first forward, opens no third
     QStringList captions;

@@ -99,7 +99,7 @@ void MemoryTest::smallBlocksGoBackOnceTheirThreadsAreReaped()
     });
     worker.release();
     platform::returnFreedMemoryWhenReaped();
-    QTRY_VERIFY_WITH_TIMEOUT(platform::reaperIsIdle(), testing::kHangGuardMs);
+    WAIT_VERIFY(platform::reaperIsIdle());
     QVERIFY2(held >= 48 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(held)));
     const long left = testing::residentKb() - before;
     QVERIFY2(left < 16 * 1024, qPrintable(QStringLiteral("%1 KiB of %2 KiB kept").arg(left).arg(held)));

@@ -664,7 +664,7 @@ void OrderViewsTest::historyQuickSearches()
     reports::LiveSearch* search = box == 1 ? window.searches.ticket : box == 2 ? window.searches.card : window.searches.text;
     edit->setText(QStringLiteral("x"));
     edit->setText(text);
-    QTRY_COMPARE_WITH_TIMEOUT(byIntakeDate(window.DBGridEh1), sorted(found), testing::kHangGuardMs);
+    WAIT_COMPARE(byIntakeDate(window.DBGridEh1), sorted(found));
     QVERIFY(!search->pending());
     QVERIFY(shop.prompts().shown.isEmpty());
 }
@@ -709,11 +709,11 @@ void OrderViewsTest::containsSearchMatchesPercentAndUnderscoreLiterally()
     if (cancelledWindow) {
         reports::Tchedanlishi window;
         window.Edit3->setText(text);
-        QTRY_COMPARE_WITH_TIMEOUT(ids(window.DBGridEh1), found, testing::kHangGuardMs);
+        WAIT_COMPARE(ids(window.DBGridEh1), found);
     } else {
         reports::Tdanlishi window;
         window.Edit3->setText(text);
-        QTRY_COMPARE_WITH_TIMEOUT(ids(window.DBGridEh1), found, testing::kHangGuardMs);
+        WAIT_COMPARE(ids(window.DBGridEh1), found);
     }
 }
 
@@ -725,7 +725,7 @@ void OrderViewsTest::liveSearchRunsOnlyTheLastText()
     for (const char* typed : {"1", "13", "139", "1390"})
         box.setText(QString::fromUtf8(typed));
     QVERIFY(search.pending());
-    QTRY_VERIFY_WITH_TIMEOUT(!search.pending(), testing::kHangGuardMs);
+    WAIT_VERIFY(!search.pending());
     QCOMPARE(ran, QStringList{QStringLiteral("1390")});
     // A button's query forgets a search still waiting.
     box.setText(QStringLiteral("x"));

@@ -309,7 +309,7 @@ void PickupArrearsTest::keyboardThroughThePickupCounter()
     QVERIFY(QTest::qWaitForWindowActive(&area));
 
     // The window opens ready for a ticket number; Enter searches.
-    QTRY_VERIFY_WITH_TIMEOUT(window->Edit1->hasFocus(), testing::kHangGuardMs);
+    WAIT_VERIFY(window->Edit1->hasFocus());
     QTest::keyClicks(window->Edit1, QStringLiteral("1001"));
     QTest::keyClick(window->Edit1, Qt::Key_Return);
     QCOMPARE(window->ListView1->tickedRows().size(), 1);
@@ -334,7 +334,7 @@ void PickupArrearsTest::keyboardThroughThePickupCounter()
     QCOMPARE(window->ListView1->tickedRows().size(), 1);
     QVERIFY(window->ListView1->hasFocus());
     QTest::keyClick(window->ListView1, Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(open.isNull(), testing::kHangGuardMs);
+    WAIT_VERIFY(open.isNull());
     QCOMPARE(db.scalar(QStringLiteral("SELECT 付款情况 FROM 收衣明细 WHERE id = 2")).toString(), QStringLiteral("未付款"));
 }
 

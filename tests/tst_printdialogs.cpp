@@ -6,6 +6,7 @@
 #include "platform/print/a4report.h"
 #include "platform/print/printdialogs.h"
 #include "platform/print/printqueue.h"
+#include "cupsserverscope.h"
 #include "fakespooler.h"
 #include "keepshots.h"
 #include "testshop.h"
@@ -37,30 +38,7 @@ const QString kSilent = QStringLiteral("打印系统在1秒内没有回答");
 // a QTRY that fails waits twice as long again to report how long it took).
 constexpr int kListLimitGuardMs = 15000;
 
-// Points libcups's questions (the print system's workers) at server, and puts
-// the CUPS spooler in place, for as long as it lives.
-class CupsServerScope {
-public:
-    explicit CupsServerScope(const QByteArray& server)
-        : saved_(qgetenv("CUPS_SERVER")), had_(qEnvironmentVariableIsSet("CUPS_SERVER"))
-    {
-        qputenv("CUPS_SERVER", server);
-        previous_ = platform::setPrintSpooler(platform::makeCupsSpooler());
-    }
-    ~CupsServerScope()
-    {
-        platform::setPrintSpooler(std::move(previous_));
-        if (had_)
-            qputenv("CUPS_SERVER", saved_);
-        else
-            qunsetenv("CUPS_SERVER");
-    }
-
-private:
-    QByteArray saved_;
-    bool had_;
-    std::unique_ptr<platform::PrintSpooler> previous_;
-};
+using testing::CupsServerScope;
 
 template <class W>
 W* child(QWidget* dialog, const char* name)
@@ -159,7 +137,7 @@ void PrintDialogsTest::printTargetChosen()
 
     platform::PrintTargetDialog dialog(5);
     dialog.show();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.queuesRead(), testing::kHangGuardMs);
+    WAIT_VERIFY(dialog.queuesRead());
     auto* printers = child<QComboBox>(&dialog, "printerBox");
     QCOMPARE(itemTexts(printers), (QStringList{"counter（默认）", "office", "back", "打印到文件（PDF）"}));
     QCOMPARE(child<QLabel>(&dialog, "statusLabel")->text(), QString());
@@ -216,7 +194,7 @@ void PrintDialogsTest::badPrintChoiceSaysWhy()
     testing::SpoolerScope spooler;
     platform::PrintTargetDialog dialog(5);
     dialog.show();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.queuesRead(), testing::kHangGuardMs);
+    WAIT_VERIFY(dialog.queuesRead());
     auto* printers = child<QComboBox>(&dialog, "printerBox");
     if (toFile) {
         printers->setCurrentIndex(printers->count() - 1);
@@ -253,7 +231,7 @@ void PrintDialogsTest::returnPrints()
     platform::PrintTargetDialog dialog(5, nullptr, file);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.queuesRead(), testing::kHangGuardMs);
+    WAIT_VERIFY(dialog.queuesRead());
     QCOMPARE(child<QLabel>(&dialog, "statusLabel")->text(), status);
     testing::keepGrab(&dialog, printers ? QStringLiteral("printers") : QStringLiteral("to-file"));
     QWidget* focus = QApplication::focusWidget();
@@ -274,7 +252,8 @@ void PrintDialogsTest::printSystemNotRunning()
     // running, not that there is no printer; a file is left to print to.
     testing::TestShop shop;
     QTemporaryDir dir;
-    const CupsServerScope server(QFile::encodeName(dir.filePath(QStringLiteral("no-cupsd.sock"))));
+    const CupsServerScope server(QFile::encodeName(dir.filePath(QStringLiteral("no-cupsd.sock"))),
+                                 platform::makeCupsSpooler());
     platform::PrintTargetDialog dialog(2);
     dialog.show();
     QVERIFY(QTest::qWaitFor([&dialog] { return dialog.queuesRead(); }, kListLimitGuardMs));
@@ -316,7 +295,7 @@ void PrintDialogsTest::printSystemSilentWhileOpening()
     QVERIFY(!platform::choosePrintTarget(nullptr, 3));
     QVERIFY(scripted);
     spooler->answerAgain();
-    QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
+    WAIT_VERIFY(!platform::printSystemBusy());
 }
 
 void PrintDialogsTest::printServerStopsWhileOpen()
@@ -329,7 +308,7 @@ void PrintDialogsTest::printServerStopsWhileOpen()
     platform::setPrintSystemWait(std::chrono::seconds(1));
     bool askedOnPrint = true;
     whenOpen<platform::PrintTargetDialog>([&](platform::PrintTargetDialog* dialog) {
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->queuesRead(), testing::kHangGuardMs);
+        WAIT_VERIFY(dialog->queuesRead());
         spooler->stopAnswering(true, true);
         child<QPushButton>(dialog, "printButton")->click();
         askedOnPrint = platform::printSystemBusy();
@@ -345,7 +324,7 @@ void PrintDialogsTest::printServerStopsWhileOpen()
     QVERIFY(!pdf.isEmpty());
     QCOMPARE(platform::printReportPdf(pdf, report.title, QSizeF(210, 297), *target), kSilent);
     spooler->answerAgain();
-    QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
+    WAIT_VERIFY(!platform::printSystemBusy());
     QVERIFY(spooler->jobs.isEmpty());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/print/printing.h"
 #include "platform/print/printqueue.h"
 #include "reports/takings/baobiaofrm.h"
+#include "cupsserverscope.h"
 #include "fakespooler.h"
 #include "ledgerfixture.h"
 #include "printrecorder.h"
@@ -88,28 +89,7 @@ QString receiptPdf(const QTemporaryDir& dir)
     return platform::renderReceiptToPdf(doc, {58, 58, 4}, pdf) ? pdf : QString();
 }
 
-// Points libcups at server: this thread through cupsSetServer, the print
-// system's workers (threads of their own) through CUPS_SERVER.
-class CupsServerScope {
-public:
-    explicit CupsServerScope(const QByteArray& server) : saved_(qgetenv("CUPS_SERVER")), had_(qEnvironmentVariableIsSet("CUPS_SERVER"))
-    {
-        qputenv("CUPS_SERVER", server);
-        cupsSetServer(server.constData());
-    }
-    ~CupsServerScope()
-    {
-        if (had_)
-            qputenv("CUPS_SERVER", saved_);
-        else
-            qunsetenv("CUPS_SERVER");
-        cupsSetServer(nullptr);
-    }
-
-private:
-    QByteArray saved_;
-    bool had_;
-};
+using testing::CupsServerScope;
 
 const QString kSilent = QStringLiteral("打印系统在1秒内没有回答");
 const QString kUnanswered =
@@ -471,8 +451,8 @@ void PrintQueueTest::silentPrintServer()
     }
 
     // The questions were put to this server, and libcups gave them up on its own.
-    QTRY_VERIFY_WITH_TIMEOUT(taken > 0, testing::kHangGuardMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
+    WAIT_VERIFY(taken > 0);
+    WAIT_VERIFY(!platform::printSystemBusy());
     platform::setPrintSpooler(std::move(previous));
     platform::setPrintSystemWait(wait);
 }
@@ -495,13 +475,13 @@ void PrintQueueTest::printServerStallsDuringTheJob()
         platform::setReceiptPrinter(std::move(previousPrinter));
         QCOMPARE(shop.prompts().texts(), (QStringList{admin::printQuestion(QStringLiteral("收件保存")), kUnanswered}));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(printer.requestRead(), testing::kHangGuardMs);
+    WAIT_VERIFY(printer.requestRead());
     printer.release();
     printer.waitDone();
     QVERIFY(printer.request);
     QCOMPARE(ippGetOperation(printer.request), IPP_OP_PRINT_JOB);
     QVERIFY(printer.document.startsWith("%PDF"));
-    QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
+    WAIT_VERIFY(!platform::printSystemBusy());
     platform::setPrintSpooler(std::move(previousSpooler));
     platform::setPrintSystemWait(wait);
 }
@@ -535,7 +515,7 @@ void PrintQueueTest::silentSpooler()
     QCOMPARE(platform::printPdfFile(QString(), pdf, QStringLiteral("收件单"), {}), kSilent);
 
     spooler->answerAgain();
-    QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
+    WAIT_VERIFY(!platform::printSystemBusy());
     QCOMPARE(spooler->questions, jobSilent ? 2 : 1);
     // The job handed over before the wait ran out may still be created late.
     QCOMPARE(spooler->jobs.size(), jobSilent ? 1 : 0);
@@ -589,7 +569,7 @@ void PrintQueueTest::receiptOnTheDefaultQueue()
     QCOMPARE(shop.prompts().texts(), expected);
     // The first copy not taken ends the print; a taken one is the receipt as drawn.
     spooler->answerAgain();
-    QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
+    WAIT_VERIFY(!platform::printSystemBusy());
     const bool jobSilent = silent == "job";
     QCOMPARE(spooler->submissions, accepting && silent != "queue" ? (submitError.isEmpty() && !jobSilent ? 2 : 1) : 0);
     QCOMPARE(spooler->jobs.size(), message.isEmpty() ? 2 : jobSilent ? 1 : 0);

@@ -292,7 +292,7 @@ void ReportGridTest::tooltipOnlyForCutText()
     const QPoint at = grid.view()->visualRect(grid.view()->model()->index(0, 2)).center();
     QHelpEvent hover(QEvent::ToolTip, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &hover);
-    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), testing::kHangGuardMs);
+    WAIT_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), longName);
     QToolTip::hideText();
 
@@ -321,7 +321,7 @@ void ReportGridTest::rightClickOpensTheGridMenu()
     QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &click);
-    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), testing::kHangGuardMs);
+    WAIT_VERIFY(menu->isVisible());
     QCOMPARE(grid.currentRow(), 2);
     menu->actions().first()->trigger();
     menu->hide();
@@ -547,7 +547,7 @@ void ReportGridTest::largeQueryReadAsTheViewScrolls()
     const QModelIndex far = grid.view()->model()->index(250000, 0);
     grid.view()->scrollTo(far, QAbstractItemView::PositionAtTop);
     QVERIFY(!far.data().isValid());
-    QTRY_COMPARE_WITH_TIMEOUT(far.data().toString(), QStringLiteral("250001"), testing::kHangGuardMs);
+    WAIT_COMPARE(far.data().toString(), QStringLiteral("250001"));
     QCOMPARE(grid.view()->model()->index(250367, 1).data().toString(), QStringLiteral("0.68"));  // the page's last row
     common::gridReadObserver() = {};
     {
@@ -566,10 +566,10 @@ void ReportGridTest::largeQueryReadAsTheViewScrolls()
     grid.startFind(QStringLiteral("299991"));
     QCOMPARE(findResult->text(), QStringLiteral("正在查找…"));
     QCOMPARE(grid.view()->currentIndex().row(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(grid.view()->currentIndex().row(), 299990, testing::kHangGuardMs);
+    WAIT_COMPARE(grid.view()->currentIndex().row(), 299990);
     QVERIFY(findResult->text().isEmpty());
     grid.startFind(QStringLiteral("不在表里"));
-    QTRY_COMPARE_WITH_TIMEOUT(findResult->text(), QStringLiteral("找不到“不在表里”"), testing::kHangGuardMs);
+    WAIT_COMPARE(findResult->text(), QStringLiteral("找不到“不在表里”"));
     QCOMPARE(grid.view()->currentIndex().row(), 299990);
     // A new query stops a find under way; it moves nothing afterwards.
     grid.startFind(QStringLiteral("1"));

@@ -137,7 +137,7 @@ void ReportGridReadTest::newerReadInterruptsAndWins()
 
     // A read that would never end, then the operator asks for something else.
     QVERIFY(grid.setQuery(QString::fromUtf8(kEndlessSql)));
-    QTRY_VERIFY_WITH_TIMEOUT(probe.othersHoldFile(), testing::kHangGuardMs);
+    WAIT_VERIFY(probe.othersHoldFile());
     const QString small = QStringLiteral("SELECT 收衣单号, 价格 FROM 收衣明细 WHERE id <= 5 ORDER BY id");
     QVERIFY(grid.setQuery(small));
     QVERIFY(landed.wait(testing::kHangGuardMs));
@@ -145,7 +145,7 @@ void ReportGridReadTest::newerReadInterruptsAndWins()
     QCOMPARE(grid.footerText(QStringLiteral("收衣单号")), QStringLiteral("5"));
     // The endless read was interrupted: nothing holds the file any more,
     // and it never reports.
-    QTRY_VERIFY_WITH_TIMEOUT(!probe.othersHoldFile(), testing::kHangGuardMs);
+    WAIT_VERIFY(!probe.othersHoldFile());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QCOMPARE(landed.size(), 1);
@@ -165,9 +165,9 @@ void ReportGridReadTest::newerReadInterruptsAndWins()
     // as its statement ends, which a loaded machine may take a moment to run.
     auto closing = std::make_unique<common::ReportGrid>();
     closing->setQuery(QString::fromUtf8(kEndlessSql));
-    QTRY_VERIFY_WITH_TIMEOUT(probe.othersHoldFile(), testing::kHangGuardMs);
+    WAIT_VERIFY(probe.othersHoldFile());
     closing.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(!probe.othersHoldFile(), testing::kHangGuardMs);
+    WAIT_VERIFY(!probe.othersHoldFile());
 }
 
 void ReportGridReadTest::failedReadEmptiesTheGrid_data()
@@ -248,7 +248,7 @@ void ReportGridReadTest::statementThatCannotBePreparedEmptiesTheGrid()
     QVERIFY(grid.waitForFooter());
     QSignalSpy landed(&grid, &common::ReportGrid::readFinished);
     QVERIFY(grid.setQuery(QString::fromUtf8(kEndlessSql)));
-    QTRY_VERIFY_WITH_TIMEOUT(probe.othersHoldFile(), testing::kHangGuardMs);
+    WAIT_VERIFY(probe.othersHoldFile());
     shop.prompts().clear();
     QVERIFY(!grid.setQuery(QStringLiteral("SELECT 收衣单号, 价格 FROM 没有这个表")));
     QCOMPARE(shop.prompts().shown.size(), 1);
@@ -257,7 +257,7 @@ void ReportGridReadTest::statementThatCannotBePreparedEmptiesTheGrid()
     QCOMPARE(grid.shownFooterText(QStringLiteral("收衣单号")), QString());
     QCOMPARE(grid.shownFooterText(QStringLiteral("价格")), QString());
     QVERIFY(!grid.waitForRead());
-    QTRY_VERIFY_WITH_TIMEOUT(!probe.othersHoldFile(), testing::kHangGuardMs);
+    WAIT_VERIFY(!probe.othersHoldFile());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QVERIFY(landed.isEmpty());
@@ -388,9 +388,9 @@ void ReportGridReadTest::readAheadGoesBeforeTheFirstQuery()
     prepareGrid(grid);
     grid.readAhead(ahead);
     if (when == QStringLiteral("after")) {
-        QTRY_VERIFY_WITH_TIMEOUT(reads.seenOnWorker(ahead), testing::kHangGuardMs);
+        WAIT_VERIFY(reads.seenOnWorker(ahead));
     } else if (when == QStringLiteral("long work")) {
-        QTRY_VERIFY_WITH_TIMEOUT(probe.othersHoldFile(), testing::kHangGuardMs);
+        WAIT_VERIFY(probe.othersHoldFile());
         bool heldDuringJob = true;
         QVERIFY(common::RunLongJob(QStringLiteral("正在处理数据"), [&] { heldDuringJob = probe.othersHoldFile(); }));
         QVERIFY(!heldDuringJob);

@@ -130,9 +130,9 @@ void ReportGridSumsTest::backgroundSumsEqualRowSums()
     }
 
     // They arrive through the event loop, as the window gets them.
-    QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("收衣单号")), QString::number(rows), testing::kHangGuardMs);
-    QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("价格")), price, testing::kHangGuardMs);
-    QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("总价格")), total, testing::kHangGuardMs);
+    WAIT_COMPARE(grid.shownFooterText(QStringLiteral("收衣单号")), QString::number(rows));
+    WAIT_COMPARE(grid.shownFooterText(QStringLiteral("价格")), price);
+    WAIT_COMPARE(grid.shownFooterText(QStringLiteral("总价格")), total);
 
     // Read again and waited for, they are the same; and so are the sums of
     // the same rows held whole (sorted in the grid).
@@ -217,7 +217,7 @@ void ReportGridSumsTest::closingOrRequeryingMidReadIsSafe()
     QCOMPARE(grid.footerText(QStringLiteral("累计")), small);
     // The old worker was interrupted, not waited for: it lets go of the file
     // as soon as it notices; whatever it handed to the window is delivered here.
-    QTRY_VERIFY_WITH_TIMEOUT(!probe.othersHoldFile(), testing::kHangGuardMs);
+    WAIT_VERIFY(!probe.othersHoldFile());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QCOMPARE(grid.shownFooterText(QStringLiteral("累计")), small);
@@ -264,7 +264,7 @@ void ReportGridSumsTest::noBackgroundReadDuringLongJob()
     }));
     QCOMPARE(seenDuringJob, QStringLiteral("…"));
     QVERIFY(!waitedDuringJob);
-    QTRY_COMPARE_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("价格")), expected, testing::kHangGuardMs);
+    WAIT_COMPARE(grid.shownFooterText(QStringLiteral("价格")), expected);
 }
 
 void ReportGridSumsTest::columnWidensToItsTotal_data()
@@ -308,7 +308,7 @@ void ReportGridSumsTest::columnWidensToItsTotal()
     if (later)
         grid.setFooter(QStringLiteral("总价格"), common::FooterKind::Sum);
     QVERIFY(landed.wait(testing::kHangGuardMs));
-    QTRY_VERIFY_WITH_TIMEOUT(grid.shownFooterText(QStringLiteral("总价格")) != QStringLiteral("…"), testing::kHangGuardMs);
+    WAIT_VERIFY(grid.shownFooterText(QStringLiteral("总价格")) != QStringLiteral("…"));
     QCOMPARE(grid.shownFooterText(QStringLiteral("总价格")), sumOfRows(shop.db(), sql, {}, QStringLiteral("总价格")));
     QCOMPARE(grid.shownFooterText(QStringLiteral("总价格")).section(QLatin1Char('.'), 0, 0).size(), 7);
     QVERIFY(!widened.isEmpty());

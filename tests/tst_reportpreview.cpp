@@ -66,9 +66,15 @@ constexpr int kTwoPages = 45;
 // Rows of the cash book that fill four pages and part of a fifth.
 constexpr int kFivePages = 160;
 const QString kPrintedAtText = QStringLiteral("打印日期：2026-12-16 9:05:03");
+// How long programEndsWhilePreparing's program may take to end while a worker
+// never returns (it waits for such a worker a few seconds), and how long
+// that worker holds on: longer than the test waits, so only a bounded wait
+// lets the program end in time.
+constexpr int kBoundedEndGuardMs = 30000;
+constexpr int kStuckMs = 600000;
 
 // The cash book's own A4 report of rows book rows; the payer of the last row
-// is 欧阳娜娜, who therefore stands on the last page. notes, when given, are the
+// is 欧阳莉莎, who therefore stands on the last page. notes, when given, are the
 // rows' descriptions (as many rows as notes), booked by operator Z001.
 A4Report cashBook(int rows, const QStringList& notes = {}, const platform::PreviewProgress* progress = nullptr)
 {
@@ -79,7 +85,7 @@ A4Report cashBook(int rows, const QStringList& notes = {}, const platform::Previ
     if (!notes.isEmpty())
         rows = int(notes.size());
     for (int i = 1; i <= rows; ++i) {
-        const QString payer = i == rows ? QStringLiteral("欧阳娜娜") : QStringLiteral("交款人%1").arg(i);
+        const QString payer = i == rows ? QStringLiteral("欧阳莉莎") : QStringLiteral("交款人%1").arg(i);
         book << platform::Row(columns, {QStringLiteral("2026-12-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
                                         QStringLiteral("9:%1:00").arg(i % 60, 2, 10, QLatin1Char('0')),
                                         i % 3 ? 12.5 * i : -8.25 * i, payer,
@@ -92,8 +98,11 @@ A4Report cashBook(int rows, const QStringList& notes = {}, const platform::Previ
 
 // Work on a preview's worker that goes on until it is let go, whatever the
 // window says: as the PDF reader inside a hostile file. Let go by open(), or
-// by itself after the hang guard (then timedOut).
+// by itself once holdMs have gone (then timedOut).
 struct Gate {
+    explicit Gate(int holdMs = testing::kHangGuardMs) : hold(holdMs) {}
+
+    const std::chrono::milliseconds hold;
     std::mutex mutex;
     std::condition_variable changed;
     bool entered = false;
@@ -105,7 +114,7 @@ struct Gate {
         std::unique_lock lock(mutex);
         entered = true;
         changed.notify_all();
-        timedOut = !changed.wait_for(lock, std::chrono::milliseconds(testing::kHangGuardMs), [this] { return opened; });
+        timedOut = !changed.wait_for(lock, hold, [this] { return opened; });
     }
     void open()
     {
@@ -170,8 +179,11 @@ private slots:
         platform::setPrintTargetChooser({});
         platform::setPageSetupChooser({});
         platform::setDiskFault({});
-        // Every thread of the windows gone has ended and been joined.
-        QTRY_COMPARE_WITH_TIMEOUT(platform::unjoinedThreads(), 0, testing::kHangGuardMs);
+        // Every thread of the windows gone has ended and been joined (a test
+        // that failed has said why already: its threads may run on).
+        if (QTest::currentTestFailed())
+            return;
+        WAIT_COMPARE_WITHIN(platform::unjoinedThreads(), 0, testing::kStopGuardMs);
     }
     void saveThenOpenAnotherDay();
     void findGoesAcrossPagesAndRound();
@@ -222,7 +234,7 @@ void ReportPreviewTest::saveThenOpenAnotherDay()
         QVERIFY(preview.ready());
         pages = preview.window.pageCount();
         QCOMPARE(pages, 2);
-        QTRY_VERIFY_WITH_TIMEOUT(preview.window.pageIsDrawn(1), testing::kHangGuardMs);
+        WAIT_VERIFY(preview.window.pageIsDrawn(1));
         testing::keepGrab(&preview.window, QStringLiteral("a4"));
         shop.files().choices.enqueue({saved.left(saved.size() - 4), 1});  // the extension is added
         QVERIFY(testing::runPreviewCommand(preview.window, "actSave"));
@@ -232,7 +244,7 @@ void ReportPreviewTest::saveThenOpenAnotherDay()
     // The file is the report as printed: selectable text on its two pages, page feet and all.
     const QStringList text = testing::pdfPagesCompact(saved);
     QCOMPARE(text.size(), 2);
-    QVERIFY(text[1].contains(QStringLiteral("欧阳娜娜")));
+    QVERIFY(text[1].contains(QStringLiteral("欧阳莉莎")));
     QVERIFY(text[1].endsWith(testing::a4PageFoot(QStringLiteral("打印日期：2026-12-16 9:05:03"), 2, 2)));
     QProcess fonts;
     fonts.start(QStringLiteral("pdffonts"), {saved});
@@ -260,10 +272,10 @@ void ReportPreviewTest::saveThenOpenAnotherDay()
     QVERIFY(other.window.showsOpenedFile());
     QCOMPARE(other.window.pageCount(), pages);
     QCOMPARE(other.window.windowTitle(), QStringLiteral("日常收入/支出报表"));
-    typeFind(other.window, QStringLiteral("欧阳娜娜"));
+    typeFind(other.window, QStringLiteral("欧阳莉莎"));
     QCOMPARE(matchPage(other.window), 1);
     QCOMPARE(other.window.currentPage(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(other.window.pageIsDrawn(2), testing::kHangGuardMs);
+    WAIT_VERIFY(other.window.pageIsDrawn(2));
     testing::keepGrab(&other.window, QStringLiteral("opened-found"));
     // An opened file has no table of rows to save as a workbook, nor a layout to change.
     QVERIFY(!action(other.window, "actSaveExcel")->isEnabled());
@@ -307,10 +319,10 @@ void ReportPreviewTest::findGoesAcrossPagesAndRound()
     typeFind(preview.window, QStringLiteral("-1633.5"));  // 第198笔: -8.25 x 198
     QCOMPARE(matchPage(preview.window), preview.window.pageCount() - 1);
     shop.prompts().clear();
-    typeFind(preview.window, QStringLiteral("诸葛亮"));
+    typeFind(preview.window, QStringLiteral("上官未来"));
     QVERIFY(!preview.window.match().found());
-    QVERIFY(shop.prompts().sawText(QStringLiteral("报表中找不到“诸葛亮”。")));
-    QCOMPARE(preview.window.findNote(), QStringLiteral("找不到“诸葛亮”"));
+    QVERIFY(shop.prompts().sawText(QStringLiteral("报表中找不到“上官未来”。")));
+    QCOMPARE(preview.window.findNote(), QStringLiteral("找不到“上官未来”"));
 }
 
 void ReportPreviewTest::codesFoundAndReadBack_data()
@@ -443,7 +455,7 @@ void ReportPreviewTest::workbookOfAStrip()
     testing::TestShop shop;
     ShownPreview preview(platform::receiptPreviewSource(strip, {58, 58, 4}));
     QVERIFY(preview.ready());
-    QTRY_VERIFY_WITH_TIMEOUT(preview.window.pageIsDrawn(1), testing::kHangGuardMs);
+    WAIT_VERIFY(preview.window.pageIsDrawn(1));
     testing::keepGrab(&preview.window, QStringLiteral("strip"));
     const QString path = shop.path(QStringLiteral("收款报表.xls"));
     shop.files().choices.enqueue({path, 1});
@@ -594,9 +606,11 @@ void ReportPreviewTest::damagedFileIsRefused()
     QVERIFY(preview.ready());
     const QByteArray shown = preview.window.pdf();
     QSignalSpy failed(&preview.window, &ReportPreview::documentFailed);
+    QSignalSpy opened(&preview.window, &ReportPreview::documentShown);
     shop.files().choices.enqueue({path, 1});
     action(preview.window, "actOpen")->trigger();
-    QVERIFY(failed.wait(testing::kHangGuardMs));
+    QVERIFY(QTest::qWaitFor([&] { return !failed.isEmpty() || !opened.isEmpty(); }, testing::kHangGuardMs));
+    QVERIFY2(opened.isEmpty(), "the file was opened and shown");
     QVERIFY2(failed.first().first().toString().startsWith(why), qPrintable(failed.first().first().toString()));
     QVERIFY(shop.prompts().texts().join(QChar('|')).contains(why));
     // The preview is as it was.
@@ -695,7 +709,7 @@ void ReportPreviewTest::silentPrintSystemIsSaidBeforeTheDialogs()
     action(preview.window, "actPrint")->trigger();
     const QString silent = platform::printSystemSilentText();  // "…在1秒内没有回答"
     spooler->answerAgain();
-    QTRY_VERIFY_WITH_TIMEOUT(!platform::printSystemBusy(), testing::kHangGuardMs);
+    WAIT_VERIFY(!platform::printSystemBusy());
     platform::setPrintSystemWait(wait);
     QCOMPARE(dialogs, 2);
     QVERIFY2(shop.prompts().sawText(QStringLiteral("打印失败：") + silent), qPrintable(shop.prompts().texts().join('|')));
@@ -763,7 +777,7 @@ void ReportPreviewTest::closedWhilePreparing()
     preview->reject();
     delete preview;
     // The worker has ended and been joined.
-    QTRY_COMPARE_WITH_TIMEOUT(platform::unjoinedThreads(), 0, testing::kHangGuardMs);
+    WAIT_COMPARE_WITHIN(platform::unjoinedThreads(), 0, testing::kStopGuardMs);
     ShownPreview next(platform::a4PreviewSource(cashBook(600)));
     QVERIFY(next.ready());
     QVERIFY(next.window.pageCount() > 10);
@@ -773,18 +787,20 @@ void ReportPreviewTest::closingNeverWaitsForAThread()
 {
     // A worker that goes on whatever the window says: closing and deleting
     // the window returns while the worker still runs (the reaper holds it),
-    // and the worker, let go, is joined without the window.
+    // and the worker, let go, is joined without the window. A close that
+    // waited for the worker would return only once the gate let go by itself
+    // (after 10 s): the gate still held as the close returned tells it did not.
     testing::TestShop shop;
-    auto gate = std::make_shared<Gate>();
+    auto gate = std::make_shared<Gate>(10000);
     auto* preview = new ReportPreview(gatedSource(gate));
     preview->show();
     QVERIFY(QTest::qWaitFor([&] { return gate->wasEntered(); }, testing::kHangGuardMs));
     QTest::keyClick(preview, Qt::Key_Escape);
     delete preview;
-    QVERIFY(!gate->hasTimedOut());
+    QVERIFY2(!gate->hasTimedOut(), "closing the window waited for its worker");
     QVERIFY(platform::unjoinedThreads() >= 1);  // the worker, and maybe the drawing thread not joined yet
     gate->open();
-    QTRY_COMPARE_WITH_TIMEOUT(platform::unjoinedThreads(), 0, testing::kHangGuardMs);
+    WAIT_COMPARE_WITHIN(platform::unjoinedThreads(), 0, testing::kStopGuardMs);
     QVERIFY(!gate->hasTimedOut());
 }
 
@@ -792,7 +808,7 @@ void ReportPreviewTest::closingStopsTheReaderOfAHostileFile_data()
 {
     QTest::addColumn<int>("body");
     QTest::newRow("pictures in pictures") << int(testing::HostileBody::NestedForms);
-    QTest::newRow("arrays in arrays") << int(testing::HostileBody::NestedArrays);
+    QTest::newRow("one picture drawn again and again") << int(testing::HostileBody::RepeatedPicture);
     QTest::newRow("840 MB of content") << int(testing::HostileBody::HugeContent);
 }
 
@@ -821,7 +837,8 @@ void ReportPreviewTest::closingStopsTheReaderOfAHostileFile()
     QCOMPARE(preview->pageCount(), 1);
     QTest::keyClick(preview, Qt::Key_Escape);
     delete preview;
-    QTRY_COMPARE_WITH_TIMEOUT(platform::unjoinedThreads(), 0, testing::kHangGuardMs);
+    // Read on, the file would keep them for minutes.
+    WAIT_COMPARE_WITHIN(platform::unjoinedThreads(), 0, testing::kStopGuardMs);
 }
 
 void ReportPreviewTest::cashBookStopsWhenCancelled()
@@ -997,7 +1014,9 @@ void ReportPreviewTest::programEndsWhilePreparing()
 {
     // The program ended (its main window closed) while a preview prepares a
     // long report: it ends cleanly. A worker that never returns (the PDF
-    // reader deep inside a hostile file) is waited for a bounded time only.
+    // reader deep inside a hostile file) is waited for a bounded time only:
+    // the program ends well within 30 s, while the worker would hold it for
+    // ten minutes.
     QFETCH(QString, work);
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -1005,7 +1024,8 @@ void ReportPreviewTest::programEndsWhilePreparing()
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY(child.waitForFinished(testing::kHangGuardMs));
+    QVERIFY2(child.waitForFinished(work == QStringLiteral("stuck") ? kBoundedEndGuardMs : testing::kHangGuardMs),
+             "the program did not end");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
 }
@@ -1156,7 +1176,7 @@ void ReportPreviewTest::chosenPagesAloneGoToTheQueue()
     action(preview.window, "actPrint")->trigger();
     QVERIFY(preview.window.isWorking());
     QCOMPARE(spooler->submissions, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!preview.window.isVisible(), testing::kHangGuardMs);
+    WAIT_VERIFY(!preview.window.isVisible());
     QCOMPARE(spooler->jobs.size(), 1);
     const testing::SpooledJob& job = spooler->jobs.first();
     QVERIFY(job.options.contains(qMakePair(QStringLiteral("copies"), QStringLiteral("2"))));
@@ -1179,7 +1199,7 @@ int quitWhilePreparing(int argc, char** argv, bool stuck)
     int result = 0;
     {
         QApplication application(argc, argv);
-        auto gate = std::make_shared<Gate>();  // never opened
+        auto gate = std::make_shared<Gate>(kStuckMs);  // never opened
         QTimer::singleShot(0, [stuck, gate] {
             ReportPreview preview(stuck ? gatedSource(gate) : platform::a4PreviewSource(cashBook(4000)));
             auto* poll = new QTimer(&preview);

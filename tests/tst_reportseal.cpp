@@ -374,6 +374,9 @@ void ReportSealTest::reportOverTheSizeLimitNotSaved()
     pdf.insert(start.size(), 'x');
     QVERIFY(!platform::saveSealedReport(path, pdf, &why));
     QCOMPARE(why, QStringLiteral("报表文件有65 MB，超过了本软件能打开的64 MB，请缩短报表的日期范围后再保存！"));
+    // 打印到文件 writes the same file and says so in its own word.
+    QVERIFY(!platform::saveSealedReport(path, pdf, &why, QStringLiteral("打印")));
+    QCOMPARE(why, QStringLiteral("报表文件有65 MB，超过了本软件能打开的64 MB，请缩短报表的日期范围后再打印！"));
     QCOMPARE(QFileInfo(path).size(), platform::kMaxReportFileBytes);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("全年.pdf")});
 }

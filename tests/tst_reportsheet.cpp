@@ -374,7 +374,7 @@ void ReportSheetTest::pageSetupLaysTheStripOutAgain()
     QSignalSpy shown(&preview.window, &ReportPreview::documentShown);
     action(preview.window, "actPageSetup")->trigger();
     QVERIFY(shown.wait(testing::kHangGuardMs));
-    QTRY_VERIFY_WITH_TIMEOUT(preview.window.pageIsDrawn(1), testing::kHangGuardMs);
+    WAIT_VERIFY(preview.window.pageIsDrawn(1));
     testing::keepGrab(&preview.window, QString::fromUtf8(QTest::currentDataTag()));
 
     // 保存 writes the receipt as laid out on the chosen paper.

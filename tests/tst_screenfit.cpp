@@ -426,7 +426,7 @@ void ScreenFitTest::pickupTabChainStartsAtTheSearchBox()
     QVERIFY(common::InvokeMainCommand(QStringLiteral("N31")));
     auto* pickup = childOfType<orders::Tquyi>(main);
     QVERIFY(pickup);
-    QTRY_VERIFY_WITH_TIMEOUT(pickup->Edit1->hasFocus(), testing::kHangGuardMs);
+    WAIT_VERIFY(pickup->Edit1->hasFocus());
 
     // Tab from the search box goes round the screen and back to it.
     QList<QWidget*> visited{QApplication::focusWidget()};
@@ -664,7 +664,7 @@ void ScreenFitTest::reportWindowsShowCaptionsMoneyAndFooters()
         if (grid->isReading())
             QVERIFY(landed.wait(testing::kHangGuardMs));
         for (const QString& field : grid->visibleFields())
-            QTRY_VERIFY_WITH_TIMEOUT(grid->shownFooterText(field) != QStringLiteral("…"), testing::kHangGuardMs);
+            WAIT_VERIFY(grid->shownFooterText(field) != QStringLiteral("…"));
     }
     if (lines > 0) {
         // Totals as long as a shop's history makes them: 10 000 lines six

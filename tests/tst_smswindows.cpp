@@ -173,7 +173,7 @@ void SmsWindowsTest::settingsWindowShowsTheBalance()
     QVERIFY(window.CheckBox2->isChecked());
     QVERIFY(!window.CheckBox3->isChecked());
     QVERIFY(window.GatewayNote->isHidden());
-    QTRY_COMPARE_WITH_TIMEOUT(window.Edit5->text(), QStringLiteral("125"), testing::kHangGuardMs);
+    WAIT_COMPARE(window.Edit5->text(), QStringLiteral("125"));
     const auto calls = gateway.calls(QStringLiteral("getbalance"));
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0].arguments, (QStringList{QStringLiteral("acc"), QStringLiteral("pw")}));
@@ -187,7 +187,7 @@ void SmsWindowsTest::balanceFailureAtShowClosesTheWindow()
     shop.setSetting(sms::kGatewayAddressKey, SmsTestServer::closedAddress());
     sms::Tduanxin window;
     window.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), testing::kHangGuardMs);
+    WAIT_VERIFY(!window.isVisible());
     QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("请检查电脑是否连接到了互联网！")});
     QCOMPARE(shop.prompts().shown[0].icon, seams::Icon::Error);
 }
@@ -208,7 +208,7 @@ void SmsWindowsTest::closedAtOnceAsksNothing()
     // only one the gateway gets.
     sms::Tduanxin open;
     open.show();
-    QTRY_COMPARE_WITH_TIMEOUT(open.Edit5->text(), QStringLiteral("1000"), testing::kHangGuardMs);
+    WAIT_COMPARE(open.Edit5->text(), QStringLiteral("1000"));
     QCOMPARE(gateway.calls(QStringLiteral("getbalance")).size(), 1);
     QVERIFY(closed.Edit5->text().isEmpty());
     QVERIFY(shop.prompts().shown.isEmpty());
@@ -240,7 +240,7 @@ void SmsWindowsTest::noGatewaySaysSo()
     window.hide();
     window.show();
     QVERIFY(window.GatewayNote->isHidden());
-    QTRY_COMPARE_WITH_TIMEOUT(window.Edit5->text(), QStringLiteral("1000"), testing::kHangGuardMs);
+    WAIT_COMPARE(window.Edit5->text(), QStringLiteral("1000"));
     QCOMPARE(gateway.calls(QStringLiteral("getbalance")).size(), 1);
 }
 
@@ -387,7 +387,7 @@ void SmsWindowsTest::settingsMenuIsForTheAdministrator()
     common::setCurrentOperator(QStringLiteral("0001"), QStringLiteral("x"));
     bool shownModal = false;
     QTimer::singleShot(0, &settings, [&] {
-        QTRY_VERIFY_WITH_TIMEOUT(settings.Edit5->text() == QStringLiteral("1000"), testing::kHangGuardMs);
+        WAIT_VERIFY(settings.Edit5->text() == QStringLiteral("1000"));
         shownModal = QApplication::activeModalWidget() == &settings;
         settings.BitBtn2->click();  // 退出
     });

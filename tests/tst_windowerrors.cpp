@@ -88,7 +88,7 @@ void WindowErrorsTest::errorEscapingAnEventHandlerIsShown()
     bool after = false;
     QTimer::singleShot(0, [] { platform::db().select(QStringLiteral("SELECT * FROM 没有这个表")); });
     QTimer::singleShot(0, [&] { after = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(after, testing::kHangGuardMs);
+    WAIT_VERIFY(after);
     QVERIFY(sawReadError(shop.prompts()));
 }
 

@@ -294,7 +294,7 @@ void WindowHelpersTest::activateChildByCaption()
 
     // After closing, a new one has to be made.
     sub->close();
-    QTRY_VERIFY_WITH_TIMEOUT(pickup.isNull(), testing::kHangGuardMs);
+    WAIT_VERIFY(pickup.isNull());
     QVERIFY(!common::ActivateChildByCaption(caption));
     QVERIFY(common::ActivateChildByCaption(QStringLiteral("会员档案管理")));
     main.terminateWithoutBackup();

@@ -6,9 +6,12 @@
 #include "platform/database/database.h"
 #include "platform/helpers/seams.h"
 
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace common {
 
@@ -85,6 +88,29 @@ void centreOnDesktop(QWidget* window)
         const QSize size = window->frameGeometry().size();
         window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
     }
+}
+
+void centreOnParentWindow(QWidget* window)
+{
+    const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!parent) {
+        centreOnDesktop(window);
+        return;
+    }
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    // Before it is first shown a window's frame is not known: it is taken to
+    // be as thick as the parent's.
+    const QRect over = parent->frameGeometry();
+    const QSize size = window->isVisible() ? window->frameGeometry().size()
+                                           : window->size() + (over.size() - parent->size());
+    QPoint at(over.x() + (over.width() - size.width()) / 2, over.y() + (over.height() - size.height()) / 2);
+    if (const QScreen* screen = parent->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
+        at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height())));
+    }
+    window->move(at);
 }
 
 void CloseInfoBoxLater(const QString& text) { seams::prompts().selfClosingInfo(text); }

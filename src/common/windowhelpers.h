@@ -41,6 +41,10 @@ QPushButton* pushButton(const QString& objectName, const QString& caption, QWidg
 
 /// Moves a window to the middle of its screen's available area.
 void centreOnDesktop(QWidget* window);
+/// Moves a window that is not a dialog to the middle of its parent's window,
+/// as a dialog stands when it opens, kept within the screen's available
+/// area; to the middle of the screen when it has no parent.
+void centreOnParentWindow(QWidget* window);
 
 /// The success box titled "提示" that closes itself after 1.5 s (only that
 /// box, never another one titled "提示"); the caller goes on as after OK.

@@ -172,6 +172,10 @@ Txinkafafang* Txinkafafang::showWindow()
             own = new Txinkafafang(common::mainFrame());
         window = own;
     }
+    // A window, not a dialog: it is put in the middle of the main window as
+    // every dialog is.
+    if (!window->isVisible())
+        common::centreOnParentWindow(window);
     window->show();
     window->raise();
     window->activateWindow();

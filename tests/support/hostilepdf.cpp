@@ -73,10 +73,14 @@ QByteArray sealedHostileReport(HostileBody body, int megabytes)
         objects[4] = stream({}, "/X Do");
         break;
     }
-    case HostileBody::NestedArrays: {
-        constexpr int kDepth = 100000;
-        objects[3] = page("/Contents 4 0 R");
-        objects[4] = stream({}, QByteArray(kDepth, '[') + QByteArray(kDepth, ']') + " pop");
+    case HostileBody::RepeatedPicture: {
+        // One picture of 20 000 lines, drawn 100 000 times by a page whose
+        // content is a few KiB compressed: nothing nested, nothing large.
+        const QByteArray box = "/Type /XObject /Subtype /Form /BBox [0 0 595 842]";
+        objects[6] = stream(box + " /Filter /FlateDecode",
+                            qCompress(QByteArray("0 0 m 595 842 l S\n").repeated(20000), 9).mid(4));
+        objects[3] = page("/Resources << /XObject << /X 6 0 R >> >> /Contents 4 0 R");
+        objects[4] = stream("/Filter /FlateDecode", qCompress(QByteArray("/X Do\n").repeated(100000), 9).mid(4));
         break;
     }
     case HostileBody::HugeContent: {

@@ -9,7 +9,7 @@ namespace testing {
 
 enum class HostileBody {
     NestedForms,   ///< a picture drawing a picture ten times, eight deep: 10^8 lines to draw
-    NestedArrays,  ///< one content operand of arrays 100 000 deep
+    RepeatedPicture,  ///< one picture of 20 000 lines drawn 100 000 times: 2 * 10^9 lines to draw
     HugeContent,   ///< a page whose content is about megabytes MiB of drawing, made of one small stream
     HugePage,      ///< a page a kilometre wide
 };

@@ -250,20 +250,6 @@ bool syncFolder(const QString& folder)
     return ok;
 }
 
-bool syncFile(const QString& path, QString* error)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        failed(error, path, errno);
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0;
-    if (!ok)
-        failed(error, path, errno);
-    ::close(fd);
-    return ok;
-}
-
 bool renameDurably(const QString& from, const QString& to, QString* error)
 {
     if (refused(DiskStep::Rename, to) || std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {

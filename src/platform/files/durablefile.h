@@ -71,8 +71,6 @@ bool writeFileToDisk(const QString& path, const QByteArray& bytes, QString* erro
 bool copyFileToDisk(const QString& from, const QString& to, QString* error = nullptr);
 /// Renames from over to in one step and forces the folder to disk.
 bool renameDurably(const QString& from, const QString& to, QString* error = nullptr);
-/// Forces a file's data to disk.
-bool syncFile(const QString& path, QString* error = nullptr);
 /// Forces a folder's entries (new names, renames) to disk.
 bool syncFolder(const QString& folder);
 

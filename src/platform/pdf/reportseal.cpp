@@ -141,7 +141,7 @@ QByteArray sealReportPdf(const QByteArray& pdf)
     return sealed;
 }
 
-bool saveSealedReport(const QString& path, const QByteArray& pdf, QString* error)
+bool saveSealedReport(const QString& path, const QByteArray& pdf, QString* error, const QString& command)
 {
     const auto fail = [error](const QString& why) {
         if (error)
@@ -154,9 +154,10 @@ bool saveSealedReport(const QString& path, const QByteArray& pdf, QString* error
     // What 打开 would refuse is not saved.
     if (sealed.size() > kMaxReportFileBytes) {
         constexpr qint64 kMiB = 1024 * 1024;
-        return fail(QStringLiteral("报表文件有%1 MB，超过了本软件能打开的%2 MB，请缩短报表的日期范围后再保存！")
+        return fail(QStringLiteral("报表文件有%1 MB，超过了本软件能打开的%2 MB，请缩短报表的日期范围后再%3！")
                         .arg((sealed.size() + kMiB - 1) / kMiB)
-                        .arg(kMaxReportFileBytes / kMiB));
+                        .arg(kMaxReportFileBytes / kMiB)
+                        .arg(command));
     }
     return writeFileDurably(path, sealed, error);
 }

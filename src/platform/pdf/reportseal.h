@@ -22,9 +22,11 @@ QByteArray sealReportPdf(const QByteArray& pdf);
 /// Writes pdf sealed to path through the durable write. False, with why in
 /// error, when it cannot be written, or when the sealed file would be larger
 /// than kMaxReportFileBytes and so never read back ("报表文件有N MB，超过了本
-/// 软件能打开的64 MB，请缩短报表的日期范围后再保存！"); nothing under path
+/// 软件能打开的64 MB，请缩短报表的日期范围后再保存！", the command's own word
+/// for 保存 when it is another, as 打印 for 打印到文件); nothing under path
 /// changed then.
-bool saveSealedReport(const QString& path, const QByteArray& pdf, QString* error = nullptr);
+bool saveSealedReport(const QString& path, const QByteArray& pdf, QString* error = nullptr,
+                      const QString& command = QStringLiteral("保存"));
 
 /// The document saved at path, its seal taken off, when path is a regular
 /// file of at most kMaxReportFileBytes whose seal holds the digest of the

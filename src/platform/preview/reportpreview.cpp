@@ -683,7 +683,7 @@ void ReportPreview::printReport()
             [path, pdf = pdf_, target = *target](QString* error) {
                 const QByteArray pages = chosenPages(pdf, target, error);
                 if (!pages.isEmpty())
-                    saveSealedReport(path, pages, error);
+                    saveSealedReport(path, pages, error, QStringLiteral("打印"));
             },
             [this] { accept(); });
         return;

@@ -363,14 +363,4 @@ QString printReportPdf(const QByteArray& pdf, const QString& title, const QSizeF
     return printPdf(target.queue, pages, title, jobOptions(target, pageMm));
 }
 
-QString printA4Report(const A4Report& report, const A4PrintTarget& target)
-{
-    QString error;
-    const QPageLayout layout = a4PageLayout();
-    const QByteArray pdf = a4ReportPdf(report, layout, &error);
-    if (pdf.isEmpty())
-        return error;
-    return printReportPdf(pdf, report.title, layout.fullRect(QPageLayout::Millimeter).size(), target);
-}
-
 }  // namespace platform

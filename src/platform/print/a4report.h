@@ -85,7 +85,4 @@ QByteArray chosenPages(const QByteArray& pdf, const A4PrintTarget& target, QStri
 /// printFailureMessage: a job the print system did not answer may still print).
 QString printReportPdf(const QByteArray& pdf, const QString& title, const QSizeF& pageMm, const A4PrintTarget& target);
 
-/// Prints the report: drawn into a PDF file and handed on as printReportPdf does.
-QString printA4Report(const A4Report& report, const A4PrintTarget& target);
-
 }  // namespace platform

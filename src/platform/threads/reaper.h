@@ -34,7 +34,6 @@ public:
 
     /// Hands the thread (when there is one) to the reaper; returns at once.
     void release();
-    bool holdsThread() const { return thread_.joinable(); }
 
 private:
     std::thread thread_;
