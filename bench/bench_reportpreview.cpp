@@ -332,7 +332,7 @@ void closing()
 {
     std::printf("closing the preview\n");
     closeHostile(testing::HostileBody::NestedForms, "pictures in pictures");
-    closeHostile(testing::HostileBody::RepeatedPicture, "one picture drawn again and again");
+    closeHostile(testing::HostileBody::RepeatedPicture, "a picture 10^5 times");
     closeHostile(testing::HostileBody::HugeContent, "840 MB of content");
     closeCashBook(200000);
 }
