@@ -171,6 +171,8 @@ private slots:
     void extensionRule();
     void cancelWritesNothing();
     void existingFileAsksFirst();
+    void replacedExportKeepsModeAndLink_data();
+    void replacedExportKeepsModeAndLink();
     void unwritablePlaceIsReported();
     void failedWriteKeepsOldFile();
     void exportsShownOrderAndColumns();
@@ -370,6 +372,53 @@ void ExportTest::existingFileAsksFirst()
     QVERIFY(common::ExportGrid(grid, QStringLiteral("旧")));
     QVERIFY(readAll(path).contains("张三"));
     QVERIFY(shop.prompts().sawText(QStringLiteral("导出数据成功！")));
+}
+
+void ExportTest::replacedExportKeepsModeAndLink_data()
+{
+    QTest::addColumn<int>("filterIndex");
+    QTest::addColumn<QString>("ext");
+    QTest::newRow("csv") << 2 << "csv";
+    QTest::newRow("excel") << 5 << "xls";
+}
+
+void ExportTest::replacedExportKeepsModeAndLink()
+{
+    // A member list exported earlier as a private file stays private when it
+    // is exported again; a name that is a link to the list kept elsewhere
+    // stays a link, and the list it leads to is the one written.
+    QFETCH(int, filterIndex);
+    QFETCH(QString, ext);
+    testing::TestShop shop;
+    common::ReportGrid grid;
+    fillGrid(grid);
+    QVERIFY(QDir(shop.folder()).mkpath(QStringLiteral("私人")));
+    const QString kept = shop.path(QStringLiteral("私人/会员档案.") + ext);
+    const QString link = shop.path(QStringLiteral("会员档案.") + ext);
+    QFile::remove(link);
+    QVERIFY(QFile::link(QStringLiteral("私人/会员档案.") + ext, link));
+    for (const QString& chosen : {kept, link}) {
+        {
+            QFile f(kept);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("earlier list");
+        }
+        QVERIFY(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner));
+        shop.files().choices.enqueue({chosen, filterIndex});
+        shop.prompts().answers.enqueue(seams::Answer::Yes);
+        QVERIFY(common::ExportGrid(grid, QStringLiteral("会员档案")));
+        QVERIFY2(shop.prompts().sawText(QStringLiteral("导出数据成功！")), qPrintable(chosen));
+        shop.prompts().clear();
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(!QFileInfo(kept).isSymLink());
+        QCOMPARE(QFile::permissions(kept), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        const QByteArray written = readAll(kept);
+        QVERIFY(ext == QLatin1String("xls") ? written.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1"))
+                                            : written.contains("张三"));
+        QCOMPARE(readAll(link), written);
+        QCOMPARE(QDir(shop.path(QStringLiteral("私人"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(kept).fileName()});
+    }
 }
 
 void ExportTest::unwritablePlaceIsReported()
