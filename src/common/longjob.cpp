@@ -111,6 +111,7 @@ void RunLongJobOrThrow(const QString& text, const std::function<void()>& work)
             // painting until the work is done; what it has to say is said
             // at the end.
             platform::beginProgramEnd();
+            progress.show();  // a quit closes every window
             while (!done)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
