@@ -206,6 +206,7 @@ private slots:
     void programEndsWhilePreparing();
     void saveRunningAtTheEndIsWaitedFor_data();
     void saveRunningAtTheEndIsWaitedFor();
+    void saveFailingAfterItsWindowWentIsSaid();
     void replacingAFileDefaultsToNo();
     void printToFileOpensAgain_data();
     void printToFileOpensAgain();
@@ -1021,6 +1022,7 @@ void ReportPreviewTest::saveRunningAtTheEndIsWaitedFor_data()
     QTest::addColumn<QString>("said");     // what the operator is told (none: nothing)
     QTest::newRow("保存") << "actSave" << "收支.pdf" << false << "正在保存报表…" << "";
     QTest::newRow("另存为Excel") << "actSaveExcel" << "收支.xls" << false << "正在另存为Excel…" << "";
+    QTest::newRow("打印到文件") << "actPrint" << "收支.pdf" << false << "正在打印到文件…" << "";
     QTest::newRow("保存 on a full disk") << "actSave" << "收支.pdf" << true << "正在保存报表…"
                                          << "保存报表失败：磁盘空间不足，无法写入“收支.pdf”。";
 }
@@ -1076,6 +1078,37 @@ void ReportPreviewTest::saveRunningAtTheEndIsWaitedFor()
     QStringList told = lines.filter(QRegularExpression(QStringLiteral("^said:")));
     QCOMPARE(told, said.isEmpty() ? QStringList() : QStringList{QStringLiteral("said:") + said});
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+void ReportPreviewTest::saveFailingAfterItsWindowWentIsSaid()
+{
+    // 保存 goes on after the preview is closed and gone; when it then fails,
+    // the operator is told all the same, as 保存 tells it.
+    testing::TestShop shop;
+    const QString path = shop.path(QStringLiteral("收支.pdf"));
+    auto gate = std::make_shared<Gate>();
+    platform::setDiskFault([gate](platform::DiskStep step, const QString&) {
+        if (step != platform::DiskStep::Write)
+            return 0;
+        gate->pass();
+        return ENOSPC;
+    });
+    {
+        ShownPreview preview(platform::a4PreviewSource(cashBook(kTwoPages)));
+        QVERIFY(preview.ready());
+        shop.files().choices.enqueue({path, 1});
+        testing::previewAction(preview.window, "actSave")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return gate->wasEntered(); }, testing::kHangGuardMs));
+        preview.window.reject();
+    }
+    QCOMPARE(platform::runningWrites(), 1);
+    gate->open();
+    // Once the writer's thread has been joined, what it handed on is queued here.
+    QVERIFY(QTest::qWaitFor([] { return platform::unjoinedThreads() == 0; }, testing::kHangGuardMs));
+    QCOMPARE(platform::runningWrites(), 0);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("保存报表失败：磁盘空间不足，无法写入“收支.pdf”。")});
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 void ReportPreviewTest::replacingAFileDefaultsToNo()
@@ -1302,6 +1335,11 @@ int saveWhileEnding(int argc, char** argv)
             ReportPreview preview(platform::a4PreviewSource(cashBook(kTwoPages)));
             shop.prompts().answers.enqueue(seams::Answer::Yes);  // replace the earlier file
             shop.files().choices.enqueue({path, 1});
+            platform::setPrintTargetChooser([path](QWidget*, int) {
+                platform::A4PrintTarget t;
+                t.file = path;
+                return std::optional<platform::A4PrintTarget>(t);
+            });
             bool started = false;
             auto* poll = new QTimer(&preview);
             QObject::connect(poll, &QTimer::timeout, &preview, [&] {
