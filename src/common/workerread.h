@@ -140,8 +140,8 @@ void releaseWorkerReads(StoppedReads& stopped);
 /// window, is stopped and its thread joined, the kept connections are
 /// closed, the print system's questions are waited for, the files being
 /// saved until they are written or have failed (platform/pendingwrites.h),
-/// and the threads handed to the reaper a bounded time (platform/reaper.h). Called at the
-/// end of the program and again as the application object goes.
+/// and the threads handed to the reaper a bounded time (platform/reaper.h).
+/// Called at the end of the program and again as the application object goes.
 void stopBackgroundWork();
 /// How many background reads have a thread that has not been joined.
 int backgroundReadThreads();
