@@ -4,20 +4,34 @@
 #include "common/exportgrid.h"
 #include "common/longjob.h"
 #include "common/reportgrid.h"
+#include "common/workerread.h"
+#include "platform/files/durablefile.h"
 #include "platform/files/export.h"
+#include "platform/threads/pendingwrites.h"
+#include "platform/threads/reaper.h"
 #include "platform/files/xls.h"
 #include "killedwrite.h"
 #include "testshop.h"
+#include "waits.h"
 #include "xlsread.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <freexl.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
 
 using platform::ExportFormat;
 using testing::XlsCell;
@@ -160,6 +174,76 @@ int writeWorkbookUntilKilled(const QString& path)
     return 3;  // not stopped: the test fails
 }
 
+
+// The child of exportRunningAtTheEndIsWaitedFor: 导出数据 to path, its
+// write held at the disk until the program has been told to end and the
+// export's box is still up; it prints what the box said and what the end
+// said.
+const char* const kEndingExportChild = "LAUNDRY_EXPORT_ENDING_CHILD";
+
+int exportWhileEnding(const QString& path, bool fails, int argc, char** argv)
+{
+    int result = 0;
+    {
+        QApplication application(argc, argv);
+        testing::TestShop shop;
+        common::ReportGrid grid;
+        fillGrid(grid);
+        struct {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool entered = false;
+            bool opened = false;
+        } gate;
+        // A guard, not a measure: a box that never comes fails the test
+        // long before the test's own guard.
+        constexpr auto kGateGuard = std::chrono::seconds(20);
+        platform::setDiskFault([&gate, fails, kGateGuard](platform::DiskStep step, const QString&) {
+            if (step != platform::DiskStep::Write)
+                return 0;
+            std::unique_lock lock(gate.mutex);
+            gate.entered = true;
+            gate.changed.wait_for(lock, kGateGuard, [&] { return gate.opened; });
+            return fails ? ENOSPC : 0;
+        });
+        QStringList out;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            std::lock_guard lock(gate.mutex);
+            if (!gate.entered || gate.opened)
+                return;
+            if (!platform::programEndBegun()) {
+                out << QStringLiteral("ending");
+                QCoreApplication::quit();
+                return;
+            }
+            // The end has begun: the export's box is still up, and the write goes on.
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QProgressDialog*>(w);
+                if (box && box->objectName() == QLatin1String("longJobProgress") && box->isVisible())
+                    out << QStringLiteral("box:") + box->labelText();
+            }
+            gate.opened = true;
+            gate.changed.notify_all();
+        });
+        watch.start(10);
+        QTimer::singleShot(0, [&] {
+            shop.files().choices.enqueue({path, 2});
+            shop.prompts().answers.enqueue(seams::Answer::Yes);  // replace the earlier list
+            common::ExportGrid(grid, QStringLiteral("会员档案"));
+            QCoreApplication::quit();  // also when the write never began
+        });
+        result = application.exec();
+        common::stopBackgroundWork();
+        for (const QString& text : shop.prompts().texts()) {
+            if (text.startsWith(QStringLiteral("导出数据")))
+                out << QStringLiteral("said:") + QString(text).replace(QLatin1Char('\n'), QLatin1Char('|'));
+        }
+        std::fputs(qPrintable(out.join(QLatin1Char('\n')) + QLatin1Char('\n')), stdout);
+        std::fflush(stdout);
+    }
+    platform::endProcess(result);
+}
 }  // namespace
 
 class ExportTest : public QObject {
@@ -171,6 +255,8 @@ private slots:
     void extensionRule();
     void cancelWritesNothing();
     void existingFileAsksFirst();
+    void replacedExportKeepsModeAndLink_data();
+    void replacedExportKeepsModeAndLink();
     void unwritablePlaceIsReported();
     void failedWriteKeepsOldFile();
     void exportsShownOrderAndColumns();
@@ -179,6 +265,8 @@ private slots:
     void rowsStreamFromTheQuery();
     void failedReadMidExportLeavesNothing();
     void exportRunsAsLongWork();
+    void exportRunningAtTheEndIsWaitedFor_data();
+    void exportRunningAtTheEndIsWaitedFor();
     void killedWorkbookLeavesNothingInSight_data();
     void killedWorkbookLeavesNothingInSight();
 };
@@ -370,6 +458,53 @@ void ExportTest::existingFileAsksFirst()
     QVERIFY(common::ExportGrid(grid, QStringLiteral("旧")));
     QVERIFY(readAll(path).contains("张三"));
     QVERIFY(shop.prompts().sawText(QStringLiteral("导出数据成功！")));
+}
+
+void ExportTest::replacedExportKeepsModeAndLink_data()
+{
+    QTest::addColumn<int>("filterIndex");
+    QTest::addColumn<QString>("ext");
+    QTest::newRow("csv") << 2 << "csv";
+    QTest::newRow("excel") << 5 << "xls";
+}
+
+void ExportTest::replacedExportKeepsModeAndLink()
+{
+    // A member list exported earlier as a private file stays private when it
+    // is exported again; a name that is a link to the list kept elsewhere
+    // stays a link, and the list it leads to is the one written.
+    QFETCH(int, filterIndex);
+    QFETCH(QString, ext);
+    testing::TestShop shop;
+    common::ReportGrid grid;
+    fillGrid(grid);
+    QVERIFY(QDir(shop.folder()).mkpath(QStringLiteral("私人")));
+    const QString kept = shop.path(QStringLiteral("私人/会员档案.") + ext);
+    const QString link = shop.path(QStringLiteral("会员档案.") + ext);
+    QFile::remove(link);
+    QVERIFY(QFile::link(QStringLiteral("私人/会员档案.") + ext, link));
+    for (const QString& chosen : {kept, link}) {
+        {
+            QFile f(kept);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("earlier list");
+        }
+        QVERIFY(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner));
+        shop.files().choices.enqueue({chosen, filterIndex});
+        shop.prompts().answers.enqueue(seams::Answer::Yes);
+        QVERIFY(common::ExportGrid(grid, QStringLiteral("会员档案")));
+        QVERIFY2(shop.prompts().sawText(QStringLiteral("导出数据成功！")), qPrintable(chosen));
+        shop.prompts().clear();
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(!QFileInfo(kept).isSymLink());
+        QCOMPARE(QFile::permissions(kept), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        const QByteArray written = readAll(kept);
+        QVERIFY(ext == QLatin1String("xls") ? written.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1"))
+                                            : written.contains("张三"));
+        QCOMPARE(readAll(link), written);
+        QCOMPARE(QDir(shop.path(QStringLiteral("私人"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(kept).fileName()});
+    }
 }
 
 void ExportTest::unwritablePlaceIsReported()
@@ -618,6 +753,55 @@ void ExportTest::exportRunsAsLongWork()
     QCOMPARE(sheet[20000][2].number, 0.5);
 }
 
+void ExportTest::exportRunningAtTheEndIsWaitedFor_data()
+{
+    QTest::addColumn<bool>("fails");  // the disk refuses the write once let go
+    QTest::newRow("written") << false;
+    QTest::newRow("full disk") << true;
+}
+
+void ExportTest::exportRunningAtTheEndIsWaitedFor()
+{
+    // 导出数据 still writing when the program is told to end: its box stays
+    // up and the window goes on painting until the file is written, which
+    // is then there whole; a failure is said at the end, as 导出数据 says
+    // it, and the earlier file stays.
+    QFETCH(bool, fails);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("会员档案.csv"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier list");
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kEndingExportChild), path);
+    env.insert(QStringLiteral("LAUNDRY_EXPORT_ENDING_FAILS"), fails ? QStringLiteral("1") : QStringLiteral("0"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(testing::kHangGuardMs));
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString seen = lines.join(QLatin1Char('|'));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    if (fails) {
+        QCOMPARE(readAll(path), QByteArray("earlier list"));
+    } else {
+        const QByteArray written = readAll(path);
+        QVERIFY2(written.contains("张三") && written.endsWith('\n'), written.constData());
+        QCOMPARE(written.count('\n'), 4 + written.count("第一行\n"));  // the titles and three rows
+    }
+    QVERIFY2(lines.contains(QStringLiteral("ending")), qPrintable(seen));
+    QVERIFY2(lines.contains(QStringLiteral("box:正在导出数据，请稍候……")), qPrintable(seen));
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^said:"))),
+             fails ? QStringList{QStringLiteral("said:导出数据失败！|%1|磁盘空间不足，无法写入“会员档案.csv”。")
+                                     .arg(QDir::toNativeSeparators(path))}
+                   : QStringList());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("会员档案.csv")});
+}
+
 void ExportTest::killedWorkbookLeavesNothingInSight_data()
 {
     QTest::addColumn<int>("stop");
@@ -671,6 +855,9 @@ void ExportTest::killedWorkbookLeavesNothingInSight()
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsSet(kEndingExportChild))
+        return exportWhileEnding(qEnvironmentVariable(kEndingExportChild),
+                                 qEnvironmentVariable("LAUNDRY_EXPORT_ENDING_FAILS") == QLatin1String("1"), argc, argv);
     if (qEnvironmentVariableIsSet(kKilledWorkbookChild))
         return writeWorkbookUntilKilled(qEnvironmentVariable(kKilledWorkbookChild));
     QApplication application(argc, argv);

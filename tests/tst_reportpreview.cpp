@@ -6,6 +6,7 @@
 #include "platform/print/a4report.h"
 #include "platform/files/durablefile.h"
 #include "platform/helpers/numbers.h"
+#include "platform/threads/pendingwrites.h"
 #include "platform/print/printing.h"
 #include "platform/preview/previewpageview.h"
 #include "platform/print/printqueue.h"
@@ -42,6 +43,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTimer>
@@ -216,6 +218,9 @@ private slots:
     void progressShownAndClosingEndsIt();
     void programEndsWhilePreparing_data();
     void programEndsWhilePreparing();
+    void saveRunningAtTheEndIsWaitedFor_data();
+    void saveRunningAtTheEndIsWaitedFor();
+    void saveFailingAfterItsWindowWentIsSaid();
     void replacingAFileDefaultsToNo();
     void printToFileOpensAgain_data();
     void printToFileOpensAgain();
@@ -1030,6 +1035,104 @@ void ReportPreviewTest::programEndsWhilePreparing()
     QCOMPARE(child.exitCode(), 0);
 }
 
+void ReportPreviewTest::saveRunningAtTheEndIsWaitedFor_data()
+{
+    QTest::addColumn<QString>("command");  // 保存 or 另存为Excel
+    QTest::addColumn<QString>("name");     // of the file saved
+    QTest::addColumn<bool>("fails");       // the disk refuses the write once let go
+    QTest::addColumn<QString>("box");      // what the end shows while it waits
+    QTest::addColumn<QString>("said");     // what the operator is told (none: nothing)
+    QTest::newRow("保存") << "actSave" << "收支.pdf" << false << "正在保存报表…" << "";
+    QTest::newRow("另存为Excel") << "actSaveExcel" << "收支.xls" << false << "正在另存为Excel…" << "";
+    QTest::newRow("打印到文件") << "actPrint" << "收支.pdf" << false << "正在打印到文件…" << "";
+    QTest::newRow("保存 on a full disk") << "actSave" << "收支.pdf" << true << "正在保存报表…"
+                                         << "保存报表失败：磁盘空间不足，无法写入“收支.pdf”。";
+}
+
+void ReportPreviewTest::saveRunningAtTheEndIsWaitedFor()
+{
+    // A save still writing when the program ends (the preview closed, then
+    // the program): the end waits for it with a box saying so, however long
+    // it takes, and the file is there whole afterwards; a save that fails
+    // meanwhile is said as 保存 says it and the earlier file stays. The
+    // child holds the write until the box is shown.
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(bool, fails);
+    QFETCH(QString, box);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const QByteArray earlier("%PDF-1.4 the earlier report");
+    if (fails) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(earlier);
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LAUNDRY_PREVIEW_SAVE_CHILD"), command);
+    env.insert(QStringLiteral("LAUNDRY_PREVIEW_SAVE_PATH"), path);
+    env.insert(QStringLiteral("LAUNDRY_PREVIEW_SAVE_FAILS"), fails ? QStringLiteral("1") : QStringLiteral("0"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(testing::kHangGuardMs));
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), "the file saved is not there");
+    const QByteArray bytes = file.readAll();
+    if (fails) {
+        QCOMPARE(bytes, earlier);
+    } else if (name.endsWith(QLatin1String(".pdf"))) {
+        QString why;
+        QVERIFY2(!platform::readSealedReport(path, &why).isEmpty(), qPrintable(why));
+    } else {
+        QVERIFY(bytes.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")));
+        bool read = false;
+        QVERIFY(!testing::readXls(path, &read).isEmpty());
+        QVERIFY(read);
+    }
+    QVERIFY2(lines.contains(QStringLiteral("ending")), qPrintable(lines.join(QLatin1Char('|'))));
+    QVERIFY2(lines.contains(QStringLiteral("box:") + box), qPrintable(lines.join(QLatin1Char('|'))));
+    QStringList told = lines.filter(QRegularExpression(QStringLiteral("^said:")));
+    QCOMPARE(told, said.isEmpty() ? QStringList() : QStringList{QStringLiteral("said:") + said});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+void ReportPreviewTest::saveFailingAfterItsWindowWentIsSaid()
+{
+    // 保存 goes on after the preview is closed and gone; when it then fails,
+    // the operator is told all the same, as 保存 tells it.
+    testing::TestShop shop;
+    const QString path = shop.path(QStringLiteral("收支.pdf"));
+    auto gate = std::make_shared<Gate>();
+    platform::setDiskFault([gate](platform::DiskStep step, const QString&) {
+        if (step != platform::DiskStep::Write)
+            return 0;
+        gate->pass();
+        return ENOSPC;
+    });
+    {
+        ShownPreview preview(platform::a4PreviewSource(cashBook(kTwoPages)));
+        QVERIFY(preview.ready());
+        shop.files().choices.enqueue({path, 1});
+        testing::previewAction(preview.window, "actSave")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return gate->wasEntered(); }, testing::kHangGuardMs));
+        preview.window.reject();
+    }
+    QCOMPARE(platform::runningWrites(), 1);
+    gate->open();
+    // Once the writer's thread has been joined, what it handed on is queued here.
+    QVERIFY(QTest::qWaitFor([] { return platform::unjoinedThreads() == 0; }, testing::kHangGuardMs));
+    QCOMPARE(platform::runningWrites(), 0);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("保存报表失败：磁盘空间不足，无法写入“收支.pdf”。")});
+    QVERIFY(!QFileInfo::exists(path));
+}
+
 void ReportPreviewTest::replacingAFileDefaultsToNo()
 {
     // A hurried Enter on "要替换它吗？" keeps the earlier file; the question names the file chosen.
@@ -1216,10 +1319,82 @@ int quitWhilePreparing(int argc, char** argv, bool stuck)
     platform::endProcess(result);
 }
 
+
+// The child of saveRunningAtTheEndIsWaitedFor: a preview that saves (its
+// write held at the disk until the end's box shows), closed and the program
+// ended meanwhile. It prints what the end showed and what it said.
+int saveWhileEnding(int argc, char** argv)
+{
+    const QByteArray command = qgetenv("LAUNDRY_PREVIEW_SAVE_CHILD");
+    const QString path = qEnvironmentVariable("LAUNDRY_PREVIEW_SAVE_PATH");
+    const bool fails = qEnvironmentVariable("LAUNDRY_PREVIEW_SAVE_FAILS") == QLatin1String("1");
+    int result = 0;
+    {
+        QApplication application(argc, argv);
+        testing::TestShop shop(false);
+        auto gate = std::make_shared<Gate>();
+        platform::setDiskFault([gate, fails](platform::DiskStep step, const QString&) {
+            if (step != platform::DiskStep::Write)
+                return 0;
+            gate->pass();
+            return fails ? ENOSPC : 0;
+        });
+        QStringList out;
+        // The end's box, once shown, lets the write go.
+        QTimer boxSeen;
+        QObject::connect(&boxSeen, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QProgressDialog*>(w);
+                if (box && box->objectName() == QLatin1String(platform::kPendingWritesBox) && box->isVisible()) {
+                    out << QStringLiteral("box:") + box->labelText();
+                    boxSeen.stop();
+                    gate->open();
+                }
+            }
+        });
+        boxSeen.start(10);
+        QTimer::singleShot(0, [&] {
+            ReportPreview preview(platform::a4PreviewSource(cashBook(kTwoPages)));
+            shop.prompts().answers.enqueue(seams::Answer::Yes);  // replace the earlier file
+            shop.files().choices.enqueue({path, 1});
+            platform::setPrintTargetChooser([path](QWidget*, int) {
+                platform::A4PrintTarget t;
+                t.file = path;
+                return std::optional<platform::A4PrintTarget>(t);
+            });
+            bool started = false;
+            auto* poll = new QTimer(&preview);
+            QObject::connect(poll, &QTimer::timeout, &preview, [&] {
+                if (!started && preview.isReady() && !preview.isWorking()) {
+                    started = true;
+                    testing::previewAction(preview, command.constData())->trigger();
+                } else if (started && gate->wasEntered()) {
+                    poll->stop();
+                    out << QStringLiteral("ending");
+                    preview.reject();  // 关闭, then the program ends
+                    QCoreApplication::quit();
+                }
+            });
+            poll->start(10);
+            preview.exec();
+        });
+        result = application.exec();
+        common::stopBackgroundWork();
+        for (const QString& text : shop.prompts().texts()) {
+            if (text.contains(QStringLiteral("失败")))
+                out << QStringLiteral("said:") + text;
+        }
+        std::fputs(qPrintable(out.join(QLatin1Char('\n')) + QLatin1Char('\n')), stdout);
+        std::fflush(stdout);
+    }
+    platform::endProcess(result);
+}
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsSet("LAUNDRY_PREVIEW_SAVE_CHILD"))
+        return saveWhileEnding(argc, argv);
     if (qEnvironmentVariableIsSet("LAUNDRY_PREVIEW_QUIT_CHILD"))
         return quitWhilePreparing(argc, argv, qEnvironmentVariable("LAUNDRY_PREVIEW_QUIT_CHILD") == QStringLiteral("stuck"));
     // A screen of the size of a 1366 x 768 screen's work area.

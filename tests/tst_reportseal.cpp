@@ -111,7 +111,11 @@ struct ImmutableFolder {
 class ReportSealTest : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { platform::setDiskFault({}); }
+    void cleanup()
+    {
+        platform::setDiskFault({});
+        platform::setPartMadeHook({});
+    }
     void sealedReportReadsBackAsWritten();
     void damagedOrForeignFileRefused_data();
     void damagedOrForeignFileRefused();
@@ -119,6 +123,12 @@ private slots:
     void stalePartsOfTheSameNameCleared();
     void leftoversOfEveryBackupNameCleared();
     void writesOfOneNameAtOnceBothLand();
+    void replacedFileKeepsItsModeAndOwner_data();
+    void replacedFileKeepsItsModeAndOwner();
+    void writeGoesThroughSymbolicLinks_data();
+    void writeGoesThroughSymbolicLinks();
+    void clearingAsAWriteBeginsLeavesIt_data();
+    void clearingAsAWriteBeginsLeavesIt();
     void reportOverTheSizeLimitNotSaved();
     void failedWriteSaysWhyInChinese_data();
     void failedWriteSaysWhyInChinese();
@@ -353,6 +363,165 @@ void ReportSealTest::writesOfOneNameAtOnceBothLand()
     QVERIFY2(second.commit(&why), qPrintable(why));
     QCOMPARE(readBytes(path), QByteArray("second"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("收支.xls")});
+}
+
+void ReportSealTest::replacedFileKeepsItsModeAndOwner_data()
+{
+    QTest::addColumn<int>("mode");   // of the file replaced (-1: no file yet)
+    QTest::addColumn<int>("umask");  // of the process writing
+    QTest::addColumn<int>("owner");  // of the file replaced (-1: the process's own)
+    QTest::addColumn<int>("expected");
+    QTest::newRow("private file") << 0600 << 022 << -1 << 0600;
+    QTest::newRow("read by the group") << 0640 << 077 << -1 << 0640;
+    QTest::newRow("read by everyone") << 0644 << 077 << -1 << 0644;
+    QTest::newRow("read only") << 0400 << 022 << -1 << 0400;
+    QTest::newRow("new file") << -1 << 022 << -1 << 0644;
+    QTest::newRow("new file, private umask") << -1 << 077 << -1 << 0600;
+    QTest::newRow("another user's file") << 0640 << 022 << 65534 << 0640;
+}
+
+void ReportSealTest::replacedFileKeepsItsModeAndOwner()
+{
+    // The new file has the permissions (and where the process may, the owner
+    // and group) of the file it replaces, as a file saved in place would: a
+    // private member list stays private. A new name gets what any new file of
+    // the process gets.
+    QFETCH(int, mode);
+    QFETCH(int, umask);
+    QFETCH(int, owner);
+    QFETCH(int, expected);
+    if (owner >= 0 && ::geteuid() != 0)
+        QSKIP("only the administrator can give a file to another user");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("会员.csv"));
+    const QByteArray name = QFile::encodeName(path);
+    if (mode >= 0) {
+        QVERIFY(writeBytes(path, "earlier"));
+        QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+        if (owner >= 0)
+            QCOMPARE(::chown(name.constData(), uid_t(owner), gid_t(owner)), 0);
+    }
+    const mode_t before = ::umask(mode_t(umask));
+    QString why;
+    const bool written = platform::writeFileDurably(path, "new", &why);
+    ::umask(before);
+    QVERIFY2(written, qPrintable(why));
+    QCOMPARE(readBytes(path), QByteArray("new"));
+    struct stat st;
+    QCOMPARE(::stat(name.constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), expected);
+    QCOMPARE(int(st.st_uid), owner >= 0 ? owner : int(::geteuid()));
+    QCOMPARE(int(st.st_gid), owner >= 0 ? owner : int(::getegid()));
+}
+
+void ReportSealTest::writeGoesThroughSymbolicLinks_data()
+{
+    QTest::addColumn<QStringList>("links");  // name -> what it holds, the first one written
+    QTest::addColumn<QString>("file");       // the file the write lands in
+    QTest::addColumn<bool>("fileExists");
+    QTest::newRow("link to another folder") << QStringList{QStringLiteral("会员.csv"), QStringLiteral("私人/会员.csv")}
+                                            << QStringLiteral("私人/会员.csv") << true;
+    QTest::newRow("absolute link") << QStringList{QStringLiteral("会员.csv"), QStringLiteral("@/私人/名单.csv")}
+                                   << QStringLiteral("私人/名单.csv") << true;
+    QTest::newRow("chain of links") << QStringList{QStringLiteral("会员.csv"), QStringLiteral("私人/中间.csv"),
+                                                   QStringLiteral("私人/中间.csv"), QStringLiteral("../共享/会员.csv")}
+                                    << QStringLiteral("共享/会员.csv") << true;
+    QTest::newRow("link to no file") << QStringList{QStringLiteral("会员.csv"), QStringLiteral("私人/还没有.csv")}
+                                     << QStringLiteral("私人/还没有.csv") << false;
+}
+
+void ReportSealTest::writeGoesThroughSymbolicLinks()
+{
+    // A name that is a symbolic link stays a link: the file it leads to is
+    // written (its mode kept), its temporary file made in that file's folder,
+    // and nothing is left in either folder.
+    QFETCH(QStringList, links);
+    QFETCH(QString, file);
+    QFETCH(bool, fileExists);
+    QTemporaryDir dir;
+    QDir folder(dir.path());
+    QVERIFY(folder.mkpath(QStringLiteral("私人")));
+    QVERIFY(folder.mkpath(QStringLiteral("共享")));
+    const QString target = folder.filePath(file);
+    if (fileExists) {
+        QVERIFY(writeBytes(target, "earlier"));
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+    }
+    for (int i = 0; i + 1 < links.size(); i += 2) {
+        QString to = links.at(i + 1);
+        to.replace(QStringLiteral("@"), dir.path());
+        QVERIFY(QFile::link(to, folder.filePath(links.at(i))));
+    }
+    const QString path = folder.filePath(links.first());
+    QStringList partFolders;
+    platform::setPartMadeHook([&](const QString& part) { partFolders << QFileInfo(part).absolutePath(); });
+    QString why;
+    QVERIFY2(platform::writeFileDurably(path, "new", &why), qPrintable(why));
+    for (int i = 0; i + 1 < links.size(); i += 2)
+        QVERIFY2(QFileInfo(folder.filePath(links.at(i))).isSymLink(), qPrintable(links.at(i)));
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QCOMPARE(readBytes(target), QByteArray("new"));
+    QCOMPARE(readBytes(path), QByteArray("new"));
+    if (fileExists) {
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0600);
+    }
+    for (const QString& in : {QString(), QStringLiteral("私人"), QStringLiteral("共享")}) {
+        const QStringList left = QDir(folder.filePath(in)).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QCOMPARE(left.filter(QStringLiteral(".part")), QStringList());
+    }
+    QCOMPARE(partFolders, QStringList{QFileInfo(target).absolutePath()});
+}
+
+void ReportSealTest::clearingAsAWriteBeginsLeavesIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("clearer");  // the name another write makes at that instant
+    QTest::addColumn<int>("clears");
+    QTest::newRow("a second write of the name") << QStringLiteral("收支.xls") << QStringLiteral("收支.xls")
+                                                << int(platform::Leftovers::SameName);
+    QTest::newRow("a second backup into the folder") << QStringLiteral("周一.bak") << QStringLiteral("周二.bak")
+                                                     << int(platform::Leftovers::SameSuffix);
+}
+
+void ReportSealTest::clearingAsAWriteBeginsLeavesIt()
+{
+    // Another write clearing the folder at the instant a temporary file is
+    // made, before its writer holds it, never takes it from that writer: the
+    // write lands whole, the other one too, and nothing is left behind.
+    QFETCH(QString, name);
+    QFETCH(QString, clearer);
+    QFETCH(int, clears);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const QString other = dir.filePath(clearer);
+    const auto how = platform::Leftovers(clears);
+    QStringList made;
+    platform::setPartMadeHook([&](const QString& part) {
+        made << part;
+        if (made.size() != 1)
+            return;
+        platform::DurableWriter second(other, how);
+        QVERIFY(second.open());
+        QVERIFY(second.write("second", 6));
+        QVERIFY(second.commit());
+    });
+    platform::DurableWriter first(path, how);
+    QString why;
+    QVERIFY2(first.open(&why), qPrintable(why));
+    QVERIFY(first.write("first", 5));
+    QVERIFY2(first.commit(&why), qPrintable(why));
+    QVERIFY(QFileInfo(made.first()).fileName().startsWith(QLatin1Char('.') + name + QLatin1Char('.')));
+    QCOMPARE(readBytes(path), QByteArray("first"));
+    if (name != clearer)
+        QCOMPARE(readBytes(other), QByteArray("second"));
+    QStringList expected{name, clearer};
+    expected.removeDuplicates();
+    expected.sort();
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QCOMPARE(left, expected);
 }
 
 void ReportSealTest::reportOverTheSizeLimitNotSaved()

@@ -5,6 +5,7 @@
 #include "common/shownrows.h"
 #include "common/windowhelpers.h"
 #include "platform/database/database.h"
+#include "platform/threads/pendingwrites.h"
 #include "platform/helpers/seams.h"
 
 #include <QDir>
@@ -77,6 +78,13 @@ bool ExportGrid(ReportGrid& grid, const QString& defaultFileName, bool openAfter
     const qint64 count = grid.rowCount();
     QString why;
     bool written = false;
+    // A write the program's end waits for; a failure it cannot say here any
+    // more (the end has begun) is said by the end.
+    const auto failedText = [shown](const QString& reason) {
+        return QStringLiteral("导出数据失败！\n%1\n%2").arg(shown, reason);
+    };
+    const auto pending = platform::PendingWrite::start(
+        QStringLiteral("正在导出数据…"), [failedText](const QString& reason) { seams::error(failedText(reason)); });
     try {
         RunLongJobOrThrow(QStringLiteral("正在导出数据，请稍候……"), [&] {
             written = platform::writeExportRows(
@@ -107,8 +115,14 @@ bool ExportGrid(ReportGrid& grid, const QString& defaultFileName, bool openAfter
     } catch (const std::exception& e) {
         why = QString::fromUtf8(e.what());
     }
+    pending->end(written ? QString() : why);
+    if (platform::programEndBegun()) {
+        pending->windowGone();
+        return written;
+    }
+    pending->told();
     if (!written) {
-        seams::error(QStringLiteral("导出数据失败！\n%1\n%2").arg(shown, why));
+        seams::error(failedText(why));
         return false;
     }
     CloseInfoBoxLater(QStringLiteral("导出数据成功！"));

@@ -5,6 +5,7 @@
 #include "common/workerread.h"
 #include "platform/database/database.h"
 #include "platform/threads/memory.h"
+#include "platform/threads/pendingwrites.h"
 #include "platform/helpers/seams.h"
 
 #include <QApplication>
@@ -91,6 +92,7 @@ void RunLongJobOrThrow(const QString& text, const std::function<void()>& work)
         emit longJobSignals().started(text);
 
         QEventLoop loop;
+        std::atomic<bool> done{false};
         std::thread worker([&] {
             stopped.end();
             try {
@@ -99,9 +101,20 @@ void RunLongJobOrThrow(const QString& text, const std::function<void()>& work)
                 failure = std::current_exception();
             }
             releaseLongWorkMemory();
+            done = true;
             QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
         });
         loop.exec();
+        if (!done) {
+            // The program's end ended the loop under the work (a file being
+            // exported, a backup): the box stays and the window goes on
+            // painting until the work is done; what it has to say is said
+            // at the end.
+            platform::beginProgramEnd();
+            progress.show();  // a quit closes every window
+            while (!done)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
         worker.join();
         progress.close();
     }

@@ -6,6 +6,7 @@
 #include "common/longjob.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
+#include "platform/threads/pendingwrites.h"
 #include "platform/print/printqueue.h"
 #include "platform/threads/reaper.h"
 
@@ -192,6 +193,9 @@ void stopBackgroundWork()
     }
     idleReaders().clear();
     platform::endPrintQuestions();
+    // A file the operator is saving is waited for until it is written or has
+    // failed (which is then said), whatever it takes.
+    platform::waitForPendingWrites();
     // A preview's thread may be inside the PDF reader, which it leaves soon
     // when stopped, but not always at once: waited for a bounded time.
     platform::waitForReapedThreads(platform::kProgramEndWait);

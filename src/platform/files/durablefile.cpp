@@ -115,15 +115,27 @@ QStringView partTarget(QStringView entry, QStringView* part)
     return entry.mid(1, tagAt - 2);
 }
 
-// True when another writer holds the temporary file at part open.
-bool partInUse(const QString& part)
+// Unlinks entry when no writer holds the temporary file at part: the lock of
+// part is taken first and held across the unlink, so that a writer that
+// locks its new file at this instant either holds it first (and it stays)
+// or finds, once it has the lock, that its name went (and makes another).
+// A file this process cannot open is left: it cannot be judged.
+void unlinkUnlessHeld(const QString& part, const QString& entry)
 {
-    const int fd = ::open(QFile::encodeName(part).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
+    const QByteArray partName = QFile::encodeName(part);
+    const int fd = ::open(partName.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        // A journal whose temporary file is gone belongs to no write.
+        if (errno == ENOENT && entry != part)
+            ::unlink(QFile::encodeName(entry).constData());
+        return;
+    }
+    struct stat held;
+    struct stat named;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0
+        && ::lstat(partName.constData(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        ::unlink(QFile::encodeName(entry).constData());
+    ::close(fd);  // and with it the lock
 }
 
 // Removes what earlier writes left behind in path's folder: regular files of
@@ -150,29 +162,94 @@ void clearStaleParts(const QString& path, Leftovers clears)
         if (!covered(partTarget(entryName, &part)))
             continue;
         struct stat st;
-        if (::lstat(QFile::encodeName(entry).constData(), &st) != 0 || !S_ISREG(st.st_mode)
-            || partInUse(target.absolutePath() + QLatin1Char('/') + part.toString()))
+        if (::lstat(QFile::encodeName(entry).constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
-        ::unlink(QFile::encodeName(entry).constData());
+        unlinkUnlessHeld(target.absolutePath() + QLatin1Char('/') + part.toString(), entry);
     }
 }
 
-// Makes a new temporary file for a durable write of path; -1 (errno set) when
-// the folder refuses it.
-int openPart(const QString& path, QString* part)
+std::function<void(const QString&)>& partMadeHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+// The file a write of path replaces: path itself, or when path is a symbolic
+// link, the file it leads to (through a chain of links too); a link to no
+// file leads to the name it holds, which the write then makes. The link
+// itself stays as it was.
+QString linkedFile(const QString& path)
+{
+    QString at = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        const QByteArray name = QFile::encodeName(at);
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        QByteArray to(qsizetype(st.st_size > 0 ? st.st_size : 4096) + 1, Qt::Uninitialized);
+        const ssize_t n = ::readlink(name.constData(), to.data(), size_t(to.size()));
+        if (n <= 0 || n >= to.size())
+            return at;
+        to.truncate(n);
+        const QString next = QFile::decodeName(to);
+        at = QDir::cleanPath(QDir::isAbsolutePath(next) ? next : QFileInfo(at).absolutePath() + QLatin1Char('/') + next);
+    }
+    return at;  // a loop of links: the rename fails and says why
+}
+
+// Makes a new temporary file for a durable write of target and locks it; -1
+// (errno set) when the folder refuses it. It is private to this user while
+// written when target exists (commit gives it target's mode); a new file has
+// the mode any new file of the process has (0666 less the umask). Locked only
+// once made, it may be taken as a leftover by a write clearing the folder at
+// that instant: once it holds the lock, the writer checks that its name
+// still leads to it, and makes another if not.
+int openPart(const QString& target, QString* part)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const QString prefix = partPrefix(path);
+    const QString prefix = partPrefix(target);
+    struct stat st;
+    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &st) == 0 ? 0600 : 0666;
     for (int attempt = 0; attempt < 32; ++attempt) {
         QString tag;
         for (int i = 0; i < kPartTagLength; ++i)
             tag += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
         *part = prefix + tag + kPartSuffix;
-        const int fd = ::open(QFile::encodeName(*part).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST)
+        const QByteArray name = QFile::encodeName(*part);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return fd;
+            continue;
+        }
+        if (partMadeHook())
+            partMadeHook()(*part);
+        // A file system that takes no locks leaves the file unlocked, as
+        // it leaves every other.
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat held;
+        struct stat named;
+        if (::fstat(fd, &held) == 0 && ::lstat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
+            && held.st_ino == named.st_ino)
             return fd;
+        ::close(fd);
     }
+    errno = EEXIST;
     return -1;
+}
+
+// Gives the file open at fd the owner, group and permissions of the file at
+// target, when there is one. A process may not give a file away: the owner
+// (and a group it is not in) then stay its own, which is not an error.
+bool takeOverMode(int fd, const QString& target)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(target).constData(), &st) != 0)
+        return true;
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+        (void)::fchown(fd, uid_t(-1), st.st_gid);
+    return ::fchmod(fd, st.st_mode & 0777) == 0;
 }
 
 // Opens from to be read; -1 (with why it could not be read) otherwise.
@@ -240,6 +317,8 @@ QString fileReadErrorText(const QString& path, int err)
 
 void setDiskFault(std::function<int(DiskStep step, const QString& path)> fault) { diskFault() = std::move(fault); }
 
+void setPartMadeHook(std::function<void(const QString& part)> hook) { partMadeHook() = std::move(hook); }
+
 bool syncFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -250,18 +329,26 @@ bool syncFolder(const QString& folder)
     return ok;
 }
 
-bool renameDurably(const QString& from, const QString& to, QString* error)
+namespace {
+
+// renameDurably, with the disk fault and the reason speaking of named.
+bool renameNamed(const QString& from, const QString& to, const QString& named, QString* error)
 {
-    if (refused(DiskStep::Rename, to) || std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        failed(error, to, errno);
+    if (refused(DiskStep::Rename, named)
+        || std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        failed(error, named, errno);
         return false;
     }
     if (!syncFolder(QFileInfo(to).absolutePath())) {
-        failed(error, to, errno);
+        failed(error, named, errno);
         return false;
     }
     return true;
 }
+
+}  // namespace
+
+bool renameDurably(const QString& from, const QString& to, QString* error) { return renameNamed(from, to, to, error); }
 
 bool copyFileToDisk(const QString& from, const QString& to, QString* error)
 {
@@ -318,15 +405,14 @@ DurableWriter::~DurableWriter()
 
 bool DurableWriter::open(QString* error)
 {
-    clearStaleParts(path_, clears_);
-    fd_ = openPart(path_, &part_);
+    target_ = linkedFile(path_);
+    clearStaleParts(target_, clears_);
+    fd_ = openPart(target_, &part_);
     if (fd_ < 0) {
         failed(error, path_, errno);
         part_.clear();
         return false;
     }
-    // A new file no one else has opened: the lock is always had.
-    ::flock(fd_, LOCK_EX | LOCK_NB);
     return true;
 }
 
@@ -363,12 +449,12 @@ bool DurableWriter::commit(QString* error)
         failed(error, path_, EBADF);
         return false;
     }
-    if (::fsync(fd_) != 0) {
+    if (!takeOverMode(fd_, target_) || ::fsync(fd_) != 0) {
         failed(error, path_, errno);
         return false;
     }
     // Renamed while still locked: nothing clears it on the way.
-    committed_ = renameDurably(part_, path_, error);
+    committed_ = renameNamed(part_, target_, path_, error);
     return committed_;
 }
 

@@ -27,7 +27,11 @@ enum class Leftovers {
 /// A file written piece by piece that replaces path only when complete: the
 /// pieces go to a hidden ".NAME.XXXXXX.part" beside path (made by open, and
 /// locked for as long as the writer lives, so that no other write clears it),
-/// commit forces it to disk and renames it over path. Dropped before commit,
+/// commit forces it to disk and renames it over path. The new file has the
+/// permissions, and where the process may, the owner and group, of the file
+/// it replaces (a new name: 0666 less the umask). When path is a symbolic
+/// link (or a chain of them), the file it leads to is written, in that
+/// file's folder, and the link stays. Dropped before commit,
 /// the temporary file goes, and path is untouched. The temporary files (with
 /// the journals a check by SQLite made beside them) that earlier writes left
 /// (a kill, a power cut) are cleared by open. Failures are told as
@@ -52,6 +56,7 @@ public:
 
 private:
     QString path_;
+    QString target_;  // path, or the file its links lead to
     QString part_;
     Leftovers clears_;
     int fd_ = -1;
@@ -61,7 +66,8 @@ private:
 /// Replaces path by bytes. False (with a reason) when any byte could not be
 /// written or synced; the old file is then untouched. The bytes go first to
 /// ".NAME.XXXXXX.part" in the same folder; such files that an earlier write
-/// of the same name left behind (a kill, a power cut) are removed first.
+/// of the same name left behind (a kill, a power cut) are removed first. The
+/// mode, owner and links of path are kept as DurableWriter keeps them.
 bool writeFileDurably(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 /// Writes bytes to path (made or emptied first) and forces them to disk,
 /// without any rename: a file staged beside the one it will replace. False
@@ -83,5 +89,10 @@ enum class DiskStep { Write, Rename };
 /// error number the step then fails with (ENOSPC for a full disk), or 0 to
 /// let it happen. An empty function ends it.
 void setDiskFault(std::function<int(DiskStep step, const QString& path)> fault);
+
+/// Tests: called with the path of each temporary file a DurableWriter makes,
+/// the moment it is made and before its writer holds it (a write clearing
+/// the folder at that instant). An empty function ends it.
+void setPartMadeHook(std::function<void(const QString& part)> hook);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/files/durablefile.h"
 #include "platform/files/inifile.h"
+#include "platform/threads/pendingwrites.h"
 #include "platform/preview/previewpageview.h"
 #include "platform/print/printdialogs.h"
 #include "platform/print/printqueue.h"
@@ -141,9 +142,17 @@ std::unique_ptr<ReportPdf> openReportPdf(const QString& path, QString* why)
 // time. Its work hears of a cancel through the progress it is handed; the
 // window never waits for it (the reaper does).
 struct ReportPreview::Job {
+    ~Job()
+    {
+        if (write)
+            write->windowGone();
+    }
     std::shared_ptr<PreviewProgress> progress = std::make_shared<PreviewProgress>();
     std::shared_ptr<std::atomic<bool>> finished = std::make_shared<std::atomic<bool>>(false);
     ReapedThread thread;
+    // A file written (a save), which the program's end waits for; said by
+    // the window once it lands, else without it.
+    std::shared_ptr<PendingWrite> write;
 };
 
 struct ReportPreview::Loaded {
@@ -619,16 +628,23 @@ void ReportPreview::saveReport()
                                         QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
-    writeOnWorker(path, QStringLiteral("保存报表失败："),
+    writeOnWorker(path, QStringLiteral("正在保存报表…"), QStringLiteral("保存报表失败："),
                   [path, pdf = pdf_](QString* error) { saveSealedReport(path, pdf, error); });
 }
 
-void ReportPreview::writeOnWorker(const QString& path, const QString& failure,
+void ReportPreview::writeOnWorker(const QString& path, const QString& waitText, const QString& failure,
                                   std::function<void(QString* error)> write, std::function<void()> written)
 {
     auto error = std::make_shared<QString>();
-    run([write = std::move(write), error](PreviewProgress&) { write(error.get()); },
-        [this, path, failure, error, written = std::move(written)] {
+    // The program's end waits for the file (a reading thread it would not)
+    // and says a failure this window could no longer say.
+    auto pending = PendingWrite::start(waitText, [failure](const QString& why) { seams::warning(failure + why); });
+    run([write = std::move(write), error, pending](PreviewProgress&) {
+            write(error.get());
+            pending->end(*error);
+        },
+        [this, path, failure, error, pending, written = std::move(written)] {
+            pending->told();
             if (!error->isEmpty()) {
                 seams::warning(failure + *error);
                 emit saved(QString());
@@ -639,6 +655,7 @@ void ReportPreview::writeOnWorker(const QString& path, const QString& failure,
             if (written)
                 written();
         });
+    job_->write = std::move(pending);
 }
 
 void ReportPreview::openReport()
@@ -679,7 +696,7 @@ void ReportPreview::printReport()
         if (!mayReplace(path, QStringLiteral("打印到文件")))
             return;
         writeOnWorker(
-            path, QStringLiteral("打印失败："),
+            path, QStringLiteral("正在打印到文件…"), QStringLiteral("打印失败："),
             [path, pdf = pdf_, target = *target](QString* error) {
                 const QByteArray pages = chosenPages(pdf, target, error);
                 if (!pages.isEmpty())
@@ -759,7 +776,7 @@ void ReportPreview::saveWorkbook()
                 emit saved(QString());
                 return;
             }
-            writeOnWorker(path, QStringLiteral("另存为Excel失败："),
+            writeOnWorker(path, QStringLiteral("正在另存为Excel…"), QStringLiteral("另存为Excel失败："),
                           [path, sheet](QString* error) { writeExport(path, ExportFormat::Xls, *sheet, error); });
         });
 }

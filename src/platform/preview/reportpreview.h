@@ -147,9 +147,10 @@ private:
     void readTexts();
     void stopTexts();
     /// Runs write on the worker; then says failure and why, or remembers the
-    /// folder and runs written.
-    void writeOnWorker(const QString& path, const QString& failure, std::function<void(QString* error)> write,
-                       std::function<void()> written = {});
+    /// folder and runs written. The program's end waits for it, showing
+    /// waitText ("正在保存报表…"), and says a failure the window could not.
+    void writeOnWorker(const QString& path, const QString& waitText, const QString& failure,
+                       std::function<void(QString* error)> write, std::function<void()> written = {});
     void sendToQueue(const QByteArray& pdf, const A4PrintTarget& target);
     QString suggestedName(const QString& extension) const;
     QString chooseSavePath(const QString& caption, const QString& filter, const QString& extension);

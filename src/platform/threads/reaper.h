@@ -58,7 +58,9 @@ bool reaperIsIdle();
 /// than the first's limit). True when every one has been joined.
 bool waitForReapedThreads(std::chrono::milliseconds within);
 
-/// How long the program's end waits for a thread still inside a library.
+/// How long the program's end waits for a thread still inside a library. A
+/// file being saved is not bounded: the end waits for it to be written
+/// (platform/pendingwrites.h) before this wait begins.
 inline constexpr std::chrono::milliseconds kProgramEndWait{3000};
 
 /// Ends the process with code. When a thread still runs (past the bounded
