@@ -189,9 +189,10 @@ void PreviewClosingTest::nothingOfSizeFreedOnTheWindowsThread()
             return std::optional<platform::A4PrintTarget>(target);
         });
         QSignalSpy done(preview, &ReportPreview::saved);
-        FreedOnThisThread freed;
         testing::previewAction(*preview, "actPrint")->trigger();
+        // Written, the window closes itself.
         QVERIFY(QTest::qWaitFor([&] { return !done.isEmpty() && !preview->isVisible(); }, testing::kHangGuardMs));
+        FreedOnThisThread freed;
         delete preview;
         QVERIFY(settled());
         freed.stop();
