@@ -51,7 +51,12 @@ template <typename T>
 void freeAside(T&& what)
 {
     static_assert(!std::is_lvalue_reference_v<T>, "what is moved in, so that nothing else holds it");
-    ReapedThread([held = std::make_shared<std::decay_t<T>>(std::forward<T>(what))]() mutable { held.reset(); });
+    auto held = std::make_shared<std::decay_t<T>>(std::forward<T>(what));
+    try {
+        ReapedThread([held = std::move(held)]() mutable { held.reset(); });
+    } catch (...) {
+        // No thread to be had: freed here after all.
+    }
 }
 
 /// How many threads started as ReapedThread have not been joined yet.
