@@ -402,7 +402,7 @@ Closed closeMeasured(platform::ReportPreview* preview, bool clickClose)
         testing::previewAction(*preview, "actClose")->trigger();
     delete preview;
     c.destroy = clock.nsecsElapsed() / 1e6;
-    settle();
+    QCoreApplication::sendPostedEvents();  // the window's ask for the trim among them
     waitFor(platform::reaperIsIdle);
     c.reaped = clock.nsecsElapsed() / 1e6;
     QTest::qWait(50);
