@@ -5,11 +5,17 @@
 // through 30 pages at 800 %. Each figure stands next to drawing the same
 // pages for print (bare). Then closing: 关闭 while the PDF reader is busy on
 // a hostile sealed file (the window's thread, and the reaper's join after
-// it), and just after a 200 000-row cash book's rows are read.
+// it), just after a 200 000-row cash book's rows are read, a year's preview
+// (its rows built on the worker, as the takings window's are) closed with
+// 关闭 and after 打印到文件, and a receipt's preview closed once a year's
+// report and a 1 000 000-row grid have come and gone (the trim of a large
+// heap), the window's thread allocating every millisecond meanwhile.
 //
 //   cmake --build build --target bench_reportpreview && build/bench/bench_reportpreview [lines ...]
 //   build/bench/bench_reportpreview close      (the closing figures only)
+//   build/bench/bench_reportpreview closeyear  (a year's closes and the trim only)
 
+#include "common/reportgrid.h"
 #include "platform/print/a4report.h"
 #include "platform/files/durablefile.h"
 #include "platform/pdf/pdfpages.h"
@@ -27,7 +33,9 @@
 #include "freezemeter.h"
 #include "hostilepdf.h"
 #include "largeshop.h"
+#include "shownpreview.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -85,6 +93,15 @@ public:
 private:
     QString path_;
 };
+
+// The machine's load (uptime's three figures), to read the figures beside.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
 
 bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 1200000); }
 
@@ -328,13 +345,200 @@ void closeCashBook(int rows)
                 rows, bare, close, reaped(clock));
 }
 
-void closing()
+// The window's thread allocating small blocks every millisecond, as a window
+// at work does; the longest one allocation round took is the longest the
+// thread waited for a heap's lock (or for the system).
+class Churn {
+public:
+    Churn()
+    {
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QElapsedTimer clock;
+            clock.start();
+            QStringList texts;
+            for (int i = 0; i < 64; ++i)
+                texts << QString(16 + (i * 37) % 900, QLatin1Char('x'));
+            longest_ = std::max(longest_, clock.nsecsElapsed() / 1e6);
+        });
+    }
+    void start()
+    {
+        longest_ = 0;
+        timer_.start();
+    }
+    /// The longest round since start, in ms.
+    double stop()
+    {
+        timer_.stop();
+        return longest_;
+    }
+
+private:
+    QTimer timer_;
+    double longest_ = 0;
+};
+
+// What closing held on the window's thread: the window's destruction, the
+// longest freeze from 关闭 until its threads were joined and its memory given
+// back, and the longest allocation meanwhile.
+struct Closed {
+    double destroy = 0;
+    double freeze = 0;
+    double allocation = 0;
+    double reaped = 0;
+};
+
+// Closes preview (关闭, or nothing when it closed itself) and deletes it, the
+// window's thread allocating meanwhile; waits until the reaper is idle.
+Closed closeMeasured(platform::ReportPreview* preview, bool clickClose)
 {
-    std::printf("closing the preview\n");
+    Closed c;
+    testing::FreezeMeter meter;
+    Churn churn;
+    churn.start();
+    meter.start();
+    QElapsedTimer clock;
+    clock.start();
+    if (clickClose)
+        testing::previewAction(*preview, "actClose")->trigger();
+    delete preview;
+    c.destroy = clock.nsecsElapsed() / 1e6;
+    QCoreApplication::sendPostedEvents();  // the window's ask for the trim among them
+    waitFor(platform::reaperIsIdle);
+    c.reaped = clock.nsecsElapsed() / 1e6;
+    QTest::qWait(50);
+    c.freeze = meter.stop();
+    c.allocation = churn.stop();
+    return c;
+}
+
+void printClosed(const char* name, const Closed& c, qint64 before)
+{
+    std::printf("  %-34s window's thread: destruction %6.1f ms, longest freeze %6.1f ms, longest allocation %5.1f ms; "
+                "reaper idle after %7.1f ms; +%lld MiB after\n",
+                name, c.destroy, c.freeze, c.allocation, c.reaped, static_cast<long long>(residentMiB() - before));
+}
+
+// A year's report as the takings window hands it over: its rows built on
+// the preview's worker, held by the preview alone.
+platform::PreviewSource yearBuiltOnTheWorker(int lines)
+{
+    platform::A4ReportBuild build;
+    build.title = QStringLiteral("操作人员收款报表");
+    build.build = [lines](platform::A4Report& report, platform::PreviewProgress&, QString*) {
+        report = yearOfTakings(lines);
+        return true;
+    };
+    return platform::a4PreviewSource(std::move(build));
+}
+
+// A year's preview shown as the operator leaves it: the last page drawn, the
+// texts read, some pages seen at 800 % (the tiles kept up to their bound).
+platform::ReportPreview* yearShown(int lines)
+{
+    auto* preview = new platform::ReportPreview(yearBuiltOnTheWorker(lines));
+    preview->resize(1000, 700);
+    preview->show();
+    waitFor([&] { return preview->isReady(); });
+    preview->showPage(preview->pageCount());
+    waitFor([&] { return preview->pageIsDrawn(preview->pageCount()) && preview->textsReady(); });
+    preview->zoomTo(8);
+    for (int page = 200; page < 215; ++page) {
+        preview->showPage(page);
+        waitFor([&] { return preview->pageIsDrawn(page); });
+    }
+    return preview;
+}
+
+void closeAYear(int lines)
+{
+    {
+        settle();
+        waitFor(platform::reaperIsIdle);
+        const qint64 before = residentMiB();
+        platform::ReportPreview* preview = yearShown(lines);
+        std::printf("  a year's preview: %d pages, %lld KiB of PDF, %lld MiB of pictures kept, +%lld MiB while shown\n",
+                    preview->pageCount(), static_cast<long long>(preview->pdf().size() / 1024),
+                    static_cast<long long>(preview->pictureBytes() >> 20),
+                    static_cast<long long>(residentMiB() - before));
+        printClosed("关闭 of a year's preview", closeMeasured(preview, true), before);
+    }
+    {
+        const qint64 before = residentMiB();
+        platform::ReportPreview* preview = yearShown(lines);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("year.pdf"));
+        platform::setPrintTargetChooser([&](QWidget*, int) {
+            platform::A4PrintTarget target;
+            target.file = file;
+            return std::optional<platform::A4PrintTarget>(target);
+        });
+        seams::setPrompts(std::make_unique<ReplaceYes>());
+        QSignalSpy printed(preview, &platform::ReportPreview::saved);
+        preview->printReport();
+        waitFor([&] { return !printed.isEmpty() && !preview->isVisible(); });
+        platform::setPrintTargetChooser({});
+        printClosed("the close after 打印到文件", closeMeasured(preview, false), before);
+    }
+}
+
+// The trim's hold of the window's heap: a year's report and a 1 000 000-row
+// grid (its rows made on the window's thread) come and go, then a receipt's
+// preview closes and asks the reaper to give the memory back.
+void trimAfterALargeHeap(int lines)
+{
+    settle();
+    waitFor(platform::reaperIsIdle);
+    const qint64 before = residentMiB();
+    {
+        platform::ReportPreview* preview = yearShown(lines);
+        delete preview;
+        settle();
+    }
+    {
+        auto columns = std::make_shared<const QStringList>(
+            QStringList{QStringLiteral("编号"), QStringLiteral("日期"), QStringLiteral("金额"), QStringLiteral("顾客")});
+        platform::Rows rows;
+        rows.reserve(1000000);
+        for (int i = 0; i < 1000000; ++i)
+            rows.append(platform::Row(columns, {i, QStringLiteral("2026-%1-%2").arg(1 + i % 12).arg(1 + i % 28),
+                                                 5.5 + i % 400, QStringLiteral("顾客%1").arg(i % 50000)}));
+        auto* grid = new common::ReportGrid;
+        grid->setRows(rows);
+        rows.clear();
+        grid->resize(1000, 600);
+        grid->show();
+        QTest::qWait(100);
+        std::printf("  a 1 000 000-row grid shown: +%lld MiB\n", static_cast<long long>(residentMiB() - before));
+        delete grid;
+        settle();
+    }
+    // Nothing has trimmed the window's heap since the grid's rows were freed.
+    const qint64 kept = residentMiB() - before;
+    platform::ReceiptDocument strip(QStringLiteral("收款报表"));
+    strip.text(QStringLiteral("收款报表"));
+    auto* receipt = new platform::ReportPreview(platform::receiptPreviewSource(strip, {58, 58, 4}));
+    receipt->show();
+    waitFor([&] { return receipt->isReady() && receipt->textsReady(); });
+    std::printf("  both gone: +%lld MiB kept in the heaps\n", static_cast<long long>(kept));
+    printClosed("关闭 of a receipt's preview (trim)", closeMeasured(receipt, true), before);
+}
+
+void closing(bool yearOnly)
+{
+    std::printf("closing the preview (load %s)\n", qPrintable(loadAverage()));
+    closeAYear(93434);
+    trimAfterALargeHeap(93434);
+    if (yearOnly) {
+        std::printf("  (load after %s)\n", qPrintable(loadAverage()));
+        return;
+    }
     closeHostile(testing::HostileBody::NestedForms, "pictures in pictures");
     closeHostile(testing::HostileBody::RepeatedPicture, "a picture 10^5 times");
     closeHostile(testing::HostileBody::HugeContent, "840 MB of content");
     closeCashBook(200000);
+    std::printf("  (load after %s)\n", qPrintable(loadAverage()));
 }
 
 }  // namespace
@@ -345,9 +549,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QList<int> sizes;
     bool closingOnly = false;
+    bool yearOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "close")
             closingOnly = true;
+        else if (QByteArray(argv[i]) == "closeyear")
+            closingOnly = yearOnly = true;
         else
             sizes << QString::fromLocal8Bit(argv[i]).toInt();
     }
@@ -355,6 +562,6 @@ int main(int argc, char** argv)
         sizes = {93434};
     for (int lines : sizes)
         run(lines);
-    closing();
+    closing(yearOnly);
     return 0;
 }

@@ -22,6 +22,7 @@ namespace {
 constexpr int kPageGap = 12;         // pixels between pages and round them
 constexpr int kTile = 512;           // a tile's side, in pixels
 constexpr qint64 kWholePage = 2048ll * 2048;  // a page up to this many pixels is one tile
+constexpr int kFreedInPlace = 8 << 10;        // KiB of pictures dropped on the window's thread
 
 }  // namespace
 
@@ -149,7 +150,7 @@ PreviewPageView::PreviewPageView(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setObjectName(QStringLiteral("previewPages"));
     // Always there, so that fitting the pages to the width never makes it come and go.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    tiles_.setMaxCost(int(kTileBudget >> 10));  // costs in KiB
+    dropTiles();
     verticalScrollBar()->setSingleStep(40);
     horizontalScrollBar()->setSingleStep(40);
     renderer_ = std::make_unique<TileRenderer>(this);
@@ -158,6 +159,22 @@ PreviewPageView::PreviewPageView(QWidget* parent) : QAbstractScrollArea(parent)
 PreviewPageView::~PreviewPageView()
 {
     renderer_.reset();  // stops the drawing thread; the reaper joins it
+    if (!tiles_->isEmpty())
+        freeAside(std::move(tiles_));
+}
+
+void PreviewPageView::dropTiles()
+{
+    // A few pictures go at once; more (up to the budget's 64 one-MiB tiles,
+    // each given back to the system as it is freed) are freed aside.
+    if (tiles_ && tiles_->totalCost() > kFreedInPlace)
+        freeAside(std::move(tiles_));
+    else if (tiles_)
+        tiles_->clear();
+    if (!tiles_) {
+        tiles_ = std::make_unique<QCache<quint64, QImage>>();
+        tiles_->setMaxCost(int(kTileBudget >> 10));  // costs in KiB
+    }
 }
 
 void PreviewPageView::setNote(const QString& note)
@@ -273,7 +290,7 @@ void PreviewPageView::layOut()
     }
     contentWidth_ = widest + 2 * kPageGap;
     contentHeight_ = int(std::min<qint64>(y, std::numeric_limits<int>::max() / 2));
-    tiles_.clear();
+    dropTiles();
     ++generation_;
     updateScrollBars();
     if (page >= 1)
@@ -348,7 +365,7 @@ void PreviewPageView::requestVisibleTiles()
             continue;
         for (const Tile& t : tilesOf(page, visible)) {
             const quint64 key = keyOf(t.page, t.rect);
-            if (!tiles_.contains(key))
+            if (!tiles_->contains(key))
                 jobs.append({t.page, t.rect});
         }
     }
@@ -360,7 +377,7 @@ void PreviewPageView::tileLanded(int generation, int page, QRect rect, const QIm
     if (generation != generation_ || image.isNull())
         return;
     const quint64 key = keyOf(page, rect);
-    tiles_.insert(key, new QImage(image), int(std::max<qint64>(1, image.sizeInBytes() >> 10)));
+    tiles_->insert(key, new QImage(image), int(std::max<qint64>(1, image.sizeInBytes() >> 10)));
     viewport()->update(rect.translated(pageRect(page).topLeft() - offset()));
 }
 
@@ -385,7 +402,7 @@ void PreviewPageView::paintEvent(QPaintEvent* event)
         p.fillRect(shown.translated(3, 3), QColor(0x50, 0x50, 0x50));
         p.fillRect(shown, Qt::white);
         for (const Tile& t : tilesOf(page, (r & view).translated(-r.topLeft()))) {
-            if (const QImage* image = tiles_.object(keyOf(t.page, t.rect)))
+            if (const QImage* image = tiles_->object(keyOf(t.page, t.rect)))
                 p.drawImage(t.rect.topLeft() + shown.topLeft(), *image);
         }
         if (page == markPage_) {
@@ -447,7 +464,7 @@ bool PreviewPageView::pageIsDrawn(int page) const
     if (visible.isEmpty())
         return false;
     for (const Tile& t : tilesOf(index, visible)) {
-        if (!tiles_.contains(keyOf(t.page, t.rect)))
+        if (!tiles_->contains(keyOf(t.page, t.rect)))
             return false;
     }
     return true;
@@ -456,8 +473,8 @@ bool PreviewPageView::pageIsDrawn(int page) const
 qint64 PreviewPageView::tileBytes() const
 {
     qint64 bytes = 0;
-    for (const quint64 key : tiles_.keys())
-        bytes += tiles_.object(key)->sizeInBytes();
+    for (const quint64 key : tiles_->keys())
+        bytes += tiles_->object(key)->sizeInBytes();
     return bytes;
 }
 

@@ -84,6 +84,7 @@ private:
     void updateScrollBars();
     void requestVisibleTiles();
     void tileLanded(int generation, int page, QRect rect, const QImage& image);
+    void dropTiles();
     QRect pageRect(int page) const;  // in content coordinates
     int pageAt(int y) const;         // from 0
     QList<Tile> tilesOf(int page, const QRect& visible) const;
@@ -100,7 +101,9 @@ private:
     qreal narrowPage_ = 0;
     QString note_;
     int generation_ = 0;
-    QCache<quint64, QImage> tiles_;
+    // Its own object, so that the pictures (each a mapping of its own) are
+    // freed aside, not on the window's thread, when they are dropped whole.
+    std::unique_ptr<QCache<quint64, QImage>> tiles_;
     int markPage_ = -1;
     QList<QRectF> mark_;
     int lastPage_ = 0;

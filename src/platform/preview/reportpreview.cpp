@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace platform {
@@ -243,11 +244,13 @@ ReportPreview::~ReportPreview()
     post_->cut();
     endJob(true);
     stopTexts();
-    delete view_;  // stops the drawing thread
+    delete view_;  // stops the drawing thread; its pictures are freed aside
     view_ = nullptr;
+    // The report (a year's rows are some hundred thousand blocks), its pages
+    // and their texts are freed on a thread of their own, not on the window's.
+    freeAside(std::make_tuple(std::move(source_), std::move(pdf_), std::move(texts_)));
     // The report's memory goes back to the system once its threads are
-    // joined, asked for after the window has freed its own share (its rows,
-    // pages and texts go with its members).
+    // joined, asked for after the window has let go of its own share.
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, [] { returnFreedMemoryWhenReaped(); }, Qt::QueuedConnection);
 }
@@ -428,7 +431,10 @@ void ReportPreview::take(Loaded loaded, bool opened)
             seams::warning(why);
         return;
     }
-    pdf_ = std::move(loaded.pdf);
+    // The former document (its pages and their texts) is freed aside once
+    // the view has let go of it too.
+    QByteArray formerPdf = std::exchange(pdf_, std::move(loaded.pdf));
+    QList<PdfPageText> formerTexts = std::exchange(texts_, {});
     title_ = loaded.title;
     pageCount_ = int(loaded.sizes.size());
     firstPage_ = loaded.sizes.value(0);
@@ -438,6 +444,8 @@ void ReportPreview::take(Loaded loaded, bool opened)
     match_ = {};
     findNote_->clear();
     view_->setDocument(pdf_, loaded.sizes);
+    if (!formerPdf.isEmpty() || !formerTexts.isEmpty())
+        freeAside(std::make_pair(std::move(formerPdf), std::move(formerTexts)));
     if (opened) {
         setWindowTitle(title_.isEmpty() ? QStringLiteral("打印预览") : title_);
         rememberFolder(openingPath_);
@@ -511,8 +519,10 @@ void ReportPreview::readTexts()
             return;
         post->post([this, cancelled, texts] {
             // A read stopped (or replaced) meanwhile is dropped.
-            if (*cancelled || !textRead_ || textRead_->cancelled != cancelled)
+            if (*cancelled || !textRead_ || textRead_->cancelled != cancelled) {
+                freeAside(std::move(*texts));
                 return;
+            }
             stopTexts();
             texts_ = std::move(*texts);
             textsReady_ = true;

@@ -15,8 +15,10 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 namespace platform {
 
@@ -38,6 +40,23 @@ public:
 private:
     std::thread thread_;
 };
+
+/// Frees what (moved in) on a thread of its own that the reaper joins: a
+/// window letting go of a long report's rows (hundreds of thousands of
+/// blocks), its pages or its pictures (each a mapping of its own) is not held
+/// while they are freed. Freed before the memory given back after them
+/// (returnFreedMemoryWhenReaped asked for later waits for that thread).
+template <typename T>
+void freeAside(T&& what)
+{
+    static_assert(!std::is_lvalue_reference_v<T>, "what is moved in, so that nothing else holds it");
+    auto held = std::make_shared<std::decay_t<T>>(std::forward<T>(what));
+    try {
+        ReapedThread([held = std::move(held)]() mutable { held.reset(); });
+    } catch (...) {
+        // No thread to be had: freed here after all.
+    }
+}
 
 /// How many threads started as ReapedThread have not been joined yet.
 int unjoinedThreads();
