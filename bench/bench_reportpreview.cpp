@@ -9,6 +9,8 @@
 //
 //   cmake --build build --target bench_reportpreview && build/bench/bench_reportpreview [lines ...]
 //   build/bench/bench_reportpreview close      (the closing figures only)
+//   build/bench/bench_reportpreview preview    (the preview's figures only)
+//   bench/compare-reference.sh                 (side by side with a6ee9fe's build)
 
 #include "platform/a4report.h"
 #include "platform/durablefile.h"
@@ -343,9 +345,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QList<int> sizes;
     bool closingOnly = false;
+    bool previewOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "close")
             closingOnly = true;
+        else if (QByteArray(argv[i]) == "preview")
+            previewOnly = true;
         else
             sizes << QString::fromLocal8Bit(argv[i]).toInt();
     }
@@ -353,6 +358,7 @@ int main(int argc, char** argv)
         sizes = {93434};
     for (int lines : sizes)
         run(lines);
-    closing();
+    if (!previewOnly)
+        closing();
     return 0;
 }
