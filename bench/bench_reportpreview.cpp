@@ -14,6 +14,8 @@
 //   cmake --build build --target bench_reportpreview && build/bench/bench_reportpreview [lines ...]
 //   build/bench/bench_reportpreview close      (the closing figures only)
 //   build/bench/bench_reportpreview closeyear  (a year's closes and the trim only)
+//   build/bench/bench_reportpreview preview    (the preview's figures only)
+//   bench/compare-reference.sh                 (side by side with a6ee9fe's build)
 
 #include "common/reportgrid.h"
 #include "platform/print/a4report.h"
@@ -550,11 +552,14 @@ int main(int argc, char** argv)
     QList<int> sizes;
     bool closingOnly = false;
     bool yearOnly = false;
+    bool previewOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "close")
             closingOnly = true;
         else if (QByteArray(argv[i]) == "closeyear")
             closingOnly = yearOnly = true;
+        else if (QByteArray(argv[i]) == "preview")
+            previewOnly = true;
         else
             sizes << QString::fromLocal8Bit(argv[i]).toInt();
     }
@@ -562,6 +567,7 @@ int main(int argc, char** argv)
         sizes = {93434};
     for (int lines : sizes)
         run(lines);
-    closing(yearOnly);
+    if (!previewOnly)
+        closing(yearOnly);
     return 0;
 }

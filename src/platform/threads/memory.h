@@ -6,10 +6,16 @@ namespace platform {
 /// Sets the C library's allocator up, once at the start before any thread:
 /// every block of a megabyte or more (a long report's rows, its pages and
 /// their texts, the pictures of its pages) is mapped on its own and goes
-/// back to the system the moment it is freed, whichever thread frees it. The
-/// allocator would otherwise raise that size after each such block freed and
-/// keep the next ones in its heaps, where only a trim gives them back.
+/// back to the system the moment it is freed, whichever thread frees it.
+/// Up to 8 MiB freed at the top of a heap stay there for the next blocks, so
+/// work that takes and frees the same blocks again and again (a PDF's pages
+/// and their compression) does not fault its memory in each time; the rest
+/// goes back through returnFreedMemory once the work is done.
 void setUpMemory();
+
+/// Whether setUpMemory has run in this process (the program's start does it,
+/// and so does every test and bench before its main).
+bool memoryIsSetUp();
 
 /// Returns the memory freed on every thread to the system (the C library
 /// keeps freed memory for its next allocations otherwise). Takes a moment
