@@ -4,6 +4,7 @@
 #include "platform/threads/memory.h"
 #include "platform/threads/reaper.h"
 #include "largeshop.h"
+#include "programmemory.h"
 #include "waits.h"
 
 #include <QtTest>
@@ -87,7 +88,7 @@ private slots:
 void MemoryTest::theProgramsSettingsHold()
 {
     // Set up before main, as the program does at its start; nothing here asked.
-    QVERIFY(platform::memoryIsSetUp());
+    QVERIFY(testing::programMemorySetUp());
 }
 
 void MemoryTest::pageBuffersStayForTheNextPage_data()

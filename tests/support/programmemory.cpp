@@ -2,6 +2,8 @@
 // for every test and bench: tests/CMakeLists.txt links this object into each
 // program that uses the test support, and it runs before their main.
 
+#include "programmemory.h"
+
 #include "platform/threads/memory.h"
 
 namespace {
@@ -12,3 +14,5 @@ const bool memorySetUp = [] {
 }();
 
 }  // namespace
+
+bool testing::programMemorySetUp() { return memorySetUp; }

@@ -6,15 +6,7 @@
 #include <malloc.h>
 #endif
 
-#include <atomic>
-
 namespace platform {
-
-namespace {
-
-std::atomic<bool> memorySetUp{false};
-
-}  // namespace
 
 void setUpMemory()
 {
@@ -37,10 +29,7 @@ void setUpMemory()
     mallopt(M_MMAP_THRESHOLD, kMapped);
     mallopt(M_TRIM_THRESHOLD, kKept);
 #endif
-    memorySetUp = true;
 }
-
-bool memoryIsSetUp() { return memorySetUp; }
 
 void returnFreedMemory()
 {

@@ -13,10 +13,6 @@ namespace platform {
 /// goes back through returnFreedMemory once the work is done.
 void setUpMemory();
 
-/// Whether setUpMemory has run in this process (the program's start does it,
-/// and so does every test and bench before its main).
-bool memoryIsSetUp();
-
 /// Returns the memory freed on every thread to the system (the C library
 /// keeps freed memory for its next allocations otherwise). Takes a moment
 /// after long work and holds the heaps' locks meanwhile, the window's too:
