@@ -9,9 +9,9 @@
 
 #include "common/reportgrid.h"
 #include "largeshop.h"
-#include "platform/helpers/config.h"
 #include "platform/database/database.h"
 #include "platform/files/paths.h"
+#include "platform/helpers/config.h"
 #include "reports/orderviews/chedanlishifrm.h"
 #include "reports/orderviews/danlishifrm.h"
 #include "reports/orderviews/orderviewparts.h"

@@ -8,9 +8,9 @@
 
 #include "common/reportgrid.h"
 #include "largeshop.h"
-#include "platform/helpers/config.h"
 #include "platform/database/database.h"
 #include "platform/files/paths.h"
+#include "platform/helpers/config.h"
 #include "reports/performance/jiuchongzhimingxifrm.h"
 #include "reports/performance/performance.h"
 #include "reports/performance/shouhuomingxifrm.h"

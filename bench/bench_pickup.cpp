@@ -7,10 +7,10 @@
 #include "common/session.h"
 #include "common/tagoccupancy.h"
 #include "orders/pickup/pickup.h"
-#include "platform/helpers/config.h"
 #include "platform/database/database.h"
-#include "platform/helpers/datetext.h"
 #include "platform/files/paths.h"
+#include "platform/helpers/config.h"
+#include "platform/helpers/datetext.h"
 #include "testshop.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 //
 //   cmake --build build --target bench_reportseal && build/bench/bench_reportseal
 
-#include "platform/print/a4report.h"
 #include "platform/files/durablefile.h"
 #include "platform/pdf/reportseal.h"
+#include "platform/print/a4report.h"
 #include "largeshop.h"
 
 #include <QApplication>

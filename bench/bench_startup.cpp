@@ -19,11 +19,11 @@
 #include "common/reportgrid.h"
 #include "freezemeter.h"
 #include "largeshop.h"
-#include "platform/helpers/config.h"
 #include "platform/database/database.h"
-#include "platform/files/paths.h"
 #include "platform/database/schema.h"
 #include "platform/database/schemaindexes.h"
+#include "platform/files/paths.h"
+#include "platform/helpers/config.h"
 #include "platform/helpers/seams.h"
 #include "testshop.h"
 

@@ -4,9 +4,9 @@
 // from the preview as a job the print system must take. Reports are written to
 // PDF and read back as text.
 
+#include "platform/preview/a4preview.h"
 #include "platform/print/a4report.h"
 #include "platform/print/printing.h"
-#include "platform/preview/a4preview.h"
 #include "a4pages.h"
 #include "fakespooler.h"
 #include "printrecorder.h"

@@ -1,10 +1,10 @@
 // The shipped database and the thin layer over SQLCipher.
 
-#include "platform/helpers/config.h"
 #include "platform/database/database.h"
+#include "platform/database/schema.h"
 #include "platform/database/schemaindexes.h"
 #include "platform/files/paths.h"
-#include "platform/database/schema.h"
+#include "platform/helpers/config.h"
 #include "testshop.h"
 
 #include <QDir>

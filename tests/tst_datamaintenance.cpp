@@ -8,8 +8,8 @@
 #include "admin/zhenglifrm.h"
 #include "app/mainfrm.h"
 #include "common/session.h"
-#include "platform/helpers/config.h"
 #include "platform/database/database.h"
+#include "platform/helpers/config.h"
 #include "testshop.h"
 
 #include <QDateEdit>

@@ -9,10 +9,10 @@
 #include "members/daorufrm.h"
 #include "orders/catalogue/daoru1frm.h"
 #include "orders/catalogue/meixieleixingfrm.h"
-#include "platform/helpers/numbers.h"
-#include "platform/files/paths.h"
 #include "platform/database/sheetimport.h"
+#include "platform/files/paths.h"
 #include "platform/files/xls.h"
+#include "platform/helpers/numbers.h"
 #include "shoprows.h"
 #include "testshop.h"
 

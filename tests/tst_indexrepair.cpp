@@ -7,9 +7,9 @@
 #include "common/longjob.h"
 #include "lookupstatements.h"
 #include "platform/database/database.h"
-#include "platform/files/paths.h"
 #include "platform/database/schema.h"
 #include "platform/database/schemaindexes.h"
+#include "platform/files/paths.h"
 #include "testshop.h"
 
 #include <QApplication>

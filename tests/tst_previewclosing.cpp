@@ -3,12 +3,12 @@
 // is freed off the window's thread, so the window is never held while a
 // large report is freed.
 
+#include "platform/preview/a4preview.h"
+#include "platform/preview/receiptpreview.h"
+#include "platform/preview/reportpreview.h"
 #include "platform/print/a4report.h"
 #include "platform/print/printing.h"
 #include "platform/threads/reaper.h"
-#include "platform/preview/reportpreview.h"
-#include "platform/preview/a4preview.h"
-#include "platform/preview/receiptpreview.h"
 #include "reports/cashbook/cashbookprint.h"
 #include "shownpreview.h"
 #include "testshop.h"

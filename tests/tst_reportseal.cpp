@@ -4,10 +4,10 @@
 // words. The durable write behind every save: its hidden temporary file, the
 // ones a kill left behind cleared, and why a write failed in Chinese.
 
-#include "platform/print/a4report.h"
 #include "platform/files/durablefile.h"
 #include "platform/pdf/reportpdf.h"
 #include "platform/pdf/reportseal.h"
+#include "platform/print/a4report.h"
 #include "a4pages.h"
 #include "waits.h"
 

@@ -5,11 +5,11 @@
 
 #include "admin/printreceipt.h"
 #include "platform/helpers/numbers.h"
-#include "platform/print/printing.h"
 #include "platform/pdf/reportpdf.h"
-#include "platform/preview/reportpreview.h"
 #include "platform/preview/a4preview.h"
 #include "platform/preview/receiptpreview.h"
+#include "platform/preview/reportpreview.h"
+#include "platform/print/printing.h"
 #include "reports/cashbook/cashbookprint.h"
 #include "reports/takings/takings.h"
 #include "keepshots.h"

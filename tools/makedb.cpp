@@ -1,9 +1,9 @@
 // Build step: makes the shipped, encrypted shop database from the SQL files.
 // Usage: makedb <target.db>
 
-#include "platform/helpers/config.h"
 #include "platform/database/database.h"
 #include "platform/database/schema.h"
+#include "platform/helpers/config.h"
 
 #include <QCoreApplication>
 #include <QFile>

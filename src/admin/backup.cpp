@@ -1,11 +1,11 @@
 #include "admin/backup.h"
 
-#include "platform/helpers/config.h"
 #include "platform/database/database.h"
 #include "platform/files/durablefile.h"
 #include "platform/files/filelocks.h"
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
+#include "platform/helpers/config.h"
 #include "platform/helpers/seams.h"
 
 #include <QDir>

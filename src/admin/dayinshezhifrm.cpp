@@ -8,8 +8,8 @@
 #include "common/settingkeys.h"
 #include "platform/database/database.h"
 #include "platform/files/paths.h"
-#include "platform/print/printing.h"
 #include "platform/helpers/seams.h"
+#include "platform/print/printing.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 #include "platform/database/database.h"
 #include "platform/files/durablefile.h"
 #include "platform/files/inifile.h"
-#include "platform/print/printqueue.h"
 #include "platform/helpers/seams.h"
+#include "platform/print/printqueue.h"
 
 #include <QFile>
 

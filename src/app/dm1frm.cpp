@@ -1,11 +1,11 @@
 #include "app/dm1frm.h"
 
 #include "common/longjob.h"
-#include "platform/helpers/config.h"
 #include "platform/database/database.h"
-#include "platform/files/paths.h"
 #include "platform/database/schema.h"
 #include "platform/database/schemaindexes.h"
+#include "platform/files/paths.h"
+#include "platform/helpers/config.h"
 #include "platform/helpers/seams.h"
 
 namespace app {

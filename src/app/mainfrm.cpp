@@ -2,10 +2,10 @@
 
 #include "app/firstrun.h"
 #include "common/settingkeys.h"
-#include "platform/helpers/config.h"
 #include "platform/files/inifile.h"
 #include "platform/files/jpeg.h"
 #include "platform/files/paths.h"
+#include "platform/helpers/config.h"
 #include "platform/helpers/seams.h"
 
 #include <QAction>

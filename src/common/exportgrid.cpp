@@ -5,8 +5,8 @@
 #include "common/shownrows.h"
 #include "common/windowhelpers.h"
 #include "platform/database/database.h"
-#include "platform/threads/pendingwrites.h"
 #include "platform/helpers/seams.h"
+#include "platform/threads/pendingwrites.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,9 +4,9 @@
 #include "common/reportgrid.h"
 #include "common/workerread.h"
 #include "platform/database/database.h"
+#include "platform/helpers/seams.h"
 #include "platform/threads/memory.h"
 #include "platform/threads/pendingwrites.h"
-#include "platform/helpers/seams.h"
 
 #include <QApplication>
 #include <QEventLoop>

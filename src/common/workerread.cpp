@@ -6,8 +6,8 @@
 #include "common/longjob.h"
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
-#include "platform/threads/pendingwrites.h"
 #include "platform/print/printqueue.h"
+#include "platform/threads/pendingwrites.h"
 #include "platform/threads/reaper.h"
 
 #include <QAbstractScrollArea>

@@ -139,8 +139,8 @@ void releaseWorkerReads(StoppedReads& stopped);
 /// Before the program ends: every background read still under way, of any
 /// window, is stopped and its thread joined, the kept connections are
 /// closed, the print system's questions are waited for, the files being
-/// saved until they are written or have failed (platform/pendingwrites.h),
-/// and the threads handed to the reaper a bounded time (platform/reaper.h).
+/// saved until they are written or have failed (platform/threads/pendingwrites.h),
+/// and the threads handed to the reaper a bounded time (platform/threads/reaper.h).
 /// Called at the end of the program and again as the application object goes.
 void stopBackgroundWork();
 /// How many background reads have a thread that has not been joined.

@@ -1,8 +1,8 @@
 #include "members/membercard.h"
 
+#include "platform/database/sqltext.h"
 #include "platform/helpers/numbers.h"
 #include "platform/helpers/seams.h"
-#include "platform/database/sqltext.h"
 
 #include <QLineEdit>
 

@@ -1,8 +1,8 @@
 #include "retail/goods.h"
 
 #include "common/session.h"
-#include "platform/helpers/numbers.h"
 #include "platform/database/sqltext.h"
+#include "platform/helpers/numbers.h"
 
 namespace retail {
 

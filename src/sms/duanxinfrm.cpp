@@ -1,8 +1,8 @@
 #include "sms/duanxinfrm.h"
 
 #include "common/windowhelpers.h"
-#include "platform/helpers/config.h"
 #include "platform/database/database.h"
+#include "platform/helpers/config.h"
 #include "platform/helpers/seams.h"
 #include "sms/longlived.h"
 #include "sms/smsgateway.h"

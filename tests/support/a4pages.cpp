@@ -1,8 +1,8 @@
 #include "a4pages.h"
 
 #include "printrecorder.h"
-#include "platform/print/a4report.h"
 #include "platform/pdf/reportseal.h"
+#include "platform/print/a4report.h"
 
 #include <QRegularExpression>
 

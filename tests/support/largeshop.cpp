@@ -1,7 +1,7 @@
 #include "largeshop.h"
 
-#include "platform/helpers/config.h"
 #include "platform/files/paths.h"
+#include "platform/helpers/config.h"
 #include "testshop.h"
 
 #include <QElapsedTimer>

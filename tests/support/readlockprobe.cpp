@@ -1,8 +1,8 @@
 #include "readlockprobe.h"
 
-#include "platform/helpers/config.h"
 #include "platform/database/database.h"
 #include "platform/files/paths.h"
+#include "platform/helpers/config.h"
 
 #include <QFile>
 

@@ -2,9 +2,9 @@
 
 #include "paymentscript.h"
 
-#include "platform/helpers/config.h"
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
+#include "platform/helpers/config.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -9,8 +9,8 @@
 #include "orders/catalogue/pricelist.h"
 #include "orders/catalogue/xiangmufrm.h"
 #include "platform/database/database.h"
-#include "platform/helpers/seams.h"
 #include "platform/database/sqltext.h"
+#include "platform/helpers/seams.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "orders/catalogue/pricelist.h"
 
 #include "platform/database/database.h"
-#include "platform/helpers/numbers.h"
 #include "platform/database/sqltext.h"
+#include "platform/helpers/numbers.h"
 
 namespace orders {
 

@@ -1,9 +1,9 @@
 #include "orders/intake/garmentphotos.h"
 
 #include "common/settingkeys.h"
-#include "platform/helpers/camera.h"
 #include "platform/files/jpeg.h"
 #include "platform/files/paths.h"
+#include "platform/helpers/camera.h"
 #include "platform/helpers/seams.h"
 
 #include <QDir>

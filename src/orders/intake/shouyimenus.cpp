@@ -7,8 +7,8 @@
 #include "orders/intake/intakereceipt.h"
 #include "orders/intake/rephotolist.h"
 #include "orders/intake/shouyiparts.h"
-#include "platform/helpers/camera.h"
 #include "platform/database/database.h"
+#include "platform/helpers/camera.h"
 
 #include <QMenu>
 #include <QTableView>

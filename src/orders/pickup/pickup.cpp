@@ -3,10 +3,10 @@
 #include "common/session.h"
 #include "members/memberledger.h"
 #include "common/tagoccupancy.h"
+#include "platform/database/sqltext.h"
 #include "platform/helpers/datetext.h"
 #include "platform/helpers/numbers.h"
 #include "platform/helpers/seams.h"
-#include "platform/database/sqltext.h"
 
 namespace orders {
 

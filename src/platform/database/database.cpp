@@ -1,7 +1,7 @@
 #include "platform/database/database.h"
 
-#include "platform/files/durablefile.h"
 #include "platform/database/sqlitehandle.h"
+#include "platform/files/durablefile.h"
 
 #include <QFile>
 #include <QFileInfo>

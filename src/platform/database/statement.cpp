@@ -1,7 +1,7 @@
 #include "platform/database/database.h"
 
-#include "platform/helpers/numbers.h"
 #include "platform/database/sqlitehandle.h"
+#include "platform/helpers/numbers.h"
 
 #include <QDate>
 

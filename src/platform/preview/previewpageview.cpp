@@ -1,7 +1,7 @@
 #include "platform/preview/previewpageview.h"
 
-#include "platform/threads/reaper.h"
 #include "platform/pdf/reportpdf.h"
+#include "platform/threads/reaper.h"
 
 #include <QMutex>
 #include <QPaintEvent>

@@ -1,11 +1,11 @@
 #include "platform/preview/receiptpreview.h"
 
+#include "platform/helpers/seams.h"
+#include "platform/preview/reportpreview.h"
 #include "platform/print/a4report.h"
 #include "platform/print/printing.h"
 #include "platform/print/printqueue.h"
-#include "platform/preview/reportpreview.h"
 #include "platform/print/reportsheet.h"
-#include "platform/helpers/seams.h"
 
 #include <QApplication>
 

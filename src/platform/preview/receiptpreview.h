@@ -3,8 +3,8 @@
 // receipt on the default queue or shows it there (makeSystemReceiptPrinter,
 // declared with the printer seam in printing.h).
 
-#include "platform/print/printing.h"
 #include "platform/preview/reportpreview.h"
+#include "platform/print/printing.h"
 
 namespace platform {
 

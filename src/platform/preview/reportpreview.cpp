@@ -2,13 +2,13 @@
 
 #include "platform/files/durablefile.h"
 #include "platform/files/inifile.h"
-#include "platform/threads/pendingwrites.h"
+#include "platform/files/xls.h"
+#include "platform/helpers/seams.h"
+#include "platform/pdf/reportseal.h"
 #include "platform/preview/previewpageview.h"
 #include "platform/print/printdialogs.h"
 #include "platform/print/printqueue.h"
-#include "platform/pdf/reportseal.h"
-#include "platform/helpers/seams.h"
-#include "platform/files/xls.h"
+#include "platform/threads/pendingwrites.h"
 
 #include <QAction>
 #include <QApplication>

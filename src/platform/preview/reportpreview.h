@@ -10,11 +10,11 @@
 // through the prompts seam, and where a print goes (the print dialog) and the
 // page setup are seams of their own, so tests drive the whole window.
 
-#include "platform/print/a4report.h"
 #include "platform/files/export.h"
+#include "platform/pdf/reportpdf.h"
+#include "platform/print/a4report.h"
 #include "platform/print/previewprogress.h"
 #include "platform/threads/reaper.h"
-#include "platform/pdf/reportpdf.h"
 
 #include <QDialog>
 #include <QPageLayout>

@@ -1,9 +1,9 @@
 #include "platform/print/a4report.h"
 
-#include "platform/print/previewprogress.h"
 #include "platform/pdf/pdfpages.h"
-#include "platform/print/printqueue.h"
 #include "platform/pdf/reportpdf.h"
+#include "platform/print/previewprogress.h"
+#include "platform/print/printqueue.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -16,8 +16,6 @@
 #include <QtMath>
 
 #include <algorithm>
-#include <memory>
-#include <mutex>
 
 namespace platform {
 

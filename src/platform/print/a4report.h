@@ -3,9 +3,9 @@
 // pages with their column header repeated on every page, sums rows, closing
 // lines, and on every page a header (the period) and a foot (the time of
 // printing at the left, "N of M" at the right). Drawn into a PDF document;
-// shown to the operator only in the report preview (platform/reportpreview.h),
+// shown to the operator only in the report preview (platform/preview/a4preview.h),
 // from which a print goes to the print system's queue as a job that is
-// checked (platform/printqueue.h).
+// checked (platform/print/printqueue.h).
 
 #include <QList>
 #include <QString>
@@ -16,9 +16,6 @@
 #include <QPageLayout>
 #include <QSizeF>
 
-#include <functional>
-
-class QWidget;
 
 namespace platform {
 

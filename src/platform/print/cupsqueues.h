@@ -12,7 +12,7 @@
 
 namespace platform {
 
-struct PrintQueue;  // platform/printqueue.h
+struct PrintQueue;  // platform/print/printqueue.h
 
 /// The queue named name (empty: the destination marked default) among the
 /// count destinations; nothing when the list has none such.

@@ -1,7 +1,7 @@
 #pragma once
 // The program's own print dialog and page setup. Neither waits on the print
 // system: the print dialog reads the queues on a worker with the print
-// system's time limit (platform/printqueue.h) and stays open meanwhile, and
+// system's time limit (platform/print/printqueue.h) and stays open meanwhile, and
 // the page setup asks the print system nothing. (Qt's own dialogs ask it
 // without a limit, and a print server that stops answering would hold the
 // program for minutes.)

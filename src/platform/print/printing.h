@@ -4,8 +4,8 @@
 // program prints through receiptPrinter(); tests install their own printer
 // (for instance one that renders every print to a PDF file). The program's
 // printer draws the receipt into a PDF file and hands it to the default
-// queue of the print system (platform/printqueue.h), which must take it;
-// its preview is the report preview (platform/reportpreview.h).
+// queue of the print system (platform/print/printqueue.h), which must take it;
+// its preview is the report preview (platform/preview/reportpreview.h).
 
 #include "platform/print/receipt.h"
 
@@ -82,14 +82,14 @@ public:
     /// when it could not be printed, with why (a queue that refuses the job,
     /// a job the print system did not create, ...) when it is known; false too
     /// for a job handed over that the print system did not answer, which may
-    /// still print (why is then printJobUnansweredText(), platform/printqueue.h).
+    /// still print (why is then printJobUnansweredText(), platform/print/printqueue.h).
     virtual bool print(const ReceiptDocument& document, const PaperLayout& paper, QString& why) = 0;
     /// Shows one copy in the modal preview window; the operator may print from there.
     virtual void preview(const ReceiptDocument& document, const PaperLayout& paper) = 0;
 };
 
 /// The program's printer: the default queue of the print system's spooler,
-/// previewed in the report preview (made beside it, platform/receiptpreview.h).
+/// previewed in the report preview (made beside it, platform/preview/receiptpreview.h).
 std::unique_ptr<ReceiptPrinter> makeSystemReceiptPrinter();
 
 ReceiptPrinter& receiptPrinter();

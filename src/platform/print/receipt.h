@@ -37,7 +37,7 @@ struct ReceiptBlock {
     qreal scale = 1;           ///< font size relative to the base size
     bool thin = false;         ///< Rule: dotted thin rule instead of a solid one
     qreal heightMm = 0;        ///< Space, Barcode: the height
-    QByteArray modules;        ///< Barcode: '1' dark, '0' light (platform/barcode.h); text holds what it encodes
+    QByteArray modules;        ///< Barcode: '1' dark, '0' light (platform/helpers/barcode.h); text holds what it encodes
 };
 
 class ReceiptDocument {

@@ -1,7 +1,7 @@
 #include "platform/print/reportsheet.h"
 
-#include "platform/print/a4report.h"
 #include "platform/helpers/numbers.h"
+#include "platform/print/a4report.h"
 #include "platform/print/receipt.h"
 
 #include <QRegularExpression>

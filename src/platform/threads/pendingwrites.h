@@ -3,7 +3,7 @@
 // 导出数据), told apart from the threads that only read. The program's end
 // waits for every such write until it is written or has failed, with a box
 // that says what it waits for, where a thread that reads is waited for a
-// bounded time (platform/reaper.h) and then ends with the process. A write
+// bounded time (platform/threads/reaper.h) and then ends with the process. A write
 // that fails after its window has gone is said all the same.
 
 #include <QString>

@@ -79,7 +79,7 @@ bool waitForReapedThreads(std::chrono::milliseconds within);
 
 /// How long the program's end waits for a thread still inside a library. A
 /// file being saved is not bounded: the end waits for it to be written
-/// (platform/pendingwrites.h) before this wait begins.
+/// (platform/threads/pendingwrites.h) before this wait begins.
 inline constexpr std::chrono::milliseconds kProgramEndWait{3000};
 
 /// Ends the process with code. When a thread still runs (past the bounded

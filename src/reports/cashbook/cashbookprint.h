@@ -2,10 +2,10 @@
 // The cash book as a printed A4 report: the listed rows in the order shown,
 // numbered, with the period, the printing time and the net sum.
 
-#include "platform/print/a4report.h"
 #include "platform/database/database.h"
-#include "platform/print/previewprogress.h"
 #include "platform/preview/a4preview.h"
+#include "platform/print/a4report.h"
+#include "platform/print/previewprogress.h"
 
 #include <QDateTime>
 #include <QList>

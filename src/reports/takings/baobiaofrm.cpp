@@ -12,9 +12,9 @@
 #include "reports/reportforms.h"
 #include "reports/takings/weifutongjifrm.h"
 #include "platform/helpers/numbers.h"
-#include "platform/print/previewprogress.h"
 #include "platform/helpers/seams.h"
 #include "platform/preview/a4preview.h"
+#include "platform/print/previewprogress.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -5,8 +5,8 @@
 
 #include "admin/printreceipt.h"
 #include "common/period.h"
-#include "platform/print/a4report.h"
 #include "platform/database/database.h"
+#include "platform/print/a4report.h"
 #include "platform/print/receipt.h"
 
 #include <QDate>
