@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr std::size_t kBlock = 2 << 20;          // mapped on its own
+constexpr std::size_t kBlock = 33 << 20;         // mapped on its own
 constexpr std::size_t kSmallBlock = 256 << 10;  // kept in the heaps
-constexpr int kBlocks = 16;
+constexpr int kBlocks = 4;
 
 struct Freed {
     void operator()(char* p) const { std::free(p); }
@@ -143,7 +143,7 @@ void MemoryTest::largeBlocksGoBackAsTheyAreFreed()
         small.push_back(residentBlock(kSmallBlock));
     }
     const long held = testing::residentKb() - before;
-    QVERIFY2(held >= 32 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(held)));
+    QVERIFY2(held >= 128 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(held)));
 
     if (freedOnAnotherThread)
         std::thread([&blocks] { blocks.clear(); }).join();

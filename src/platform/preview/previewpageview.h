@@ -101,7 +101,7 @@ private:
     qreal narrowPage_ = 0;
     QString note_;
     int generation_ = 0;
-    // Its own object, so that the pictures (each a mapping of its own) are
+    // Its own object, so that the pictures (a megabyte each) are
     // freed aside, not on the window's thread, when they are dropped whole.
     std::unique_ptr<QCache<quint64, QImage>> tiles_;
     int markPage_ = -1;

@@ -4,13 +4,13 @@
 namespace platform {
 
 /// Sets the C library's allocator up, once at the start before any thread:
-/// every block of a megabyte or more (a long report's rows, its pages and
-/// their texts, the pictures of its pages) is mapped on its own and goes
-/// back to the system the moment it is freed, whichever thread frees it.
-/// Up to 8 MiB freed at the top of a heap stay there for the next blocks, so
-/// work that takes and frees the same blocks again and again (a PDF's pages
-/// and their compression) does not fault its memory in each time; the rest
-/// goes back through returnFreedMemory once the work is done.
+/// every block of 32 MiB or more is mapped on its own and goes back to the
+/// system the moment it is freed, whichever thread frees it. Smaller blocks
+/// come from the heaps, so work that takes and frees the same blocks again
+/// and again (a PDF's pages and their compression buffers) does not map
+/// and unmap them each time, and up to 8 MiB freed at the top of a heap
+/// stay there for the next blocks; the rest goes back through
+/// returnFreedMemory once the work is done.
 void setUpMemory();
 
 /// Returns the memory freed on every thread to the system (the C library

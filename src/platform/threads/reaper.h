@@ -43,7 +43,7 @@ private:
 
 /// Frees what (moved in) on a thread of its own that the reaper joins: a
 /// window letting go of a long report's rows (hundreds of thousands of
-/// blocks), its pages or its pictures (each a mapping of its own) is not held
+/// blocks), its pages or its pictures (a megabyte each) is not held
 /// while they are freed. Freed before the memory given back after them
 /// (returnFreedMemoryWhenReaped asked for later waits for that thread).
 template <typename T>
