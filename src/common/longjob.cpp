@@ -5,6 +5,7 @@
 #include "common/workerread.h"
 #include "platform/database/database.h"
 #include "platform/helpers/seams.h"
+#include "platform/helpers/waitbox.h"
 #include "platform/threads/memory.h"
 #include "platform/threads/pendingwrites.h"
 
@@ -81,13 +82,7 @@ void RunLongJobOrThrow(const QString& text, const std::function<void()>& work)
         MenuLock lock;
         QProgressDialog progress(text, QString(), 0, 0, mainFrame());
         progress.setObjectName(QStringLiteral("longJobProgress"));
-        progress.setWindowTitle(QStringLiteral("请稍候"));
-        progress.setWindowModality(Qt::ApplicationModal);
-        progress.setCancelButton(nullptr);
-        progress.setMinimumDuration(0);
-        progress.setAutoClose(false);
-        progress.setAutoReset(false);
-        progress.setWindowFlags(progress.windowFlags() & ~Qt::WindowCloseButtonHint);
+        platform::setUpWaitBox(progress);
         progress.show();
         emit longJobSignals().started(text);
 

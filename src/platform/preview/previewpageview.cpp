@@ -165,8 +165,8 @@ PreviewPageView::~PreviewPageView()
 
 void PreviewPageView::dropTiles()
 {
-    // A few pictures go at once; more (up to the budget's 64 one-MiB tiles,
-    // each given back to the system as it is freed) are freed aside.
+    // A few pictures go at once; more (up to the budget's 64 one-MiB tiles)
+    // are freed aside.
     if (tiles_ && tiles_->totalCost() > kFreedInPlace)
         freeAside(std::move(tiles_));
     else if (tiles_)

@@ -1,5 +1,7 @@
 #include "platform/threads/pendingwrites.h"
 
+#include "platform/helpers/waitbox.h"
+
 #include <QApplication>
 #include <QProgressDialog>
 
@@ -143,13 +145,7 @@ void waitForPendingWrites()
         // loop (end posts to the application).
         QProgressDialog box(all.runningText(), QString(), 0, 0);
         box.setObjectName(QLatin1String(kPendingWritesBox));
-        box.setWindowTitle(QStringLiteral("请稍候"));
-        box.setWindowModality(Qt::ApplicationModal);
-        box.setCancelButton(nullptr);
-        box.setMinimumDuration(0);
-        box.setAutoClose(false);
-        box.setAutoReset(false);
-        box.setWindowFlags(box.windowFlags() & ~Qt::WindowCloseButtonHint);
+        setUpWaitBox(box);
         box.show();
         for (QString text = all.runningText(); !text.isEmpty(); text = all.runningText()) {
             if (box.labelText() != text)

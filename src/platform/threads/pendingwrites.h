@@ -13,9 +13,6 @@
 
 namespace platform {
 
-int runningWrites();
-void waitForPendingWrites();
-
 /// One write under way, shared by the window that started it and the thread
 /// that writes.
 class PendingWrite : public std::enable_shared_from_this<PendingWrite> {
