@@ -561,7 +561,7 @@ void ExportTest::fileThatCannotBeReplacedIsRefused()
     shop.files().choices.enqueue({path, 2});
     if (asked)
         shop.prompts().answers.enqueue(seams::Answer::Yes);
-    QVERIFY(!common::ExportGrid(grid, QStringLiteral("会员档案")));
+    QVERIFY2(!common::ExportGrid(grid, QStringLiteral("会员档案")), "exported where it is to be refused");
     QStringList questions;
     for (const testing::Shown& box : shop.prompts().shown) {
         if (box.kind == QLatin1String("ask"))

@@ -608,7 +608,7 @@ void ReportSealTest::writeThatCannotLandRefused()
     QVERIFY(makeLinks(dir.path(), links));
     const QStringList before = treeOf(dir.path());
     QString error;
-    QVERIFY(!platform::writeFileDurably(dir.filePath(name), "new", &error));
+    QVERIFY2(!platform::writeFileDurably(dir.filePath(name), "new", &error), "written where it is to be refused");
     QCOMPARE(error, why);
     QCOMPARE(treeOf(dir.path()), before);
 }
