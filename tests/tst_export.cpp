@@ -475,7 +475,7 @@ void ExportTest::replacedExportKeepsModeAndLink_data()
 void ExportTest::replacedExportKeepsModeAndLink()
 {
     // A member list exported earlier, read by its group only, stays so when
-    // it is exported again: its mode, owner and group; a name that is a link
+    // it is exported again: its mode, owner and group are kept; a name that is a link
     // to the list kept elsewhere stays a link, and the list it leads to is
     // the one written.
     QFETCH(int, filterIndex);
@@ -488,11 +488,13 @@ void ExportTest::replacedExportKeepsModeAndLink()
     const QString link = shop.path(QStringLiteral("会员档案.") + ext);
     QFile::remove(link);
     QVERIFY(QFile::link(QStringLiteral("私人/会员档案.") + ext, link));
-    // A group that is not the writer's own (as the administrator, who may
-    // give a file to any group).
+    // As the administrator, who may give a file away: another user's list
+    // (nobody's), in a group that is neither the writer's nor the owner's.
+    const bool root = ::geteuid() == 0;
     const struct group* other = ::getgrnam("users");
-    const gid_t group = ::geteuid() == 0 && other ? other->gr_gid : ::getegid();
-    QVERIFY(group != ::getegid() || ::geteuid() != 0);
+    QVERIFY(other || !root);
+    const uid_t owner = root ? 65534 : ::geteuid();
+    const gid_t group = root ? other->gr_gid : ::getegid();
     const QByteArray name = QFile::encodeName(kept);
     for (const QString& chosen : {kept, link}) {
         {
@@ -501,7 +503,7 @@ void ExportTest::replacedExportKeepsModeAndLink()
             f.write("earlier list");
         }
         QCOMPARE(::chmod(name.constData(), 0640), 0);
-        QCOMPARE(::chown(name.constData(), uid_t(-1), group), 0);
+        QCOMPARE(::chown(name.constData(), owner, group), 0);
         shop.files().choices.enqueue({chosen, filterIndex});
         shop.prompts().answers.enqueue(seams::Answer::Yes);
         QVERIFY(common::ExportGrid(grid, QStringLiteral("会员档案")));
@@ -512,7 +514,7 @@ void ExportTest::replacedExportKeepsModeAndLink()
         struct stat st;
         QCOMPARE(::stat(name.constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), 0640);
-        QCOMPARE(st.st_uid, ::geteuid());
+        QCOMPARE(st.st_uid, owner);
         QCOMPARE(st.st_gid, group);
         const QByteArray written = readAll(kept);
         QVERIFY(ext == QLatin1String("xls") ? written.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1"))
