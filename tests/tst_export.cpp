@@ -31,7 +31,9 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <grp.h>
 #include <mutex>
+#include <sys/stat.h>
 
 using platform::ExportFormat;
 using testing::XlsCell;
@@ -257,6 +259,8 @@ private slots:
     void existingFileAsksFirst();
     void replacedExportKeepsModeAndLink_data();
     void replacedExportKeepsModeAndLink();
+    void fileThatCannotBeReplacedIsRefused_data();
+    void fileThatCannotBeReplacedIsRefused();
     void unwritablePlaceIsReported();
     void failedWriteKeepsOldFile();
     void exportsShownOrderAndColumns();
@@ -470,9 +474,10 @@ void ExportTest::replacedExportKeepsModeAndLink_data()
 
 void ExportTest::replacedExportKeepsModeAndLink()
 {
-    // A member list exported earlier as a private file stays private when it
-    // is exported again; a name that is a link to the list kept elsewhere
-    // stays a link, and the list it leads to is the one written.
+    // A member list exported earlier, read by its group only, stays so when
+    // it is exported again: its mode, owner and group are kept; a name that is a link
+    // to the list kept elsewhere stays a link, and the list it leads to is
+    // the one written.
     QFETCH(int, filterIndex);
     QFETCH(QString, ext);
     testing::TestShop shop;
@@ -483,13 +488,22 @@ void ExportTest::replacedExportKeepsModeAndLink()
     const QString link = shop.path(QStringLiteral("会员档案.") + ext);
     QFile::remove(link);
     QVERIFY(QFile::link(QStringLiteral("私人/会员档案.") + ext, link));
+    // As the administrator, who may give a file away: another user's list
+    // (nobody's), in a group that is neither the writer's nor the owner's.
+    const bool root = ::geteuid() == 0;
+    const struct group* other = ::getgrnam("users");
+    QVERIFY(other || !root);
+    const uid_t owner = root ? 65534 : ::geteuid();
+    const gid_t group = root ? other->gr_gid : ::getegid();
+    const QByteArray name = QFile::encodeName(kept);
     for (const QString& chosen : {kept, link}) {
         {
             QFile f(kept);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("earlier list");
         }
-        QVERIFY(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(::chmod(name.constData(), 0640), 0);
+        QCOMPARE(::chown(name.constData(), owner, group), 0);
         shop.files().choices.enqueue({chosen, filterIndex});
         shop.prompts().answers.enqueue(seams::Answer::Yes);
         QVERIFY(common::ExportGrid(grid, QStringLiteral("会员档案")));
@@ -497,7 +511,11 @@ void ExportTest::replacedExportKeepsModeAndLink()
         shop.prompts().clear();
         QVERIFY(QFileInfo(link).isSymLink());
         QVERIFY(!QFileInfo(kept).isSymLink());
-        QCOMPARE(QFile::permissions(kept), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        struct stat st;
+        QCOMPARE(::stat(name.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0640);
+        QCOMPARE(st.st_uid, owner);
+        QCOMPARE(st.st_gid, group);
         const QByteArray written = readAll(kept);
         QVERIFY(ext == QLatin1String("xls") ? written.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1"))
                                             : written.contains("张三"));
@@ -505,6 +523,66 @@ void ExportTest::replacedExportKeepsModeAndLink()
         QCOMPARE(QDir(shop.path(QStringLiteral("私人"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QFileInfo(kept).fileName()});
     }
+}
+
+void ExportTest::fileThatCannotBeReplacedIsRefused_data()
+{
+    QTest::addColumn<QString>("link");    // what 会员档案.csv holds (empty: a file of its own)
+    QTest::addColumn<bool>("asked");      // "要替换它吗？" is asked first (and answered 是)
+    QTest::addColumn<QString>("why");     // what follows 导出数据失败 and the name
+    QTest::newRow("read-only file") << QString() << true << "文件是只读的，无法写入“会员档案.csv”。";
+    QTest::newRow("link to a read-only file") << "私人/会员档案.csv" << true << "文件是只读的，无法写入“会员档案.csv”。";
+    QTest::newRow("loop of links") << "会员档案.csv" << false
+                                   << "符号链接绕成了一个圈，找不到它指向的文件，无法写入“会员档案.csv”。";
+}
+
+void ExportTest::fileThatCannotBeReplacedIsRefused()
+{
+    // A read-only list, and a name whose links lead round in a circle: the
+    // operator is told which file and why, the list keeps its bytes, and no
+    // temporary file is left in sight.
+    QFETCH(QString, link);
+    QFETCH(bool, asked);
+    QFETCH(QString, why);
+    testing::TestShop shop;
+    common::ReportGrid grid;
+    fillGrid(grid);
+    QVERIFY(QDir(shop.folder()).mkpath(QStringLiteral("私人")));
+    const QString path = shop.path(QStringLiteral("会员档案.csv"));
+    const QString kept = link.isEmpty() ? path : shop.path(QStringLiteral("私人/会员档案.csv"));
+    {
+        QFile f(kept);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("earlier list");
+    }
+    QVERIFY(QFile::setPermissions(kept, QFile::ReadOwner));
+    if (!link.isEmpty()) {
+        QFile::remove(path);
+        QVERIFY(QFile::link(link, path));
+    }
+    shop.files().choices.enqueue({path, 2});
+    if (asked)
+        shop.prompts().answers.enqueue(seams::Answer::Yes);
+    QVERIFY2(!common::ExportGrid(grid, QStringLiteral("会员档案")), "exported where it is to be refused");
+    QStringList questions;
+    for (const testing::Shown& box : shop.prompts().shown) {
+        if (box.kind == QLatin1String("ask"))
+            questions << box.text;
+    }
+    QCOMPARE(questions,
+             asked ? QStringList{QStringLiteral("%1 已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(path))}
+                   : QStringList());
+    QCOMPARE(shop.prompts().shown.last().icon, seams::Icon::Error);
+    QCOMPARE(shop.prompts().shown.last().text,
+             QStringLiteral("导出数据失败！\n%1\n%2").arg(QDir::toNativeSeparators(path), why));
+    QVERIFY(!shop.prompts().sawText(QStringLiteral("导出数据成功！")));
+    QCOMPARE(readAll(kept), QByteArray("earlier list"));
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(kept).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 0400);
+    for (const QString& in : {shop.folder(), shop.path(QStringLiteral("私人"))})
+        QCOMPARE(QDir(in).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".part")),
+                 QStringList());
 }
 
 void ExportTest::unwritablePlaceIsReported()

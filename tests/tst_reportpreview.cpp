@@ -503,7 +503,7 @@ void ReportPreviewTest::tooLongForAWorkbookIsRefused()
 void ReportPreviewTest::failedSaveLeavesNothing_data()
 {
     QTest::addColumn<QString>("command"); // 保存 or 另存为Excel
-    QTest::addColumn<int>("fault");      // what the disk says to the write
+    QTest::addColumn<int>("fault");      // what the disk says to the write (-1: the file is read-only)
     QTest::addColumn<QString>("folder"); // where the file goes, under the shop
     QTest::addColumn<bool>("earlier");   // a file of that name was saved before
     QTest::addColumn<QString>("why");    // what the operator is told
@@ -519,6 +519,11 @@ void ReportPreviewTest::failedSaveLeavesNothing_data()
         << "actSaveExcel" << ENOSPC << "报表" << false << "另存为Excel失败：磁盘空间不足，无法写入“收支.xls”。";
     QTest::newRow("workbook: no such folder")
         << "actSaveExcel" << 0 << "没有这个文件夹" << false << "另存为Excel失败：文件夹不存在，无法写入“收支.xls”。";
+    // The earlier file is read-only (fault -1): refused after 是 all the same.
+    QTest::newRow("read-only earlier report")
+        << "actSave" << -1 << "报表" << true << "保存报表失败：文件是只读的，无法写入“收支.pdf”。";
+    QTest::newRow("workbook: read-only earlier file")
+        << "actSaveExcel" << -1 << "报表" << true << "另存为Excel失败：文件是只读的，无法写入“收支.xls”。";
 }
 
 void ReportPreviewTest::failedSaveLeavesNothing()
@@ -536,10 +541,13 @@ void ReportPreviewTest::failedSaveLeavesNothing()
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("%PDF-1.4 the earlier report");
+        old.close();
+        if (fault < 0)
+            QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::ReadGroup));
     }
     ShownPreview preview(platform::a4PreviewSource(cashBook(kTwoPages)));
     QVERIFY(preview.ready());
-    if (fault)
+    if (fault > 0)
         platform::setDiskFault([fault](platform::DiskStep, const QString&) { return fault; });
     shop.prompts().answers.enqueue(seams::Answer::Yes);  // replace the earlier one
     shop.files().choices.enqueue({path, 1});

@@ -11,7 +11,9 @@
 #include "a4pages.h"
 #include "waits.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -21,8 +23,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <future>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +95,86 @@ QByteArray readGuarded(const QString& path, QString* why)
     return read.get();
 }
 
+// Everything under root, links not followed, one line each: its name, and
+// what a link holds or a file's bytes; the hidden temporary files too.
+QStringList treeOf(const QString& root)
+{
+    QStringList lines;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        const QString name = QDir(root).relativeFilePath(entry);
+        struct stat st;
+        if (::lstat(QFile::encodeName(entry).constData(), &st) != 0)
+            lines << name + QStringLiteral(" gone");
+        else if (S_ISLNK(st.st_mode))
+            lines << name + QStringLiteral(" -> ") + QFile::symLinkTarget(entry);
+        else if (S_ISDIR(st.st_mode))
+            lines << name + QLatin1Char('/');
+        else if (S_ISREG(st.st_mode))
+            lines << name + QStringLiteral(": ") + QString::fromUtf8(readBytes(entry));
+        else
+            lines << name + QStringLiteral(" (no file)");
+    }
+    lines.sort();
+    return lines;
+}
+
+// Makes the links listed (name, then what it holds; "@" for the folder
+// root), in the order listed.
+bool makeLinks(const QString& root, const QStringList& links)
+{
+    for (int i = 0; i + 1 < links.size(); i += 2) {
+        QString to = links.at(i + 1);
+        to.replace(QStringLiteral("@"), root);
+        if (!QFile::link(to, QDir(root).filePath(links.at(i))))
+            return false;
+    }
+    return true;
+}
+
+// A write by another user than the administrator: the test runs its own
+// executable again as that user (nobody), which writes "new" to path and
+// says why it could not on its output.
+const char* const kWriteAsUserChild = "LAUNDRY_DURABLE_WRITE_AS_USER";
+constexpr uid_t kOtherUser = 65534;  // nobody
+constexpr gid_t kOtherGroup = 65534;
+
+int writeAsUser(const QString& path)
+{
+    QString why;
+    const bool written = platform::writeFileDurably(path, "new", &why);
+    std::fputs(why.toUtf8().constData(), stdout);
+    return written ? 0 : 1;
+}
+
+// True when written; why the write was refused otherwise, as the writer said
+// it (or why the writer could not be run).
+bool writtenByOtherUser(const QString& path, QString* why)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kWriteAsUserChild), path);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setChildProcessModifier([] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherGroup) != 0 || ::setuid(kOtherUser) != 0)
+            ::_exit(3);
+    });
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(testing::kHangGuardMs)) {
+        child.kill();
+        child.waitForFinished();
+        *why = QStringLiteral("the writer run as another user did not end");
+        return false;
+    }
+    *why = QString::fromUtf8(child.readAllStandardOutput());
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() > 1)
+        *why = QStringLiteral("the writer run as another user failed (%1): %2").arg(child.exitCode()).arg(*why);
+    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
 // A folder no one may write in, root included, for as long as it lives.
 struct ImmutableFolder {
     explicit ImmutableFolder(const QString& path) : path(path)
@@ -127,6 +211,10 @@ private slots:
     void replacedFileKeepsItsModeAndOwner();
     void writeGoesThroughSymbolicLinks_data();
     void writeGoesThroughSymbolicLinks();
+    void writeThatCannotLandRefused_data();
+    void writeThatCannotLandRefused();
+    void fileThatMayNotBeWrittenRefused_data();
+    void fileThatMayNotBeWrittenRefused();
     void clearingAsAWriteBeginsLeavesIt_data();
     void clearingAsAWriteBeginsLeavesIt();
     void reportOverTheSizeLimitNotSaved();
@@ -374,7 +462,6 @@ void ReportSealTest::replacedFileKeepsItsModeAndOwner_data()
     QTest::newRow("private file") << 0600 << 022 << -1 << 0600;
     QTest::newRow("read by the group") << 0640 << 077 << -1 << 0640;
     QTest::newRow("read by everyone") << 0644 << 077 << -1 << 0644;
-    QTest::newRow("read only") << 0400 << 022 << -1 << 0400;
     QTest::newRow("new file") << -1 << 022 << -1 << 0644;
     QTest::newRow("new file, private umask") << -1 << 077 << -1 << 0600;
     QTest::newRow("another user's file") << 0640 << 022 << 65534 << 0640;
@@ -428,50 +515,176 @@ void ReportSealTest::writeGoesThroughSymbolicLinks_data()
                                     << QStringLiteral("共享/会员.csv") << true;
     QTest::newRow("link to no file") << QStringList{QStringLiteral("会员.csv"), QStringLiteral("私人/还没有.csv")}
                                      << QStringLiteral("私人/还没有.csv") << false;
+    // ".." after a linked folder is the folder above the one it leads to.
+    QTest::newRow("link climbing out of a linked folder")
+        << QStringList{QStringLiteral("甲/会员.xls"), QStringLiteral("子/../名单.xls"), QStringLiteral("甲/子"),
+                       QStringLiteral("../乙/深/里")}
+        << QStringLiteral("乙/深/名单.xls") << true;
+    QTest::newRow("chain through a linked folder")
+        << QStringList{QStringLiteral("会员.xls"), QStringLiteral("甲/子/中间.xls"), QStringLiteral("甲/子"),
+                       QStringLiteral("@/乙/深/里"), QStringLiteral("乙/深/里/中间.xls"), QStringLiteral("../名单.xls")}
+        << QStringLiteral("乙/深/名单.xls") << true;
+    QTest::newRow("link to no file out of a linked folder")
+        << QStringList{QStringLiteral("甲/会员.xls"), QStringLiteral("子/../新.xls"), QStringLiteral("甲/子"),
+                       QStringLiteral("../乙/深/里")}
+        << QStringLiteral("乙/深/新.xls") << false;
 }
 
 void ReportSealTest::writeGoesThroughSymbolicLinks()
 {
-    // A name that is a symbolic link stays a link: the file it leads to is
-    // written (its mode kept), its temporary file made in that file's folder,
-    // and nothing is left in either folder.
+    // A name that is a symbolic link stays a link: the file it leads to, as
+    // the system follows it, is written (its mode kept), its temporary file
+    // made in that file's folder, and nothing else changes anywhere.
     QFETCH(QStringList, links);
     QFETCH(QString, file);
     QFETCH(bool, fileExists);
     QTemporaryDir dir;
     QDir folder(dir.path());
-    QVERIFY(folder.mkpath(QStringLiteral("私人")));
-    QVERIFY(folder.mkpath(QStringLiteral("共享")));
+    for (const QString& made : {QStringLiteral("私人"), QStringLiteral("共享"), QStringLiteral("甲"), QStringLiteral("乙/深/里")})
+        QVERIFY(folder.mkpath(made));
     const QString target = folder.filePath(file);
     if (fileExists) {
         QVERIFY(writeBytes(target, "earlier"));
         QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0600), 0);
     }
-    for (int i = 0; i + 1 < links.size(); i += 2) {
-        QString to = links.at(i + 1);
-        to.replace(QStringLiteral("@"), dir.path());
-        QVERIFY(QFile::link(to, folder.filePath(links.at(i))));
-    }
+    QVERIFY(makeLinks(dir.path(), links));
+    QStringList expected = treeOf(dir.path());
+    expected.removeOne(file + QStringLiteral(": earlier"));
+    expected << file + QStringLiteral(": new");
+    expected.sort();
     const QString path = folder.filePath(links.first());
     QStringList partFolders;
     platform::setPartMadeHook([&](const QString& part) { partFolders << QFileInfo(part).absolutePath(); });
     QString why;
     QVERIFY2(platform::writeFileDurably(path, "new", &why), qPrintable(why));
-    for (int i = 0; i + 1 < links.size(); i += 2)
-        QVERIFY2(QFileInfo(folder.filePath(links.at(i))).isSymLink(), qPrintable(links.at(i)));
-    QVERIFY(!QFileInfo(target).isSymLink());
-    QCOMPARE(readBytes(target), QByteArray("new"));
+    QCOMPARE(treeOf(dir.path()), expected);
     QCOMPARE(readBytes(path), QByteArray("new"));
     if (fileExists) {
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), 0600);
     }
-    for (const QString& in : {QString(), QStringLiteral("私人"), QStringLiteral("共享")}) {
-        const QStringList left = QDir(folder.filePath(in)).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        QCOMPARE(left.filter(QStringLiteral(".part")), QStringList());
-    }
     QCOMPARE(partFolders, QStringList{QFileInfo(target).absolutePath()});
+}
+
+void ReportSealTest::writeThatCannotLandRefused_data()
+{
+    QTest::addColumn<QString>("name");       // the name written
+    QTest::addColumn<QStringList>("links");  // name -> what it holds
+    QTest::addColumn<QString>("why");
+    const QString circle = QStringLiteral("符号链接绕成了一个圈，找不到它指向的文件，无法写入“%1”。");
+    QTest::newRow("loop of links") << "会员.xls"
+                                   << QStringList{QStringLiteral("会员.xls"), QStringLiteral("名单.xls"),
+                                                  QStringLiteral("名单.xls"), QStringLiteral("会员.xls")}
+                                   << circle.arg(QStringLiteral("会员.xls"));
+    QTest::newRow("link to itself") << "会员.xls" << QStringList{QStringLiteral("会员.xls"), QStringLiteral("会员.xls")}
+                                    << circle.arg(QStringLiteral("会员.xls"));
+    QTest::newRow("loop through a linked folder")
+        << "会员.xls"
+        << QStringList{QStringLiteral("会员.xls"), QStringLiteral("甲/会员.xls"), QStringLiteral("甲"), QStringLiteral(".")}
+        << circle.arg(QStringLiteral("会员.xls"));
+    QTest::newRow("link to a folder") << "会员.xls" << QStringList{QStringLiteral("会员.xls"), QStringLiteral("私人")}
+                                      << "这是一个文件夹，不是文件，无法写入“会员.xls”。";
+    QTest::newRow("link to the folder above") << "会员.xls" << QStringList{QStringLiteral("会员.xls"), QStringLiteral("..")}
+                                              << "这是一个文件夹，不是文件，无法写入“会员.xls”。";
+    QTest::newRow("a folder") << "私人" << QStringList() << "这是一个文件夹，不是文件，无法写入“私人”。";
+    QTest::newRow("link into no folder") << "会员.xls" << QStringList{QStringLiteral("会员.xls"), QStringLiteral("没有/会员.xls")}
+                                         << "文件夹不存在，无法写入“会员.xls”。";
+    QTest::newRow("link to something not a file") << "会员.xls" << QStringList{QStringLiteral("会员.xls"), QStringLiteral("私人/管道")}
+                                                  << "这不是一个普通文件，无法写入“会员.xls”。";
+}
+
+void ReportSealTest::writeThatCannotLandRefused()
+{
+    // Links that lead nowhere a file can be written, or to what is no file,
+    // are refused with the name written and why; nothing changes anywhere.
+    QFETCH(QString, name);
+    QFETCH(QStringList, links);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("私人")));
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("私人/名单.xls")), "kept"));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("私人/管道"))).constData(), 0644), 0);
+    QVERIFY(makeLinks(dir.path(), links));
+    const QStringList before = treeOf(dir.path());
+    QString error;
+    QVERIFY2(!platform::writeFileDurably(dir.filePath(name), "new", &error), "written where it is to be refused");
+    QCOMPARE(error, why);
+    QCOMPARE(treeOf(dir.path()), before);
+}
+
+void ReportSealTest::fileThatMayNotBeWrittenRefused_data()
+{
+    QTest::addColumn<bool>("administrator");  // the writer: else an ordinary user
+    QTest::addColumn<int>("mode");             // of the file replaced
+    QTest::addColumn<bool>("writersOwn");      // the file is the writer's, else another user's
+    QTest::addColumn<bool>("throughLink");     // 会员.csv is a link to it
+    QTest::addColumn<QString>("why");          // empty: it is written
+    const QString readOnly = QStringLiteral("文件是只读的，无法写入“会员.csv”。");
+    QTest::newRow("user: own read-only file") << false << 0400 << true << false << readOnly;
+    QTest::newRow("user: own read-only file, through a link") << false << 0400 << true << true << readOnly;
+    QTest::newRow("user: another's file in the user's folder")
+        << false << 0644 << false << false << "没有修改这个文件的权限，无法写入“会员.csv”。";
+    QTest::newRow("user: own file") << false << 0600 << true << false << QString();
+    QTest::newRow("administrator: own read-only file") << true << 0400 << true << false << readOnly;
+    QTest::newRow("administrator: read-only for anybody") << true << 0444 << false << false << readOnly;
+    QTest::newRow("administrator: own read-only file, through a link") << true << 0400 << true << true << readOnly;
+    // The permissions do not stop the administrator, nor does the program.
+    QTest::newRow("administrator: another's file") << true << 0600 << false << false << QString();
+}
+
+void ReportSealTest::fileThatMayNotBeWrittenRefused()
+{
+    // A file the writer may not write, and a read-only one, are refused with
+    // the name written and why: the file keeps its bytes, mode and owner, and
+    // nothing is left beside it. The administrator, whom permissions do not
+    // stop, is still refused a read-only file. As the administrator, the
+    // ordinary user's write is run as another user (nobody).
+    QFETCH(bool, administrator);
+    QFETCH(int, mode);
+    QFETCH(bool, writersOwn);
+    QFETCH(bool, throughLink);
+    QFETCH(QString, why);
+    const bool root = ::geteuid() == 0;
+    if (administrator && !root)
+        QSKIP("the administrator's write needs the test run as the administrator");
+    if (!root && !writersOwn)
+        QSKIP("only the administrator can give a file to another user");
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("店"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/会员.csv");
+    const QString file = throughLink ? folder + QStringLiteral("/私人的.csv") : path;
+    QVERIFY(writeBytes(file, "earlier"));
+    if (throughLink)
+        QVERIFY(QFile::link(QStringLiteral("私人的.csv"), path));
+    const bool otherWriter = root && !administrator;
+    const uid_t writer = otherWriter ? kOtherUser : ::geteuid();
+    const uid_t owner = writersOwn ? writer : (writer == kOtherUser ? 0 : kOtherUser);
+    const QByteArray name = QFile::encodeName(file);
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+    if (root) {
+        // The folder is the writer's; the test's own folder lets it in.
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), writer, gid_t(-1)), 0);
+        QCOMPARE(::lchown(name.constData(), owner, owner == kOtherUser ? kOtherGroup : 0), 0);
+    }
+    struct stat before;
+    QCOMPARE(::stat(name.constData(), &before), 0);
+    const QStringList entries = treeOf(folder);
+    QString error;
+    const bool written = otherWriter ? writtenByOtherUser(path, &error) : platform::writeFileDurably(path, "new", &error);
+    QCOMPARE(error, why);
+    QCOMPARE(written, why.isEmpty());
+    QCOMPARE(readBytes(file), written ? QByteArray("new") : QByteArray("earlier"));
+    struct stat after;
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(int(after.st_mode & 07777), mode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    if (!written)
+        QCOMPARE(treeOf(folder), entries);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".part")), QStringList());
 }
 
 void ReportSealTest::clearingAsAWriteBeginsLeavesIt_data()
@@ -607,5 +820,14 @@ void ReportSealTest::failedWriteSaysWhyInChinese()
     }
 }
 
-QTEST_MAIN(ReportSealTest)
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet(kWriteAsUserChild))
+        return writeAsUser(qEnvironmentVariable(kWriteAsUserChild));
+    QApplication application(argc, argv);
+    QTEST_DISABLE_KEYPAD_NAVIGATION
+    ReportSealTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_reportseal.moc"

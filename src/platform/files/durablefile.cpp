@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -20,11 +21,13 @@ namespace {
 
 // Sets error to why writing the file named failed: the reason first, then
 // the file's name (never the temporary file's).
-void failed(QString* error, const QString& named, int err)
+void failedBecause(QString* error, const QString& named, const QString& why)
 {
     if (error)
-        *error = QStringLiteral("%1，无法写入“%2”。").arg(diskErrorText(err), QFileInfo(named).fileName());
+        *error = QStringLiteral("%1，无法写入“%2”。").arg(why, QFileInfo(named).fileName());
 }
+
+void failed(QString* error, const QString& named, int err) { failedBecause(error, named, diskErrorText(err)); }
 
 std::function<int(DiskStep, const QString&)>& diskFault()
 {
@@ -174,27 +177,84 @@ std::function<void(const QString&)>& partMadeHook()
     return hook;
 }
 
-// The file a write of path replaces: path itself, or when path is a symbolic
-// link, the file it leads to (through a chain of links too); a link to no
-// file leads to the name it holds, which the write then makes. The link
-// itself stays as it was.
-QString linkedFile(const QString& path)
+// The most symbolic links a write follows, as many as the kernel follows in
+// one path.
+constexpr int kMostLinks = 40;
+
+// The file a write of path replaces, found as the kernel finds it when it
+// opens path: path itself, or when path is a symbolic link, the file it
+// leads to (through a chain of links too). Each folder on the way is the one
+// the kernel reaches (realpath), never one found by cleaning the text: a link
+// "sub/../x.xls" beside a linked folder "sub" leads to x.xls in the folder
+// above the one sub leads to. A link to no file leads to the name it holds,
+// which the write then makes, as open would. The link itself stays as it
+// was. 0, or the error number that stops the kernel: ELOOP for links that
+// lead round in a circle (or more than it follows), ENOENT or ENOTDIR for a
+// folder that is not there, EISDIR for a name that can only be a folder
+// ("..", "x/").
+int linkedFile(const QString& path, QString* file)
 {
-    QString at = QFileInfo(path).absoluteFilePath();
-    for (int hops = 0; hops < 40; ++hops) {
+    QByteArray at = QFile::encodeName(QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path);
+    for (int hops = 0;; ++hops) {
+        const qsizetype slash = at.lastIndexOf('/');
+        const QByteArray name = at.mid(slash + 1);
+        if (name.isEmpty() || name == "." || name == "..")
+            return EISDIR;
+        char* real = ::realpath(slash <= 0 ? "/" : at.left(slash).constData(), nullptr);
+        if (!real)
+            return errno;
+        QByteArray folder(real);
+        std::free(real);
+        if (!folder.endsWith('/'))
+            folder += '/';
+        at = folder + name;
         struct stat st;
-        const QByteArray name = QFile::encodeName(at);
-        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return at;
+        if (::lstat(at.constData(), &st) != 0) {
+            if (errno != ENOENT)
+                return errno;
+            break;
+        }
+        if (!S_ISLNK(st.st_mode))
+            break;
+        if (hops == kMostLinks)
+            return ELOOP;
         QByteArray to(qsizetype(st.st_size > 0 ? st.st_size : 4096) + 1, Qt::Uninitialized);
-        const ssize_t n = ::readlink(name.constData(), to.data(), size_t(to.size()));
+        const ssize_t n = ::readlink(at.constData(), to.data(), size_t(to.size()));
+        if (n < 0 && errno != EINVAL)
+            return errno;
         if (n <= 0 || n >= to.size())
-            return at;
+            continue;  // changed since: looked at again
         to.truncate(n);
-        const QString next = QFile::decodeName(to);
-        at = QDir::cleanPath(QDir::isAbsolutePath(next) ? next : QFileInfo(at).absolutePath() + QLatin1Char('/') + next);
+        at = to.startsWith('/') ? to : folder + to;
     }
-    return at;  // a loop of links: the rename fails and says why
+    *file = QFile::decodeName(at);
+    return 0;
+}
+
+// Why a write of path may not replace what it leads to, in Chinese, or empty
+// when it may; file is then the file written (linkedFile). Only a regular
+// file is replaced. A file the writer may not write is refused as open
+// refuses it for writing (the effective ids), and so is a read-only one
+// even when the writer is the administrator, whom the permissions do not
+// stop: one with no write permission for anybody, or whose owner is the
+// writer and has none.
+QString whyNotReplaced(const QString& path, QString* file)
+{
+    if (const int err = linkedFile(path, file); err != 0)
+        return err == EISDIR ? QStringLiteral("这是一个文件夹，不是文件") : diskErrorText(err);
+    const QByteArray name = QFile::encodeName(*file);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        return errno == ENOENT ? QString() : diskErrorText(errno);
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("这是一个文件夹，不是文件");
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("这不是一个普通文件");
+    if ((st.st_mode & 0222) == 0 || (st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR) == 0))
+        return QStringLiteral("文件是只读的");
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+        return errno == EACCES || errno == EPERM ? QStringLiteral("没有修改这个文件的权限") : diskErrorText(errno);
+    return {};
 }
 
 // Makes a new temporary file for a durable write of target and locks it; -1
@@ -298,6 +358,7 @@ QString diskErrorText(int err)
     case EISDIR: return QStringLiteral("已有同名的文件夹");
     case ENAMETOOLONG: return QStringLiteral("文件名太长");
     case EIO: return QStringLiteral("磁盘读写出错");
+    case ELOOP: return QStringLiteral("符号链接绕成了一个圈，找不到它指向的文件");
     default: return QStringLiteral("磁盘操作出错（%1）").arg(QString::fromLocal8Bit(std::strerror(err)));
     }
 }
@@ -405,7 +466,10 @@ DurableWriter::~DurableWriter()
 
 bool DurableWriter::open(QString* error)
 {
-    target_ = linkedFile(path_);
+    if (const QString why = whyNotReplaced(path_, &target_); !why.isEmpty()) {
+        failedBecause(error, path_, why);
+        return false;
+    }
     clearStaleParts(target_, clears_);
     fd_ = openPart(target_, &part_);
     if (fd_ < 0) {

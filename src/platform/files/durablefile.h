@@ -12,7 +12,8 @@
 namespace platform {
 
 /// Why the disk refused a write, in Chinese, from the error number:
-/// "磁盘空间不足", "没有写入这个文件夹的权限", "磁盘是只读的", "文件夹不存在", ...
+/// "磁盘空间不足", "没有写入这个文件夹的权限", "磁盘是只读的", "文件夹不存在",
+/// "符号链接绕成了一个圈，找不到它指向的文件", ...
 QString diskErrorText(int err);
 /// Why the file at path could not be read, as the operator is told it:
 /// "无法读取文件“NAME”：文件不存在。" (or 没有读取这个文件的权限, or as diskErrorText).
@@ -31,7 +32,14 @@ enum class Leftovers {
 /// permissions, and where the process may, the owner and group, of the file
 /// it replaces (a new name: 0666 less the umask). When path is a symbolic
 /// link (or a chain of them), the file it leads to is written, in that
-/// file's folder, and the link stays. Dropped before commit,
+/// file's folder, and the link stays: the file the kernel reaches, each
+/// folder on the way resolved as it resolves it ("sub/../x.xls" through a
+/// linked folder sub is x.xls above where sub leads), a link to no file
+/// making the file it names. open refuses, nothing made, links that lead
+/// round in a circle, a folder, a file that is not a regular one, a file the
+/// process may not write and a read-only one (no write permission for
+/// anybody, or none for its owner when that is the process), the last even
+/// for the administrator. Dropped before commit,
 /// the temporary file goes, and path is untouched. The temporary files (with
 /// the journals a check by SQLite made beside them) that earlier writes left
 /// (a kill, a power cut) are cleared by open. Failures are told as
