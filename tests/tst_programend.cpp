@@ -122,8 +122,50 @@ private slots:
     void aWriteThatNeverEndsCanBeLeft();
 
 private:
+    // The end's child, run to its end: ended as how says (a signal is sent
+    // once it says it is writing), a file of path saved by command. Its
+    // lines, or why it did not end.
+    QString runChild(const QString& how, const QString& command, const QString& path, bool never, QStringList* lines,
+                     QProcess::ExitStatus* status, int* code);
+
     QTemporaryDir lockDir_;  // the single-instance lock of the children
 };
+
+QString ProgramEndTest::runChild(const QString& how, const QString& command, const QString& path, bool never,
+                                 QStringList* lines, QProcess::ExitStatus* status, int* code)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LAUNDRY_END_CHILD"), how);
+    env.insert(QStringLiteral("LAUNDRY_END_COMMAND"), command);
+    env.insert(QStringLiteral("LAUNDRY_END_PATH"), path);
+    env.insert(QStringLiteral("LAUNDRY_END_NEVER"), never ? QStringLiteral("1") : QStringLiteral("0"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TMPDIR"), lockDir_.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QByteArray out;
+    if (how.startsWith(QLatin1String("SIG"))) {
+        QTest::qWaitFor(
+            [&] {
+                out += child.readAllStandardOutput();
+                return out.contains("writing\n") || child.state() == QProcess::NotRunning;
+            },
+            testing::kHangGuardMs);
+        if (!out.contains("writing\n"))
+            return QStringLiteral("the save never started: ") + QString::fromUtf8(out);
+        const int number = how == QLatin1String("SIGTERM") ? SIGTERM : how == QLatin1String("SIGINT") ? SIGINT : SIGHUP;
+        ::kill(pid_t(child.processId()), number);
+    }
+    if (!child.waitForFinished(testing::kHangGuardMs))
+        return QStringLiteral("the program did not end");
+    out += child.readAllStandardOutput();
+    *lines = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    *status = child.exitStatus();
+    *code = child.exitCode();
+    return {};
+}
 
 void ProgramEndTest::waitBoxStaysUp_data()
 {
@@ -209,33 +251,14 @@ void ProgramEndTest::everyEndWaitsForTheSave()
     QFETCH(QString, box);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LAUNDRY_END_CHILD"), how);
-    env.insert(QStringLiteral("LAUNDRY_END_COMMAND"), command);
-    env.insert(QStringLiteral("LAUNDRY_END_PATH"), path);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TMPDIR"), lockDir_.path());
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    QByteArray out;
-    const auto read = [&] {
-        out += child.readAllStandardOutput();
-        return out.contains("writing\n") || child.state() == QProcess::NotRunning;
-    };
-    if (how.startsWith(QLatin1String("SIG"))) {
-        QVERIFY(QTest::qWaitFor(read, testing::kHangGuardMs));
-        QVERIFY2(out.contains("writing\n"), out.constData());
-        const int number = how == QLatin1String("SIGTERM") ? SIGTERM : how == QLatin1String("SIGINT") ? SIGINT : SIGHUP;
-        QCOMPARE(::kill(pid_t(child.processId()), number), 0);
-    }
-    QVERIFY2(child.waitForFinished(testing::kHangGuardMs), "the program did not end");
-    out += child.readAllStandardOutput();
-    const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    const QString failed = runChild(how, command, path, false, &lines, &status, &code);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     const QByteArray said = lines.join(QLatin1Char('|')).toUtf8();
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit, "the signal killed the program instead of ending it");
-    QCOMPARE(child.exitCode(), 0);
+    QVERIFY2(status == QProcess::NormalExit, "the signal killed the program instead of ending it");
+    QCOMPARE(code, 0);
     QVERIFY2(lines.contains(QStringLiteral("writing")), said.constData());
     QVERIFY2(!lines.contains(QStringLiteral("nobox")), "the end waited without its box");
     QVERIFY2(lines.contains(QStringLiteral("box:") + box), said.constData());
@@ -288,34 +311,16 @@ void ProgramEndTest::aWriteThatNeverEndsCanBeLeft()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(earlier);
     }
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LAUNDRY_END_CHILD"), QStringLiteral("SIGTERM"));
-    env.insert(QStringLiteral("LAUNDRY_END_COMMAND"), command);
-    env.insert(QStringLiteral("LAUNDRY_END_PATH"), path);
-    env.insert(QStringLiteral("LAUNDRY_END_NEVER"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TMPDIR"), lockDir_.path());
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    QByteArray out;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            out += child.readAllStandardOutput();
-            return out.contains("writing\n") || child.state() == QProcess::NotRunning;
-        },
-        testing::kHangGuardMs));
-    QVERIFY2(out.contains("writing\n"), out.constData());
-    QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
-    QVERIFY2(child.waitForFinished(testing::kHangGuardMs), "the program did not end");
-    out += child.readAllStandardOutput();
-    const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    const QString failed = runChild(QStringLiteral("SIGTERM"), command, path, true, &lines, &status, &code);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     const QByteArray said = lines.join(QLatin1Char('|')).toUtf8();
     QVERIFY2(!lines.contains(QStringLiteral("nooffer")), "the end's box offered no way out");
     QVERIFY2(!lines.contains(QStringLiteral("offer closed by Esc")), "Esc closed the box that offers the way out");
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit, said.constData());
-    QCOMPARE(child.exitCode(), 0);
+    QVERIFY2(status == QProcess::NormalExit, said.constData());
+    QCOMPARE(code, 0);
     const QStringList offers = lines.filter(QRegularExpression(QStringLiteral("^offer:")));
     QCOMPARE(offers.size(), 1);
     QVERIFY2(offers.first().contains(QDir::toNativeSeparators(path)), "the box does not name the file it waits for");

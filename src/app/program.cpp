@@ -51,6 +51,7 @@ int runProgram(QApplication& application)
         platform::endUnattended();
         QCoreApplication::exit(0);
     });
+    const auto uncatch = qScopeGuard([] { platform::stopCatchingEndSignals(); });
 
     applySkin(application);
     installChineseTranslations(application);

@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
-#include <atomic>
 #include <cerrno>
+#include <iterator>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,8 +16,10 @@ namespace {
 
 // The pipe's two ends: the handler writes, the window's thread reads.
 int pipeEnds[2] = {-1, -1};
-std::atomic<int> received{0};
 QPointer<QSocketNotifier> watch;  // goes with the application
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction earlier[std::size(kEndSignals)];
+bool caught = false;
 
 std::function<void(int)>& onSignalSlot()
 {
@@ -40,8 +42,6 @@ void readSignals()
     ssize_t n;
     while ((n = ::read(pipeEnds[0], bytes, sizeof bytes)) > 0) {
         for (ssize_t i = 0; i < n; ++i) {
-            int expected = 0;
-            received.compare_exchange_strong(expected, int(bytes[i]));
             if (const auto& onSignal = onSignalSlot())
                 onSignal(int(bytes[i]));
         }
@@ -53,17 +53,18 @@ void readSignals()
 void catchEndSignals(std::function<void(int signal)> onSignal)
 {
     onSignalSlot() = std::move(onSignal);
-    if (pipeEnds[0] < 0) {
-        if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
-            pipeEnds[0] = pipeEnds[1] = -1;
-            return;  // the signals keep their usual effect
-        }
+    if (pipeEnds[0] < 0 && ::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        pipeEnds[0] = pipeEnds[1] = -1;
+        return;  // the signals keep their usual effect
+    }
+    if (!caught) {
         struct sigaction action = {};
         action.sa_handler = noteSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        for (const int number : {SIGTERM, SIGINT, SIGHUP})
-            ::sigaction(number, &action, nullptr);
+        for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+            ::sigaction(kEndSignals[i], &action, &earlier[i]);
+        caught = true;
     }
     if (!watch && QCoreApplication::instance()) {
         watch = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, QCoreApplication::instance());
@@ -71,6 +72,13 @@ void catchEndSignals(std::function<void(int signal)> onSignal)
     }
 }
 
-int endSignal() { return received.load(); }
+void stopCatchingEndSignals()
+{
+    if (!caught)
+        return;
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+        ::sigaction(kEndSignals[i], &earlier[i], nullptr);
+    caught = false;
+}
 
 }  // namespace platform

@@ -14,7 +14,7 @@ namespace platform {
 /// application is made; a later call replaces onSignal.
 void catchEndSignals(std::function<void(int signal)> onSignal);
 
-/// The signal that asked the program to end, or 0.
-int endSignal();
+/// The three signals have their earlier effect again.
+void stopCatchingEndSignals();
 
 }  // namespace platform
