@@ -200,7 +200,7 @@ void ProgramEndTest::waitBoxStaysUp()
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         tryToClose(box);
         QCOMPARE(seen, QStringList{QStringLiteral("shown")});
-        QVERIFY(!box.close());
+        QVERIFY2(!box.close(), "a close request closed the wait box");
         box.hide();
         QVERIFY(!box.isVisible());
         return;

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 
 #include <atomic>
@@ -87,10 +86,7 @@ bool waitAtTheEnd(QProgressDialog& box, const std::function<QString()>& text, co
             auto* out = new QPushButton(QString::fromUtf8(kStopWaitingText));
             out->setObjectName(QLatin1String(kStopWaitingButton));
             QObject::connect(out, &QPushButton::clicked, [&stopped] { stopped = true; });
-            box.setCancelButton(out);
-            // The button's own Esc would hide the box without ending the wait.
-            for (QShortcut* key : box.findChildren<QShortcut*>())
-                key->setEnabled(false);
+            box.setCancelButton(out);  // its Esc shortcut is kept off by the filter
             box.adjustSize();
         }
         if (!box.isVisible())
