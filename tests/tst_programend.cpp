@@ -49,7 +49,7 @@
 namespace {
 
 // A write held at the disk until it is let go (or, at the latest, after
-// holdMs): a slow disk, or one that stopped answering.
+// holdMs, and then no more): a slow disk, or one that stopped answering.
 struct Gate {
     explicit Gate(int holdMs) : hold(holdMs) {}
     const std::chrono::milliseconds hold;
@@ -63,6 +63,7 @@ struct Gate {
         std::unique_lock lock(mutex);
         entered = true;
         changed.wait_for(lock, hold, [this] { return opened; });
+        opened = true;  // held its time: the rest of the write goes on
     }
     void open()
     {

@@ -1099,6 +1099,8 @@ void ReportPreviewTest::saveRunningAtTheEndIsWaitedFor()
         QVERIFY(read);
     }
     QVERIFY2(lines.contains(QStringLiteral("ending")), qPrintable(lines.join(QLatin1Char('|'))));
+    QVERIFY2(!lines.filter(QRegularExpression(QStringLiteral("^box:"))).isEmpty(),
+             "the end showed no box while it waited for the save");
     QVERIFY2(lines.contains(QStringLiteral("box:") + box),
              qPrintable(QStringLiteral("the end's box did not say “%1”: ").arg(box) + lines.join(QLatin1Char('|'))));
     // Written or not, the save ended during the program's end: the next save
@@ -1364,7 +1366,8 @@ int saveWhileEnding(int argc, char** argv)
         platform::setDiskFault([gate, fails](platform::DiskStep step, const QString&) {
             if (step != platform::DiskStep::Write)
                 return 0;
-            gate->pass();
+            if (!gate->hasTimedOut())  // once, not for every piece
+                gate->pass();
             return fails ? ENOSPC : 0;
         });
         QStringList out;
