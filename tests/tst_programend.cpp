@@ -281,8 +281,9 @@ void ProgramEndTest::everyEndWaitsForTheSave()
     // and copies.
     const bool signal = how.startsWith(QLatin1String("SIG"));
     const bool asked = lines.contains(QStringLiteral("asked:确实要退出本系统吗？"));
-    QVERIFY2(asked != signal, said.constData());
-    QVERIFY2(lines.contains(QStringLiteral("backups:")) == signal, said.constData());
+    QVERIFY2(asked != signal, signal ? "a signal's end asked whether to quit" : "the closing flow did not ask whether to quit");
+    QVERIFY2(lines.contains(QStringLiteral("backups:")) == signal,
+             signal ? "a signal's end made the exit backup" : "the closing flow made no exit backup");
     // A save preview's file moves the folder the next save starts in.
     if (command != QLatin1String("export"))
         QVERIFY2(lines.contains(QStringLiteral("folder:") + dir.path()), said.constData());
