@@ -29,6 +29,7 @@
 #include "xlsread.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDir>
@@ -39,6 +40,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -95,6 +97,15 @@ platform::PreviewSource stripSource()
     strip.text(QStringLiteral("收款报表"));
     strip.text(QStringLiteral("现金收款 120"));
     return platform::receiptPreviewSource(strip, {58, 58, 4});
+}
+
+// Asks window to close as the window manager does (its close button,
+// Alt+F4): a spontaneous close event.
+void requestClose(QWidget* window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    qApp->notify(window, &close);  // sendEvent would make it the program's own
 }
 
 // The visible box the end (or a long job cut by it) waits behind, if any.
@@ -180,16 +191,16 @@ void ProgramEndTest::waitBoxStaysUp_data()
 
 void ProgramEndTest::waitBoxStaysUp()
 {
-    // Esc and a close request (the window manager's close button, Alt+F4)
-    // leave the box "请稍候" up while its work goes on; the program lets it
-    // go by hiding it. The end waits 30 s before it offers a way out.
+    // Esc and the window manager's close request (its close button, Alt+F4)
+    // leave the box "请稍候" up while its work goes on; the program's own
+    // close still closes it. The end waits 30 s before it offers a way out.
     QFETCH(bool, longJob);
     QFETCH(bool, closeRequest);
     QCOMPARE(platform::endWaitBound(), std::chrono::milliseconds(30000));
     QStringList seen;
     const auto tryToClose = [&](QProgressDialog& box) {
         if (closeRequest)
-            box.windowHandle()->close();
+            requestClose(&box);
         else
             QTest::keyClick(&box, Qt::Key_Escape);
         seen << (box.isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
@@ -201,8 +212,7 @@ void ProgramEndTest::waitBoxStaysUp()
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         tryToClose(box);
         QCOMPARE(seen, QStringList{QStringLiteral("shown")});
-        QVERIFY2(!box.close(), "a close request closed the wait box");
-        box.hide();
+        QVERIFY(box.close());
         QVERIFY(!box.isVisible());
         return;
     }
@@ -469,15 +479,17 @@ int endChild(int argc, char** argv)
                         std::_Exit(7);
                     }
                     say(QStringLiteral("offer:") + QString(box->labelText()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+                    testing::keepGrab(box, QStringLiteral("end-offer-") + QString::fromLatin1(command));
                     QTest::keyClick(box, Qt::Key_Escape);
                     if (!box->isVisible())
                         say(QStringLiteral("offer closed by Esc"));
                     out->click();
                     return;
                 }
+                testing::keepGrab(box, QStringLiteral("end-wait-") + QString::fromLatin1(command));
                 QTest::keyClick(box, Qt::Key_Escape);
                 say(QStringLiteral("after Esc: ") + (box->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden")));
-                box->windowHandle()->close();
+                requestClose(box);
                 say(QStringLiteral("after close request: ")
                     + (box->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden")));
                 gate->open();

@@ -119,7 +119,7 @@ void RunLongJobOrThrow(const QString& text, const std::function<void()>& work)
                 platform::giveUpWaiting();
         }
         worker.join();
-        progress.hide();  // a wait box refuses to be closed
+        progress.close();
     }
     running = false;
     emit longJobSignals().finished(!failure);

@@ -16,9 +16,10 @@ namespace {
 
 std::atomic<long long> boundMs{30000};
 
-// Keeps a wait box up against the ways of closing a window: Esc, and a close
-// request, whether the window manager's (its close button, Alt+F4) or any
-// other. The program lets it go by hiding or destroying it.
+// Keeps a wait box up against the operator's ways of closing a window: Esc,
+// and the window manager's close request (its close button, Alt+F4), which
+// arrives as a spontaneous close. The program's own close() is let through
+// (a quit closes every window; the end's wait shows its box again).
 class StaysUp : public QObject {
 public:
     using QObject::QObject;
@@ -31,7 +32,7 @@ protected:
             event->accept();  // no shortcut either
             return true;
         }
-        if (event->type() == QEvent::Close) {
+        if (event->type() == QEvent::Close && event->spontaneous()) {
             event->ignore();
             return true;
         }
@@ -59,8 +60,8 @@ void setEndWaitBound(std::chrono::milliseconds bound) { boundMs = bound.count();
 
 QString stuckFileText(const QString& file)
 {
-    return QStringLiteral("“%1”还没有写完：它所在的磁盘或网络共享可能已停止响应。\n"
-                          "不再等待则立即退出程序，这个文件不会写入，原有的文件保持不变。")
+    return QStringLiteral("“%1”\n还没有写完：它所在的磁盘或网络共享可能已停止响应。\n"
+                          "不再等待则立即退出程序：这个文件不会写入，原有的文件保持不变。")
         .arg(QDir::toNativeSeparators(file));
 }
 

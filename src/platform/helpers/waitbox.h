@@ -13,9 +13,8 @@ namespace platform {
 
 /// Sets box up as a wait box: titled "请稍候", modal to the application,
 /// without a cancel or close button, shown at once and kept until the
-/// program hides or destroys it: Esc and a close request (the window
-/// manager's close button, Alt+F4) do not close it, as the work behind it
-/// goes on.
+/// program closes it: Esc and the window manager's close request (its close
+/// button, Alt+F4) do not, as the work behind it goes on.
 void setUpWaitBox(QProgressDialog& box);
 
 /// How long the program's end waits behind its box before the box names the
