@@ -4,6 +4,7 @@
 // and every preview of the program opening this window.
 
 #include "platform/files/durablefile.h"
+#include "platform/files/inifile.h"
 #include "platform/files/xls.h"
 #include "platform/helpers/numbers.h"
 #include "platform/pdf/reportpdf.h"
@@ -220,7 +221,8 @@ private slots:
     void programEndsWhilePreparing();
     void saveRunningAtTheEndIsWaitedFor_data();
     void saveRunningAtTheEndIsWaitedFor();
-    void saveFailingAfterItsWindowWentIsSaid();
+    void saveEndingAfterItsWindowWent_data();
+    void saveEndingAfterItsWindowWent();
     void replacingAFileDefaultsToNo();
     void printToFileOpensAgain_data();
     void printToFileOpensAgain();
@@ -1085,10 +1087,11 @@ void ReportPreviewTest::saveRunningAtTheEndIsWaitedFor()
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY(child.waitForFinished(testing::kHangGuardMs));
+    QVERIFY2(child.waitForFinished(testing::kHangGuardMs), "the program did not end");
     const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
+    QVERIFY2(!lines.contains(QStringLiteral("nobox")), "the end waited for the save without its box");
     QFile file(path);
     QVERIFY2(file.open(QIODevice::ReadOnly), "the file saved is not there");
     const QByteArray bytes = file.readAll();
@@ -1104,24 +1107,41 @@ void ReportPreviewTest::saveRunningAtTheEndIsWaitedFor()
         QVERIFY(read);
     }
     QVERIFY2(lines.contains(QStringLiteral("ending")), qPrintable(lines.join(QLatin1Char('|'))));
-    QVERIFY2(lines.contains(QStringLiteral("box:") + box), qPrintable(lines.join(QLatin1Char('|'))));
+    QVERIFY2(!lines.filter(QRegularExpression(QStringLiteral("^box:"))).isEmpty(),
+             "the end showed no box while it waited for the save");
+    QVERIFY2(lines.contains(QStringLiteral("box:") + box),
+             qPrintable(QStringLiteral("the end's box did not say “%1”: ").arg(box) + lines.join(QLatin1Char('|'))));
+    // Written or not, the save ended during the program's end: the next save
+    // starts in its folder only when it was written.
+    QVERIFY2(lines.contains(QStringLiteral("folder:") + (fails ? QString() : dir.path())), qPrintable(lines.join(QLatin1Char('|'))));
     QStringList told = lines.filter(QRegularExpression(QStringLiteral("^said:")));
     QCOMPARE(told, said.isEmpty() ? QStringList() : QStringList{QStringLiteral("said:") + said});
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 }
 
-void ReportPreviewTest::saveFailingAfterItsWindowWentIsSaid()
+void ReportPreviewTest::saveEndingAfterItsWindowWent_data()
 {
-    // 保存 goes on after the preview is closed and gone; when it then fails,
-    // the operator is told all the same, as 保存 tells it.
+    QTest::addColumn<bool>("fails");  // the disk refuses the write once let go
+    QTest::newRow("written") << false;
+    QTest::newRow("failed") << true;
+}
+
+void ReportPreviewTest::saveEndingAfterItsWindowWent()
+{
+    // 保存 goes on after the preview is closed and gone. When it then fails,
+    // the operator is told all the same, as 保存 tells it; when the file is
+    // written, the next save starts in its folder, as after a save that
+    // ended with its window open.
+    QFETCH(bool, fails);
     testing::TestShop shop;
-    const QString path = shop.path(QStringLiteral("收支.pdf"));
+    QVERIFY(QDir(shop.folder()).mkdir(QStringLiteral("报表")));
+    const QString path = shop.path(QStringLiteral("报表/收支.pdf"));
     auto gate = std::make_shared<Gate>();
-    platform::setDiskFault([gate](platform::DiskStep step, const QString&) {
+    platform::setDiskFault([gate, fails](platform::DiskStep step, const QString&) {
         if (step != platform::DiskStep::Write)
             return 0;
         gate->pass();
-        return ENOSPC;
+        return fails ? ENOSPC : 0;
     });
     {
         ShownPreview preview(platform::a4PreviewSource(cashBook(kTwoPages)));
@@ -1137,8 +1157,16 @@ void ReportPreviewTest::saveFailingAfterItsWindowWentIsSaid()
     QVERIFY(QTest::qWaitFor([] { return platform::unjoinedThreads() == 0; }, testing::kHangGuardMs));
     QCOMPARE(platform::runningWrites(), 0);
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("保存报表失败：磁盘空间不足，无法写入“收支.pdf”。")});
-    QVERIFY(!QFileInfo::exists(path));
+    const QString folder = shop.setting(QStringLiteral("报表保存位置"));
+    if (fails) {
+        QCOMPARE(shop.prompts().texts(), QStringList{QStringLiteral("保存报表失败：磁盘空间不足，无法写入“收支.pdf”。")});
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY2(folder.isEmpty(), qPrintable(folder));
+    } else {
+        QCOMPARE(shop.prompts().texts(), QStringList());
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY2(folder == QFileInfo(path).absolutePath(), "a save written after its preview closed did not move 报表保存位置");
+    }
 }
 
 void ReportPreviewTest::replacingAFileDefaultsToNo()
@@ -1340,25 +1368,33 @@ int saveWhileEnding(int argc, char** argv)
     {
         QApplication application(argc, argv);
         testing::TestShop shop(false);
-        auto gate = std::make_shared<Gate>();
+        // Held until the end's box shows; an end that shows none (a broken
+        // one) lets it go after kStopGuardMs.
+        auto gate = std::make_shared<Gate>(testing::kStopGuardMs);
         platform::setDiskFault([gate, fails](platform::DiskStep step, const QString&) {
             if (step != platform::DiskStep::Write)
                 return 0;
-            gate->pass();
+            if (!gate->hasTimedOut())  // once, not for every piece
+                gate->pass();
             return fails ? ENOSPC : 0;
         });
         QStringList out;
-        // The end's box, once shown, lets the write go.
+        // The end's box, once shown, lets the write go. The end shows it
+        // before it handles any event: an end under way without it is said.
         QTimer boxSeen;
         QObject::connect(&boxSeen, &QTimer::timeout, [&] {
+            if (!platform::programEndBegun())
+                return;
+            boxSeen.stop();
+            gate->open();
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* box = qobject_cast<QProgressDialog*>(w);
                 if (box && box->objectName() == QLatin1String(platform::kPendingWritesBox) && box->isVisible()) {
                     out << QStringLiteral("box:") + box->labelText();
-                    boxSeen.stop();
-                    gate->open();
+                    return;
                 }
             }
+            out << QStringLiteral("nobox");
         });
         boxSeen.start(10);
         QTimer::singleShot(0, [&] {
@@ -1392,6 +1428,7 @@ int saveWhileEnding(int argc, char** argv)
             if (text.contains(QStringLiteral("失败")))
                 out << QStringLiteral("said:") + text;
         }
+        out << QStringLiteral("folder:") + platform::Settings::read(QStringLiteral("报表保存位置"), QString());
         std::fputs(qPrintable(out.join(QLatin1Char('\n')) + QLatin1Char('\n')), stdout);
         std::fflush(stdout);
     }

@@ -8,13 +8,17 @@
 #include "app/startuplist.h"
 #include "app/translations.h"
 #include "common/keyfilters.h"
+#include "common/longjob.h"
 #include "common/workerread.h"
 #include "platform/helpers/config.h"
 #include "platform/helpers/seams.h"
+#include "platform/threads/endsignals.h"
+#include "platform/threads/pendingwrites.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QScreen>
 
 namespace app {
@@ -37,6 +41,18 @@ int runProgram(QApplication& application)
     qRemovePostRoutine(common::stopBackgroundWork);
     qAddPostRoutine(common::stopBackgroundWork);
 
+    // A shutdown, the end of the desktop session or kill (SIGTERM), SIGINT
+    // and SIGHUP end the program as its own ways of ending do, from its
+    // event loop: every loop ends (a question open returns unanswered), the
+    // writes under way are waited for with the box, the database is closed.
+    // Nobody may be there: nothing is asked, and neither the exit backup
+    // nor its prompt of the main window's closing runs.
+    platform::catchEndSignals([](int) {
+        platform::endUnattended();
+        QCoreApplication::exit(0);
+    });
+    const auto uncatch = qScopeGuard([] { platform::stopCatchingEndSignals(); });
+
     applySkin(application);
     installChineseTranslations(application);
     common::installCounterKeys(&application);
@@ -45,6 +61,16 @@ int runProgram(QApplication& application)
     admin::removeInterruptedCopies();
 
     TDM1 dataModule;
+    // The operator stopped waiting for a write that does not end: the
+    // database is closed (unless long work holds it: the process's end lets
+    // go of it as a crash would, which the file survives) and the lock let
+    // go before the program ends at once.
+    platform::setLastStepBeforeGivingUp([&dataModule, &instanceLock] {
+        if (!common::LongJobRunning())
+            dataModule.closeDatabase();
+        instanceLock.unlock();
+    });
+    const auto forget = qScopeGuard([] { platform::setLastStepBeforeGivingUp({}); });
     if (!dataModule.connectDatabase()) {
         seams::error(QStringLiteral("无法连接到指定的数据库！请重试！"), QStringLiteral("错误"));
         return 1;

@@ -83,8 +83,9 @@ bool ExportGrid(ReportGrid& grid, const QString& defaultFileName, bool openAfter
     const auto failedText = [shown](const QString& reason) {
         return QStringLiteral("导出数据失败！\n%1\n%2").arg(shown, reason);
     };
-    const auto pending = platform::PendingWrite::start(
-        QStringLiteral("正在导出数据…"), [failedText](const QString& reason) { seams::error(failedText(reason)); });
+    const auto pending = platform::PendingWrite::start(QStringLiteral("正在导出数据…"), path, [failedText](const QString& reason) {
+        seams::error(failedText(reason));
+    });
     try {
         RunLongJobOrThrow(QStringLiteral("正在导出数据，请稍候……"), [&] {
             written = platform::writeExportRows(

@@ -104,11 +104,19 @@ void RunLongJobOrThrow(const QString& text, const std::function<void()>& work)
             // The program's end ended the loop under the work (a file being
             // exported, a backup): the box stays and the window goes on
             // painting until the work is done; what it has to say is said
-            // at the end.
+            // at the end. Work that does not end (its disk stopped
+            // answering) is offered to be left after a while: the program
+            // then ends at once.
             platform::beginProgramEnd();
-            progress.show();  // a quit closes every window
-            while (!done)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            const auto still = [&done, &text] { return done ? QString() : text; };
+            const auto stuck = [] {
+                const QString file = platform::stuckWriteText();
+                return file.isEmpty() ? QStringLiteral("这项工作还没有做完：它用到的磁盘或网络共享可能已停止响应。\n"
+                                                       "不再等待则立即退出程序。")
+                                      : file;
+            };
+            if (!platform::waitAtTheEnd(progress, still, stuck))
+                platform::giveUpWaiting();
         }
         worker.join();
         progress.close();

@@ -647,8 +647,12 @@ void ReportPreview::writeOnWorker(const QString& path, const QString& waitText, 
 {
     auto error = std::make_shared<QString>();
     // The program's end waits for the file (a reading thread it would not)
-    // and says a failure this window could no longer say.
-    auto pending = PendingWrite::start(waitText, [failure](const QString& why) { seams::warning(failure + why); });
+    // and says a failure this window could no longer say. A file written
+    // moves the folder the next save starts in, also when it ends after the
+    // window closed or during the program's end.
+    auto pending = PendingWrite::start(
+        waitText, path, [failure](const QString& why) { seams::warning(failure + why); },
+        [path] { rememberFolder(path); });
     run([write = std::move(write), error, pending](PreviewProgress&) {
             write(error.get());
             pending->end(*error);
@@ -660,7 +664,6 @@ void ReportPreview::writeOnWorker(const QString& path, const QString& waitText, 
                 emit saved(QString());
                 return;
             }
-            rememberFolder(path);
             emit saved(path);
             if (written)
                 written();

@@ -3,22 +3,28 @@
 #include "platform/helpers/waitbox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QProgressDialog>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
 namespace platform {
 
-// The writes not yet settled: still writing, or failed and not yet said.
+// The writes not yet settled: still writing, failed and not yet said, or
+// written and not yet followed.
 struct PendingWrites {
     std::mutex mutex;
     std::condition_variable ended;
     std::vector<std::shared_ptr<PendingWrite>> writes;
     std::atomic<bool> programEnding{false};
+    std::atomic<bool> unattended{false};
+    std::function<void()> lastStep;
 
     static PendingWrites& one()
     {
@@ -30,17 +36,17 @@ struct PendingWrites {
     void settleLocked()
     {
         std::erase_if(writes, [](const std::shared_ptr<PendingWrite>& w) {
-            return w->ended_ && (w->reason_.isEmpty() || w->told_);
+            return w->ended_ && (w->reason_.isEmpty() ? w->followed_ || !w->written_ : w->told_);
         });
     }
 
-    // The text of the first write still running, or empty.
-    QString runningText()
+    // The first write still running, or null.
+    std::shared_ptr<PendingWrite> running()
     {
         std::lock_guard lock(mutex);
         for (const auto& w : writes) {
             if (!w->ended_)
-                return w->waitText_;
+                return w;
         }
         return {};
     }
@@ -55,11 +61,19 @@ void postToWindows(std::function<void()> call)
         QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
 }
 
+// A failure with nobody there to read a box: on the standard error.
+void writeDown(const QString& file, const QString& reason)
+{
+    const QString line = QStringLiteral("“%1”没有写成：%2\n").arg(QDir::toNativeSeparators(file), reason);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
 }  // namespace
 
-std::shared_ptr<PendingWrite> PendingWrite::start(const QString& waitText, Say say)
+std::shared_ptr<PendingWrite> PendingWrite::start(const QString& waitText, const QString& file, Say say, Written written)
 {
-    auto write = std::make_shared<PendingWrite>(waitText, std::move(say));
+    auto write = std::make_shared<PendingWrite>(waitText, file, std::move(say), std::move(written));
     PendingWrites& all = PendingWrites::one();
     std::lock_guard lock(all.mutex);
     all.writes.push_back(write);
@@ -76,16 +90,17 @@ void PendingWrite::end(const QString& reason)
         all.settleLocked();
     }
     all.ended.notify_all();
-    // Said on the windows' thread when the window has gone; the post also
-    // wakes the program's end waiting there.
+    // Followed or said on the windows' thread, also when the window has
+    // gone; the post also wakes the program's end waiting there.
     postToWindows([self = weak_from_this()] {
         if (const auto write = self.lock())
-            write->sayOnWindowThread();
+            write->landOnWindowThread();
     });
 }
 
 void PendingWrite::told()
 {
+    followWritten();
     PendingWrites& all = PendingWrites::one();
     std::lock_guard lock(all.mutex);
     told_ = true;
@@ -102,11 +117,28 @@ void PendingWrite::windowGone()
             return;  // said when it ends
     }
     // Not from within the window's destruction: a moment later.
-    postToWindows([self = shared_from_this()] { self->sayOnWindowThread(); });
+    postToWindows([self = shared_from_this()] { self->landOnWindowThread(); });
 }
 
-void PendingWrite::sayOnWindowThread()
+void PendingWrite::followWritten()
 {
+    Written follow;
+    {
+        PendingWrites& all = PendingWrites::one();
+        std::lock_guard lock(all.mutex);
+        if (!ended_ || !reason_.isEmpty() || followed_)
+            return;
+        followed_ = true;
+        follow = written_;
+        all.settleLocked();
+    }
+    if (follow)
+        follow();
+}
+
+void PendingWrite::landOnWindowThread()
+{
+    followWritten();
     PendingWrites& all = PendingWrites::one();
     // Once the end has begun, the end says it, in a box that stays.
     if (all.programEnding)
@@ -135,34 +167,62 @@ void beginProgramEnd() { PendingWrites::one().programEnding = true; }
 
 bool programEndBegun() { return PendingWrites::one().programEnding; }
 
+void endUnattended() { PendingWrites::one().unattended = true; }
+
+bool endsUnattended() { return PendingWrites::one().unattended; }
+
+QString stuckWriteText()
+{
+    const auto w = PendingWrites::one().running();
+    return w ? stuckFileText(w->file_) : QString();
+}
+
+void setLastStepBeforeGivingUp(std::function<void()> step) { PendingWrites::one().lastStep = std::move(step); }
+
+void giveUpWaiting()
+{
+    if (const std::function<void()>& step = PendingWrites::one().lastStep)
+        step();
+    // The writer never returns: nothing is waited for, nothing destroyed
+    // under it.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
 void waitForPendingWrites()
 {
     PendingWrites& all = PendingWrites::one();
     all.programEnding = true;
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app && !QCoreApplication::closingDown() && !all.runningText().isEmpty()) {
+    if (app && !QCoreApplication::closingDown() && all.running()) {
         // The box stays until the last write has ended; each end wakes the
         // loop (end posts to the application).
-        QProgressDialog box(all.runningText(), QString(), 0, 0);
+        QProgressDialog box;
         box.setObjectName(QLatin1String(kPendingWritesBox));
         setUpWaitBox(box);
-        box.show();
-        for (QString text = all.runningText(); !text.isEmpty(); text = all.runningText()) {
-            if (box.labelText() != text)
-                box.setLabelText(text);
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
+        const auto text = [&all] {
+            const auto w = all.running();
+            return w ? w->waitText_ : QString();
+        };
+        box.setLabelText(text());
+        box.setRange(0, 0);
+        if (!waitAtTheEnd(box, text, stuckWriteText))
+            giveUpWaiting();
     } else {
         std::unique_lock lock(all.mutex);
         all.ended.wait(lock, [&] {
             return std::all_of(all.writes.begin(), all.writes.end(), [](const auto& w) { return w->ended_; });
         });
     }
-    // What failed and was not said by its window is said now, one by one.
+    // What followed a file written and was not done yet is done now; what
+    // failed and was not said by its window is said now, one by one.
+    std::vector<std::shared_ptr<PendingWrite>> written;
     std::vector<std::shared_ptr<PendingWrite>> failed;
     {
         std::lock_guard lock(all.mutex);
         for (const auto& w : all.writes) {
+            if (w->ended_ && w->reason_.isEmpty() && !w->followed_)
+                written.push_back(w);
             if (w->ended_ && !w->reason_.isEmpty() && !w->told_) {
                 w->told_ = true;
                 failed.push_back(w);
@@ -170,10 +230,13 @@ void waitForPendingWrites()
         }
         all.settleLocked();
     }
-    if (!app || QCoreApplication::closingDown())
-        return;  // no box can be shown any more
+    for (const auto& w : written)
+        w->followWritten();
+    const bool boxes = app && !QCoreApplication::closingDown() && !all.unattended;
     for (const auto& w : failed) {
-        if (w->say_)
+        if (!boxes)
+            writeDown(w->file_, w->reason_);  // no box can be shown, or nobody is there to read it
+        else if (w->say_)
             w->say_(w->reason_);
     }
 }
