@@ -11,6 +11,7 @@
 #include "common/workerread.h"
 #include "platform/helpers/config.h"
 #include "platform/helpers/seams.h"
+#include "platform/preview/receiptpreview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +37,10 @@ int runProgram(QApplication& application)
     // application object goes, also when a window outlives the loop.
     qRemovePostRoutine(common::stopBackgroundWork);
     qAddPostRoutine(common::stopBackgroundWork);
+
+    // Receipts go to the print system's default queue, previewed in the
+    // report preview (until then, a print says that no printer is set).
+    platform::setReceiptPrinter(platform::makeSystemReceiptPrinter());
 
     applySkin(application);
     installChineseTranslations(application);
