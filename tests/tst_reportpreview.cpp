@@ -182,12 +182,12 @@ private slots:
         platform::setPrintTargetChooser({});
         platform::setPageSetupChooser({});
         platform::setDiskFault({});
-        // Every thread this test started has ended and been joined (a test
-        // that failed has said why already: its threads may run on, and are
-        // not counted by the tests after it).
+        // Every thread this test started has ended (a test that failed has
+        // said why already: its threads may run on, and are not counted by
+        // the tests after it).
         if (QTest::currentTestFailed())
             return;
-        WAIT_COMPARE_WITHIN(platform::unjoinedThreadsAfter(startedBefore_), 0, testing::kStopGuardMs);
+        WAIT_COMPARE_WITHIN(platform::workingThreadsAfter(startedBefore_), 0, testing::kStopGuardMs);
     }
     void saveThenOpenAnotherDay();
     void findGoesAcrossPagesAndRound();
@@ -850,7 +850,7 @@ void ReportPreviewTest::closingStopsTheReaderOfAHostileFile()
     QTest::keyClick(preview, Qt::Key_Escape);
     delete preview;
     // Read on, the file would keep them for minutes.
-    WAIT_COMPARE_WITHIN(platform::unjoinedThreadsAfter(mark), 0, testing::kStopGuardMs);
+    WAIT_COMPARE_WITHIN(platform::workingThreadsAfter(mark), 0, testing::kStopGuardMs);
 }
 
 void ReportPreviewTest::cashBookStopsWhenCancelled()

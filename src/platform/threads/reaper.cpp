@@ -20,13 +20,21 @@ namespace {
 class Reaper {
 public:
     // Counts a thread about to start; its number, for the count of the
-    // threads started after a mark.
+    // threads started after a mark that still work.
     std::uint64_t started()
     {
         std::lock_guard lock(mutex_);
-        unjoinedNumbers_.insert(numbered_ + 1);
+        workingNumbers_.insert(numbered_ + 1);
         ++unjoined_;
         return ++numbered_;
+    }
+
+    // The thread's work has returned (it waits to be joined, maybe behind a
+    // thread still inside a library).
+    void finished(std::uint64_t number)
+    {
+        std::lock_guard lock(mutex_);
+        workingNumbers_.erase(number);
     }
 
     // A thread joined by whoever held it, or that never started.
@@ -77,10 +85,10 @@ public:
         return numbered_;
     }
 
-    int unjoinedAfter(std::uint64_t mark)
+    int workingAfter(std::uint64_t mark)
     {
         std::lock_guard lock(mutex_);
-        return int(std::distance(unjoinedNumbers_.upper_bound(mark), unjoinedNumbers_.end()));
+        return int(std::distance(workingNumbers_.upper_bound(mark), workingNumbers_.end()));
     }
 
     bool waitUntilJoined(std::chrono::milliseconds within)
@@ -127,7 +135,7 @@ private:
 
     void endedLocked(std::uint64_t number)
     {
-        unjoinedNumbers_.erase(number);
+        workingNumbers_.erase(number);
         --unjoined_;
         joined_.notify_all();
     }
@@ -143,7 +151,7 @@ private:
     std::deque<Handed> queue_;
     int unjoined_ = 0;
     std::uint64_t numbered_ = 0;
-    std::set<std::uint64_t> unjoinedNumbers_;
+    std::set<std::uint64_t> workingNumbers_;
     bool running_ = false;
     bool returnMemory_ = false;
     bool returning_ = false;
@@ -161,7 +169,11 @@ Reaper& reaper()
 ReapedThread::ReapedThread(std::function<void()> work) : number_(reaper().started())
 {
     try {
-        thread_ = std::thread(std::move(work));
+        thread_ = std::thread([work = std::move(work), number = number_]() mutable {
+            work();
+            work = nullptr;  // what it holds goes with the work
+            reaper().finished(number);
+        });
     } catch (...) {
         reaper().ended(number_);
         throw;
@@ -192,7 +204,7 @@ int unjoinedThreads() { return reaper().unjoined(); }
 
 std::uint64_t reapedThreadMark() { return reaper().mark(); }
 
-int unjoinedThreadsAfter(std::uint64_t mark) { return reaper().unjoinedAfter(mark); }
+int workingThreadsAfter(std::uint64_t mark) { return reaper().workingAfter(mark); }
 
 void returnFreedMemoryWhenReaped() { reaper().returnMemoryWhenJoined(); }
 

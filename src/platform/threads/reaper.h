@@ -66,9 +66,11 @@ void freeAside(T&& what)
 int unjoinedThreads();
 
 /// A mark of the threads started so far, and how many of those started
-/// after it have not been joined yet: a test counts the threads it started.
+/// after it are still at their work: a test counts the threads it started,
+/// whether or not the reaper, joining one after the other, is held by a
+/// thread an earlier test left inside a library.
 std::uint64_t reapedThreadMark();
-int unjoinedThreadsAfter(std::uint64_t mark);
+int workingThreadsAfter(std::uint64_t mark);
 
 /// Gives the memory freed on every thread back to the system
 /// (`returnFreedMemory`) on the reaper's thread, once every thread handed to
