@@ -1,9 +1,9 @@
 #pragma once
 // How long a test waits for an event before it calls the wait a hang: 30 s.
 // It guards against a test that would never end, nothing more: on a loaded
-// machine (the suite beside eight busy loops) no event a test waits for
-// takes a tenth of it, and no test fails for being slow (speed is measured
-// in bench/). A wait that fails says so well before QtTest's watchdog.
+// machine an event may take long (the suite passes beside eight busy loops),
+// and no test fails for being slow (speed is measured in bench/). A wait
+// that fails says so well before QtTest's watchdog.
 //
 // Wait with WAIT_VERIFY / WAIT_COMPARE (or QTest::qWaitFor and a check),
 // never with QTRY_*_WITH_TIMEOUT on these guards: a QTRY that fails waits
