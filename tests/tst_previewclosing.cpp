@@ -146,7 +146,8 @@ void PreviewClosingTest::nothingOfSizeFreedOnTheWindowsThread_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("关闭") << QStringLiteral("close");
-    QTest::newRow("关闭 after 打印到文件") << QStringLiteral("print to file");
+    QTest::newRow("the close box") << QStringLiteral("close box");
+    QTest::newRow("closed by itself after 打印到文件") << QStringLiteral("print to file");
     QTest::newRow("打开 another report") << QStringLiteral("open");
 }
 
@@ -176,9 +177,13 @@ void PreviewClosingTest::nothingOfSizeFreedOnTheWindowsThread()
     QVERIFY2(preview->pageCount() > 400, qPrintable(QString::number(preview->pageCount())));
     QVERIFY2(preview->pictureBytes() >= 8 * kOfSize, qPrintable(QString::number(preview->pictureBytes())));
 
-    if (how == QStringLiteral("close")) {
+    if (how == QStringLiteral("close") || how == QStringLiteral("close box")) {
         FreedOnThisThread freed;
-        testing::previewAction(*preview, "actClose")->trigger();
+        if (how == QStringLiteral("close"))
+            testing::previewAction(*preview, "actClose")->trigger();
+        else
+            preview->close();
+        QVERIFY(!preview->isVisible());
         delete preview;
         QVERIFY(settled());
         freed.stop();
@@ -191,10 +196,11 @@ void PreviewClosingTest::nothingOfSizeFreedOnTheWindowsThread()
             return std::optional<platform::A4PrintTarget>(target);
         });
         QSignalSpy done(preview, &ReportPreview::saved);
-        testing::previewAction(*preview, "actPrint")->trigger();
-        // Written, the window closes itself.
-        QVERIFY(QTest::qWaitFor([&] { return !done.isEmpty() && !preview->isVisible(); }, testing::kHangGuardMs));
+        // Written, the window closes itself, as 关闭 closes it: from the
+        // print on, through that close, nothing of size is freed here.
         FreedOnThisThread freed;
+        testing::previewAction(*preview, "actPrint")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !done.isEmpty() && !preview->isVisible(); }, testing::kHangGuardMs));
         delete preview;
         QVERIFY(settled());
         freed.stop();

@@ -141,6 +141,8 @@ private slots:
     void copiesPrinted();
     void previewOrPrinter_data();
     void previewOrPrinter();
+    void noPrinterSetIsSaid_data();
+    void noPrinterSetIsSaid();
     void questionAskedAndNoPrintsNothing();
     void printingErrorsAreSwallowed();
     void copiesPromptCanBeSwitchedOff();
@@ -298,6 +300,31 @@ void PrintingTest::previewOrPrinter()
     QCOMPARE(printer->count(QStringLiteral("print")), printed);
     QCOMPARE(printer->count(QStringLiteral("preview")), previewed);
     QVERIFY(shop.prompts().shown.isEmpty());
+}
+
+void PrintingTest::noPrinterSetIsSaid_data()
+{
+    QTest::addColumn<QString>("preview");
+    QTest::addColumn<QStringList>("said");
+    const QString why = QStringLiteral("打印失败：没有设置小票打印机");
+    QTest::newRow("print: the first copy fails") << QStringLiteral("否") << QStringList{why};
+    QTest::newRow("preview: each copy") << QStringLiteral("是") << QStringList{why, why};
+}
+
+void PrintingTest::noPrinterSetIsSaid()
+{
+    // Before the program sets its printer (or a test its own), a receipt
+    // goes to no printer: every print and every preview says so.
+    QFETCH(QString, preview);
+    QFETCH(QStringList, said);
+    testing::TestShop shop;
+    auto previous = platform::setReceiptPrinter(nullptr);
+    PrintJob job = voucherJob();
+    job.question.clear();
+    admin::PrintReceipt(settings(QStringLiteral("76"), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("否"), preview),
+                        job);
+    platform::setReceiptPrinter(std::move(previous));
+    QCOMPARE(shop.prompts().texts(), said);
 }
 
 void PrintingTest::questionAskedAndNoPrintsNothing()

@@ -7,6 +7,7 @@
 
 #include "admin/printreceipt.h"
 #include "common/session.h"
+#include "platform/preview/receiptpreview.h"
 #include "platform/print/cupsqueues.h"
 #include "platform/print/printing.h"
 #include "platform/print/printqueue.h"

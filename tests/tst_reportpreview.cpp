@@ -177,16 +177,18 @@ void typeFind(ReportPreview& w, const QString& text)
 class ReportPreviewTest : public QObject {
     Q_OBJECT
 private slots:
+    void init() { startedBefore_ = platform::reapedThreadMark(); }
     void cleanup()
     {
         platform::setPrintTargetChooser({});
         platform::setPageSetupChooser({});
         platform::setDiskFault({});
-        // Every thread of the windows gone has ended and been joined (a test
-        // that failed has said why already: its threads may run on).
+        // Every thread this test started has ended (a test that failed has
+        // said why already: its threads may run on, and are not counted by
+        // the tests after it).
         if (QTest::currentTestFailed())
             return;
-        WAIT_COMPARE_WITHIN(platform::unjoinedThreads(), 0, testing::kStopGuardMs);
+        WAIT_COMPARE_WITHIN(platform::workingThreadsAfter(startedBefore_), 0, testing::kStopGuardMs);
     }
     void saveThenOpenAnotherDay();
     void findGoesAcrossPagesAndRound();
@@ -227,6 +229,9 @@ private slots:
     void printToFileOpensAgain_data();
     void printToFileOpensAgain();
     void chosenPagesAloneGoToTheQueue();
+
+private:
+    std::uint64_t startedBefore_ = 0;
 };
 
 void ReportPreviewTest::saveThenOpenAnotherDay()
@@ -831,8 +836,10 @@ void ReportPreviewTest::closingStopsTheReaderOfAHostileFile()
 {
     // A sealed file whose body keeps the PDF reader busy for minutes: it
     // opens, and closing the window stops the reading and drawing of its
-    // page, whose threads then end.
+    // page, whose threads then end. Only this case's threads are counted: a
+    // case before it that failed may have left a reader running.
     QFETCH(int, body);
+    const std::uint64_t mark = platform::reapedThreadMark();
     testing::TestShop shop;
     const QString path = shop.path(QStringLiteral("敌意.pdf"));
     {
@@ -853,7 +860,7 @@ void ReportPreviewTest::closingStopsTheReaderOfAHostileFile()
     QTest::keyClick(preview, Qt::Key_Escape);
     delete preview;
     // Read on, the file would keep them for minutes.
-    WAIT_COMPARE_WITHIN(platform::unjoinedThreads(), 0, testing::kStopGuardMs);
+    WAIT_COMPARE_WITHIN(platform::workingThreadsAfter(mark), 0, testing::kStopGuardMs);
 }
 
 void ReportPreviewTest::cashBookStopsWhenCancelled()

@@ -1,5 +1,6 @@
-// Start-up and the end: connection failures, the single running instance,
-// and the program ending while a window still reads in the background.
+// Start-up and the end: the receipt printer set, connection failures, the
+// single running instance, and the program ending while a window still reads
+// in the background.
 
 #include "waits.h"
 #include "app/program.h"
@@ -8,6 +9,8 @@
 #include "common/reportgrid.h"
 #include "common/workerread.h"
 #include "platform/files/paths.h"
+#include "platform/preview/receiptpreview.h"
+#include "platform/print/printing.h"
 #include "testshop.h"
 
 #include <QApplication>
@@ -19,11 +22,13 @@
 #include <QtTest>
 
 #include <atomic>
+#include <typeinfo>
 
 class StartupTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void startSetsTheReceiptPrinter();
     void missingDatabaseEndsWithMessage();
     void wrongPasswordEndsWithMessage();
     void secondInstanceEndsAtOnce();
@@ -40,6 +45,21 @@ void StartupTest::init()
     // Keep the instance lock of these tests apart from any running program.
     qputenv("TMPDIR", QFile::encodeName(lockDir_.path()));
     qunsetenv("LAUNDRY_DB_PASSWORD");
+}
+
+void StartupTest::startSetsTheReceiptPrinter()
+{
+    // The start sets the program's printer before anything can print (before
+    // the database is opened): none is set before it.
+    testing::TestShop shop(false);
+    QVERIFY(QFile::remove(platform::databasePath()));
+    auto previous = platform::setReceiptPrinter(nullptr);
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    QCOMPARE(app::runProgram(*application), 1);
+    const auto set = platform::setReceiptPrinter(std::move(previous));
+    QVERIFY2(set, "the start set no receipt printer");
+    const auto system = platform::makeSystemReceiptPrinter();
+    QVERIFY2(typeid(*set) == typeid(*system), typeid(*set).name());
 }
 
 void StartupTest::missingDatabaseEndsWithMessage()

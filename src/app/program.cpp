@@ -14,6 +14,7 @@
 #include "platform/helpers/seams.h"
 #include "platform/threads/endsignals.h"
 #include "platform/threads/pendingwrites.h"
+#include "platform/preview/receiptpreview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,6 +53,10 @@ int runProgram(QApplication& application)
         QCoreApplication::exit(0);
     });
     const auto uncatch = qScopeGuard([] { platform::stopCatchingEndSignals(); });
+
+    // Receipts go to the print system's default queue, previewed in the
+    // report preview (until then, a print says that no printer is set).
+    platform::setReceiptPrinter(platform::makeSystemReceiptPrinter());
 
     applySkin(application);
     installChineseTranslations(application);

@@ -1,8 +1,9 @@
 #pragma once
-// How long a test waits for an event before it calls the wait a hang. It
-// guards against a test that would never end, nothing more: on a loaded
-// machine an event may take long, and no test fails for being slow (speed
-// is measured in bench/).
+// How long a test waits for an event before it calls the wait a hang: 30 s.
+// It guards against a test that would never end, nothing more: on a loaded
+// machine an event may take long (the suite passes beside eight busy loops),
+// and no test fails for being slow (speed is measured in bench/). A wait
+// that fails says so well before QtTest's watchdog.
 //
 // Wait with WAIT_VERIFY / WAIT_COMPARE (or QTest::qWaitFor and a check),
 // never with QTRY_*_WITH_TIMEOUT on these guards: a QTRY that fails waits
@@ -17,7 +18,7 @@
 
 namespace testing {
 
-inline constexpr int kHangGuardMs = 120000;
+inline constexpr int kHangGuardMs = 30000;
 
 // How long threads told to stop (a window closed, a read cancelled) may take
 // to end. Every worker of the program looks whether it is to stop many times

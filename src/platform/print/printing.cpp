@@ -1,7 +1,9 @@
 #include "platform/print/printing.h"
 
 #include "platform/files/durablefile.h"
+#include "platform/helpers/seams.h"
 #include "platform/pdf/reportpdf.h"
+#include "platform/print/printqueue.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -123,9 +125,26 @@ QByteArray receiptPdfOn(const ReceiptDocument& document, const ReceiptPlacement&
     return bytes;
 }
 
+// The printer before one is set: a print fails saying why, and so does a
+// preview. It has a default printer, so that a receipt goes to print() and
+// fails there once, rather than to a preview for each copy.
+class NoReceiptPrinter : public ReceiptPrinter {
+public:
+    bool hasDefaultPrinter() override { return true; }
+    bool print(const ReceiptDocument&, const PaperLayout&, QString& why) override
+    {
+        why = noReceiptPrinterText();
+        return false;
+    }
+    void preview(const ReceiptDocument&, const PaperLayout&) override
+    {
+        seams::warning(printFailureMessage(noReceiptPrinterText()));
+    }
+};
+
 std::unique_ptr<ReceiptPrinter>& printerSlot()
 {
-    static std::unique_ptr<ReceiptPrinter> p = makeSystemReceiptPrinter();
+    static std::unique_ptr<ReceiptPrinter> p;
     return p;
 }
 
@@ -195,7 +214,14 @@ bool renderReceiptToPdf(const ReceiptDocument& document, const PaperLayout& pape
     return !pdf.isEmpty() && writeFileDurably(path, pdf);
 }
 
-ReceiptPrinter& receiptPrinter() { return *printerSlot(); }
+QString noReceiptPrinterText() { return QStringLiteral("没有设置小票打印机"); }
+
+ReceiptPrinter& receiptPrinter()
+{
+    static NoReceiptPrinter none;
+    const std::unique_ptr<ReceiptPrinter>& set = printerSlot();
+    return set ? *set : none;
+}
 
 std::unique_ptr<ReceiptPrinter> setReceiptPrinter(std::unique_ptr<ReceiptPrinter> printer)
 {

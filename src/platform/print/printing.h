@@ -1,11 +1,11 @@
 #pragma once
 // Receipt paper and the printer seam. A receipt is drawn on a page as wide
 // as the paper, as tall as its content, with the layout's left margin. The
-// program prints through receiptPrinter(); tests install their own printer
-// (for instance one that renders every print to a PDF file). The program's
-// printer draws the receipt into a PDF file and hands it to the default
-// queue of the print system (platform/print/printqueue.h), which must take it;
-// its preview is the report preview (platform/preview/reportpreview.h).
+// program prints through receiptPrinter(). The program sets its printer at
+// its start (makeSystemReceiptPrinter, platform/preview/receiptpreview.h: it
+// draws the receipt into a PDF file for the default queue of the print
+// system, and previews it in the report preview); tests install their own
+// (for instance one that renders every print to a PDF file).
 
 #include "platform/print/receipt.h"
 
@@ -88,12 +88,14 @@ public:
     virtual void preview(const ReceiptDocument& document, const PaperLayout& paper) = 0;
 };
 
-/// The program's printer: the default queue of the print system's spooler,
-/// previewed in the report preview (made beside it, platform/preview/receiptpreview.h).
-std::unique_ptr<ReceiptPrinter> makeSystemReceiptPrinter();
+/// Why a receipt could not be printed when no printer was set.
+QString noReceiptPrinterText();
 
+/// The printer set last. Until one is set (or after nullptr), every print
+/// fails saying noReceiptPrinterText(), and so does every preview: a receipt
+/// never goes to no printer silently.
 ReceiptPrinter& receiptPrinter();
-/// Replaces the printer; returns the one it replaced. Tests use this.
+/// Replaces the printer; returns the one it replaced (nullptr for none).
 std::unique_ptr<ReceiptPrinter> setReceiptPrinter(std::unique_ptr<ReceiptPrinter> printer);
 
 }  // namespace platform

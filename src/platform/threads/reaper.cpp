@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <optional>
+#include <set>
 
 namespace platform {
 
@@ -17,18 +19,44 @@ namespace {
 // process ends.
 class Reaper {
 public:
-    void started()
+    // Counts a thread about to start; its number, for the count of the
+    // threads started after a mark that still work.
+    std::uint64_t started()
     {
         std::lock_guard lock(mutex_);
+        workingNumbers_.insert(numbered_ + 1);
         ++unjoined_;
+        return ++numbered_;
     }
 
-    void hand(std::thread thread)
+    // The thread's work has returned (it waits to be joined, maybe behind a
+    // thread still inside a library).
+    void finished(std::uint64_t number)
     {
         std::lock_guard lock(mutex_);
-        startLocked();
-        queue_.push_back(std::move(thread));
+        workingNumbers_.erase(number);
+    }
+
+    // A thread joined by whoever held it, or that never started.
+    void ended(std::uint64_t number)
+    {
+        std::lock_guard lock(mutex_);
+        endedLocked(number);
+    }
+
+    // Takes the thread to join; false (the thread left with the caller) when
+    // the reaper has no thread of its own and none can be had, or no room.
+    bool take(std::thread& thread, std::uint64_t number) noexcept
+    {
+        std::lock_guard lock(mutex_);
+        try {
+            startLocked();
+            queue_.emplace_back(std::move(thread), number);
+        } catch (...) {
+            return false;
+        }
         wake_.notify_all();
+        return true;
     }
 
     void returnMemoryWhenJoined()
@@ -51,6 +79,18 @@ public:
         return unjoined_;
     }
 
+    std::uint64_t mark()
+    {
+        std::lock_guard lock(mutex_);
+        return numbered_;
+    }
+
+    int workingAfter(std::uint64_t mark)
+    {
+        std::lock_guard lock(mutex_);
+        return int(std::distance(workingNumbers_.upper_bound(mark), workingNumbers_.end()));
+    }
+
     bool waitUntilJoined(std::chrono::milliseconds within)
     {
         std::unique_lock lock(mutex_);
@@ -63,8 +103,8 @@ private:
     void startLocked()
     {
         if (!running_) {
-            running_ = true;
             std::thread(&Reaper::reap, this).detach();
+            running_ = true;
         }
     }
 
@@ -84,21 +124,34 @@ private:
                 returning_ = false;
                 continue;
             }
-            std::thread thread = std::move(queue_.front());
+            Handed handed = std::move(queue_.front());
             queue_.pop_front();
             lock.unlock();
-            thread.join();
+            handed.thread.join();
             lock.lock();
-            --unjoined_;
-            joined_.notify_all();
+            endedLocked(handed.number);
         }
     }
+
+    void endedLocked(std::uint64_t number)
+    {
+        workingNumbers_.erase(number);
+        --unjoined_;
+        joined_.notify_all();
+    }
+
+    struct Handed {
+        std::thread thread;
+        std::uint64_t number;
+    };
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable joined_;
-    std::deque<std::thread> queue_;
+    std::deque<Handed> queue_;
     int unjoined_ = 0;
+    std::uint64_t numbered_ = 0;
+    std::set<std::uint64_t> workingNumbers_;
     bool running_ = false;
     bool returnMemory_ = false;
     bool returning_ = false;
@@ -113,10 +166,18 @@ Reaper& reaper()
 
 }  // namespace
 
-ReapedThread::ReapedThread(std::function<void()> work)
+ReapedThread::ReapedThread(std::function<void()> work) : number_(reaper().started())
 {
-    thread_ = std::thread(std::move(work));
-    reaper().started();
+    try {
+        thread_ = std::thread([work = std::move(work), number = number_]() mutable {
+            work();
+            work = nullptr;  // what it holds goes with the work
+            reaper().finished(number);
+        });
+    } catch (...) {
+        reaper().ended(number_);
+        throw;
+    }
 }
 
 ReapedThread& ReapedThread::operator=(ReapedThread&& other) noexcept
@@ -124,17 +185,26 @@ ReapedThread& ReapedThread::operator=(ReapedThread&& other) noexcept
     if (this != &other) {
         release();
         thread_ = std::move(other.thread_);
+        number_ = other.number_;
     }
     return *this;
 }
 
 void ReapedThread::release()
 {
-    if (thread_.joinable())
-        reaper().hand(std::move(thread_));
+    if (!thread_.joinable() || reaper().take(thread_, number_))
+        return;
+    // No thread to join it on: joined here after all, as freeAside frees
+    // here when no thread can be had.
+    thread_.join();
+    reaper().ended(number_);
 }
 
 int unjoinedThreads() { return reaper().unjoined(); }
+
+std::uint64_t reapedThreadMark() { return reaper().mark(); }
+
+int workingThreadsAfter(std::uint64_t mark) { return reaper().workingAfter(mark); }
 
 void returnFreedMemoryWhenReaped() { reaper().returnMemoryWhenJoined(); }
 

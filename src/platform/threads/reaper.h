@@ -14,6 +14,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -29,16 +30,19 @@ public:
     ReapedThread() = default;
     explicit ReapedThread(std::function<void()> work);
     ~ReapedThread() { release(); }
-    ReapedThread(ReapedThread&& other) noexcept : thread_(std::move(other.thread_)) {}
+    ReapedThread(ReapedThread&& other) noexcept : thread_(std::move(other.thread_)), number_(other.number_) {}
     ReapedThread& operator=(ReapedThread&& other) noexcept;
     ReapedThread(const ReapedThread&) = delete;
     ReapedThread& operator=(const ReapedThread&) = delete;
 
     /// Hands the thread (when there is one) to the reaper; returns at once.
+    /// When the reaper has no thread to join it on and none can be had, the
+    /// thread is joined here.
     void release();
 
 private:
     std::thread thread_;
+    std::uint64_t number_ = 0;  ///< in the order threads are started, from 1
 };
 
 /// Frees what (moved in) on a thread of its own that the reaper joins: a
@@ -60,6 +64,13 @@ void freeAside(T&& what)
 
 /// How many threads started as ReapedThread have not been joined yet.
 int unjoinedThreads();
+
+/// A mark of the threads started so far, and how many of those started
+/// after it are still at their work: a test counts the threads it started,
+/// whether or not the reaper, joining one after the other, is held by a
+/// thread an earlier test left inside a library.
+std::uint64_t reapedThreadMark();
+int workingThreadsAfter(std::uint64_t mark);
 
 /// Gives the memory freed on every thread back to the system
 /// (`returnFreedMemory`) on the reaper's thread, once every thread handed to
