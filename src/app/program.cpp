@@ -12,9 +12,9 @@
 #include "common/workerread.h"
 #include "platform/helpers/config.h"
 #include "platform/helpers/seams.h"
+#include "platform/preview/receiptpreview.h"
 #include "platform/threads/endsignals.h"
 #include "platform/threads/pendingwrites.h"
-#include "platform/preview/receiptpreview.h"
 
 #include <QApplication>
 #include <QDir>
