@@ -115,7 +115,12 @@ Reaper& reaper()
 
 ReapedThread::ReapedThread(std::function<void()> work)
 {
-    thread_ = std::thread(std::move(work));
+    // The thread's heap stays in reach of the trim: what its work made is
+    // often freed after it ended, into its heap, by the window or freeAside.
+    thread_ = std::thread([work = std::move(work)] {
+        work();
+        keepHeapInReach();
+    });
     reaper().started();
 }
 
