@@ -157,9 +157,9 @@ double longJob(const char* name, const std::function<void()>& work)
     common::RunLongJobOrThrow(QString::fromUtf8(name), work);
     const qint64 total = watch.stop();
     std::printf("%-46s %10lld ms, longest pause of the window %lld ms, resident peak %+ld MiB over the start (%ld MiB), "
-                "%ld MiB after\n",
+                "%ld MiB after (%+ld MiB over the start)\n",
                 name, static_cast<long long>(total), static_cast<long long>(watch.longest), (residentPeakKb() - before) / 1024,
-                residentPeakKb() / 1024, testing::residentKb() / 1024);
+                residentPeakKb() / 1024, testing::residentKb() / 1024, (testing::residentKb() - before) / 1024);
     std::fflush(stdout);
     return double(total);
 }

@@ -7,6 +7,7 @@
 #include "common/reportgrid.h"
 #include "common/windowhelpers.h"
 #include "platform/print/printqueue.h"
+#include "platform/threads/memory.h"
 #include "platform/threads/pendingwrites.h"
 #include "platform/threads/reaper.h"
 
@@ -99,6 +100,7 @@ BackgroundRead::BackgroundRead(std::shared_ptr<platform::Database> kept, std::fu
         if (reader)
             reader->setStatementObserver({});
         reader.reset();
+        platform::keepHeapInReach();  // the rows read are freed into it later
         const bool report = !cancelled_;
         finished_ = true;
         if (report)

@@ -8,6 +8,7 @@
 #include "platform/preview/previewpageview.h"
 #include "platform/print/printdialogs.h"
 #include "platform/print/printqueue.h"
+#include "platform/threads/memory.h"
 #include "platform/threads/pendingwrites.h"
 
 #include <QAction>
@@ -509,6 +510,7 @@ void ReportPreview::readTexts()
             helpers.emplace_back([&open, readEvery, r] {
                 if (const std::unique_ptr<ReportPdf> doc = open())
                     readEvery(*doc, r);
+                keepHeapInReach();  // the texts read are freed into it later
             });
         }
         if (first)

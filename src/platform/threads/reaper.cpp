@@ -168,10 +168,13 @@ Reaper& reaper()
 
 ReapedThread::ReapedThread(std::function<void()> work) : number_(reaper().started())
 {
+    // The thread's heap stays in reach of the trim: what its work made is
+    // often freed after it ended, into its heap, by the window or freeAside.
     try {
         thread_ = std::thread([work = std::move(work), number = number_]() mutable {
             work();
             work = nullptr;  // what it holds goes with the work
+            keepHeapInReach();
             reaper().finished(number);
         });
     } catch (...) {
