@@ -169,8 +169,6 @@ bool programEndBegun() { return PendingWrites::one().programEnding; }
 
 void endUnattended() { PendingWrites::one().unattended = true; }
 
-bool endsUnattended() { return PendingWrites::one().unattended; }
-
 QString stuckWriteText()
 {
     const auto w = PendingWrites::one().running();

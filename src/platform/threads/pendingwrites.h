@@ -79,7 +79,6 @@ bool programEndBegun();
 /// end of the desktop session): a failure is written to the standard error
 /// rather than said in a box that would wait for 确定.
 void endUnattended();
-bool endsUnattended();
 
 /// At the program's end, on the window's thread while the application
 /// lives: waits until every write has ended, with a box "请稍候" saying what
